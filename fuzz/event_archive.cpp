@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const uint16_t id : ids) {
     if (manage.FindMember(std::to_string(id)) > static_cast<int>(manage.MemberNames().size()))
       __builtin_trap();
-    const TEveExtra extra = TEventManage::FindEveExtra(id, static_cast<uint8_t>(id));
+    const TEveExtra extra = manage.FindEveExtra(id, static_cast<uint8_t>(id));
     if (extra.Key != 0 && extra.Key != id) __builtin_trap();
   }
   for (const uint16_t scene : {uint16_t{10001}, uint16_t{12003}, ids.back()}) {

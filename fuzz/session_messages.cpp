@@ -64,11 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     rest += bytes;
     connect.RevMessage(major, rest);
-    sink += ctrl.AccountRanges.size() + ServerName.size();
+    sink += ctrl.AccountRanges.size() + ctrl.ServerName.size();
   });
   SessionOpen = false;
   ServerListHooks = TServerListHooks{};
   PlayerLogin() = TPlayerLogin{};
-  ServerName.clear();
   return 0;
 }

@@ -50,11 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sink += static_cast<uint64_t>(row) * status;
   };
   ServerStatus.fill(0);
-  StatusRemainder.clear();
   TStatusSocket channel;
   while (!in.Done()) {
     channel.ClientSocket3Read(in.Chunk());
-    if (StatusRemainder.size() >= kStatusRecordSize) __builtin_trap();
+    if (channel.Remainder().size() >= kStatusRecordSize) __builtin_trap();
   }
   ServerListHooks = TServerListHooks{};
   return 0;

@@ -7,7 +7,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/WalkNeighbours.h"
 #include "platform/clock.h"
-#include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Ctrl.h"
 #include "support/elapsed_time.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
@@ -122,10 +122,11 @@ bool TBaseNpc::UpdateVisibility() {
   }
   const uint16_t scene = MapPlayer.SceneId();
   const uint8_t royale = Ask<uint8_t>(WalkNeighbours.BattleRoyaleRunning, 0);
+  const uint16_t serverNumber = FCtrl ? FCtrl->ServerNumber : 0;
   const bool hiddenHere =
       Id == kNeverShownNpc || (Id == kRoyaleNpc && scene == kRoyaleScene && royale == 1) ||
       (Id == kTownNpcA && scene == kTownScene) ||
-      (Id == kTownNpcB && scene == kTownScene && ServerNumber / 100 != kTownServerGroup) ||
+      (Id == kTownNpcB && scene == kTownScene && serverNumber / 100 != kTownServerGroup) ||
       (Id == kEditionNpc && scene == kEditionScene && GetClientEdition() == 1);
   if (hiddenHere) VisState = kPlayerHidden;
   if (Id == kRoyaleNpc && scene == kRoyaleScene && royale == 0) VisState = kShown;

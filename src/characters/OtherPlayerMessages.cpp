@@ -10,7 +10,7 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
-#include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/HandlerNeeds.h"
 #include "world/AC_Npc.h"
 
@@ -171,7 +171,7 @@ void RevPlayerLeft(const TMessageContext& context, const TPlayerLeft& f) {
 
 void RevPlayerStatus(const TMessageContext&, const TPlayerStatus& f) {
   // In the server-flag mode the byte belongs to the friends window's list instead.
-  if (ServerFlag == 1) {
+  if (FCtrl && FCtrl->ServerFlag == 1) {
     Call(WorldPlayerNeighbours.SetFriendStatus, f.Id, f.Status);
     return;
   }

@@ -5,6 +5,7 @@
 
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
+#include "gm/DZ_DebugMenu.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
@@ -12,7 +13,6 @@
 #include "ui/jo_Cursor.h"
 #include "ui/se_Editor.h"
 
-int32_t ControlledFighter = 0;
 TCY_PoseListMenu* CY_PoseListMenu = nullptr;
 TCY_ActionListMenu* CY_ActionListMenu = nullptr;
 TCY_SkillListMenu* CY_SkillListMenu = nullptr;
@@ -157,15 +157,16 @@ void SetUpPanel(TSe_Form& window, const char* name, int32_t left, int32_t top, i
   window.SetVisible(false);
 }
 
-// The controlled fighter of the running fight; null outside a fight or for an index
-// outside its slots.
+// The controlled fighter of the running fight (the debug menu keeps its slot, 0 without the
+// menu); null outside a fight or for an index outside its slots.
 TFightHum* Controlled() {
-  if (!g_FightField || ControlledFighter < 0 || ControlledFighter > kFightSlots) return nullptr;
-  return g_FightField->Fighter(ControlledFighter);
+  const int32_t slot = DZ_DebugMenu ? DZ_DebugMenu->ControlledFighter : 0;
+  if (!g_FightField || slot < 0 || slot > kFightSlots) return nullptr;
+  return g_FightField->Fighter(slot);
 }
 
 void SetControlled(int32_t index) {
-  ControlledFighter = index;
+  if (DZ_DebugMenu) DZ_DebugMenu->ControlledFighter = index;
   ShowSystemNotice("控制FightHum:"_b5 + std::to_string(index), kFightTestMenusNoticeMs);
 }
 

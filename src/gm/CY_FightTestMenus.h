@@ -26,9 +26,6 @@ struct TSoundButton {
 };
 std::span<const TSkillButton> SkillButtons();
 
-// The fighter slot the pose and action panels act on.
-extern int32_t ControlledFighter;
-
 class TCY_PoseListMenu : public TGmToolWindow {
  public:
   TCY_PoseListMenu();

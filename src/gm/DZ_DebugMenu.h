@@ -37,6 +37,8 @@ class TDZ_DebugMenu : public TGmToolWindow {
   // The map NPC index 22/1 carries while CloseChests asks for one chest; 0 otherwise.
   uint16_t ChestIndex = 0;
   uint8_t SkillElement = 0;
+  // The fighter slot the pose and action panels act on.
+  int32_t ControlledFighter = 0;
 
  private:
   void Guarded(int16_t code, const std::function<void()>& action) const;

@@ -22,8 +22,8 @@
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
-#include "shell/DZ_GameStatus.h"
 #include "support/AccountKinds.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
@@ -753,7 +753,7 @@ void TCY_OrganManage::RevLeaderSwap(int32_t playerId) {
 // --- emblems -------------------------------------------------------------------------------
 
 std::string TCY_OrganManage::CacheFile() const {
-  return EnsignCacheFile(ServerNumber, ServerFlag);
+  return FCtrl ? EnsignCacheFile(FCtrl->ServerNumber, FCtrl->ServerFlag) : EnsignCacheFile(0, 0);
 }
 
 void TCY_OrganManage::LoadEnsignCache() {

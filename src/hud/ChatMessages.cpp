@@ -15,8 +15,6 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 
-TFT_ChannelForm FT_ChannelForm;
-
 namespace {
 
 constexpr uint8_t kChatMajor = 2;

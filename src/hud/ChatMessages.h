@@ -12,6 +12,6 @@ class TFConnect;
 struct TFT_ChannelForm {
   std::array<uint8_t, 7> Switches{1, 1, 1, 1, 1, 1, 1};
 };
-extern TFT_ChannelForm FT_ChannelForm;
+inline constexpr TFT_ChannelForm FT_ChannelForm{};
 
 void InstallChatMessages(TFConnect& connect);

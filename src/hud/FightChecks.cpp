@@ -32,10 +32,10 @@ std::string SkillsLostAtLoweredAbility(uint8_t ability) {
   std::array<uint16_t, 5> values = {p.Str, p.Con, p.Int, p.Wis, p.Agi};
   uint16_t& lowered = values[static_cast<size_t>(ability - 1)];
   if (lowered > 0) --lowered;
-  CollectSkillsLostAtStats(static_cast<uint8_t>(p.Career), values[0], values[1], values[2],
-                           values[3], values[4]);
+  const TLostSkills lost = CollectSkillsLostAtStats(static_cast<uint8_t>(p.Career), values[0],
+                                                    values[1], values[2], values[3], values[4]);
   std::string names;
-  for (const uint16_t id : LostSkills.List()) {
+  for (const uint16_t id : lost.List()) {
     const std::string name = FSkill != nullptr ? FSkill->GetName(id) : std::string();
     if (name.empty()) continue;
     if (!names.empty()) names += '\r';

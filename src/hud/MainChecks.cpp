@@ -20,7 +20,6 @@
 #include "world/GameFunctions.h"
 
 THudNeighbours HudNeighbours;
-TLostSkills LostSkills;
 
 namespace {
 
@@ -359,15 +358,14 @@ void CollectSkillsLost(const TCareerRows& rows,
   }
 }
 
-void CollectSkillsLostAtStats(uint8_t career, uint16_t v1, uint16_t v2, uint16_t v3, uint16_t v4,
-                              uint16_t v5) {
+TLostSkills CollectSkillsLostAtStats(uint8_t career, uint16_t v1, uint16_t v2, uint16_t v3,
+                                     uint16_t v4, uint16_t v5) {
+  TLostSkills lost;
   const TCareerRows* rows = CareerSkillRequirements(career);
-  if (rows == nullptr) {
-    LostSkills.Count = 0;
-    return;
-  }
+  if (rows == nullptr) return lost;
   const auto chainOf = [career](uint16_t skillId) { return SkillTreeRowOf(career, skillId); };
-  CollectSkillsLost(*rows, chainOf, {v1, v2, v3, v4, v5}, LostSkills);
+  CollectSkillsLost(*rows, chainOf, {v1, v2, v3, v4, v5}, lost);
+  return lost;
 }
 
 bool IsBlockingWindowShown() {

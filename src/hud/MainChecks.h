@@ -65,17 +65,16 @@ using TCareerRows = std::array<TCareerSkillRow, kCareerRows>;
 // Careers 1..4; null for any other.
 const TCareerRows* CareerSkillRequirements(uint8_t career);
 
-// The skills the player would lose at the attributes v1..v5: the list stays until the next
-// call; at most kLostSkillCap entries are kept.
+// The skills the player would lose at the attributes v1..v5; at most kLostSkillCap entries
+// are kept.
 inline constexpr int kLostSkillCap = 500;
 struct TLostSkills {
   std::array<uint16_t, kLostSkillCap + 1> Ids{};  // 1..Count
   int Count = 0;
   std::vector<uint16_t> List() const { return {Ids.begin() + 1, Ids.begin() + 1 + Count}; }
 };
-extern TLostSkills LostSkills;
-void CollectSkillsLostAtStats(uint8_t career, uint16_t v1, uint16_t v2, uint16_t v3, uint16_t v4,
-                              uint16_t v5);
+TLostSkills CollectSkillsLostAtStats(uint8_t career, uint16_t v1, uint16_t v2, uint16_t v3,
+                                     uint16_t v4, uint16_t v5);
 // The same over given rows and chains: `chainOf` answers the chain entry (six words, the
 // second the lost skill, the next four the skills after it) that starts with a skill, all
 // zero when none does.

@@ -47,7 +47,6 @@
 
 TEventManage* EventManage = nullptr;
 TEventNeighbours EventNeighbours;
-std::vector<TEveExtra> EveExtraTable(1);
 
 namespace {
 
@@ -68,12 +67,6 @@ constexpr int32_t kNearDefaultSpeed = 40;
 constexpr int32_t kNearOtherSpeed = 20;
 constexpr int32_t kClickReach = 170;
 constexpr uint8_t kDoorCursorState = 10;
-
-// The first record of each key 1..65,535 of the secondary table, 0 none.
-std::vector<uint16_t>& ExtraIndex() {
-  static std::vector<uint16_t> index(65536, 0);
-  return index;
-}
 
 int32_t MapOffsetX() {
   return Map ? Map->ScreenOffsetX : 0;
@@ -170,8 +163,8 @@ void TEventManage::LoadEveIndex() {
 }
 
 void TEventManage::LoadEveExtraTable(std::istream& stream, uint64_t position) {
-  EveExtraTable.assign(1, TEveExtra{});
-  ClearRecordIndex(ExtraIndex());
+  eveExtra_.assign(1, TEveExtra{});
+  ClearRecordIndex(extraIndex_);
   stream.clear();
   stream.seekg(0, std::ios::end);
   const auto end = static_cast<uint64_t>(std::max<std::streamoff>(stream.tellg(), 0));
@@ -192,21 +185,21 @@ void TEventManage::LoadEveExtraTable(std::istream& stream, uint64_t position) {
     record.Key = in.U16();
     record.SubKey = in.U8();
     record.Name = std::string(in.ShortString(20));
-    EveExtraTable.push_back(record);
+    eveExtra_.push_back(record);
     if (record.Key != previous) {
       // Key 0 is never indexed; a key in two runs is indexed at the later one.
       if (record.Key != 0)
-        ExtraIndex()[record.Key] = static_cast<uint16_t>(std::min<size_t>(n, 65535));
+        extraIndex_[record.Key] = static_cast<uint16_t>(std::min<size_t>(n, 65535));
       previous = record.Key;
     }
   }
 }
 
-TEveExtra TEventManage::FindEveExtra(uint16_t key, uint8_t subKey) {
-  const size_t first = ExtraIndex()[key];
+TEveExtra TEventManage::FindEveExtra(uint16_t key, uint8_t subKey) const {
+  const size_t first = extraIndex_[key];
   if (first == 0) return {};
-  for (size_t n = first; n < EveExtraTable.size() && EveExtraTable[n].Key == key; ++n) {
-    if (EveExtraTable[n].SubKey == subKey) return EveExtraTable[n];
+  for (size_t n = first; n < eveExtra_.size() && eveExtra_[n].Key == key; ++n) {
+    if (eveExtra_[n].SubKey == subKey) return eveExtra_[n];
   }
   return {};
 }

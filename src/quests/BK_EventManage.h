@@ -42,9 +42,6 @@ struct TEveExtra {
   std::string Name;  // at most 20 bytes
 };
 
-// The table of records behind the archive's last member, read once; shared by the program.
-extern std::vector<TEveExtra> EveExtraTable;  // records 1..M, record 0 empty
-
 // What started the running event: the NPC (trigger kinds 1 click, 2 proximity, 3 area) or
 // the zone (4 click, 8 walk-in), with the number of the event file it belongs to.
 struct TEventTrigger {
@@ -103,7 +100,9 @@ class TEventManage {
   // are left out.
   void LoadEveExtraTable(std::istream& stream, uint64_t position);
   // The record of a key and sub-key; zero and empty when there is none.
-  static TEveExtra FindEveExtra(uint16_t key, uint8_t subKey);
+  TEveExtra FindEveExtra(uint16_t key, uint8_t subKey) const;
+  // The table of records behind the archive's last member: records 1..M, record 0 empty.
+  const std::vector<TEveExtra>& EveExtraTable() const { return eveExtra_; }
   // The directory entry 1..N of a member name (the first of equal names); 0 when none.
   int FindMember(std::string_view name) const;
   const std::vector<std::string>& MemberNames() const { return memberNames_; }
@@ -292,6 +291,9 @@ class TEventManage {
   uint64_t archiveSize_ = 0;
   std::vector<std::string> memberNames_;
   std::vector<TEveIndexEntry> index_;  // 1..N, entry 0 empty
+  std::vector<TEveExtra> eveExtra_ = std::vector<TEveExtra>(1);
+  // The first record of each key 1..65,535 of the secondary table, 0 none.
+  std::vector<uint16_t> extraIndex_ = std::vector<uint16_t>(65536, 0);
 
   std::array<std::unique_ptr<TRole>, kMaxRoles + 1> roles_;
   std::array<std::unique_ptr<TDoor>, kMaxDoors + 1> doors_;

@@ -326,6 +326,10 @@ class TFCtrl {
   uint8_t CipherKey = kDefaultCipherKey;
   // The cut-scene sound table, read at start-up.
   TSoundTable CutSceneSounds;
+  // The server's answer: its number, its option flag (0/1) and its name.
+  uint16_t ServerNumber = 0;
+  uint8_t ServerFlag = 0;
+  std::string ServerName;
 
  private:
   void EnterSceneStep(TEnterSceneStep step);

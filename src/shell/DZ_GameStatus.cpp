@@ -5,14 +5,11 @@
 #include "net/DZ_BasicConnect.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/PlayerLogin.h"
 
 std::array<uint8_t, kServerNumbers> ServerStatus{};
 std::array<uint16_t, kServerNumbers> ServerKey{};
-std::string StatusRemainder;
-uint16_t ServerNumber = 0;
-uint8_t ServerFlag = 0;
-std::string ServerName;
 TServerListHooks ServerListHooks;
 
 size_t ApplyStatusRecords(std::string_view bytes) {
@@ -48,12 +45,12 @@ void TServerInfo::Read(TMessageView& m) {
   Name = m.ReadRest();
 }
 
-void RevServerInfo(const TServerInfo& info) {
+void RevServerInfo(const TServerInfo& info, TFCtrl& ctrl) {
   const TServerListHooks& hooks = ServerListHooks;
-  ServerNumber = info.Number;
+  ctrl.ServerNumber = info.Number;
   if (hooks.HideServerSelection) hooks.HideServerSelection();
-  ServerFlag = info.Flag == 1 ? 1 : 0;
-  ServerName = info.Name;
+  ctrl.ServerFlag = info.Flag == 1 ? 1 : 0;
+  ctrl.ServerName = info.Name;
   PlayerLogin().WelcomeFlag = 1;
   if (hooks.ShowAccountWindow) hooks.ShowAccountWindow();
   if (hooks.AdvanceBackgroundPicture) hooks.AdvanceBackgroundPicture();
@@ -74,7 +71,7 @@ bool TStatusSocket::Open(const std::string& host, std::string* error) {
 
 bool TStatusSocket::Open(const std::string& host, uint16_t port, std::string* error) {
   socket_.Close();
-  StatusRemainder.clear();
+  remainder_.clear();
   return socket_.Open(host, port, error);
 }
 
@@ -99,10 +96,10 @@ void TStatusSocket::Poll() {
 }
 
 void TStatusSocket::ClientSocket3Read(std::string_view received) {
-  std::string bytes = std::move(StatusRemainder);
+  std::string bytes = std::move(remainder_);
   bytes += received;
   const size_t left = ApplyStatusRecords(bytes);
-  StatusRemainder = bytes.substr(bytes.size() - left);
+  remainder_ = bytes.substr(bytes.size() - left);
   RefreshStatusRows();
 }
 

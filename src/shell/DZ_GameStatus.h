@@ -15,6 +15,7 @@
 #include "platform/tcp_socket.h"
 #include "support/seam.h"
 
+class TFCtrl;
 class TMessageView;
 
 inline constexpr size_t kServerNumbers = 10000;
@@ -26,13 +27,6 @@ extern std::array<uint8_t, kServerNumbers> ServerStatus;
 // Server number by the server's position in the server list counted from 0 across all
 // groups; filled by the server selection when a group is chosen.
 extern std::array<uint16_t, kServerNumbers> ServerKey;
-// The 0 to 2 bytes of the last read that made no whole record.
-extern std::string StatusRemainder;
-
-// The server's answer: its number, its option flag (0/1) and its name.
-extern uint16_t ServerNumber;
-extern uint8_t ServerFlag;
-extern std::string ServerName;
 
 // What the status channel and the answer reach of the login windows; an empty entry does
 // nothing (and counts no group and no rows).
@@ -62,7 +56,8 @@ struct TServerInfo {
   std::string_view Name;
   void Read(TMessageView& m);
 };
-void RevServerInfo(const TServerInfo& info);
+// The controller keeps the answer.
+void RevServerInfo(const TServerInfo& info, TFCtrl& ctrl);
 
 // ClientSocket3: the status connection, polled between frames beside the game socket.
 class TStatusSocket {
@@ -93,7 +88,10 @@ class TStatusSocket {
   void ClientSocket3Error();
 
   static uint16_t Port();
+  // The 0 to 2 bytes of the last read that made no whole record.
+  const std::string& Remainder() const { return remainder_; }
 
  private:
   platform::TcpClientSocket socket_;
+  std::string remainder_;
 };

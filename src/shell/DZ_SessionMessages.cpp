@@ -203,7 +203,7 @@ void InstallSessionMessages(TFConnect& connect) {
       kLoginMajor, 9,
       Decoded<TServerInfo>([](const TMessageContext& context, const TServerInfo& info) {
         context.Transport().ServerAnswered();
-        RevServerInfo(info);
+        RevServerInfo(info, context.Ctrl());
       }));
   connect.RegisterHandler(kLoginMajor, 11, [](const TMessageContext& context, TMessageView&) {
     context.Ctrl().EnterGame();

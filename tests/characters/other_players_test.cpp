@@ -22,7 +22,7 @@
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
 #include "net/DZ_Connect.h"
-#include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Ctrl.h"
 #include "world/AC_Npc.h"
 
 namespace other_players_test {
@@ -133,7 +133,8 @@ class OtherPlayersTest : public ::testing::Test {
   ScopedGlobal<TWorldItemFacts> facts_{WorldItemFacts};
   ScopedGlobal<TFigureNeighbours> figures_{FigureNeighbours};
   ScopedGlobal<TWorldPlayerNeighbours> world_{WorldPlayerNeighbours};
-  ScopedGlobal<uint8_t> serverFlag_{ServerFlag, 0};
+  TFCtrl ctrl_;
+  ScopedGlobal<TFCtrl*> ctrlGlobal_{FCtrl, &ctrl_};
 };
 
 TEST_F(OtherPlayersTest, SetAttrStoresEachCodeAndIgnoresOthers) {
@@ -269,11 +270,11 @@ TEST_F(OtherPlayersTest, StatusByteGoesToTheEntryOrInServerFlagModeToTheFriends)
   Dispatch("05 08 04030201 07");
   EXPECT_EQ(Entry().StatusByte, 7);
   EXPECT_TRUE(told_.empty());
-  ServerFlag = 1;
+  ctrl_.ServerFlag = 1;
   Dispatch("05 08 04030201 09");
   EXPECT_EQ(Entry().StatusByte, 7);
   EXPECT_EQ(told_, std::vector<std::string>{"friend status 16909060 9"});
-  ServerFlag = 0;
+  ctrl_.ServerFlag = 0;
   Dispatch("05 08 0100007F 03");  // unknown: nothing
   EXPECT_EQ(Entry().StatusByte, 7);
 }

@@ -31,10 +31,7 @@ constexpr uint16_t kF8 = 0x77;
 
 class DebugToolsTest : public GmTest {
  protected:
-  ~DebugToolsTest() override {
-    ControlledFighter = 0;
-    g_FightField.reset();
-  }
+  ~DebugToolsTest() override { g_FightField.reset(); }
   TDZ_DebugMenu& menu = h.AddWindow<TDZ_DebugMenu>();
   ScopedGlobal<TDZ_DebugMenu*> m0{DZ_DebugMenu, &menu};
 };
@@ -46,7 +43,7 @@ TEST_F(DebugToolsTest, PosePanelActsOnTheControlledFighter) {
   EXPECT_TRUE(poses.Press("躍"_b5));
   g_FightField = std::make_unique<TFightField>(0);
   actions.Press("1");
-  EXPECT_EQ(ControlledFighter, 1);
+  EXPECT_EQ(menu.ControlledFighter, 1);
   EXPECT_EQ(Notices(), (std::vector<std::string>{"控制FightHum:1"_b5}));
   poses.Press("躍"_b5);
   EXPECT_EQ(g_FightField->Fighter(1)->Pose, 36);
@@ -56,10 +53,10 @@ TEST_F(DebugToolsTest, PosePanelActsOnTheControlledFighter) {
   // The edit box: a number sets the index, other text leaves it.
   actions.IndexEdit->SetText("x");
   actions.EnterIndex();
-  EXPECT_EQ(ControlledFighter, 1);
+  EXPECT_EQ(menu.ControlledFighter, 1);
   actions.IndexEdit->SetText("99");
   actions.EnterIndex();
-  EXPECT_EQ(ControlledFighter, 99);
+  EXPECT_EQ(menu.ControlledFighter, 99);
   poses.Press("走"_b5);  // an index outside the slots: nothing
 }
 

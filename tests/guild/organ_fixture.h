@@ -19,7 +19,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
-#include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Ctrl.h"
 
 namespace organ_testing {
 
@@ -89,8 +89,10 @@ class OrganTest : public testing_support::GameScreenTest {
   ScopedGlobal<TSe_TalkMsgFormPlus*> g3{Se_TalkMsgFormPlus, &question};
   ScopedGlobal<TCY_OrganManage*> g7{CY_OrganManage, &organ};
   ScopedGlobal<TOrganNeighbours> g8{OrganNeighbours, TOrganNeighbours{}};
-  ScopedGlobal<uint16_t> g9{ServerNumber, 7};
-  ScopedGlobal<uint8_t> g10{ServerFlag, 0};
+  // The server's answer named server 7 (option flag 0).
+  TFCtrl ctrl;
+  ScopedGlobal<TFCtrl*> g9{FCtrl, &ctrl};
+  ScopedGlobal<uint16_t> g10{ctrl.ServerNumber, 7};
 };
 
 // The bytes of one member entry of 39/2.

@@ -8,6 +8,7 @@
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -27,7 +28,6 @@ namespace {
 
 using testing_support::ScopedGlobal;
 using testing_support::ToHex;
-using testing_support::UIHarness;
 
 enum : uint16_t {
   kHp500 = 600,
@@ -74,11 +74,10 @@ std::vector<TItemRecord> Records() {
   return r;
 }
 
-class AutoPotionsTest : public testing::Test {
+class AutoPotionsTest : public testing_support::GameScreenTest {
  protected:
   AutoPotionsTest() {
     table.Load(datwriters::MakeItemDat(Records()));
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallMessageFamilies(connect);
     player.Id = 500001;
     player.HP = player.MaxHP = 1000;
@@ -112,15 +111,11 @@ class AutoPotionsTest : public testing::Test {
     return uses;
   }
 
-  UIHarness h;
   TFItem table;
   TPlayerStores stores;
   TThingManage manage;
   TRE_ItemGrid grid{&table, 50, kBagSlots};
   TEquipManage equip;
-  TFConnect connect;
-  std::vector<std::string> sent;
-  TPlayer player;
   TFollowNpc* pet = nullptr;
   TSe_SystemForm& options = h.AddWindow<TSe_SystemForm>();
   ScopedGlobal<TFItem*> g1{FItem, &table};
@@ -128,9 +123,6 @@ class AutoPotionsTest : public testing::Test {
   ScopedGlobal<TThingManage*> g3{ThingManage, &manage};
   ScopedGlobal<TRE_ItemGrid*> g4{ItemGrid, &grid};
   ScopedGlobal<TEquipManage*> g5{EquipManage, &equip};
-  ScopedGlobal<TFConnect*> g6{FConnect, &connect};
-  ScopedGlobal<bool> g7{SessionOpen, true};
-  ScopedGlobal<TPlayer*> g8{g_Player, &player};
   ScopedGlobal<TSe_SystemForm*> g9{Se_SystemForm, &options};
 };
 

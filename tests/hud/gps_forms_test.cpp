@@ -36,8 +36,6 @@ namespace {
 
 using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
-using testing_support::ToHex;
-using testing_support::UIHarness;
 
 constexpr uint16_t kTownCar = 48013;    // way kind 1
 constexpr uint16_t kSubmarine = 48017;  // way kind 2
@@ -56,7 +54,7 @@ TItemRecord Item(uint16_t id, const std::string& name, uint8_t category, uint8_t
   return r;
 }
 
-class GpsFormsTest : public testing::Test {
+class GpsFormsTest : public testing_support::GameScreenTest {
  protected:
   GpsFormsTest() {
     table.Load(
@@ -75,7 +73,6 @@ class GpsFormsTest : public testing::Test {
     seaBed.Name = "seabed";
     seaBed.Kind = 14;
     EXPECT_TRUE(scenes.Load(datwriters::MakeSceneDat({houses, town, seaBed})));
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallMessageFamilies(connect);
     InstallGpsWindows();
     player.Id = 500001;
@@ -93,7 +90,6 @@ class GpsFormsTest : public testing::Test {
     const int taken = stores.Bag[slot].SetItem(id, 1, {});
     grid.PlaceItem(id, taken, slot);
   }
-  std::vector<std::string> Notices() const { return testing_support::NoticeTexts(notices); }
   void Drive(uint16_t vehicle, uint8_t slot) {
     Put(slot, vehicle);
     stores.BagLocks[slot].VehicleCell = 2;
@@ -113,24 +109,17 @@ class GpsFormsTest : public testing::Test {
     player.TravelEffectStep();
   }
 
-  UIHarness h;
   TFItem table;
   TFSceneData scenes;
   TPlayerStores stores;
   TThingManage manage;
   TRE_ItemGrid grid{&table, 50, kBagSlots};
-  TFConnect connect;
-  std::vector<std::string> sent;
-  TPlayer player;
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
   TSe_TalkMsgFormPlus& speaker = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& game = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& service = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_EquipForm2& equip = h.AddWindow<TSe_EquipForm2>();
   TGPSForm& gps = h.AddWindow<TGPSForm>();
   TWS_TransmiForm& transmi = h.AddWindow<TWS_TransmiForm>();
-  ScopedGlobal<TPlayer*> g1{g_Player, &player};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g2{Re_TalkMsgFormPlus_1, &notices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g3{Se_TalkMsgFormPlus, &speaker};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g4{GameTalkMsgForm, &game};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g5{ServiceTalkMsgForm, &service};
@@ -142,8 +131,6 @@ class GpsFormsTest : public testing::Test {
   ScopedGlobal<TPlayerStores*> g11{PlayerStores, &stores};
   ScopedGlobal<TThingManage*> g12{ThingManage, &manage};
   ScopedGlobal<TRE_ItemGrid*> g13{ItemGrid, &grid};
-  ScopedGlobal<TFConnect*> g14{FConnect, &connect};
-  ScopedGlobal<bool> g15{SessionOpen, true};
 };
 
 TEST_F(GpsFormsTest, TheWindowsLayout) {

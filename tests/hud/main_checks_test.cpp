@@ -548,10 +548,9 @@ TEST_F(MainChecks, SkillsLostAtLowerAttributes) {
 TEST_F(MainChecks, SkillsLostThroughTheCareerTables) {
   player.SkillLevels[20].Level = 1;
   player.SkillLevels[21].Level = 1;
-  CollectSkillsLostAtStats(1, 10, 100, 100, 100, 100);
-  EXPECT_EQ(LostSkills.List(), (std::vector<uint16_t>{15085, 11085}));
-  CollectSkillsLostAtStats(9, 0, 0, 0, 0, 0);
-  EXPECT_TRUE(LostSkills.List().empty());
+  EXPECT_EQ(CollectSkillsLostAtStats(1, 10, 100, 100, 100, 100).List(),
+            (std::vector<uint16_t>{15085, 11085}));
+  EXPECT_TRUE(CollectSkillsLostAtStats(9, 0, 0, 0, 0, 0).List().empty());
 }
 
 TEST_F(MainChecks, BlockingWindowsAndTheServersFlag) {

@@ -28,16 +28,13 @@ namespace {
 
 using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
-using testing_support::ToHex;
-using testing_support::UIHarness;
 
-class TradeLockTest : public testing::Test {
+class TradeLockTest : public testing_support::GameScreenTest {
  protected:
   TradeLockTest() {
     HudNeighbours = {};
     SystemFormNeighbours = {};
     TradeLockNeighbours = {};
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallMessageFamilies(connect);
     InstallTradeLock();
     TradeLockNeighbours.RefreshMallPages = [this] { ++mallRefreshes; };
@@ -47,7 +44,6 @@ class TradeLockTest : public testing::Test {
     SystemFormNeighbours = {};
     TradeLockNeighbours = {};
   }
-  std::vector<std::string> Notices() const { return testing_support::NoticeTexts(notices); }
   std::string LastNotice() const { return testing_support::LastNotice(notices).Text; }
   void Dispatch(uint8_t major, const std::string& hexRest) {
     testing_support::DispatchHex(connect, major, hexRest);
@@ -56,36 +52,25 @@ class TradeLockTest : public testing::Test {
   void Offer() { Dispatch(105, "02 03 01"); }
   void Type(TSe_Editor* field, const std::string& text) { field->Text = text; }
 
-  UIHarness h;
   int32_t checkedPic = h.AddSolidPicture("btn_Check_1", 16, 48, 0xFF0000);
   int32_t uncheckedPic = h.AddSolidPicture("btn_UnCheck_1", 16, 48, 0x0000FF);
   int32_t lockedPic = h.AddSolidPicture("Icon_Savelock", 14, 16, 0xFFFF00);
   int32_t openPic = h.AddSolidPicture("Icon_UnSavelock", 14, 18, 0x00FFFF);
-  TFConnect connect;
-  std::vector<std::string> sent;
   int mallRefreshes = 0;
-  TPlayer player;
   TSe_SystemForm& options = h.AddWindow<TSe_SystemForm>();
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
   TSe_TalkMsgFormPlus& question = h.AddWindow<TSe_TalkMsgFormPlus>();
-  TTalkMsgForm& chat = h.AddWindow<TTalkMsgForm>();
   TExchangeLockForm& lock = h.AddWindow<TExchangeLockForm>();
   TUH_SaveTradePassSetForm& setForm = h.AddWindow<TUH_SaveTradePassSetForm>();
   TUH_SaveTradeUnLockForm& unlockForm = h.AddWindow<TUH_SaveTradeUnLockForm>();
   TExchangeLockChangForm& changeForm = h.AddWindow<TExchangeLockChangForm>();
   TExchangeLockCancelForm& cancelForm = h.AddWindow<TExchangeLockCancelForm>();
   ScopedGlobal<TSe_SystemForm*> g1{Se_SystemForm, &options};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g2{Re_TalkMsgFormPlus_1, &notices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g3{Se_TalkMsgFormPlus, &question};
-  ScopedGlobal<TTalkMsgForm*> g4{TalkMsgForm, &chat};
   ScopedGlobal<TExchangeLockForm*> g5{ExchangeLockForm, &lock};
   ScopedGlobal<TUH_SaveTradePassSetForm*> g6{UH_SaveTradePassSetForm, &setForm};
   ScopedGlobal<TUH_SaveTradeUnLockForm*> g7{UH_SaveTradeUnLockForm, &unlockForm};
   ScopedGlobal<TExchangeLockChangForm*> g8{ExchangeLockChangForm, &changeForm};
   ScopedGlobal<TExchangeLockCancelForm*> g9{ExchangeLockCancelForm, &cancelForm};
-  ScopedGlobal<TFConnect*> g10{FConnect, &connect};
-  ScopedGlobal<bool> g11{SessionOpen, true};
-  ScopedGlobal<TPlayer*> g12{g_Player, &player};
 };
 
 TEST_F(TradeLockTest, TheWindowsAreCentredAtTheirSizes) {

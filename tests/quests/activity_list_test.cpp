@@ -77,12 +77,11 @@ std::string ListMessage(uint8_t today, int32_t stamp, const std::vector<Spec>& s
   return m;
 }
 
-class ActivityListTest : public ::testing::Test {
+class ActivityListTest : public testing_support::GameScreenTest {
  protected:
   ActivityListTest() {
     folder.Write("User/.keep", "");
     InstallActivityMessages(connect);
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
   void Dispatch(uint8_t major, const std::string& body) { connect.RevMessage(major, body); }
   std::vector<std::string> RowNames() const {
@@ -94,14 +93,8 @@ class ActivityListTest : public ::testing::Test {
     return names;
   }
 
-  testing_support::TempFolder folder{true};
-  testing_support::UIHarness h;
   TActionListForm& form = h.AddWindow<TActionListForm>();
   ScopedGlobal<TActionListForm*> g0{ActionListForm, &form};
-  TFConnect connect;
-  ScopedGlobal<TFConnect*> g1{FConnect, &connect};
-  ScopedGlobal<bool> g2{SessionOpen, true};
-  std::vector<std::string> sent;
 };
 
 TEST_F(ActivityListTest, TodaysEntriesInPagesOfFive) {

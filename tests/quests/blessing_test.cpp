@@ -23,26 +23,17 @@ using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
 using testing_support::ToHex;
 
-class BlessingTest : public ::testing::Test {
+class BlessingTest : public testing_support::GameScreenTest {
  protected:
   BlessingTest() {
     h.AddSolidPicture("panel22", 332, 168, 0x404040);
-    box = &h.AddWindow<TRe_TalkMsgFormPlus_1>();
     form = &h.AddWindow<TEnterMsgForm2>();
     InstallTaskMessages(connect);
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
-  std::vector<std::string> Notices() const { return testing_support::NoticeTexts(*box); }
 
-  testing_support::UIHarness h;
-  TRe_TalkMsgFormPlus_1* box = nullptr;
+  TRe_TalkMsgFormPlus_1* box = &notices;
   TEnterMsgForm2* form = nullptr;
-  TFConnect connect;
-  std::vector<std::string> sent;
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g0{Re_TalkMsgFormPlus_1};
   ScopedGlobal<TEnterMsgForm2*> g1{EnterMsgForm2};
-  ScopedGlobal<TFConnect*> g2{FConnect, &connect};
-  ScopedGlobal<bool> g3{SessionOpen, true};
 };
 
 TEST_F(BlessingTest, RequestBytes) {

@@ -32,7 +32,6 @@ namespace {
 
 using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
-using testing_support::ToHex;
 
 constexpr uint16_t kTemplate = 20001;
 constexpr uint16_t kCopy = 61501;
@@ -55,7 +54,7 @@ TNpcRecord Npc(uint16_t id, const std::string& name) {
   return r;
 }
 
-class DupMisFormTest : public ::testing::Test {
+class DupMisFormTest : public testing_support::GameScreenTest {
  protected:
   DupMisFormTest() {
     h.AddSolidPicture("panel22", 332, 168, 0x404040);
@@ -72,7 +71,6 @@ class DupMisFormTest : public ::testing::Test {
     player.Id = kOwnId;
     player.SceneId = 10001;
     InstallDupMisFormMessages(connect);
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
   // The world list's entries are the program's own: each test starts and ends without any.
   ~DupMisFormTest() override { world.ClearAll(); }
@@ -90,32 +88,24 @@ class DupMisFormTest : public ::testing::Test {
     return texts;
   }
 
-  testing_support::UIHarness h;
   TDupMisManage manage;
   ScopedGlobal<TDupMisManage*> g0{DupMisManage, &manage};
   TFSceneData scenes;
   ScopedGlobal<TFSceneData*> g1{FSceneData, &scenes};
   TFNpc npcs;
   ScopedGlobal<TFNpc*> g2{FNpc, &npcs};
-  TPlayer player;
-  ScopedGlobal<TPlayer*> g3{g_Player, &player};
   TDupMisForm& form = h.AddWindow<TDupMisForm>();
   ScopedGlobal<TDupMisForm*> g4{DupMisForm, &form};
   TDupDetailForm& details = h.AddWindow<TDupDetailForm>();
   ScopedGlobal<TDupDetailForm*> g10{DupDetailForm, &details};
-  TRe_TalkMsgFormPlus_1& box = h.AddWindow<TRe_TalkMsgFormPlus_1>();
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g5{Re_TalkMsgFormPlus_1, &box};
+  TRe_TalkMsgFormPlus_1& box = notices;
   TSe_TalkMsgFormPlus& question = h.AddWindow<TSe_TalkMsgFormPlus>();
   ScopedGlobal<TSe_TalkMsgFormPlus*> g6{GameTalkMsgForm, &question};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g7{Se_TalkMsgFormPlus, &question};
-  TFConnect connect;
-  ScopedGlobal<TFConnect*> g8{FConnect, &connect};
-  ScopedGlobal<bool> g9{SessionOpen, true};
   TWHumManage world;
   ScopedGlobal<TWHumManage*> g11{WHumManage, &world};
   const bool emptyWorld = (world.ClearAll(), true);
   ScopedGlobal<TDupMisNeighbours> g12{DupMisNeighbours};
-  std::vector<std::string> sent;
 
   // Another player in the world list.
   void Listed(int32_t id, const std::string& name, uint8_t element = 1) {
@@ -662,7 +652,7 @@ TEST_F(DupMisFormTest, TheDetailsWindowJoinsAndFollowsItsMembers) {
 namespace {
 
 // The create window over 23 open templates (limits 30, 10, 20, then 40 and up): ten a page.
-class CreateDupMisTest : public ::testing::Test {
+class CreateDupMisTest : public testing_support::GameScreenTest {
  protected:
   CreateDupMisTest() {
     h.AddSolidPicture("panel22", 332, 168, 0x404040);
@@ -678,7 +668,6 @@ class CreateDupMisTest : public ::testing::Test {
     EXPECT_TRUE(scenes.Load(datwriters::MakeSceneDat(records)));
     InstallDupMisMessages(connect);
     InstallDupMisFormMessages(connect);
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
   std::string LastNotice() const { return testing_support::LastNotice(box).Text; }
   std::vector<std::string> PageNames() const {
@@ -687,25 +676,17 @@ class CreateDupMisTest : public ::testing::Test {
     return names;
   }
 
-  testing_support::UIHarness h;
   TDupMisManage manage;
   ScopedGlobal<TDupMisManage*> g0{DupMisManage, &manage};
   TFSceneData scenes;
   ScopedGlobal<TFSceneData*> g1{FSceneData, &scenes};
-  TPlayer player;
-  ScopedGlobal<TPlayer*> g2{g_Player, &player};
   TDupMisForm& panel = h.AddWindow<TDupMisForm>();
   ScopedGlobal<TDupMisForm*> g3{DupMisForm, &panel};
   TCreateDupMisForm& create = h.AddWindow<TCreateDupMisForm>();
   ScopedGlobal<TCreateDupMisForm*> g4{CreateDupMisForm, &create};
   TEnterDupMsgForm& entry = h.AddWindow<TEnterDupMsgForm>();
   ScopedGlobal<TEnterDupMsgForm*> g5{EnterDupMsgForm, &entry};
-  TRe_TalkMsgFormPlus_1& box = h.AddWindow<TRe_TalkMsgFormPlus_1>();
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g6{Re_TalkMsgFormPlus_1, &box};
-  TFConnect connect;
-  ScopedGlobal<TFConnect*> g7{FConnect, &connect};
-  ScopedGlobal<bool> g8{SessionOpen, true};
-  std::vector<std::string> sent;
+  TRe_TalkMsgFormPlus_1& box = notices;
 };
 
 TEST_F(CreateDupMisTest, PagesOfTenByLevelLimitWithArrowsThatStop) {

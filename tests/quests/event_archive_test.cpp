@@ -47,13 +47,13 @@ TEST_F(EventArchiveTest, TheFirstOfTwoEqualNumbersWins) {
 
 TEST_F(EventArchiveTest, SecondaryTable) {
   MakeManager({Raw(1, "x")}, {{5, 1, "five one"}, {5, 2, "five two"}, {7, 1, "seven"}});
-  const TEveExtra found = TEventManage::FindEveExtra(5, 2);
+  const TEveExtra found = manage_->FindEveExtra(5, 2);
   EXPECT_EQ(found.Key, 5);
   EXPECT_EQ(found.SubKey, 2);
   EXPECT_EQ(found.Name, "five two");
-  EXPECT_EQ(EveExtraTable.size(), 4u);
+  EXPECT_EQ(manage_->EveExtraTable().size(), 4u);
   for (const auto& [key, sub] : std::vector<std::pair<uint16_t, uint8_t>>{{7, 2}, {6, 1}, {0, 0}}) {
-    const TEveExtra none = TEventManage::FindEveExtra(key, sub);
+    const TEveExtra none = manage_->FindEveExtra(key, sub);
     EXPECT_EQ(none.Key, 0) << key;
     EXPECT_EQ(none.Name, "") << key;
   }
@@ -61,10 +61,10 @@ TEST_F(EventArchiveTest, SecondaryTable) {
 
 TEST_F(EventArchiveTest, KeysInTwoRunsAndKeyZero) {
   MakeManager({Raw(1, "x")}, {{0, 1, "zero"}, {4, 1, "early"}, {5, 1, "five"}, {4, 2, "late"}});
-  EXPECT_EQ(TEventManage::FindEveExtra(0, 1).Name, "");
+  EXPECT_EQ(manage_->FindEveExtra(0, 1).Name, "");
   // The later run is indexed: the early record of key 4 is out of reach.
-  EXPECT_EQ(TEventManage::FindEveExtra(4, 1).Name, "");
-  EXPECT_EQ(TEventManage::FindEveExtra(4, 2).Name, "late");
+  EXPECT_EQ(manage_->FindEveExtra(4, 1).Name, "");
+  EXPECT_EQ(manage_->FindEveExtra(4, 2).Name, "late");
 }
 
 TEST_F(EventArchiveTest, SecondaryRecordsPastTheEndAreLeftOut) {
@@ -74,12 +74,12 @@ TEST_F(EventArchiveTest, SecondaryRecordsPastTheEndAreLeftOut) {
   std::istringstream stream(archive);
   WriteData("Eve.Emg", archive);
   TEventManage manage;
-  EXPECT_EQ(EveExtraTable.size(), 2u);
-  EXPECT_EQ(TEventManage::FindEveExtra(5, 1).Name, "kept");
-  EXPECT_EQ(TEventManage::FindEveExtra(6, 1).Name, "");
+  EXPECT_EQ(manage.EveExtraTable().size(), 2u);
+  EXPECT_EQ(manage.FindEveExtra(5, 1).Name, "kept");
+  EXPECT_EQ(manage.FindEveExtra(6, 1).Name, "");
   // Read at a position past the file: an empty table.
   manage.LoadEveExtraTable(stream, archive.size() + 5);
-  EXPECT_EQ(EveExtraTable.size(), 1u);
+  EXPECT_EQ(manage.EveExtraTable().size(), 1u);
 }
 
 TEST_F(EventArchiveTest, MissingArchive) {

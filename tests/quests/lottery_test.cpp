@@ -37,14 +37,13 @@ TItemRecord Item(uint16_t id) {
   return r;
 }
 
-class LotteryTest : public ::testing::Test {
+class LotteryTest : public testing_support::GameScreenTest {
  protected:
   LotteryTest() : grid(&table, kStackLimit, kBagSlots) {
     std::vector<TItemRecord> records;
     for (uint16_t id = 10001; id <= 10021; ++id) records.push_back(Item(id));
     table.Load(datwriters::MakeItemDat(records));
     InstallLotteryMessages(connect);
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
   void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect, hex); }
   // 104/1 kind 1 with `count` prizes 10001.. of quantity 1.
@@ -71,7 +70,6 @@ class LotteryTest : public ::testing::Test {
   }
 
   // The harness's clock is the one in use.
-  testing_support::UIHarness h;
   platform::FakeClock& clock = h.clock;
   TFItem table;
   TPlayerStores stores;
@@ -85,10 +83,6 @@ class LotteryTest : public ::testing::Test {
   TLa_LotteryOLViewForm& view = h.AddWindow<TLa_LotteryOLViewForm>();
   ScopedGlobal<TLa_LotteryOLForm*> g4{LotteryOLForm, &form};
   ScopedGlobal<TLa_LotteryOLViewForm*> g5{LotteryOLViewForm, &view};
-  TFConnect connect;
-  ScopedGlobal<TFConnect*> g6{FConnect, &connect};
-  ScopedGlobal<bool> g7{SessionOpen, true};
-  std::vector<std::string> sent;
 };
 
 TEST_F(LotteryTest, OneRequestPerSpinAtItsEnd) {

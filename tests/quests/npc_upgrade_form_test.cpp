@@ -27,7 +27,6 @@ namespace {
 
 using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
-using testing_support::ToHex;
 
 constexpr uint16_t kFox = 14001;
 constexpr uint16_t kWolf = 14002;
@@ -61,7 +60,7 @@ TNpcRecord Npc(uint16_t id, const std::string& name, std::array<uint16_t, 3> ski
   return npc;
 }
 
-class NPCUpgradeFormTest : public ::testing::Test {
+class NPCUpgradeFormTest : public testing_support::GameScreenTest {
  protected:
   NPCUpgradeFormTest() {
     TItemRecord plain = Token(kPlainItem, kFox, kFoxReborn);
@@ -72,12 +71,9 @@ class NPCUpgradeFormTest : public ::testing::Test {
                                       Npc(kFoxReborn, "Fox2", {15001, 0, 15003}),
                                       Npc(kWolfReborn, "Wolf2")}));
     h.AddSolidPicture("panel22", 332, 168, 0x404040);
-    notices = &h.AddWindow<TRe_TalkMsgFormPlus_1>();
-    Re_TalkMsgFormPlus_1 = notices;
     form = &h.AddWindow<TSe_NPCUpgradeForm>();
     Se_NPCUpgradeForm = form;
     InstallNPCUpgradeMessages(connect);
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
   void Pet(int slot, uint16_t npcId, uint8_t level, uint8_t friendliness) {
     auto& pet = player.Pets[static_cast<size_t>(slot)];
@@ -91,24 +87,15 @@ class NPCUpgradeFormTest : public ::testing::Test {
     stores.Bag[slot].ItemId = itemId;
     stores.Bag[slot].Count = 1;
   }
-  std::string LastNotice() const { return testing_support::LastNotice(*notices).Text; }
+  std::string LastNotice() const { return testing_support::LastNotice(notices).Text; }
 
-  testing_support::UIHarness h;
   TFItem items;
   TFNpc npcs;
-  TPlayer player;
   TPlayerStores stores;
-  TFConnect connect;
-  std::vector<std::string> sent;
-  TRe_TalkMsgFormPlus_1* notices = nullptr;
   TSe_NPCUpgradeForm* form = nullptr;
   ScopedGlobal<TFItem*> g0{FItem, &items};
   ScopedGlobal<TFNpc*> g1{FNpc, &npcs};
-  ScopedGlobal<TPlayer*> g2{g_Player, &player};
   ScopedGlobal<TPlayerStores*> g3{PlayerStores, &stores};
-  ScopedGlobal<TFConnect*> g4{FConnect, &connect};
-  ScopedGlobal<bool> g5{SessionOpen, true};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g6{Re_TalkMsgFormPlus_1};
   ScopedGlobal<TSe_NPCUpgradeForm*> g7{Se_NPCUpgradeForm};
 };
 

@@ -32,7 +32,6 @@ namespace {
 
 using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
-using testing_support::ToHex;
 
 constexpr uint16_t kBase = 14156;
 constexpr uint16_t kReborn = 31027;
@@ -49,7 +48,7 @@ TNpcRecord Npc(uint16_t id, const std::string& name, uint8_t growKey = 0) {
   return npc;
 }
 
-class PetCareerFormTest : public ::testing::Test {
+class PetCareerFormTest : public testing_support::GameScreenTest {
  protected:
   PetCareerFormTest() {
     npcs.Load(datwriters::MakeNpcDat(
@@ -63,13 +62,10 @@ class PetCareerFormTest : public ::testing::Test {
     item.Width = item.Height = 1;
     items.Load(datwriters::MakeItemDat({item}));
     h.AddSolidPicture("panel22", 332, 168, 0x404040);
-    notices = &h.AddWindow<TRe_TalkMsgFormPlus_1>();
-    Re_TalkMsgFormPlus_1 = notices;
     form = &h.AddWindow<TPetCareerForm>();
     PetCareerForm = form;
     player.Id = kPlayerId;
     InstallPetCareerMessages(connect);
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     FigureNeighbours.PlaySound = [this](const std::string& file) { sounds.push_back(file); };
   }
   TFollowNpc& Pet(int slot, uint16_t npcId, uint8_t level) {
@@ -86,32 +82,23 @@ class PetCareerFormTest : public ::testing::Test {
     player.CurPetId = static_cast<uint16_t>(player.Pet(slot)->Id);
   }
   void Rev(const std::string& hex) { testing_support::DispatchHex(connect, 23, hex); }
-  std::string LastNotice() const { return testing_support::LastNotice(*notices).Text; }
+  std::string LastNotice() const { return testing_support::LastNotice(notices).Text; }
   // Kind 3 or 9's pet record: Str 11, Con 12, Int 13, Wis 14, Agi 15, level 1, the rest 0.
   static std::string Record() {
     return "0B00 0C00 0D00 0E00 0F00 01 00000000 " +
            std::string("00 00000000 00 00000000 00 00000000 3C 01 00 00 0000");
   }
 
-  testing_support::UIHarness h;
   TFNpc npcs;
   TFItem items;
-  TPlayer player;
   TPlayerStores stores;
-  TFConnect connect;
   TFCtrl ctrl;
   TCalculator calculator;
-  std::vector<std::string> sent;
   std::vector<std::string> sounds;
-  TRe_TalkMsgFormPlus_1* notices = nullptr;
   TPetCareerForm* form = nullptr;
   ScopedGlobal<TFNpc*> g0{FNpc, &npcs};
   ScopedGlobal<TFItem*> g1{FItem, &items};
-  ScopedGlobal<TPlayer*> g2{g_Player, &player};
   ScopedGlobal<TPlayerStores*> g3{PlayerStores, &stores};
-  ScopedGlobal<TFConnect*> g4{FConnect, &connect};
-  ScopedGlobal<bool> g5{SessionOpen, true};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g6{Re_TalkMsgFormPlus_1};
   ScopedGlobal<TPetCareerForm*> g7{PetCareerForm};
   ScopedGlobal<TFCtrl*> g8{FCtrl, &ctrl};
   ScopedGlobal<TCalculator*> g9{g_Calculator, &calculator};

@@ -12,6 +12,7 @@
 #include "characters/FigureDataNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/WalkNeighbours.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -35,7 +36,7 @@ using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
 using testing_support::ToHex;
 
-class StarSystemTest : public ::testing::Test {
+class StarSystemTest : public testing_support::GameScreenTest {
  protected:
   StarSystemTest() {
     // A constellation 100 wide in two rows of 60; the others small.
@@ -49,7 +50,6 @@ class StarSystemTest : public ::testing::Test {
     TH_SHowHumInfoForm = viewer;
     InstallStarSystemMessages(connect);
     InstallStarSystemSeams();
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     player.ScreenX = 400;
     player.ScreenY = 300;
     g_MapNpcs[1] = std::make_unique<TMapNpc>(1501);
@@ -81,20 +81,13 @@ class StarSystemTest : public ::testing::Test {
     return n;
   }
 
-  testing_support::UIHarness h;
   std::vector<uint16_t> frame = std::vector<uint16_t>(800 * 600);
   CH_StarSystem sky;
-  TPlayer player;
   TEventManage events;
-  TFConnect connect;
-  std::vector<std::string> sent;
   CH_StarSysExit* exit = nullptr;
   TTH_SHowHumInfoForm* viewer = nullptr;
   ScopedGlobal<CH_StarSystem*> g0{StarSystem, &sky};
-  ScopedGlobal<TPlayer*> g1{g_Player, &player};
   ScopedGlobal<TEventManage*> g2{EventManage, &events};
-  ScopedGlobal<TFConnect*> g3{FConnect, &connect};
-  ScopedGlobal<bool> g4{SessionOpen, true};
   ScopedGlobal<CH_StarSysExit*> g5{StarSysExit};
   ScopedGlobal<TTH_SHowHumInfoForm*> g6{TH_SHowHumInfoForm};
   ScopedGlobal<TSe_HInputDevice*> g7{InputDevice, &h.input};

@@ -23,12 +23,10 @@ namespace {
 
 using testing_support::ScopedGlobal;
 
-class StatusIconRowTest : public ::testing::Test {
+class StatusIconRowTest : public testing_support::GameScreenTest {
  protected:
   StatusIconRowTest() {
     h.AddSolidPicture("panel22", 332, 168, 0x404040);
-    box = &h.AddWindow<TRe_TalkMsgFormPlus_1>();
-    Re_TalkMsgFormPlus_1 = box;
     row = &h.AddWindow<TTimeEffectStatusForm>();
     player.SceneId = 10001;
   }
@@ -44,12 +42,8 @@ class StatusIconRowTest : public ::testing::Test {
     return 0;
   }
 
-  testing_support::UIHarness h;
-  TRe_TalkMsgFormPlus_1* box = nullptr;
+  TRe_TalkMsgFormPlus_1* box = &notices;
   TTimeEffectStatusForm* row = nullptr;
-  TPlayer player;
-  ScopedGlobal<TPlayer*> g0{g_Player, &player};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g1{Re_TalkMsgFormPlus_1};
   ScopedGlobal<TStatusIconHooks> g2{StatusIconHooks};
 };
 

@@ -33,8 +33,6 @@ namespace {
 
 using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
-using testing_support::ToHex;
-using testing_support::UIHarness;
 
 constexpr uint16_t kCompass = 34004;
 constexpr uint16_t kTeleportItem = 34163;
@@ -52,7 +50,7 @@ TItemRecord Item(uint16_t id) {
   return r;
 }
 
-class WorldMapTest : public testing::Test {
+class WorldMapTest : public testing_support::GameScreenTest {
  protected:
   WorldMapTest() {
     table.Load(datwriters::MakeItemDat({Item(kCompass), Item(kTeleportItem), Item(kPlain)}));
@@ -63,7 +61,6 @@ class WorldMapTest : public testing::Test {
     player.SceneId = 58002;
     player.BodyType = 3;
     player.HeadLook = 2;
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallWorldMapMessages(connect);
     h.AddSolidPicture("58002_Mini_Form", 154, 154, 0x204060);
     h.AddSolidPicture("GlobaMap", 667, 538, 0x406080);
@@ -88,16 +85,11 @@ class WorldMapTest : public testing::Test {
   std::string LastNotice() const { return testing_support::LastNotice(notices).Text; }
   uint8_t LockOf(int slot) const { return stores.BagLocks[size_t(slot)].LockCode; }
 
-  UIHarness h;
   TFItem table;
   TPlayerStores stores;
   TThingManage manage;
   TMap map;
-  TPlayer player;
-  TFConnect connect;
-  std::vector<std::string> sent;
   std::vector<std::string> marks;
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
   TSe_TalkMsgFormPlus& question = h.AddWindow<TSe_TalkMsgFormPlus>();
   THL_WorldMapForm& compass = h.AddWindow<THL_WorldMapForm>();
   TMagicMap& teleport = h.AddWindow<TMagicMap>();
@@ -105,10 +97,8 @@ class WorldMapTest : public testing::Test {
   ScopedGlobal<TPlayerStores*> g2{PlayerStores, &stores};
   ScopedGlobal<TThingManage*> g3{ThingManage, &manage};
   ScopedGlobal<TMap*> g4{Map, &map};
-  ScopedGlobal<TPlayer*> g5{g_Player, &player};
-  ScopedGlobal<TFConnect*> g6{FConnect, &connect};
-  ScopedGlobal<bool> g7{SessionOpen, true};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g8{Re_TalkMsgFormPlus_1, &notices};
+  // The box shows the compass's own notices only, not the bag manager's refusals.
+  ScopedGlobal<TNoticeNeighbours> g5{NoticeNeighbours, TNoticeNeighbours{}};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g9{Se_TalkMsgFormPlus, &question};
   ScopedGlobal<THL_WorldMapForm*> g10{HL_WorldMapForm, &compass};
   ScopedGlobal<TMagicMap*> g11{MagicMap, &teleport};

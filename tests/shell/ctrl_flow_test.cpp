@@ -35,7 +35,6 @@ struct FlowReset {
     FlowSteps.Clear();
     FlowNeighbours = TFlowNeighbours{};
     PlayerLogin() = TPlayerLogin{};
-    ServerName.clear();
   }
 };
 
@@ -143,7 +142,7 @@ TEST_F(CtrlFlowTest, TheWelcomeLineComesOnceAfterTheServersAnswer) {
   };
   ctrl.EnterScene();
   EXPECT_TRUE(lines.empty());
-  ServerName = "天空"_b5;
+  ctrl.ServerName = "天空"_b5;
   PlayerLogin().WelcomeFlag = 1;
   PlayerLogin().CharacterId = 4321;
   ctrl.EnterScene();
@@ -152,7 +151,7 @@ TEST_F(CtrlFlowTest, TheWelcomeLineComesOnceAfterTheServersAnswer) {
   EXPECT_EQ(lines[0].first, 4321);
   EXPECT_EQ(lines[0].second, "歡迎來到[天空]伺服器"_b5);
   EXPECT_EQ(PlayerLogin().WelcomeFlag, 0);
-  ServerName.clear();
+  ctrl.ServerName.clear();
   PlayerLogin().WelcomeFlag = 1;
   ctrl.EnterScene();
   EXPECT_EQ(lines.back().second, "歡迎來到[]伺服器"_b5);
@@ -316,7 +315,7 @@ TEST_F(CtrlFormTest, NoGameScreenComesOverADroppedConnection) {
 TEST_F(CtrlFormTest, TheServersAnswerTurnsTheBackgroundAndTheGameScreenFreesIt) {
   ASSERT_NE(Ground, nullptr);
   const int32_t before = Ground->PictureNumber;
-  RevServerInfo(TServerInfo{7, 1, "A"});
+  RevServerInfo(TServerInfo{7, 1, "A"}, *FCtrl);
   EXPECT_EQ(Ground->PictureNumber, before + 1);
   FCtrl->EnterGame();
   EXPECT_EQ(Ground, nullptr);

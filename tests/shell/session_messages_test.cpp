@@ -53,9 +53,6 @@ class SessionMessagesTest : public TransportTest {
     ServerListHooks = TServerListHooks{};
     PlayerLogin() = TPlayerLogin{};
     ServerStatus.fill(0);
-    ServerNumber = 0;
-    ServerFlag = 0;
-    ServerName.clear();
   }
 
   // One message as the server sends it, dispatched by the next frame.
@@ -173,18 +170,18 @@ TEST_F(SessionMessagesTest, AVersionMismatchDropsTheUpdateFilesOfAnOldDialogueTa
 
 TEST_F(SessionMessagesTest, TheServersAnswerMovesOnToTheAccountWindow) {
   Receive(HexBytes("01 09 39 30 01") + "天空"_b5);
-  EXPECT_EQ(ServerNumber, 12345);
-  EXPECT_EQ(ServerFlag, 1);
-  EXPECT_EQ(ServerName, "天空"_b5);
+  EXPECT_EQ(ctrl.ServerNumber, 12345);
+  EXPECT_EQ(ctrl.ServerFlag, 1);
+  EXPECT_EQ(ctrl.ServerName, "天空"_b5);
   EXPECT_EQ(PlayerLogin().WelcomeFlag, 1);
   EXPECT_EQ(trace, (Trace{"hide server list", "show account window", "background"}));
   Receive(HexBytes("01 09 02 00 02"));
-  EXPECT_EQ(ServerNumber, 2);
-  EXPECT_EQ(ServerFlag, 0);
-  EXPECT_EQ(ServerName, "");
+  EXPECT_EQ(ctrl.ServerNumber, 2);
+  EXPECT_EQ(ctrl.ServerFlag, 0);
+  EXPECT_EQ(ctrl.ServerName, "");
   // A cut answer changes nothing.
   Receive(HexBytes("01 09 07 00"));
-  EXPECT_EQ(ServerNumber, 2);
+  EXPECT_EQ(ctrl.ServerNumber, 2);
   EXPECT_EQ(trace.size(), 6u);
 }
 
@@ -200,7 +197,9 @@ TEST_F(SessionMessagesTest, TheGameEntryAndTheRangeTable) {
 }
 
 TEST_F(SessionMessagesTest, StatusRecordsOnTheGameConnection) {
-  StatusRemainder = "\x01";
+  // The status channel holds a part record of its own.
+  TStatusSocket channel;
+  channel.ClientSocket3Read("\x01");
   int refreshed = 0;
   ServerListHooks.ShownGroup = [] { return 1; };
   ServerListHooks.GroupRowCount = [](int) { return 1; };
@@ -210,9 +209,8 @@ TEST_F(SessionMessagesTest, StatusRecordsOnTheGameConnection) {
   EXPECT_EQ(ServerStatus[9999], 1);
   EXPECT_EQ(ServerStatus[7], 0);
   // No remainder and no refresh.
-  EXPECT_EQ(StatusRemainder, "\x01");
+  EXPECT_EQ(channel.Remainder(), "\x01");
   EXPECT_EQ(refreshed, 0);
-  StatusRemainder.clear();
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ class StatusChannelTest : public ::testing::Test {
   testing_support::ScopedGlobal<TServerListHooks> savedHooks{ServerListHooks, {}};
   testing_support::ScopedGlobal<decltype(ServerStatus)> savedStatus{ServerStatus, {}};
   testing_support::ScopedGlobal<decltype(ServerKey)> savedKeys{ServerKey, {}};
-  testing_support::ScopedGlobal<std::string> savedRemainder{StatusRemainder, {}};
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
   int shownGroup = 0;
@@ -52,10 +51,10 @@ TEST_F(StatusChannelTest, ARecordCutByTheReadIsCompletedByTheNext) {
   channel.ClientSocket3Read(HexBytes("01 00 02 02 00 03 03"));
   EXPECT_EQ(ServerStatus[1], 2);
   EXPECT_EQ(ServerStatus[2], 3);
-  EXPECT_EQ(StatusRemainder, HexBytes("03"));
+  EXPECT_EQ(channel.Remainder(), HexBytes("03"));
   channel.ClientSocket3Read(HexBytes("00 01"));
   EXPECT_EQ(ServerStatus[3], 1);
-  EXPECT_TRUE(StatusRemainder.empty());
+  EXPECT_TRUE(channel.Remainder().empty());
   // Byte by byte.
   for (char c : HexBytes("04 00 09")) channel.ClientSocket3Read(std::string(1, c));
   EXPECT_EQ(ServerStatus[4], 9);
@@ -124,9 +123,10 @@ TEST_F(StatusChannelTest, AFailedConnectionClosesSilently) {
     error = "no such host";
     return false;
   });
-  StatusRemainder = "x";
+  unresolved.ClientSocket3Read("x");
+  ASSERT_EQ(unresolved.Remainder(), "x");
   ASSERT_TRUE(unresolved.Open("nowhere.example"));
-  EXPECT_TRUE(StatusRemainder.empty());
+  EXPECT_TRUE(unresolved.Remainder().empty());
   for (int i = 0; i < 1000 && unresolved.IsOpen(); ++i) {
     unresolved.Socket().Wait(2);
     unresolved.Poll();
@@ -161,13 +161,13 @@ TEST_F(StatusChannelTest, RecordsOverLoopbackInTwoReads) {
   };
   ASSERT_TRUE(pollUntil([] { return ServerStatus[1] == 2; }));
   EXPECT_EQ(ServerStatus[0], 1);
-  EXPECT_EQ(StatusRemainder, HexBytes("02"));
+  EXPECT_EQ(channel.Remainder(), HexBytes("02"));
   // The last refresh (the bytes may come in more than one read).
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(Rows(rows.end() - 3, rows.end()), (Rows{{1, 1}, {2, 2}, {3, 0}}));
   firstChecked.set_value();
   ASSERT_TRUE(pollUntil([] { return ServerStatus[2] == 3; }));
-  EXPECT_TRUE(StatusRemainder.empty());
+  EXPECT_TRUE(channel.Remainder().empty());
   EXPECT_EQ(rows.back(), std::make_pair(3, 3));
   // The peer's close ends the channel without a word.
   EXPECT_TRUE(pollUntil([&] { return !channel.IsOpen(); }));
