@@ -105,7 +105,9 @@
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "trade/BK_Menu.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/HL_Shop.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -501,6 +503,8 @@ void InstallFeatures() {
   InstallOrganisations();
   InstallTeams();
   InstallTrade();
+  InstallNpcShops();
+  InstallBoards();
   InstallHousing();
   InstallServices();
   InstallMiniGames();

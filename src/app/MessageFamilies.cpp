@@ -76,7 +76,9 @@
 #include "shell/LoginMessages.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
+#include "trade/BK_Menu.h"
 #include "trade/CY_Trade.h"
+#include "trade/HL_Shop.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -156,6 +158,8 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallStatusIconMessages(connect);
   InstallCharacterServiceMessages(connect);
   InstallTradeMessages(connect);
+  InstallNpcShopMessages(connect);
+  InstallBoardMessages(connect);
   InstallTeamMessages(connect);
   InstallMiniGameFamilies(connect);
 }

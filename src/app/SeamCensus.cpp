@@ -256,6 +256,7 @@ std::span<const char* const> SeamOwners() {
       "siege scene rules",     // the siege and battle-royale scene predicates
       "organisation pages",    // the social windows' organisation pages
       "player trade",          // the item, pet and utensil trades between players
+      "NPC shops and boards",  // the NPC store, the sale window, the boards and NPC boxes
   };
   return kOwners;
 }
@@ -594,7 +595,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlayVoice, "sound");
     SEAM_ENTRY(SoundOptionOn, "sound");
     SEAM_ENTRY(ShowSixthButton, "chat");
-    SEAM_WAITING(RefreshAttrRegress, "services");
+    SEAM_ENTRY(RefreshAttrRegress, "NPC shops and boards");
     SEAM_ENTRY(MarkLevelUp, "status bar");
     SEAM_ENTRY(ClearEquipFormBlock, "item windows");
     SEAM_ENTRY(StartMainButtonNotice, "main screen");
@@ -653,7 +654,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
     SEAM_ENTRY(InOwnHouse, "housing");
     SEAM_ENTRY(CanGather, "gathering");
-    SEAM_WAITING(HasShop, "trade");
+    SEAM_ENTRY(HasShop, "NPC shops and boards");
     SEAM_ENTRY(TeamMayUseVehicle, "teams");
     SEAM_WAITING(PkMatching, "organisation");
     SEAM_WAITING(CoopMatching, "organisation");
@@ -686,7 +687,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UpdateGroundLights, "item windows");
     SEAM_ENTRY(FighterEmotion, "fight");
     SEAM_ENTRY(ShowsFigureInfo, "options");
-    SEAM_WAITING(NpcShopName, "trade");
+    SEAM_ENTRY(NpcShopName, "NPC shops and boards");
     SEAM_ENTRY(DoubleClickPlayer, "fight");
     SEAM_WAITING(MarkTeamPetRide, "social");
     SEAM_WAITING(ClearTeamPetMarks, "social");
@@ -925,10 +926,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlayFilm, "cut-scenes");
     SEAM_ENTRY(EndFilm, "cut-scenes");
     SEAM_WAITING(HideInterForm, "trade");
-    SEAM_WAITING(SetShopMode, "trade");
-    SEAM_WAITING(AddShopItem, "trade");
-    SEAM_WAITING(ShowShopWindow, "trade");
-    SEAM_WAITING(ItemPrice, "trade");
+    SEAM_ENTRY(SetShopMode, "NPC shops and boards");
+    SEAM_ENTRY(AddShopItem, "NPC shops and boards");
+    SEAM_ENTRY(ShowShopWindow, "NPC shops and boards");
+    SEAM_ENTRY(ItemPrice, "NPC shops and boards");
     SEAM_ENTRY(OfferFollowerNpc, "follower offer");
     SEAM_ENTRY(SetMapNpcState, "teams");
     SEAM_ENTRY(AskPlayerLevelUp, "services");
@@ -1133,8 +1134,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ExtraBagTakeOut, "trade");
     SEAM_WAITING(ExtraBagStore, "trade");
     SEAM_WAITING(ExtraBagMove, "trade");
-    SEAM_WAITING(StoreShown, "trade");
-    SEAM_WAITING(StorePurchase, "trade");
+    SEAM_ENTRY(StoreShown, "NPC shops and boards");
+    SEAM_ENTRY(StorePurchase, "NPC shops and boards");
     SEAM_WAITING(StallShown, "trade");
     SEAM_WAITING(StallSelectedCount, "trade");
     SEAM_WAITING(StallPurchase, "trade");
@@ -1342,7 +1343,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(PetBuyWindowSeller, "trade");
     SEAM_WAITING(ClosePetBuyWindow, "trade");
     SEAM_WAITING(CareerChanged, "social");
-    SEAM_WAITING(LookNumberChanged, "social");
+    SEAM_ENTRY(LookNumberChanged, "NPC shops and boards");
     SEAM_WAITING(ArmyDutyExp, "organisation");
     SEAM_ENTRY(ShowCareerWindow, "services");
     SEAM_ENTRY(ShowBeforeCareerWindow, "services");
@@ -1420,7 +1421,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     CLICK_TOOL(kFightManager, "fight");
     CLICK_TOOL(kTalk, "quests");
     CLICK_TOOL(kGather, "gathering");
-    CLICK_TOOL_WAITING(kShop, "trade");
+    CLICK_TOOL(kShop, "NPC shops and boards");
     CLICK_TOOL(kRideMenu, "teams");
     CLICK_TOOL_WAITING(kEnterTent, "housing");
   }
