@@ -1,5 +1,6 @@
-// The NPC shops' server messages (27/1 to 27/7 and the exchange table 1/13) as the program
-// installs them, with the store and the sale window made and a small item table. Input:
+// The NPC shops' and boards' server messages (27/1 to 27/7, the exchange table 1/13, 36/1 to
+// 36/8 and the look values 25/34) as the program installs them, with the store, the sale
+// window and the boards made and a small item table. Input:
 // repeated [selector][length][bytes]: the selector picks a message and the bytes follow its
 // sub-code.
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include "dispatch_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
+#include "trade/BK_Menu.h"
 #include "trade/HL_Shop.h"
 
 namespace {
@@ -52,8 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CreateHumManage();
   auto store = std::make_unique<TRe_NpcStoreForm>();
   auto sale = std::make_unique<TRe_SaleToNpcForm>();
+  auto board = std::make_unique<TBK_LeaveWordForm>();
+  auto announce = std::make_unique<TBK_AnnounceForm>();
+  auto chart = std::make_unique<TBK_ChartOrderForm>();
   Re_NpcStoreForm = store.get();
   Re_SaleToNpcForm = sale.get();
+  BK_LeaveWordForm = board.get();
+  BK_AnnounceForm = announce.get();
+  BK_ChartOrderForm = chart.get();
   rig.ctrl.InGame = 1;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -64,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The table holds whole records only, no more than a count byte can announce.
     if (g_HumManage->ExchangeActivities.size() > 255) __builtin_trap();
     if (sale->Kind > 1) __builtin_trap();
+    // The board never holds more than 500 notes, and its columns stay in step with its rows.
+    const auto& notes = *board->List;
+    if (notes.GetCount() > TBK_LeaveWordForm::kMaxRows) __builtin_trap();
+    if (notes.ThirdColumn.size() != static_cast<size_t>(notes.GetCount()) ||
+        notes.Looks.size() != notes.ThirdColumn.size())
+      __builtin_trap();
     // The exchange keeper's click on whatever the table now holds.
     for (const TExchangeActivity& a : g_HumManage->ExchangeActivities) {
       store->OpenExchange(a.NpcId);
@@ -71,8 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   });
 
+  BK_ChartOrderForm = nullptr;
+  BK_AnnounceForm = nullptr;
+  BK_LeaveWordForm = nullptr;
   Re_SaleToNpcForm = nullptr;
   Re_NpcStoreForm = nullptr;
+  chart.reset();
+  announce.reset();
+  board.reset();
   sale.reset();
   store.reset();
   FreeHumManage();

@@ -925,7 +925,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetWaitMark, "figure effects");
     SEAM_ENTRY(PlayFilm, "cut-scenes");
     SEAM_ENTRY(EndFilm, "cut-scenes");
-    SEAM_WAITING(HideInterForm, "trade");
+    SEAM_ENTRY(HideInterForm, "NPC shops and boards");
     SEAM_ENTRY(SetShopMode, "NPC shops and boards");
     SEAM_ENTRY(AddShopItem, "NPC shops and boards");
     SEAM_ENTRY(ShowShopWindow, "NPC shops and boards");
@@ -1150,7 +1150,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TMoneyNeighbours& s = MoneyNeighbours;
     TStructCensus taken(census, "TMoneyNeighbours", s);
     SEAM_WAITING(MoneyAccountShown, "trade");
-    SEAM_WAITING(InterFormShown, "trade");
+    SEAM_ENTRY(InterFormShown, "NPC shops and boards");
     SEAM_WAITING(RefreshMoneyAccount, "trade");
   }
   {

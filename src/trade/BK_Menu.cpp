@@ -18,6 +18,7 @@
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "trade/HL_ShopLists.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
@@ -566,7 +567,7 @@ TBK_SendLoverForm::~TBK_SendLoverForm() {
 }
 
 void TBK_SendLoverForm::OkClick() {
-  if (!ShopMode || g_Player == nullptr) return;
+  if (InterForm == nullptr || !InterForm->ShopMode || g_Player == nullptr) return;
   RecipientId = 0;
   if (NameEditor->Text == g_Player->Name) {
     RecipientId = g_Player->Id;
@@ -578,7 +579,10 @@ void TBK_SendLoverForm::OkClick() {
   }
   if (RecipientId == 0) return;
   if (FConnect) FConnect->SedMessage(kLoverBoxMajor, kLoverBoxSub, 0);
-  Hide();
+  if (BuyQuantity(InterForm->Quantity->Text) > 0) {
+    if (FConnect) FConnect->SedMessage(27, 1, 0);
+    Hide();
+  }
 }
 
 // ---- messages ----

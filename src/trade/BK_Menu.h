@@ -3,7 +3,8 @@
 // writers' figures, three own notes at most, find, pages, a whisper to a writer), the
 // announcement (`TBK_AnnounceForm`), the chart (`TBK_ChartOrderForm`), the staff money box
 // (`TGoldForm`, 26/1 and 26/2), the attribute-regress box (`TBK_AttrRegressForm`, empty) and
-// the lover box (`TBK_SendLoverForm`, 25/31).
+// the lover box (`TBK_SendLoverForm`, 25/31, sent only while the earlier shop list is in its shop
+// mode).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -154,8 +155,6 @@ class TBK_SendLoverForm : public TSe_Form {
 
   TSe_Editor* NameEditor = nullptr;
   int32_t RecipientId = 0;
-  // The earlier shop list's shop mode, in which it sells flowers; no step of the game sets it.
-  bool ShopMode = false;
 };
 
 extern TBK_LeaveWordForm* BK_LeaveWordForm;

@@ -13,6 +13,7 @@
 #include "shell/DZ_Loader.h"
 #include "trade/BK_Menu.h"
 #include "trade/HL_Shop.h"
+#include "trade/HL_ShopLists.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void InstallNpcShops() {
 }
 
 void InstallBoards() {
+  InstallShopLists();
   SetWindowMaker("TBK_LeaveWordForm", BK_LeaveWordForm);
   SetWindowMaker("TBK_AnnounceForm", BK_AnnounceForm);
   SetWindowMaker("TBK_ChartOrderForm", BK_ChartOrderForm);

@@ -19,6 +19,7 @@
 #include "quests/MissionForm.h"
 #include "support/big5_literal.h"
 #include "trade/BK_Menu.h"
+#include "trade/HL_ShopLists.h"
 #include "ui/se_Editor.h"
 
 namespace {
@@ -78,6 +79,8 @@ class NpcBoardTest : public testing_support::GameScreenTest {
   TGoldForm& gold = h.AddWindow<TGoldForm>();
   TBK_SendLoverForm& lover = h.AddWindow<TBK_SendLoverForm>();
   TMissionForm& marks = h.AddWindow<TMissionForm>();
+  TInterForm& list = h.AddWindow<TInterForm>();
+  ScopedGlobal<TInterForm*> w7{InterForm, &list};
   ScopedGlobal<TBK_LeaveWordForm*> w1{BK_LeaveWordForm, &board};
   ScopedGlobal<TBK_AnnounceForm*> w2{BK_AnnounceForm, &announce};
   ScopedGlobal<TBK_ChartOrderForm*> w3{BK_ChartOrderForm, &chart};
@@ -313,20 +316,65 @@ TEST_F(NpcBoardTest, MarkRequestsAndTheValidEditCounter) {
 }
 
 TEST_F(NpcBoardTest, TheLoverBoxSendsTheRecipient) {
-  lover.ShopMode = true;
+  list.ShopMode = true;
   lover.NameEditor->SetText("Me");
   sent.clear();
   lover.OkClick();
+  // The flowers' purchase follows with the store's last goods list, none here.
   EXPECT_EQ(sent, std::vector<std::string>{"19 1F E8 03 00 00"});
   lover.NameEditor->SetText("Nobody");
   sent.clear();
   lover.OkClick();
   EXPECT_EQ(sent, std::vector<std::string>{});
   EXPECT_EQ(LastNotice(), (TNoticeShown{"對方不在線上"_b5, 2000}));
-  lover.ShopMode = false;
+  list.ShopMode = false;
   lover.NameEditor->SetText("Ann");
   lover.OkClick();
   EXPECT_EQ(sent, std::vector<std::string>{});
+}
+
+TEST(ShopQuantities, BuyAndSaleQuantityRules) {
+  struct TRow {
+    std::string text;
+    int32_t value;
+    std::string up;
+    std::string down;
+  };
+  const TRow buys[] = {
+      {"1", 1, "2", "0"},    {"1250", 1250, "1250", "1249"},
+      {"1251", 0, "1", "0"}, {"abc", 0, "1", "0"},
+      {"", 0, "1", "0"},     {"0", 0, "1", "0"},
+  };
+  for (const TRow& row : buys) {
+    EXPECT_EQ(BuyQuantity(row.text), row.value) << row.text;
+    EXPECT_EQ(BuyQuantityUp(row.text), row.up) << row.text;
+    EXPECT_EQ(BuyQuantityDown(row.text), row.down) << row.text;
+  }
+  // A slot of 5 pieces.
+  const TRow sales[] = {
+      {"5", 5, "5", "4"},
+      {"6", 0, "1", "0"},
+      {"3", 3, "4", "2"},
+      {"x", 0, "1", "0"},
+  };
+  for (const TRow& row : sales) {
+    EXPECT_EQ(SaleQuantity(row.text, 7, 5), row.value) << row.text;
+    EXPECT_EQ(SaleQuantityUp(row.text, 7, 5), row.up) << row.text;
+    EXPECT_EQ(SaleQuantityDown(row.text, 7, 5), row.down) << row.text;
+  }
+  EXPECT_EQ(SaleQuantity("3", 0, 5), 0);   // no slot selected
+  EXPECT_EQ(SaleQuantity("3", 26, 5), 0);  // past the window's 25 cells
+}
+
+TEST_F(NpcBoardTest, TheShopListAnswersAndCloses) {
+  sent.clear();
+  list.Show();
+  list.Quantity->SetText("7");
+  list.BuyClick();  // not in shop mode
+  EXPECT_EQ(sent, std::vector<std::string>{});
+  list.Hide();
+  EXPECT_EQ(list.Quantity->Text, "1");
+  EXPECT_FALSE(list.Visible);
 }
 
 }  // namespace
