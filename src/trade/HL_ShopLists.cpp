@@ -138,12 +138,11 @@ void TInterForm::AnswerClick(int k) {
 
 void TInterForm::CloseClick() {
   if (EventManage != nullptr) EventManage->AnswerClose();
-  TSe_FixedForm::Hide();
+  Hide();
   if (BK_SendLoverForm) BK_SendLoverForm->Hide();
   if (ThingBuyQForm && ThingBuyQForm->Visible) ThingBuyQForm->Hide();
   Goods->ClearSelection();
   ShopMode = false;
-  Hide();
 }
 
 void TInterForm::BuyClick() {

@@ -71,7 +71,6 @@ class TThingSaleForm : public TSe_FixedForm {
   void Refresh();
   void CellClick(int slot);
   void SellClick();
-  void SellOne();
   int32_t SlotCount(int slot) const;
 
   std::array<TFT_ItemImage*, kCells + 1> Cells{};

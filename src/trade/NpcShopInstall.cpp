@@ -11,6 +11,7 @@
 #include "items/CY_ThrowThingNumMenu.h"
 #include "quests/BK_EventNeighbours.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "trade/BK_Menu.h"
 #include "trade/HL_Shop.h"
 #include "trade/HL_ShopLists.h"
@@ -49,6 +50,10 @@ void InstallNpcShops() {
   };
   FigureNeighbours.HasShop = [](const THuman& npc) { return !ShopNameOf(npc).empty(); };
   FigureNeighbours.NpcShopName = [](const THuman& npc) { return ShopNameOf(npc); };
+  // The activities are announced anew at every entry: those of the last session go with it.
+  ResetSteps.Add(TResetStep::kSceneFigures, [] {
+    if (g_HumManage) g_HumManage->ExchangeActivities.clear();
+  });
   // A click on an exchange keeper opens its exchange.
   RegisterClickTool(
       TClickTool::kShop,
