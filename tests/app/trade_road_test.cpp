@@ -1,7 +1,8 @@
 // Player trade on the demo road: a walk that ends beside the trader brings its item trade;
 // the herb goes with 1,500 gold for the trader's herb and 200 gold, the trade ends with the
 // server's bag and money; the second visit opens the pet trade with the trader's cub. The NPC
-// shop: two potions bought from the item store, the herbs sold to the buyer.
+// shop: two potions bought from the item store, the herbs sold to the buyer, a note written on
+// the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +19,11 @@
 #include "net/DZ_Connect.h"
 #include "road_fixture.h"
 #include "road_program.h"
+#include "trade/BK_Menu.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
+#include "ui/se_Editor.h"
 
 namespace trade_road_test {
 
@@ -149,7 +152,7 @@ int HerbSlot() {
   return 0;
 }
 
-TEST_F(ShopRoadTest, TwoPotionsBoughtFromTheStoreAndTheHerbsSold) {
+TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldAndANoteWritten) {
   ReachAccountWindow();
   LogIn(0x5A);
   EnterTown(1);
@@ -186,6 +189,19 @@ TEST_F(ShopRoadTest, TwoPotionsBoughtFromTheStoreAndTheHerbsSold) {
   ASSERT_TRUE(RunUntil([slot] { return PlayerStores->Bag[slot].ItemId == 0; }))
       << ::testing::PrintToString(game.Failures());
   ASSERT_TRUE(RunUntil([&] { return g_Player->Money == money - 60 + 4 * herbs; }));
+
+  // The board: three notes, one the player's; a fourth of the player's is written.
+  WalkTo(peer::kDemoBoardX, peer::kDemoBoardY);
+  ASSERT_TRUE(RunUntil([] { return BK_LeaveWordForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_EQ(BK_LeaveWordForm->RowCount(), 3);
+  BK_LeaveWordForm->NoteEditor->SetText("hello");
+  BK_LeaveWordForm->SendClick();
+  EXPECT_TRUE(Wrote("24 01 68 65 6C 6C 6F"));
+  ASSERT_TRUE(RunUntil([] { return BK_LeaveWordForm->RowCount() == 4; }));
+  EXPECT_EQ(BK_LeaveWordForm->List->ThirdColumn.back(), g_Player->Name);
+  EXPECT_EQ(BK_LeaveWordForm->List->Items.back(), "hello");
+  EXPECT_EQ(BK_LeaveWordForm->Pending, TBK_LeaveWordForm::kNotPending);
 }
 
 }  // namespace

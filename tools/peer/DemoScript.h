@@ -327,6 +327,10 @@ inline constexpr int32_t kDemoShopY = 1111;
 inline constexpr int32_t kDemoBuyerX = 1234;
 inline constexpr int32_t kDemoBuyerY = 1333;
 inline constexpr int32_t kDemoShopReach = 20;
+// The leave-word board: a walk near (kDemoBoardX, kDemoBoardY) shows it with three notes, one
+// the player's (36/4, 36/3); a note written (36/1) comes back as the player's (36/5).
+inline constexpr int32_t kDemoBoardX = 1234;
+inline constexpr int32_t kDemoBoardY = 1555;
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

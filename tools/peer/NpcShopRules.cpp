@@ -4,7 +4,8 @@
 // taken (26/2); the store's close (20/9 code 40) ends the talk (20/8). A walk near the buyer's
 // spot opens the sale window for other items (27/3); a sale (27/2) is answered by result 0,
 // the sold slots emptied (23/5) and the price paid (26/1). The store's prices are the item
-// table's.
+// table's. A walk near the board's spot sends its notes (36/4, one of them the player's) and
+// shows it (36/3); a note written (36/1) comes back as the player's (36/5).
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
 #include "peer/ItemMessageWriters.h"
+#include "support/big5_literal.h"
 
 namespace peer {
 
@@ -22,6 +24,9 @@ namespace {
 constexpr uint8_t kShop = 27;
 constexpr uint8_t kShopEvent = 20;
 constexpr uint8_t kShopMoney = 26;
+constexpr uint8_t kBoard = 36;
+// 2026-01-01 09:30.
+constexpr double kDemoBoardDate = 46023.395833333333;
 constexpr size_t kShopWalkEnd = 7;
 // The goods of the store's rows and their buy and sell prices.
 struct TShopGoods {
@@ -45,6 +50,19 @@ bool Near(int32_t x, int32_t y, int32_t spotX, int32_t spotY) {
          y >= spotY - kDemoShopReach && y <= spotY + kDemoShopReach;
 }
 
+// The board's notes (36/4): two of other writers and one of the player's.
+std::string BoardNotes(TPeerConnection& c) {
+  TMessageWriter m(ShopHead(kBoard, 4));
+  const auto note = [&m](const std::string& writer, const std::string& text) {
+    m.Long(0).String(writer).Byte(1).Byte(0).Long(111111111).Long(111111111);
+    m.Double(kDemoBoardDate).String(text);
+  };
+  note("路人1"_b5, "今天天氣真好"_b5);
+  note(c.Vars["own name"], "到此一遊"_b5);
+  note("路人2"_b5, "收購藥草"_b5);
+  return m.Take();
+}
+
 // The price taken (26/2) or paid (26/1).
 void SendShopMoney(TPeerConnection& c, uint8_t sub, int64_t amount) {
   c.Send(TMessageWriter(ShopHead(kShopMoney, sub)).Long(static_cast<int32_t>(amount)).Take());
@@ -66,7 +84,18 @@ void AddNpcShopRules(TDemoScript& script) {
       c.Send(EventQuestionStep(eventwriters::kSampleGameKeeperNpc, eventwriters::kSampleShopMenu));
     } else if (Near(x, y, kDemoBuyerX, kDemoBuyerY)) {
       c.Send(ShopHead(kShop, 3));
+    } else if (Near(x, y, kDemoBoardX, kDemoBoardY)) {
+      c.Send(BoardNotes(c));
+      c.Send(ShopHead(kBoard, 3));
     }
+  });
+  // A note written is put on the board with the writer's id.
+  script.Game.On(kBoard, 1, [](std::string_view request, TPeerConnection& c) {
+    c.Send(TMessageWriter(ShopHead(kBoard, 5))
+               .Long(std::stoi("0" + c.Vars["own id"]))
+               .Double(kDemoBoardDate)
+               .Bytes(request.substr(2))
+               .Take());
   });
   const TPeerRule* answerFound = script.Game.Find(ShopHead(kShopEvent, 9));
   TPeerRule answer = answerFound ? *answerFound : TPeerRule{};
