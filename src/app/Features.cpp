@@ -103,7 +103,9 @@
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "trade/BK_Menu.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/HL_Shop.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -453,6 +455,8 @@ void InstallFeatures() {
   InstallTeams();
   InstallFriends();
   InstallTrade();
+  InstallNpcShops();
+  InstallBoards();
   InstallHousing();
   InstallServices();
   InstallMiniGames();

@@ -77,7 +77,9 @@
 #include "social/FriendMessages.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
+#include "trade/BK_Menu.h"
 #include "trade/CY_Trade.h"
+#include "trade/HL_Shop.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -157,6 +159,8 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallStatusIconMessages(connect);
   InstallCharacterServiceMessages(connect);
   InstallTradeMessages(connect);
+  InstallNpcShopMessages(connect);
+  InstallBoardMessages(connect);
   InstallTeamMessages(connect);
   InstallFriendMessages(connect);
   InstallMiniGameFamilies(connect);

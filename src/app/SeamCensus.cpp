@@ -257,6 +257,7 @@ std::span<const char* const> SeamOwners() {
       "siege scene rules",     // the siege and battle-royale scene predicates
       "organisation pages",    // the social windows' organisation pages
       "player trade",          // the item, pet and utensil trades between players
+      "NPC shops and boards",  // the NPC store, the sale window, the boards and NPC boxes
   };
   return kOwners;
 }
@@ -599,7 +600,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlayVoice, "sound");
     SEAM_ENTRY(SoundOptionOn, "sound");
     SEAM_ENTRY(ShowSixthButton, "chat");
-    SEAM_WAITING(RefreshAttrRegress, "services");
+    SEAM_ENTRY(RefreshAttrRegress, "NPC shops and boards");
     SEAM_ENTRY(MarkLevelUp, "status bar");
     SEAM_ENTRY(ClearEquipFormBlock, "item windows");
     SEAM_ENTRY(StartMainButtonNotice, "main screen");
@@ -658,7 +659,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
     SEAM_ENTRY(InOwnHouse, "housing");
     SEAM_ENTRY(CanGather, "gathering");
-    SEAM_WAITING(HasShop, "trade");
+    SEAM_ENTRY(HasShop, "NPC shops and boards");
     SEAM_ENTRY(TeamMayUseVehicle, "teams");
     SEAM_WAITING(PkMatching, "organisation");
     SEAM_WAITING(CoopMatching, "organisation");
@@ -691,7 +692,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UpdateGroundLights, "item windows");
     SEAM_ENTRY(FighterEmotion, "fight");
     SEAM_ENTRY(ShowsFigureInfo, "options");
-    SEAM_WAITING(NpcShopName, "trade");
+    SEAM_ENTRY(NpcShopName, "NPC shops and boards");
     SEAM_ENTRY(DoubleClickPlayer, "fight");
     SEAM_WAITING(MarkTeamPetRide, "social");
     SEAM_WAITING(ClearTeamPetMarks, "social");
@@ -918,11 +919,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DoAction, "actions");
     SEAM_ENTRY(PlayFilm, "cut-scenes");
     SEAM_ENTRY(EndFilm, "cut-scenes");
-    SEAM_WAITING(HideInterForm, "trade");
-    SEAM_WAITING(SetShopMode, "trade");
-    SEAM_WAITING(AddShopItem, "trade");
-    SEAM_WAITING(ShowShopWindow, "trade");
-    SEAM_WAITING(ItemPrice, "trade");
+    SEAM_ENTRY(HideInterForm, "NPC shops and boards");
+    SEAM_ENTRY(SetShopMode, "NPC shops and boards");
+    SEAM_ENTRY(AddShopItem, "NPC shops and boards");
+    SEAM_ENTRY(ShowShopWindow, "NPC shops and boards");
+    SEAM_ENTRY(ItemPrice, "NPC shops and boards");
     SEAM_ENTRY(SetMapNpcState, "teams");
     SEAM_ENTRY(AskPlayerLevelUp, "services");
     SEAM_ENTRY(AskPetLevelUp, "services");
@@ -1122,8 +1123,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ExtraBagTakeOut, "trade");
     SEAM_WAITING(ExtraBagStore, "trade");
     SEAM_WAITING(ExtraBagMove, "trade");
-    SEAM_WAITING(StoreShown, "trade");
-    SEAM_WAITING(StorePurchase, "trade");
+    SEAM_ENTRY(StoreShown, "NPC shops and boards");
+    SEAM_ENTRY(StorePurchase, "NPC shops and boards");
     SEAM_WAITING(StallShown, "trade");
     SEAM_WAITING(StallSelectedCount, "trade");
     SEAM_WAITING(StallPurchase, "trade");
@@ -1138,7 +1139,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TMoneyNeighbours& s = MoneyNeighbours;
     TStructCensus taken(census, "TMoneyNeighbours", s);
     SEAM_WAITING(MoneyAccountShown, "trade");
-    SEAM_WAITING(InterFormShown, "trade");
+    SEAM_ENTRY(InterFormShown, "NPC shops and boards");
     SEAM_WAITING(RefreshMoneyAccount, "trade");
   }
   {
@@ -1409,7 +1410,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     CLICK_TOOL(kFightManager, "fight");
     CLICK_TOOL(kTalk, "quests");
     CLICK_TOOL(kGather, "gathering");
-    CLICK_TOOL_WAITING(kShop, "trade");
+    CLICK_TOOL(kShop, "NPC shops and boards");
     CLICK_TOOL(kRideMenu, "teams");
     CLICK_TOOL_WAITING(kEnterTent, "housing");
   }

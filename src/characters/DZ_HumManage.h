@@ -14,6 +14,7 @@
 struct TDrawTarget;
 
 #include "characters/DZ_Player.h"
+#include "characters/ExchangeActivities.h"
 #include "characters/HomeFloorWalk.h"
 
 // Kinds an object number decodes to.
@@ -130,6 +131,8 @@ class THumManage {
   };
   std::vector<TNameEntry> NameTable;
   std::vector<int32_t> IntTable;
+  // The exchange activities of 1/13, numbered from 1 in the requests.
+  std::vector<TExchangeActivity> ExchangeActivities;
   // The name of the first entry with `key`; empty when none.
   std::string NameOfKey(uint16_t key) const;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "support/registry.h"
 #include "support/seam.h"
 #include "support/seam_calls.h"
 
@@ -32,7 +33,9 @@ struct TFigureMessageNeighbours {
   TSeam<void(int32_t id, uint16_t career)> CareerChanged;
   // A player's head look (group 1) or look group 5 changed: the leave-word window, the
   // friends list and the team members' list keep the number (nothing).
-  TSeam<void(int32_t id, int32_t look, uint8_t group)> LookNumberChanged;
+  // Several features keep look numbers (the organisation member table, the board's own notes):
+  // each listens once.
+  TListeners<void(int32_t id, int32_t look, uint8_t group)> LookNumberChanged;
   // The army duty window's experience (nothing).
   TSeam<void(uint32_t exp)> ArmyDutyExp;
   // The career windows: the career window reset and shown with a side (1, 2) and a mode, or

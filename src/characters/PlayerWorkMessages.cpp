@@ -106,7 +106,7 @@ struct TLookNumber {
 };
 
 void RevLookNumber(const TLookNumber& f, uint8_t group) {
-  Call(FigureMessageNeighbours.LookNumberChanged, f.Id, f.Look, group);
+  FigureMessageNeighbours.LookNumberChanged(f.Id, f.Look, group);
   if (TBasePlayer* figure = PlayerOrFigure(f.Id)) {
     // A transformed figure keeps its own look apart until it turns back.
     auto& pattern = figure->TransformNpcId != 0 ? figure->LookPattern2 : figure->LookPattern;

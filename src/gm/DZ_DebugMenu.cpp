@@ -31,6 +31,7 @@
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
+#include "trade/BK_Menu.h"
 #include "ui/se_Editor.h"
 #include "world/NJ_TrafficData.h"
 #include "world/WS_Compute.h"
@@ -220,6 +221,7 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
     if (c == "得任務"_b5) return [] { Toggle(jo_GetTask); };
     if (c == "關寶箱"_b5) return [this] { CloseChests(); };
     if (c == "標記"_b5) return [] { Toggle(MissionForm); };
+    if (c == "金錢"_b5) return [] { Toggle(GoldForm); };
     if (c == "裝備"_b5)
       return [] {
         if (Se_EquipForm2) Se_EquipForm2->Show();

@@ -101,7 +101,7 @@ const TManifestMajor kRequestManifest[] = {
 // Server messages, by the major and the sub-code at position 1 of the rest.
 const TManifestMajor kHandlerManifest[] = {
     {0, {kWholeMajor}},
-    {1, {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 31, 32}},
+    {1, {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 31, 32}},
     {2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16}},
     {3, {kWholeMajor}},
     {4, {kWholeMajor}},
@@ -356,7 +356,8 @@ const TManifestFamily kFamilies[] = {
      {},
      {},
      {{26, 1}, {26, 2}, {26, 3}, {26, 4}, {29, 1}, {29, 2}, {29, 3}, {29, 4}}},
-    {"NPC shops", false, {27}},
+    {"NPC shops", true, {27}, {}, {}, {{1, 13}}},
+    {"NPC boxes", true, {}, {}, {}, {}, {{26, 1}, {26, 2}, {25, 31}}},
     {"skill raise", true, {28}},
     {"item bank requests", true, {}, {30}},
     {"item bank", true, {}, {}, {30}, {{29, 6}}},

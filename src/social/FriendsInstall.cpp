@@ -99,14 +99,16 @@ void FillFriendFigureSeams() {
       FriendsWindow->Friends.SetFriendCareer(id, static_cast<uint8_t>(career));
   };
   // The organisation member table keeps its members' look numbers (groups 1 and 5).
-  FigureMessageNeighbours.LookNumberChanged = [](int32_t id, int32_t look, uint8_t group) {
-    if (!CY_OrganManage || (group != 1 && group != 5)) return;
-    for (TOrgMemberRec& member : CY_OrganManage->OrgMemberList) {
-      if (member.PlayerId != id) continue;
-      (group == 1 ? member.LookCode1 : member.LookCode2) = look;
-      return;
-    }
-  };
+  FigureMessageNeighbours.LookNumberChanged.Add(
+      [](int32_t id, int32_t look, uint8_t group) {
+        if (!CY_OrganManage || (group != 1 && group != 5)) return;
+        for (TOrgMemberRec& member : CY_OrganManage->OrgMemberList) {
+          if (member.PlayerId != id) continue;
+          (group == 1 ? member.LookCode1 : member.LookCode2) = look;
+          return;
+        }
+      },
+      "friends");
   // The partner id is never set in this client: no partner.
   StatusWindowNeighbours.HasPartner = [] { return false; };
 }

@@ -261,8 +261,9 @@ TEST(SeamCensus, AClickToolNoOneRegisteredOrAnotherOwnerTookIsFound) {
   });
   EXPECT_EQ(before, std::vector<std::string>{});
   EXPECT_EQ(compass, "mini-maps");
-  EXPECT_EQ(taken, (std::vector<std::string>{"kTalk: registered by trade, not quests",
-                                             "kShop: registered by trade though marked waiting"}));
+  EXPECT_EQ(taken,
+            (std::vector<std::string>{"kTalk: registered by trade, not quests",
+                                      "kShop: registered by trade, not NPC shops and boards"}));
   EXPECT_EQ(cleared.size(), static_cast<size_t>(kClickToolCount) - 2 - 2)
       << "every tool but the two waiting ones left alone and the two registered again";
   EXPECT_TRUE(std::find(cleared.begin(), cleared.end(),

@@ -1,9 +1,12 @@
 // Player trade on the demo road: a walk that ends beside the trader brings its item trade;
 // the herb goes with 1,500 gold for the trader's herb and 200 gold, the trade ends with the
-// server's bag and money; the second visit opens the pet trade with the trader's cub.
+// server's bag and money; the second visit opens the pet trade with the trader's cub. The NPC
+// shop: two potions bought from the item store, the herbs sold to the buyer, a note written on
+// the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,10 +15,15 @@
 #include "datwriters/sample_tables.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "road_fixture.h"
+#include "road_program.h"
+#include "trade/BK_Menu.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/HL_Shop.h"
+#include "ui/se_Editor.h"
 
 namespace trade_road_test {
 
@@ -111,6 +119,89 @@ TEST_F(TradeRoadTest, TheTraderTradesItsHerbThenShowsItsCub) {
 
   EXPECT_EQ(Requests(), (std::vector<std::string>{"19 02 DC 05 00 00 0F", "19 03 01", "19 03 02",
                                                   "19 0B 00 00 00 00 00"}));
+}
+
+int Potions() {
+  int count = 0;
+  for (int slot = 1; slot <= kBagSlots; ++slot)
+    if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleHpPotion)
+      count += PlayerStores->Bag[slot].Count;
+  return count;
+}
+
+// A walk report whose target is the shop spot, or the buyer's.
+void WalkTo(int32_t x, int32_t y) {
+  FConnect->SedWholeMessage(TMessageWriter(std::string("\x06\x01\x00", 3))
+                                .Word(static_cast<uint16_t>(x))
+                                .Word(static_cast<uint16_t>(y))
+                                .Word(0)
+                                .Take());
+}
+
+// The store's purchase and the sale window's sale on the demo road.
+class ShopRoadTest : public road_test::TDemoRoad {
+ protected:
+  bool Wrote(const std::string& hex) const {
+    return std::find(written.begin(), written.end(), hex) != written.end();
+  }
+};
+
+int HerbSlot() {
+  for (int slot = 1; slot <= kBagSlots; ++slot)
+    if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleHerb) return slot;
+  return 0;
+}
+
+TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldAndANoteWritten) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return HerbSlot() != 0 && g_Player->Money > 0; }));
+  const int32_t money = g_Player->Money;
+  const int potions = Potions();
+
+  WalkTo(peer::kDemoShopX, peer::kDemoShopY);
+  ASSERT_TRUE(RunUntil([] { return Re_NpcStoreForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(Re_NpcStoreForm->Mode, TRe_NpcStoreForm::kItemStore);
+  ASSERT_EQ(Re_NpcStoreForm->Goods.size(), 2u);
+  for (int n = 0; n < 2; ++n) {
+    Re_NpcStoreForm->Pressed = true;
+    Re_NpcStoreForm->RowClick(1, 0);
+  }
+  EXPECT_EQ(Re_NpcStoreForm->Total, 60);
+  Re_NpcStoreForm->BuyClick();
+  EXPECT_FALSE(Re_NpcStoreForm->Visible);
+  EXPECT_TRUE(Wrote("1B 01 01 02 02"));
+  ASSERT_TRUE(RunUntil([&] { return Potions() == potions + 2 && g_Player->Money == money - 60; }))
+      << ::testing::PrintToString(game.Failures());
+
+  const int slot = HerbSlot();
+  const int herbs = PlayerStores->Bag[slot].Count;
+  WalkTo(peer::kDemoBuyerX, peer::kDemoBuyerY);
+  ASSERT_TRUE(RunUntil([] { return Re_SaleToNpcForm->Visible; }));
+  EXPECT_EQ(Re_SaleToNpcForm->Kind, 1);
+  Re_SaleToNpcForm->CellClick(slot);
+  Re_SaleToNpcForm->OkClick();
+  char sale[16];
+  std::snprintf(sale, sizeof sale, "1B 02 %02X 01", slot);
+  EXPECT_TRUE(Wrote(sale));
+  ASSERT_TRUE(RunUntil([slot] { return PlayerStores->Bag[slot].ItemId == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([&] { return g_Player->Money == money - 60 + 4 * herbs; }));
+
+  // The board: three notes, one the player's; a fourth of the player's is written.
+  WalkTo(peer::kDemoBoardX, peer::kDemoBoardY);
+  ASSERT_TRUE(RunUntil([] { return BK_LeaveWordForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_EQ(BK_LeaveWordForm->RowCount(), 3);
+  BK_LeaveWordForm->NoteEditor->SetText("hello");
+  BK_LeaveWordForm->SendClick();
+  EXPECT_TRUE(Wrote("24 01 68 65 6C 6C 6F"));
+  ASSERT_TRUE(RunUntil([] { return BK_LeaveWordForm->RowCount() == 4; }));
+  EXPECT_EQ(BK_LeaveWordForm->List->ThirdColumn.back(), g_Player->Name);
+  EXPECT_EQ(BK_LeaveWordForm->List->Items.back(), "hello");
+  EXPECT_EQ(BK_LeaveWordForm->Pending, TBK_LeaveWordForm::kNotPending);
 }
 
 }  // namespace

@@ -373,6 +373,9 @@ std::vector<TItemRecord> SampleItems() {
   hpPotion.Effect1 = 25;
   hpPotion.Effect1Value = 130;
   hpPotion.Effect2Value = 100;
+  // The NPC store's prices: bought for 30, sold for 10.
+  hpPotion.Value114 = 30;
+  hpPotion.Value118 = 10;
   bagItem(kSampleSpPotion, "藍色藥水"_b5, 7, 25, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSampleChest, "木箱"_b5, 8, 0, 2, 2);
   bagItem(kSampleScreen, "屏風"_b5, 8, 0, 2, 3);
@@ -382,7 +385,9 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleBox, "寶箱"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSampleLockedBox, "紫金寶箱"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSampleKey, "紫金鑰匙"_b5, 9, 0, 1, 1);
-  bagItem(kSampleHerb, "藥草"_b5, 9, 0, 1, 1);
+  TItemRecord& herb = bagItem(kSampleHerb, "藥草"_b5, 9, 0, 1, 1);
+  herb.Value114 = 10;
+  herb.Value118 = 4;
   bagItem(kSampleOre, "礦石"_b5, 9, 0, 1, 1);
   bagItem(kSamplePattern, "圖紙"_b5, 9, 0, 1, 1);
   bagItem(kSampleWorkbenchA, "工作台"_b5, 29, 0, 1, 1);

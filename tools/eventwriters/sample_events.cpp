@@ -11,6 +11,7 @@
 // (sample_exit.h).
 #include <system_error>
 
+#include "datwriters/sample_tables.h"
 #include "datwriters/talk_writer.h"
 #include "eventwriters/event_writers.h"
 #include "eventwriters/sample_elder.h"
@@ -18,6 +19,7 @@
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
 #include "eventwriters/sample_mission_keeper.h"
+#include "eventwriters/sample_shops.h"
 #include "eventwriters/sample_task_giver.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
@@ -149,6 +151,14 @@ TRE_Scene TownEvents() {
   corner.Entries[3] = TInteractEntry{0, kSampleGameKeeperBoxing, 1, 3};
   corner.Entries[4] = TInteractEntry{0, kSampleGameKeeperSpinner, 1, 3};
   corner.Entries[5] = TInteractEntry{0, kSampleGameKeeperRefused, 1, 3};
+
+  // The item store: a goods line for the herb and one for the red potion.
+  TInteract& shop = scene.Interacts.Make(++scene.Interacts.Count);
+  shop.Id = kSampleShopMenu;
+  shop.MenuKind = kSampleShopMenuKind;
+  shop.EntryCount = 2;
+  shop.Entries[1] = TInteractEntry{0, datwriters::kSampleHerb, 2, 3};
+  shop.Entries[2] = TInteractEntry{0, datwriters::kSampleHpPotion, 2, 3};
 
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;

@@ -149,6 +149,7 @@ TDemoScript MakeDemoScript() {
   AddCareerRules(script);
   AddServiceWindowRules(script);
   AddTradeRules(script);
+  AddNpcShopRules(script);
   AddTeamRules(script);
   AddFriendRules(script);
   AddMiniGameRules(script);

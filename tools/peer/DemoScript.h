@@ -316,6 +316,21 @@ inline constexpr uint8_t kDemoCubLevel = 5;
 inline constexpr uint8_t kDemoCubSlot = 3;
 std::string DemoTraderName();
 bool BesideDemoTrader(int32_t x, int32_t y);
+// NPC shops: a walk report whose target lies within kDemoShopReach of the shop spot opens
+// the item store (the town's store menu, spoken by the game-corner keeper); one near the
+// buyer's spot opens the sale window for other items (27/3). Purchases (27/1) and sales
+// (27/2) are answered by result 0, the goods (23/6) or the emptied slots (23/5) and the
+// price (26/2 or 26/1).
+void AddNpcShopRules(TDemoScript& script);
+inline constexpr int32_t kDemoShopX = 1234;
+inline constexpr int32_t kDemoShopY = 1111;
+inline constexpr int32_t kDemoBuyerX = 1234;
+inline constexpr int32_t kDemoBuyerY = 1333;
+inline constexpr int32_t kDemoShopReach = 20;
+// The leave-word board: a walk near (kDemoBoardX, kDemoBoardY) shows it with three notes, one
+// the player's (36/4, 36/3); a note written (36/1) comes back as the player's (36/5).
+inline constexpr int32_t kDemoBoardX = 1234;
+inline constexpr int32_t kDemoBoardY = 1555;
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

@@ -91,6 +91,7 @@ void EnterWorld(TPeerConnection& c, const std::string& roleName, int32_t ownId) 
   own.Name = roleName;
   c.Vars["scene"] = "own";
   c.Vars["own id"] = std::to_string(ownId);
+  c.Vars["own name"] = roleName;
   c.Send(OwnPlayerMessage(own));
   // The record carries no level: without this the player would be level 0 and refused
   // everything with a level limit (an activity's teleport, an instance mission).

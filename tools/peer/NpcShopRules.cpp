@@ -1,0 +1,155 @@
+// The demo server's NPC shop: a walk report whose target lies near the shop spot starts a
+// talk (20/7) whose question step is the item store (spoken by the game-corner keeper); a
+// purchase (27/1) is answered by result 0, the goods (23/6 per bought line) and the price
+// taken (26/2); the store's close (20/9 code 40) ends the talk (20/8). A walk near the buyer's
+// spot opens the sale window for other items (27/3); a sale (27/2) is answered by result 0,
+// the sold slots emptied (23/5) and the price paid (26/1). The store's prices are the item
+// table's. A walk near the board's spot sends its notes (36/4, one of them the player's) and
+// shows it (36/3); a note written (36/1) comes back as the player's (36/5).
+#include <string>
+#include <vector>
+
+#include "datwriters/sample_tables.h"
+#include "eventwriters/sample_game_corner.h"
+#include "eventwriters/sample_shops.h"
+#include "net/DZ_BasicConnect.h"
+#include "peer/DemoScript.h"
+#include "peer/ItemMessageWriters.h"
+#include "support/big5_literal.h"
+
+namespace peer {
+
+namespace {
+
+constexpr uint8_t kShop = 27;
+constexpr uint8_t kShopEvent = 20;
+constexpr uint8_t kShopMoney = 26;
+constexpr uint8_t kBoard = 36;
+// 2026-01-01 09:30.
+constexpr double kDemoBoardDate = 46023.395833333333;
+constexpr size_t kShopWalkEnd = 7;
+// The goods of the store's rows and their buy and sell prices.
+struct TShopGoods {
+  uint16_t Id;
+  int32_t Buy;
+  int32_t Sell;
+};
+const TShopGoods kShopGoods[] = {{datwriters::kSampleHerb, 10, 4},
+                                 {datwriters::kSampleHpPotion, 30, 10}};
+
+std::string ShopHead(uint8_t major, uint8_t sub) {
+  return std::string{static_cast<char>(major), static_cast<char>(sub)};
+}
+
+int32_t ShopWordAt(std::string_view m, size_t at) {
+  return static_cast<uint8_t>(m[at]) | static_cast<uint8_t>(m[at + 1]) << 8;
+}
+
+bool Near(int32_t x, int32_t y, int32_t spotX, int32_t spotY) {
+  return x >= spotX - kDemoShopReach && x <= spotX + kDemoShopReach &&
+         y >= spotY - kDemoShopReach && y <= spotY + kDemoShopReach;
+}
+
+// The board's notes (36/4): two of other writers and one of the player's.
+std::string BoardNotes(TPeerConnection& c) {
+  TMessageWriter m(ShopHead(kBoard, 4));
+  const auto note = [&m](const std::string& writer, const std::string& text) {
+    m.Long(0).String(writer).Byte(1).Byte(0).Long(111111111).Long(111111111);
+    m.Double(kDemoBoardDate).String(text);
+  };
+  note("路人1"_b5, "今天天氣真好"_b5);
+  note(c.Vars["own name"], "到此一遊"_b5);
+  note("路人2"_b5, "收購藥草"_b5);
+  return m.Take();
+}
+
+// The price taken (26/2) or paid (26/1).
+void SendShopMoney(TPeerConnection& c, uint8_t sub, int64_t amount) {
+  c.Send(TMessageWriter(ShopHead(kShopMoney, sub)).Long(static_cast<int32_t>(amount)).Take());
+}
+
+}  // namespace
+
+void AddNpcShopRules(TDemoScript& script) {
+  const TPeerRule* walkFound = script.Game.Find(std::string("\x06\x01", 2));
+  TPeerRule walk = walkFound ? *walkFound : TPeerRule{};
+  script.Game.On(6, 1, [walk](std::string_view request, TPeerConnection& c) {
+    if (walk) walk(request, c);
+    if (request.size() < kShopWalkEnd) return;
+    const int32_t x = ShopWordAt(request, 3);
+    const int32_t y = ShopWordAt(request, 5);
+    if (Near(x, y, kDemoShopX, kDemoShopY)) {
+      c.Vars["shop"] = "open";
+      c.Send(ShopHead(kShopEvent, 7));
+      c.Send(EventQuestionStep(eventwriters::kSampleGameKeeperNpc, eventwriters::kSampleShopMenu));
+    } else if (Near(x, y, kDemoBuyerX, kDemoBuyerY)) {
+      c.Send(ShopHead(kShop, 3));
+    } else if (Near(x, y, kDemoBoardX, kDemoBoardY)) {
+      c.Send(BoardNotes(c));
+      c.Send(ShopHead(kBoard, 3));
+    }
+  });
+  // A note written is put on the board with the writer's id.
+  script.Game.On(kBoard, 1, [](std::string_view request, TPeerConnection& c) {
+    c.Send(TMessageWriter(ShopHead(kBoard, 5))
+               .Long(std::stoi("0" + c.Vars["own id"]))
+               .Double(kDemoBoardDate)
+               .Bytes(request.substr(2))
+               .Take());
+  });
+  const TPeerRule* answerFound = script.Game.Find(ShopHead(kShopEvent, 9));
+  TPeerRule answer = answerFound ? *answerFound : TPeerRule{};
+  script.Game.On(kShopEvent, 9, [answer](std::string_view request, TPeerConnection& c) {
+    if (c.Vars["shop"] != "open") {
+      if (answer) answer(request, c);
+      return;
+    }
+    c.Vars["shop"].clear();
+    c.Send(ShopHead(kShopEvent, 8));
+  });
+  script.Game.On(kShop, 1, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < 3) return c.Fail("a purchase without its lines");
+    const size_t lines = static_cast<uint8_t>(request[2]);
+    if (request.size() < 3 + 2 * lines) return c.Fail("a purchase cut short");
+    int64_t total = 0;
+    std::vector<TItemSpec> bought;
+    for (size_t n = 0; n < lines; ++n) {
+      const size_t row = static_cast<uint8_t>(request[3 + 2 * n]);
+      const uint8_t count = static_cast<uint8_t>(request[4 + 2 * n]);
+      if (row < 1 || row > std::size(kShopGoods)) return c.Send(ShopHead(kShop, 1) + '\x04');
+      TItemSpec goods;
+      goods.Id = kShopGoods[row - 1].Id;
+      goods.Count = count;
+      bought.push_back(goods);
+      total += int64_t{kShopGoods[row - 1].Buy} * count;
+    }
+    c.Send(ShopHead(kShop, 1) + '\x00');
+    for (const TItemSpec& goods : bought) c.Send(GainedItemMessage(goods));
+    SendShopMoney(c, 2, total);
+  });
+  script.Game.On(kShop, 2, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < 4) return c.Fail("a sale without its slots");
+    std::vector<TItemSpec> emptied;
+    int64_t earned = 0;
+    // The bag of the entry, with the entry's gift on the stack of its kind.
+    const std::vector<TItemSpec> bag = BagOfConnection(c);
+    const TItemSpec gift = DemoGift();
+    for (const char slot : request.substr(2, request.size() - 3)) {
+      TItemSpec none;
+      none.Slot = static_cast<uint8_t>(slot);
+      none.Count = 0;
+      emptied.push_back(none);
+      for (const TItemSpec& item : bag) {
+        if (item.Slot != none.Slot) continue;
+        const int64_t count = item.Count + (item.Id == gift.Id ? gift.Count : 0);
+        for (const TShopGoods& goods : kShopGoods)
+          if (goods.Id == item.Id) earned += goods.Sell * count;
+      }
+    }
+    c.Send(ShopHead(kShop, 2) + '\x00');
+    c.Send(BagListMessage(emptied));
+    SendShopMoney(c, 1, earned);
+  });
+}
+
+}  // namespace peer
