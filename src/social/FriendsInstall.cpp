@@ -91,11 +91,11 @@ void FillFriendFigureSeams() {
   WorldPlayerNeighbours.FriendLeft = refreshFor;
   SceneNeighbours.RefreshSocialLists = refreshFor;
   FigureDataNeighbours.PlayerLevelChanged = [](int32_t id, int32_t level) {
-    if (FriendsWindow && ServerFlag != 0)
+    if (FriendsWindow && FCtrl && FCtrl->ServerFlag != 0)
       FriendsWindow->Friends.SetFriendLevel(id, static_cast<uint8_t>(level));
   };
   FigureMessageNeighbours.CareerChanged = [](int32_t id, uint16_t career) {
-    if (FriendsWindow && ServerFlag != 0)
+    if (FriendsWindow && FCtrl && FCtrl->ServerFlag != 0)
       FriendsWindow->Friends.SetFriendCareer(id, static_cast<uint8_t>(career));
   };
   // The organisation member table keeps its members' look numbers (groups 1 and 5).
@@ -132,11 +132,12 @@ void JoinFriendClicksAndItems() {
 
 void AddFriendSteps() {
   FlowSteps.EnterScene.Add(TEnterSceneStep::kButtonsBlockListWizard, [] {
-    if (BlockMsgList && g_Player) BlockMsgList->Load(ServerNumber, g_Player->Id);
+    if (BlockMsgList && g_Player) BlockMsgList->Load(FCtrl ? FCtrl->ServerNumber : 0, g_Player->Id);
   });
   ResetSteps.Add(TResetStep::kMailAndBlocks, [] {
     if (!BlockMsgList) return;
-    if (g_Player && g_Player->Id != 0) BlockMsgList->Save(ServerNumber, g_Player->Id);
+    if (g_Player && g_Player->Id != 0)
+      BlockMsgList->Save(FCtrl ? FCtrl->ServerNumber : 0, g_Player->Id);
     BlockMsgList->Clear();
     BlockMsgList->ClearIds();
   });

@@ -50,8 +50,14 @@ class FriendsInstall : public FriendsScene {
   ScopedGlobal<TItemRuleNeighbours> k11{ItemRuleNeighbours, TItemRuleNeighbours{}};
   ScopedGlobal<TFlowSteps<TResetStep>> k12{ResetSteps};
   ScopedGlobal<TFlowStepTables> k13{FlowSteps};
-  ScopedGlobal<uint8_t> k14{ServerFlag, 1};
-  ScopedGlobal<uint16_t> k15{ServerNumber, 3};
+  TFCtrl ctrl;
+  ScopedGlobal<TFCtrl*> k14{FCtrl, &ctrl};
+  // The figure tables follow level and career changes only while the server's flag is set.
+  bool serverSet = [this] {
+    ctrl.ServerFlag = 1;
+    ctrl.ServerNumber = 3;
+    return true;
+  }();
 };
 
 TEST_F(FriendsInstall, TheChatAsksTheTablesAndTheLists) {
@@ -80,7 +86,7 @@ TEST_F(FriendsInstall, LevelCareerAndLookChangesReachTheTables) {
   FigureMessageNeighbours.CareerChanged(kAnn, 4);
   EXPECT_EQ(window.Friends.FriendList[1].Level, 33);
   EXPECT_EQ(window.Friends.FriendList[1].Career, 4);
-  ServerFlag = 0;
+  ctrl.ServerFlag = 0;
   FigureDataNeighbours.PlayerLevelChanged(kAnn, 40);
   EXPECT_EQ(window.Friends.FriendList[1].Level, 33) << "only while the server's flag is set";
   TCY_OrganManage organ;
