@@ -256,6 +256,7 @@ std::span<const char* const> SeamOwners() {
       "siege scene rules",     // the siege and battle-royale scene predicates
       "organisation pages",    // the social windows' organisation pages
       "player trade",          // the item, pet and utensil trades between players
+      "item stalls",           // the business menu, the item stalls and their windows
   };
   return kOwners;
 }
@@ -264,7 +265,6 @@ std::span<const TWaitingRequest> WaitingRequests() {
   static constexpr TWaitingRequest kWaiting[] = {
       {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
       {16, 2, "left out"},  // the GM question command: no request layout, its log line only
-      {23, 31, "trade"},    // the item stall left for an automatic walk
       {45, 8, "social"},    // the couple's wait ended by a walk
       {65, 12, "housing"},  // the camp change of a camp item
       {70, 3, "organisation"}, {70, 4, "organisation"},
@@ -406,7 +406,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(FriendsKey, "social");
     SEAM_ENTRY(UseHotKey, "hot keys");
     SEAM_WAITING(ToggleFriends, "social");
-    SEAM_WAITING(ToggleMoneyMenu, "trade");
+    SEAM_ENTRY(ToggleMoneyMenu, "item stalls");
     SEAM_ENTRY(ToggleCharacter, "item windows");
     SEAM_ENTRY(HasTaskRecord, "tasks");
     SEAM_ENTRY(ToggleTaskWindow, "tasks");
@@ -647,7 +647,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawMakeThingTimer, "player state");
     SEAM_PLAIN(ClickTools);
     SEAM_ENTRY(PlayerBusy, "event windows");
-    SEAM_WAITING(Stalling, "trade");
+    SEAM_ENTRY(Stalling, "item stalls");
     SEAM_WAITING(RemoteControlling, "services");
     SEAM_ENTRY(MayRide, "pets and mounts");
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
@@ -660,7 +660,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MarkRecordId, "tasks");
     SEAM_ENTRY(ShowSpeakerNotice, "tasks");
     SEAM_ENTRY(CareerTitle, "services");
-    SEAM_WAITING(StallSignPicture, "trade");
+    SEAM_ENTRY(StallSignPicture, "item stalls");
     SEAM_WAITING(DrawVenderSign, "trade");
     SEAM_ENTRY(TransmitterFlag, "GPS and teleporter");
     SEAM_ENTRY(SetGpsValues, "GPS and teleporter");
@@ -1055,7 +1055,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RiddenItemId, "vehicles");
     SEAM_ENTRY(InTeam, "teams");
     SEAM_ENTRY(Fishing, "gathering");
-    SEAM_WAITING(Stalling, "trade");
+    SEAM_ENTRY(Stalling, "item stalls");
     SEAM_ENTRY(AutoGathering, "gathering");
     SEAM_ENTRY(EventRunning, "event windows");
     SEAM_WAITING(RestrictedScene, "organisation");
@@ -1276,8 +1276,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TGroundNeighbours& s = GroundNeighbours;
     TStructCensus taken(census, "TGroundNeighbours", s);
     SEAM_ENTRY(EventFigurePoint, "event scripts");
-    SEAM_WAITING(TradeLocked, "trade");
-    SEAM_WAITING(ShowOwnStall, "trade");
+    SEAM_ENTRY(TradeLocked, "item stalls");
+    SEAM_ENTRY(ShowOwnStall, "item stalls");
     SEAM_WAITING(StallSignsHidden, "social");
   }
   {
@@ -1333,8 +1333,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TFigureMessageNeighbours", s);
     SEAM_ENTRY(SetItemStallPrice, "items");
     SEAM_ENTRY(ClearItemStallMarks, "items");
-    SEAM_WAITING(ItemStallOpened, "trade");
-    SEAM_WAITING(ItemStallPricesUnlocked, "trade");
+    SEAM_ENTRY(ItemStallOpened, "item stalls");
+    SEAM_ENTRY(ItemStallPricesUnlocked, "item stalls");
     SEAM_WAITING(PetStallOpened, "trade");
     SEAM_WAITING(RefreshPetStallWindow, "trade");
     SEAM_WAITING(ItemBuyWindowSeller, "trade");

@@ -6,16 +6,24 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "datwriters/sample_tables.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
 #include "road_fixture.h"
+#include "shell/DZ_FormInput.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
+#include "trade/CY_MoneyMenu.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/RE_ItemStallForm.h"
 
 namespace trade_road_test {
 
@@ -111,6 +119,93 @@ TEST_F(TradeRoadTest, TheTraderTradesItsHerbThenShowsItsCub) {
 
   EXPECT_EQ(Requests(), (std::vector<std::string>{"19 02 DC 05 00 00 0F", "19 03 01", "19 03 02",
                                                   "19 0B 00 00 00 00 00"}));
+}
+
+// The business menu on the road: Ctrl+G, the item trade button, a click on the trader asks
+// for the trade (25/1) and the trader's side opens the window; money thrown lands as a heap.
+TEST_F(TradeRoadTest, TheBusinessMenuAsksTheTraderAndThrowsMoney) {
+  std::vector<std::string> asked;
+  std::mutex askedLock;
+  for (const auto& [major, sub] : {std::pair<int, int>{kTradeMajor, 1}, {23, 16}}) {
+    const std::string head{static_cast<char>(major), static_cast<char>(sub)};
+    const peer::TPeerRule* found = rules.Find(head);
+    peer::TPeerRule rule = found ? *found : peer::TPeerRule{};
+    rules.On(major, sub, [&, rule](std::string_view request, peer::TPeerConnection& c) {
+      {
+        const std::lock_guard<std::mutex> lock(askedLock);
+        asked.push_back(ToHex(request));
+      }
+      if (rule) rule(request, c);
+    });
+  }
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] { return g_Player->Money > 0; }));
+  // The first visit brings the trader and the online time; its trade is cancelled.
+  WalkToTheTrader();
+  ASSERT_TRUE(RunUntil([] { return Re_TradeItemForm->Visible; }));
+  Re_TradeItemForm->CloseTrade();
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("取消交易"_b5); }));
+
+  // The demo's role is level 1; the business menu opens its buttons from level 25 on.
+  g_Player->Level = 30;
+  ASSERT_TRUE(Form1->InputHooks.ToggleMoneyMenu);
+  Form1->InputHooks.ToggleMoneyMenu();
+  ASSERT_TRUE(CY_MoneyMenu->Visible);
+  CY_MoneyMenu->TradeClick(TTradeKind::kItems);
+  EXPECT_FALSE(CY_MoneyMenu->Visible);
+  const int32_t traderId = peer::DemoOtherId(peer::kDemoTraderOther);
+  const int index = g_HumManage->IndexOfId(traderId);
+  ASSERT_NE(index, 0);
+  g_HumManage->SetPointedObject(g_Humans[static_cast<size_t>(index)]->ObjectNo);
+  g_HumManage->ClickSelected();
+  ASSERT_TRUE(RunUntil([] { return Re_TradeItemForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(Re_TradeItemForm->PartnerName->Text, peer::DemoTraderName());
+  Re_TradeItemForm->CloseTrade();
+
+  const int32_t money = g_Player->Money;
+  Form1->InputHooks.ToggleMoneyMenu();
+  CY_MoneyMenu->ThrowMoneyClick();
+  ASSERT_TRUE(CY_ThrowMoenyMenu->Visible);
+  CY_ThrowMoenyMenu->AmountBox->SetText("100");
+  CY_ThrowMoenyMenu->Ok();
+  ASSERT_TRUE(RunUntil([money] { return g_Player->Money == money - 100; }));
+  const std::lock_guard<std::mutex> lock(askedLock);
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{
+                ToHex(HexBytes("19 01") + std::string{static_cast<char>(traderId & 0xFF),
+                                                      static_cast<char>((traderId >> 8) & 0xFF),
+                                                      static_cast<char>((traderId >> 16) & 0xFF),
+                                                      static_cast<char>((traderId >> 24) & 0xFF)}),
+                "17 10 64 00 00 00"}));
+}
+
+// The own item stall on the road: the potions on sale at 50, the stall open over the player,
+// two sold, the stall closed.
+TEST_F(TradeRoadTest, ThePotionStallSellsTwoAndCloses) {
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores->Bag[1].ItemId == datwriters::kSampleHpPotion && g_Player->Money > 0;
+  }));
+  Re_ItemStallForm->Show();
+  // The road's item table does not hold the demo's items, whose clicks the stall refuses as
+  // unknown: the potions go on the stall directly.
+  Re_ItemStallForm->AddToStall(1);
+  ASSERT_EQ(Re_ItemStallForm->Goods[1]->SlotKey, 1);
+  Re_ItemStallForm->Prices[1]->SetText("50");
+  Re_ItemStallForm->OpenStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall != 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(Re_ItemStallForm->Visible);
+  EXPECT_EQ(g_Player->StallTitle, "個人商店"_b5);
+  // The sale report adds the money earned.
+  ASSERT_TRUE(RunUntil([] { return Re_ItemStallForm->Earned == 100; }));
+  Re_ItemStallForm->Show();
+  Re_ItemStallForm->CloseStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall == 0; }));
+  EXPECT_EQ(g_Player->StallSignPic, -1);
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ TDemoScript MakeDemoScript() {
   AddCareerRules(script);
   AddServiceWindowRules(script);
   AddTradeRules(script);
+  AddItemStallRules(script);
   AddTeamRules(script);
   AddMiniGameRules(script);
   return script;

@@ -316,6 +316,11 @@ inline constexpr uint8_t kDemoCubLevel = 5;
 inline constexpr uint8_t kDemoCubSlot = 3;
 std::string DemoTraderName();
 bool BesideDemoTrader(int32_t x, int32_t y);
+// The business menu: an item trade the player asks of the trader (25/1 to its id) starts at
+// once (25/1); money thrown (23/16) leaves the bag (26/2) and lies as a heap near the entry
+// (23/4); the own item stall opened as asked (23/30), two pieces of its first good sold
+// (23/34, 23/9, 26/1), closed (23/31 → 23/32) (StallRules.cpp).
+void AddItemStallRules(TDemoScript& script);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();
