@@ -1,5 +1,5 @@
-// The business menu's and the item stalls' server messages of major 23 (23/30 to 23/32,
-// 23/34, 23/59, 23/139) as the program installs them, with the business menu, the
+// The business menu's and the item stalls' server messages of major 23 (23/30 to 23/34,
+// 23/58, 23/59, 23/139) as the program installs them, with the business menu, the
 // throw-money box and the own item stall window made, goods on the stall and a small item
 // table. Input: repeated [selector][length][bytes]: the selector picks a message and the
 // bytes follow its sub-code.
@@ -16,11 +16,12 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "trade/CY_MoneyMenu.h"
+#include "trade/RE_BuyItemStallForm.h"
 #include "trade/RE_ItemStallForm.h"
 
 namespace {
 
-constexpr uint8_t kSubs[] = {30, 31, 32, 34, 59, 139};
+constexpr uint8_t kSubs[] = {30, 31, 32, 33, 34, 58, 59, 139};
 
 const TFItem& Items() {
   static const TFItem table = [] {
@@ -53,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto menu = std::make_unique<TCY_MoneyMenu>();
   auto box = std::make_unique<TCY_ThrowMoenyMenu>();
   auto stall = std::make_unique<TRe_ItemStallForm>();
+  auto buy = std::make_unique<TRe_BuyItemStallForm>();
+  auto card = std::make_unique<TCY_VendeCardMenu>();
+  Re_BuyItemStallForm = buy.get();
+  CY_VendeCardMenu = card.get();
   CY_MoneyMenu = menu.get();
   CY_ThrowMoenyMenu = box.get();
   Re_ItemStallForm = stall.get();
@@ -67,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t sub = kSubs[selector % std::size(kSubs)];
     rig.connect.RevMessage(23, std::string(1, static_cast<char>(sub)) + std::string(bytes));
     stall->RefreshCells();
+    // The buyer's window holds at most six rows.
+    if (buy->Rows.size() > TRe_BuyItemStallForm::kRecords) __builtin_trap();
     // A stall cell names a bag slot of the bag, the card, or nothing.
     for (int n = 1; n <= TRe_ItemStallForm::kGoods; ++n) {
       const uint8_t key = stall->Goods[static_cast<size_t>(n)]->SlotKey;
@@ -75,8 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
 
   Re_ItemStallForm = nullptr;
+  Re_BuyItemStallForm = nullptr;
+  CY_VendeCardMenu = nullptr;
   CY_ThrowMoenyMenu = nullptr;
   CY_MoneyMenu = nullptr;
+  card.reset();
+  buy.reset();
   stall.reset();
   box.reset();
   menu.reset();

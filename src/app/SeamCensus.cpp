@@ -1135,9 +1135,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ExtraBagMove, "trade");
     SEAM_WAITING(StoreShown, "trade");
     SEAM_WAITING(StorePurchase, "trade");
-    SEAM_WAITING(StallShown, "trade");
-    SEAM_WAITING(StallSelectedCount, "trade");
-    SEAM_WAITING(StallPurchase, "trade");
+    SEAM_ENTRY(StallShown, "item stalls");
+    SEAM_ENTRY(StallSelectedCount, "item stalls");
+    SEAM_ENTRY(StallPurchase, "item stalls");
     SEAM_ENTRY(PointsShopShown, "services");
     SEAM_ENTRY(PointsShopPurchase, "services");
     SEAM_ENTRY(RecycleSource, "housing");
@@ -1337,8 +1337,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ItemStallPricesUnlocked, "item stalls");
     SEAM_WAITING(PetStallOpened, "trade");
     SEAM_WAITING(RefreshPetStallWindow, "trade");
-    SEAM_WAITING(ItemBuyWindowSeller, "trade");
-    SEAM_WAITING(CloseItemBuyWindow, "trade");
+    SEAM_ENTRY(ItemBuyWindowSeller, "item stalls");
+    SEAM_ENTRY(CloseItemBuyWindow, "item stalls");
     SEAM_WAITING(PetBuyWindowSeller, "trade");
     SEAM_WAITING(ClosePetBuyWindow, "trade");
     SEAM_WAITING(CareerChanged, "social");

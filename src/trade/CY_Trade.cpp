@@ -19,6 +19,7 @@
 #include "support/seam_calls.h"
 #include "trade/CY_MoneyMenu.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/RE_BuyItemStallForm.h"
 #include "trade/RE_ItemStallForm.h"
 #include "world/GameFunctions.h"
 
@@ -652,4 +653,5 @@ void InstallTradeMessages(TFConnect& connect) {
                           }));
   InstallBusinessMessages(connect);
   InstallItemStallMessages(connect);
+  InstallBuyItemStallMessages(connect);
 }

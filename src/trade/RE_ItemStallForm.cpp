@@ -20,6 +20,7 @@
 #include "items/GdThingManage.h"
 #include "items/ItemRuleNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "platform/display.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -45,8 +46,6 @@ constexpr uint16_t kTeamFightB = 11073;
 constexpr uint8_t kPriceDigits = 7;
 constexpr uint8_t kPriceDigitsOnly = 1;
 constexpr uint8_t kItemSignTable = 1;
-constexpr int32_t kScreenW = 800;
-constexpr int32_t kScreenH = 600;
 
 bool StallRefuse(const std::string& text, int64_t ms = 2000) {
   SystemNotice(text, ms);
@@ -127,8 +126,8 @@ uint8_t TRe_ItemStallForm::PictureCount() {
 TRe_ItemStallForm::TRe_ItemStallForm() {
   Name = "TRe_ItemStallForm";
   SetVisible(false);
-  SetPicture("Form_ItemStall_1", (kScreenW - kWidth) / 2, (kScreenH - kHeight) / 2, kWidth, kHeight,
-             false, 0, 0, 0, 0);
+  SetPicture("Form_ItemStall_1", (platform::kFrameWidth - kWidth) / 2,
+             (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, false, 0, 0, 0, 0);
   LayoutCells(180, 60);
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
@@ -476,7 +475,8 @@ std::string StallCardName(uint8_t kind, int32_t days, int32_t points) {
 TCY_VendeCardMenu::TCY_VendeCardMenu() {
   Name = "TCY_VendeCardMenu";
   SetVisible(false);
-  SetPicture("Form_CardStall_1", (kScreenW - kWidth) / 2, 120, kWidth, kHeight, false, 0, 0, 0, 0);
+  SetPicture("Form_CardStall_1", (platform::kFrameWidth - kWidth) / 2, 120, kWidth, kHeight, false,
+             0, 0, 0, 0);
   const auto box = [this](int32_t y, int32_t maxLength) {
     auto* editor = TSe_GrBasic::Create<TSe_Editor>(*this);
     editor->SetPosition(150, y);

@@ -15,6 +15,7 @@
 #include "trade/CY_MoneyMenu.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/RE_BuyItemStallForm.h"
 #include "trade/RE_ItemStallForm.h"
 
 namespace {
@@ -34,6 +35,7 @@ void InstallTrade() {
   SetWindowMaker("TCY_MoneyMenu", CY_MoneyMenu);
   SetWindowMaker("TCY_ThrowMoenyMenu", CY_ThrowMoenyMenu);
   InstallItemStall();
+  InstallBuyItemStall();
   // A click on another player in the trade cursor modes asks for that kind of trade.
   RegisterClickTool(
       TClickTool::kTrade,
