@@ -15,6 +15,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "items/GdThingManage.h"
 #include "net/DZ_Connect.h"
 #include "road_fixture.h"
 #include "shell/DZ_FormInput.h"
@@ -23,6 +24,7 @@
 #include "trade/CY_MoneyMenu.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/RE_BuyItemStallForm.h"
 #include "trade/RE_ItemStallForm.h"
 
 namespace trade_road_test {
@@ -206,6 +208,33 @@ TEST_F(TradeRoadTest, ThePotionStallSellsTwoAndCloses) {
   Re_ItemStallForm->CloseStall();
   ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall == 0; }));
   EXPECT_EQ(g_Player->StallSignPic, -1);
+}
+
+// A purchase from the "小吃攤" keeper: its sign asks for the stall (23/32), the buyer window
+// shows the card first; the card bought, the money goes and the purchase is reported.
+TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
+  Start(1);
+  ToTheTown();
+  const int32_t keeper = peer::DemoOtherId(peer::kDemoStallOther);
+  ASSERT_TRUE(RunUntil([keeper] {
+    const int index = g_HumManage->IndexOfId(keeper);
+    return index != 0 && g_Humans[static_cast<size_t>(index)]->ItemStall != 0 &&
+           g_Player->Money > 0;
+  }));
+  // The demo's level-1 role buys from level 25 on.
+  g_Player->Level = 30;
+  const int32_t money = g_Player->Money;
+  ClickStallSign(keeper);
+  ASSERT_TRUE(RunUntil([] { return Re_BuyItemStallForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_FALSE(Re_BuyItemStallForm->Rows.empty());
+  EXPECT_EQ(Re_BuyItemStallForm->Rows[0].SlotKey, 99);
+  EXPECT_EQ(Re_BuyItemStallForm->Rows[0].Price, 1000);
+  Re_BuyItemStallForm->SelectUnits(0, 1);
+  Re_BuyItemStallForm->Buy();
+  EXPECT_FALSE(Re_BuyItemStallForm->Visible);
+  ASSERT_TRUE(RunUntil([money] { return g_Player->Money == money - 1000; }));
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("購買儲值卡成功"_b5); }));
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // (23/4), where it can be picked up again. The own item stall: the opening (23/30) is granted
 // as asked (23/30), and at once two pieces of the first good are sold (23/34 with 23/9
 // taking them from the bag and 26/1 the money), and the closing (23/31) ends the stall
-// (23/32 with the own id).
+// (23/32 with the own id). The sign of the "小吃攤" keeper (23/32 to its id) shows its card
+// and two goods (23/33); a purchase (23/33) hands the goods over (23/6; the card: 23/139
+// code 1) and takes the money (26/2).
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "datwriters/sample_tables.h"
 #include "mapwriters/sample_maps.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
@@ -61,9 +64,65 @@ void SellFromStall(TPeerConnection& c) {
   c.Send(TMessageWriter(StallHead(26, 1)).Long(price * kStallSold).Take());
 }
 
+constexpr int32_t kKeeperCardPrice = 1000;
+constexpr int32_t kKeeperCardDays = 30;
+constexpr uint8_t kKeeperCardKey = 99;
+
+struct TKeeperGood {
+  uint8_t Key;
+  uint16_t Item;
+  uint8_t Count;
+  int32_t Price;
+  int32_t Check;
+};
+
+constexpr TKeeperGood kKeeperGoods[] = {
+    {1, datwriters::kSampleHerb, 5, 20, 11},
+    {2, datwriters::kSampleOre, 3, 40, 12},
+};
+
+// The keeper's stall as the buyer sees it: the card, then the goods in 39-byte entries.
+std::string KeeperStall() {
+  TMessageWriter m(StallHead(23, 33));
+  m.Long(DemoOtherId(kDemoStallOther)).Long(kKeeperCardDays).Long(0).Long(kKeeperCardPrice);
+  m.Byte(0);
+  for (const TKeeperGood& g : kKeeperGoods) {
+    m.Byte(g.Key).Word(g.Item).Byte(g.Count).Byte(0).Long(g.Price);
+    m.Bytes(std::string(18, '\0'));
+    m.Long(g.Check).Word(0).Long(0).Word(0);
+  }
+  return m.Take();
+}
+
 }  // namespace
 
 void AddItemStallRules(TDemoScript& script) {
+  script.Game.On(23, 32, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < 6) return c.Fail("stall viewed of " + std::to_string(request.size()));
+    if (StallLongAt(request, 2) == DemoOtherId(kDemoStallOther)) c.Send(KeeperStall());
+  });
+  script.Game.On(23, 33, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < 6) return c.Fail("stall purchase of " + std::to_string(request.size()));
+    int32_t total = 0;
+    for (size_t at = 6; at + 8 <= request.size(); at += 8) {
+      const uint8_t key = static_cast<uint8_t>(request[at]);
+      const uint8_t count = static_cast<uint8_t>(request[at + 1]);
+      if (key == kKeeperCardKey) {
+        total += kKeeperCardPrice;
+        c.Send(TMessageWriter(StallHead(23, 139)).Byte(1).Take());
+        continue;
+      }
+      for (const TKeeperGood& g : kKeeperGoods) {
+        if (g.Key != key) continue;
+        TItemSpec bought;
+        bought.Id = g.Item;
+        bought.Count = count;
+        c.Send(GainedItemMessage(bought));
+        total += g.Price * count;
+      }
+    }
+    if (total > 0) c.Send(TMessageWriter(StallHead(26, 2)).Long(total).Take());
+  });
   script.Game.On(23, 30, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 4) return c.Fail("stall opened of " + std::to_string(request.size()));
     const size_t nameEnd = 3 + static_cast<uint8_t>(request[2]);
