@@ -34,21 +34,6 @@ const std::vector<TNamedPicture>& TradePictures() {
       {"Icon_RevokeStall_1", 56, 20, TCut::Plain, 1, 0},
       {"icon_Card", 32, 32, TCut::Plain, 1, 0},
       {"Icon_CardWord_1", 100, 20, TCut::Plain, 1, 0},
-      // The stall signs over a keeper: seven left-hand and seven right-hand pictures.
-      {"Icon_ThingStall_L_1", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_L_2", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_L_3", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_L_4", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_L_5", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_L_6", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_L_7", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_R_1", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_R_2", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_R_3", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_R_4", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_R_5", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_R_6", 270, 220, TCut::Plain, 1, 0},
-      {"Icon_ThingStall_R_7", 270, 220, TCut::Plain, 1, 0},
   };
   return pictures;
 }
