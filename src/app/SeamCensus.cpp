@@ -258,6 +258,7 @@ std::span<const char* const> SeamOwners() {
       "organisation pages",    // the social windows' organisation pages
       "player trade",          // the item, pet and utensil trades between players
       "NPC shops and boards",  // the NPC store, the sale window, the boards and NPC boxes
+      "item stalls",           // the business menu, the item stalls and their windows
   };
   return kOwners;
 }
@@ -266,7 +267,6 @@ std::span<const TWaitingRequest> WaitingRequests() {
   static constexpr TWaitingRequest kWaiting[] = {
       {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
       {16, 2, "left out"},  // the GM question command: no request layout, its log line only
-      {23, 31, "trade"},    // the item stall left for an automatic walk
       {45, 8, "social"},    // the couple's wait ended by a walk
       {70, 3, "organisation"}, {70, 4, "organisation"},
       {70, 7, "organisation"},  // the castle teleport at the end of the GPS light
@@ -407,7 +407,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(FriendsKey, "social");
     SEAM_ENTRY(UseHotKey, "hot keys");
     SEAM_WAITING(ToggleFriends, "social");
-    SEAM_WAITING(ToggleMoneyMenu, "trade");
+    SEAM_ENTRY(ToggleMoneyMenu, "item stalls");
     SEAM_ENTRY(ToggleCharacter, "item windows");
     SEAM_ENTRY(HasTaskRecord, "tasks");
     SEAM_ENTRY(ToggleTaskWindow, "tasks");
@@ -653,7 +653,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawMakeThingTimer, "player state");
     SEAM_PLAIN(ClickTools);
     SEAM_ENTRY(PlayerBusy, "event windows");
-    SEAM_WAITING(Stalling, "trade");
+    SEAM_ENTRY(Stalling, "item stalls");
     SEAM_WAITING(RemoteControlling, "services");
     SEAM_ENTRY(MayRide, "pets and mounts");
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
@@ -666,7 +666,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MarkRecordId, "tasks");
     SEAM_ENTRY(ShowSpeakerNotice, "tasks");
     SEAM_ENTRY(CareerTitle, "services");
-    SEAM_WAITING(StallSignPicture, "trade");
+    SEAM_ENTRY(StallSignPicture, "item stalls");
     SEAM_WAITING(DrawVenderSign, "trade");
     SEAM_ENTRY(TransmitterFlag, "GPS and teleporter");
     SEAM_ENTRY(SetGpsValues, "GPS and teleporter");
@@ -1045,7 +1045,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RiddenItemId, "vehicles");
     SEAM_ENTRY(InTeam, "teams");
     SEAM_ENTRY(Fishing, "gathering");
-    SEAM_WAITING(Stalling, "trade");
+    SEAM_ENTRY(Stalling, "item stalls");
     SEAM_ENTRY(AutoGathering, "gathering");
     SEAM_ENTRY(EventRunning, "event windows");
     SEAM_WAITING(RestrictedScene, "organisation");
@@ -1125,9 +1125,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ExtraBagMove, "trade");
     SEAM_ENTRY(StoreShown, "NPC shops and boards");
     SEAM_ENTRY(StorePurchase, "NPC shops and boards");
-    SEAM_WAITING(StallShown, "trade");
-    SEAM_WAITING(StallSelectedCount, "trade");
-    SEAM_WAITING(StallPurchase, "trade");
+    SEAM_ENTRY(StallShown, "item stalls");
+    SEAM_ENTRY(StallSelectedCount, "item stalls");
+    SEAM_ENTRY(StallPurchase, "item stalls");
     SEAM_ENTRY(PointsShopShown, "services");
     SEAM_ENTRY(PointsShopPurchase, "services");
     SEAM_ENTRY(RecycleSource, "housing");
@@ -1266,8 +1266,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TGroundNeighbours& s = GroundNeighbours;
     TStructCensus taken(census, "TGroundNeighbours", s);
     SEAM_ENTRY(EventFigurePoint, "event scripts");
-    SEAM_WAITING(TradeLocked, "trade");
-    SEAM_WAITING(ShowOwnStall, "trade");
+    SEAM_ENTRY(TradeLocked, "item stalls");
+    SEAM_ENTRY(ShowOwnStall, "item stalls");
     SEAM_WAITING(StallSignsHidden, "social");
   }
   {
@@ -1323,12 +1323,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TFigureMessageNeighbours", s);
     SEAM_ENTRY(SetItemStallPrice, "items");
     SEAM_ENTRY(ClearItemStallMarks, "items");
-    SEAM_WAITING(ItemStallOpened, "trade");
-    SEAM_WAITING(ItemStallPricesUnlocked, "trade");
+    SEAM_ENTRY(ItemStallOpened, "item stalls");
+    SEAM_ENTRY(ItemStallPricesUnlocked, "item stalls");
     SEAM_WAITING(PetStallOpened, "trade");
     SEAM_WAITING(RefreshPetStallWindow, "trade");
-    SEAM_WAITING(ItemBuyWindowSeller, "trade");
-    SEAM_WAITING(CloseItemBuyWindow, "trade");
+    SEAM_ENTRY(ItemBuyWindowSeller, "item stalls");
+    SEAM_ENTRY(CloseItemBuyWindow, "item stalls");
     SEAM_WAITING(PetBuyWindowSeller, "trade");
     SEAM_WAITING(ClosePetBuyWindow, "trade");
     SEAM_ENTRY(CareerChanged, "friends");

@@ -124,6 +124,7 @@ class TFollowNpc : public TBaseNpc {
   uint8_t DrawBlocked = 0;  // its rider draws it
   uint8_t RebirthByte = 0;  // the server's byte after the rebirth count, kept as sent
   int32_t StallPrice = 0;   // its price in the owner's pet stall (0: not offered)
+  uint8_t NoTrade = 0;      // not 0: the pet may not be traded
   uint8_t StatusByte = 0;   // the server's status byte of the pet (23/66)
   int32_t ValueA = 0;       // the two values its owner forwards to it, kept as given
   int32_t ValueB = 0;

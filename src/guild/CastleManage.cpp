@@ -1,5 +1,8 @@
 #include "guild/CastleManage.h"
 
+#include "support/big5_literal.h"
+#include "ui/Notices.h"
+
 TCastleManage* CastleManage = nullptr;
 TBrManage* BrManage = nullptr;
 
@@ -18,6 +21,18 @@ bool TCastleManage::IsSiegeScene(uint16_t sceneId) {
 bool TCastleManage::IsSiegeArea(uint16_t sceneId) {
   return IsSiegeScene(sceneId) ||
          (sceneId >= kFirstCastleSurrounding && sceneId <= kLastCastleSurrounding);
+}
+
+bool TCastleManage::RefuseTradeInSiege(uint16_t sceneId) {
+  if (!IsSiegeScene(sceneId)) return false;
+  SystemNotice("攻城戰場景不可交易"_b5, 2000);
+  return true;
+}
+
+bool TCastleManage::RefuseStallInSiege(uint16_t sceneId) {
+  if (!IsSiegeScene(sceneId)) return false;
+  SystemNotice("攻城戰場景不可擺攤"_b5, 2000);
+  return true;
 }
 
 bool TBrManage::IsBattleRoyaleScene(uint16_t sceneId) {

@@ -8,6 +8,9 @@ class TCastleManage {
   static bool IsSiegeScene(uint16_t sceneId);
   // A siege scene, or one of the castles' surroundings.
   static bool IsSiegeArea(uint16_t sceneId);
+  // A siege scene refuses trading and stalls: true there, after the notice that says so.
+  static bool RefuseTradeInSiege(uint16_t sceneId);
+  static bool RefuseStallInSiege(uint16_t sceneId);
 };
 
 class TBrManage {

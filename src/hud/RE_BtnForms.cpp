@@ -13,7 +13,9 @@
 #include "items/RE_CompoundForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "shell/DZ_FormInput.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
@@ -320,6 +322,8 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
         ShowSystemNotice(CrossServerRefusal(), 3000);
       else if (scene == 10072)
         ShowSystemNotice("本場景無法使用此功能"_b5, 1000);
+      else if (Form1 != nullptr)
+        Call(Form1->InputHooks.ToggleMoneyMenu);
       break;
     case 8:
       if (scene == 10072)

@@ -17,7 +17,10 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "trade/CY_MoneyMenu.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/RE_BuyItemStallForm.h"
+#include "trade/RE_ItemStallForm.h"
 #include "world/GameFunctions.h"
 
 TTradeNeighbours TradeNeighbours;
@@ -61,18 +64,6 @@ constexpr TCheck kUtensilOrder[] = {TCheck::kScene,    TCheck::kFishing,  TCheck
                                     TCheck::kMiniGame, TCheck::kOwnStall, TCheck::kTargetStall,
                                     TCheck::kSwitch,   TCheck::kBusy,     TCheck::kWatching,
                                     TCheck::kLevel};
-
-uint8_t CursorOf(TTradeKind kind) {
-  switch (kind) {
-    case TTradeKind::kItems:
-      return kItemTradeCursor;
-    case TTradeKind::kPets:
-      return kPetTradeCursor;
-    case TTradeKind::kUtensils:
-      return kUtensilTradeCursor;
-  }
-  return 0;
-}
 
 uint8_t RequestOf(TTradeKind kind) {
   switch (kind) {
@@ -247,6 +238,18 @@ bool BuildTargetId(TMessageWriter& m, int32_t id) {
 
 void TradeNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
+}
+
+uint8_t CursorOf(TTradeKind kind) {
+  switch (kind) {
+    case TTradeKind::kItems:
+      return kItemTradeCursor;
+    case TTradeKind::kPets:
+      return kPetTradeCursor;
+    case TTradeKind::kUtensils:
+      return kUtensilTradeCursor;
+  }
+  return 0;
 }
 
 bool TradeMiniGameRuns() {
@@ -648,4 +651,7 @@ void InstallTradeMessages(TFConnect& connect) {
                             if (f.Code == 1) g_Player->OnlineTimeEnough = false;
                             if (f.Code == 2) g_Player->OnlineTimeEnough = true;
                           }));
+  InstallBusinessMessages(connect);
+  InstallItemStallMessages(connect);
+  InstallBuyItemStallMessages(connect);
 }

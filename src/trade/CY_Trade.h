@@ -36,6 +36,8 @@ inline constexpr uint8_t kItemTradeCursor = 9;
 inline constexpr uint8_t kPetTradeCursor = 10;
 inline constexpr uint8_t kUtensilTradeCursor = 19;
 inline constexpr int kOfferSlots = 20;
+// The cursor mode in which a click on a player asks for that kind of trade.
+uint8_t CursorOf(TTradeKind kind);
 // The notice of a result code that no table holds.
 inline constexpr int32_t kUnknownResultMs = 1000;
 inline constexpr int32_t kResultMs = 3000;

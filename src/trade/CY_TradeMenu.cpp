@@ -88,15 +88,6 @@ TCY_EquipImage* MakeCell(TSe_GrBasic& owner, const std::string& name, int32_t x,
   return cell;
 }
 
-void EmptyImage(TCY_EquipImage& image) {
-  image.EmptyIcon();
-  image.ItemId = 0;
-  image.Count = 0;
-  image.Hint.clear();
-  image.Width = 32;
-  image.Height = 32;
-}
-
 TRE_ItemGrid::Size ItemSize(uint16_t itemId) {
   TRE_ItemGrid::Size size;
   if (FItem == nullptr || FItem->IndexOfId(itemId) == 0) return size;
@@ -106,47 +97,14 @@ TRE_ItemGrid::Size ItemSize(uint16_t itemId) {
   return size;
 }
 
-void ShowItem(TCY_EquipImage& image, uint16_t itemId, int count, const TItemAttributes& a) {
-  const TRE_ItemGrid::Size size = ItemSize(itemId);
-  image.ItemId = itemId;
-  image.Count = count;
-  image.PicIndex = FItem != nullptr ? FItem->GetIconIndex(itemId) : -1;
-  image.Hint = FItem != nullptr ? FItem->GetName(itemId) : std::string();
-  image.Condition = a.Condition;
-  image.Attr2 = a.Attr2;
-  image.Attr3 = a.Attr3;
-  image.Attr7 = a.Attr7;
-  image.StartTime = a.StartTime;
-  image.ForgeLevel = a.ForgeLevel;
-  image.Attr11 = a.Attr11;
-  image.LookItemId = a.LookItemId;
-  image.SaddleLevel = a.SaddleLevel;
-  image.Attr14 = a.Attr14;
-  image.Width = kPitch * size.Width - 2;
-  image.Height = kPitch * size.Height - 2;
-}
-
-TItemAttributes AttributesOf(const TThing& t) {
-  TItemAttributes a;
-  a.Condition = t.Condition;
-  a.Attr2 = t.Attr2;
-  a.Attr3 = t.Attr3;
-  a.Attr6 = t.Attr6;
-  a.Attr7 = t.Attr7;
-  a.Attr8 = t.Attr8;
-  a.StartTime = t.StartTime;
-  a.ForgeLevel = t.ForgeLevel;
-  a.Attr11 = t.Attr11;
-  a.LookItemId = t.LookItemId;
-  a.SaddleLevel = t.SaddleLevel;
-  a.Attr14 = t.Attr14;
-  a.Attr15 = t.Attr15;
-  return a;
-}
-
 TBagCellLock* LockOf(int slot) {
   if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(slot)) return nullptr;
   return &PlayerStores->BagLocks[static_cast<size_t>(slot)];
+}
+
+// A pet whose pet flag is 0 is a task NPC travelling with the player.
+bool IsTaskNpc(const TFollowNpc& pet) {
+  return pet.PetFlag == 0;
 }
 
 bool Untransferable(uint16_t itemId) {
@@ -200,6 +158,53 @@ void DrawStatus(const TSe_FixedButton* button, const char* picture) {
 }
 
 }  // namespace
+
+void EmptyImage(TCY_EquipImage& image) {
+  image.EmptyIcon();
+  image.ItemId = 0;
+  image.Count = 0;
+  image.Hint.clear();
+  image.Width = 32;
+  image.Height = 32;
+}
+
+void ShowItem(TCY_EquipImage& image, uint16_t itemId, int count, const TItemAttributes& a) {
+  const TRE_ItemGrid::Size size = ItemSize(itemId);
+  image.ItemId = itemId;
+  image.Count = count;
+  image.PicIndex = FItem != nullptr ? FItem->GetIconIndex(itemId) : -1;
+  image.Hint = FItem != nullptr ? FItem->GetName(itemId) : std::string();
+  image.Condition = a.Condition;
+  image.Attr2 = a.Attr2;
+  image.Attr3 = a.Attr3;
+  image.Attr7 = a.Attr7;
+  image.StartTime = a.StartTime;
+  image.ForgeLevel = a.ForgeLevel;
+  image.Attr11 = a.Attr11;
+  image.LookItemId = a.LookItemId;
+  image.SaddleLevel = a.SaddleLevel;
+  image.Attr14 = a.Attr14;
+  image.Width = kPitch * size.Width - 2;
+  image.Height = kPitch * size.Height - 2;
+}
+
+TItemAttributes AttributesOf(const TThing& t) {
+  TItemAttributes a;
+  a.Condition = t.Condition;
+  a.Attr2 = t.Attr2;
+  a.Attr3 = t.Attr3;
+  a.Attr6 = t.Attr6;
+  a.Attr7 = t.Attr7;
+  a.Attr8 = t.Attr8;
+  a.StartTime = t.StartTime;
+  a.ForgeLevel = t.ForgeLevel;
+  a.Attr11 = t.Attr11;
+  a.LookItemId = t.LookItemId;
+  a.SaddleLevel = t.SaddleLevel;
+  a.Attr14 = t.Attr14;
+  a.Attr15 = t.Attr15;
+  return a;
+}
 
 TVipMark VipMarkOf(uint8_t vipLevel) {
   TVipMark mark;
@@ -767,6 +772,9 @@ void TCY_TradeFNpcMenu::ChoosePet() {
   const uint16_t npcId = static_cast<uint16_t>(pet->Id);
   if (OwnPetPreview) OwnPetPreview->LoadNpcLook(pet->LookNpcId != 0 ? pet->LookNpcId : npcId);
   OwnPetName->SetText(Cut(FNpc != nullptr ? NpcName(npcId) : pet->Name, kPetNameBytes));
+  // A task NPC travelling with the player shows its name in the task colour; the other boxes
+  // keep the window's colour.
+  OwnPetName->InputColor = IsTaskNpc(*pet) ? kTaskPetColour : PartnerPetName->InputColor;
   ShowOwnPet();
 }
 
@@ -836,10 +844,15 @@ bool GrowKeyed(uint16_t npcId) {
   return FNpc != nullptr && FNpc->GetGrowKey(npcId) != 0;
 }
 
-// A pet that died in a siege stays with its owner; the siege keeps that mark and no siege
-// is running before the organisation model joins, so no pet carries it yet.
-bool PetDiedInSiege(int) {
-  return false;
+// The siege marks the pets that fell in it; they stay with their owner while it runs.
+bool PetDiedInSiege(uint8_t slot) {
+  return g_Player != nullptr && slot >= 1 && slot <= kPetSlots &&
+         g_Player->SiegeFallenPet[slot] != 0;
+}
+
+// The worn piece keeps the item inlaid in it in the word after its two state bytes.
+bool CrystalInlaid(const TEquip& worn) {
+  return TFItem::CrystalIndex(worn.Attr7) != 0;
 }
 
 bool Refuse(const std::string& text, int32_t ms) {
@@ -866,9 +879,11 @@ bool TCY_TradeFNpcMenu::PetRefused(bool forTrade) const {
       return Refuse("快遞中的寵物，無法交易"_b5, 1200);
     if (Ask(TradeNeighbours.PetMakingItem, false, pet->Id))
       return Refuse("製作物品中的寵物不可交易！"_b5, 1200);
+    if (IsTaskNpc(*pet)) return Refuse("任務的Npc不能交易"_b5, 1200);
     if (g_Player->FightPetSlot == OwnPetSlot) return Refuse("出戰中的寵物不能交易"_b5, 2000);
     if (PetDiedInSiege(OwnPetSlot)) return Refuse("城戰期間,陣亡寵物不能交易"_b5, 1200);
     if (pet->NpcKind == kRebornPetKind) return Refuse("轉生寵物不可以交易"_b5, 1200);
+    if (pet->NoTrade != 0) return Refuse(noTrade, 1200);
     if (pet->CageState == 1) return Refuse("需放進寵物籠才能交易"_b5, 2000);
     if (FNpc != nullptr && FNpc->GetMercenary(npcId) != 0)
       return Refuse("傭兵無法進行交易轉移"_b5, 1200);
@@ -878,8 +893,9 @@ bool TCY_TradeFNpcMenu::PetRefused(bool forTrade) const {
   for (int n = 1; n <= kItemCells; ++n) {
     const TEquip& worn = pet->Equip[static_cast<size_t>(n)];
     if (worn.ItemId == 0) continue;
+    // The trade button tests the shorter list: no crystal, no flag byte A.
     const bool refused = Untransferable(worn.ItemId) || worn.LookItemId != 0 || worn.Attr14 == 1 ||
-                         (!forTrade && worn.SaddleLevel != 0);
+                         (!forTrade && (worn.SaddleLevel != 0 || CrystalInlaid(worn)));
     if (!refused) continue;
     const std::string name =
         Cut(FItem != nullptr ? FItem->GetName(worn.ItemId) : std::string(), kEquipNameBytes);
@@ -1221,10 +1237,35 @@ void TRe_TradeUtensilForm::Draw() {
 
 // ---- the older window ----
 
+void TCY_TradeImage::Draw() {
+  TCY_EquipImage::Draw();
+  if (!Selected) return;
+  if (Twb_MemSur* back = DrawableBackSurface()) {
+    const TPoint at = GetScreenPos();
+    AlphaFillRect(*back, Bounds(at.X, at.Y, Width, Height), kVeilColour, kVeilAlpha);
+  }
+}
+
+void TCY_TradeImage::Click() {
+  Selected = !Selected;
+}
+
 TCY_TradeMenu::TCY_TradeMenu() {
   Name = "TCY_TradeMenu";
   SetVisible(false);
   SetPicture("Form_Trade", 200, 60, 400, 480, false, 0, 0, 0, 0);
+  for (int n = 1; n <= kCells; ++n) {
+    auto* cell = TSe_GrBasic::Create<TCY_TradeImage>(*this);
+    cell->Name = "TradeImage";
+    cell->SetPosition(200 + ((n - 1) % 5) * kPitch, 60 + ((n - 1) / 5) * kPitch);
+    cell->Width = 32;
+    cell->Height = 32;
+    cell->Tag = n;
+    cell->CanDrag = false;
+    Cells[static_cast<size_t>(n)] = cell;
+  }
+  CloseButton = MakePictureButton(*this, "Btn_Close_s_1", 376, 8, 17, 17, [this] { Hide(); });
+  CloseButton->SetHint("[ESC]");
 }
 
 bool TradeWindowsOpen() {

@@ -27,6 +27,12 @@ TVipMark VipMarkOf(uint8_t vipLevel);
 // Draws the mark after a name box: the icon 10 pixels right of the name's end (8 pixels a
 // byte) and 5 above the box, the digits from the icon's right edge.
 void DrawVipMark(const TSe_GrBasic& nameBox, const std::string& name, uint8_t vipLevel);
+// An item cell of the trade and stall windows: emptied (32 x 32, no item), or showing an
+// item with its count and attributes at the size of its block.
+void EmptyImage(TCY_EquipImage& image);
+void ShowItem(TCY_EquipImage& image, uint16_t itemId, int count, const TItemAttributes& a);
+// The attributes a bag slot keeps beside its item id and count.
+TItemAttributes AttributesOf(const TThing& t);
 // Writes an amount into a money box and colours it by its digits.
 void ShowMoney(TSe_Editor& box, int64_t amount);
 // The amount typed into a money box; an empty box becomes "0".
@@ -245,10 +251,28 @@ class TRe_TradeUtensilForm : public TRe_ItemGridForm {
   uint8_t TradeState = 0;
 };
 
-// The older item trade window: made, never shown.
+// A cell of the older item trade window: a click selects it, and a selected cell is drawn
+// under a red veil.
+class TCY_TradeImage : public TCY_EquipImage {
+ public:
+  static constexpr uint32_t kVeilColour = 0x0000FF;  // red, 0x00BBGGRR
+  static constexpr uint8_t kVeilAlpha = 80;
+
+  void Draw() override;
+  void Click() override;
+
+  bool Selected = false;
+};
+
+// The older item trade window: made, never shown; its 50 cells mirror the bag.
 class TCY_TradeMenu : public TSe_Form {
  public:
+  static constexpr int kCells = 50;
+
   TCY_TradeMenu();
+
+  std::array<TCY_TradeImage*, kCells + 1> Cells{};
+  TSe_FixedButton* CloseButton = nullptr;
 };
 
 extern TRe_TradeItemForm* Re_TradeItemForm;

@@ -12,8 +12,11 @@
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
 #include "support/seam_calls.h"
+#include "trade/CY_MoneyMenu.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/RE_BuyItemStallForm.h"
+#include "trade/RE_ItemStallForm.h"
 
 namespace {
 
@@ -29,6 +32,10 @@ void InstallTrade() {
   SetWindowMaker("TCY_TradeFNpcMenu", CY_TradeFNpcMenu);
   SetWindowMaker("TRe_TradeItemForm", Re_TradeItemForm);
   SetWindowMaker("TRe_TradeUtensilForm", Re_TradeUtensilForm);
+  SetWindowMaker("TCY_MoneyMenu", CY_MoneyMenu);
+  SetWindowMaker("TCY_ThrowMoenyMenu", CY_ThrowMoenyMenu);
+  InstallItemStall();
+  InstallBuyItemStall();
   // A click on another player in the trade cursor modes asks for that kind of trade.
   RegisterClickTool(
       TClickTool::kTrade,
@@ -60,5 +67,8 @@ void InstallTrade() {
 void SetUpTrade(TForm1& form) {
   form.InputHooks.TradeRebuild = [] {
     if (Re_TradeItemForm && Re_TradeItemForm->Visible) Re_TradeItemForm->ReleaseAnywhere();
+  };
+  form.InputHooks.ToggleMoneyMenu = [] {
+    if (CY_MoneyMenu) CY_MoneyMenu->ToggleShow();
   };
 }

@@ -9,20 +9,30 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "datwriters/sample_tables.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "items/GdThingManage.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "road_fixture.h"
 #include "road_program.h"
+#include "shell/DZ_FormInput.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "trade/BK_Menu.h"
+#include "trade/CY_MoneyMenu.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
+#include "trade/RE_BuyItemStallForm.h"
+#include "trade/RE_ItemStallForm.h"
 #include "ui/se_Editor.h"
 
 namespace trade_road_test {
@@ -202,6 +212,120 @@ TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldAndANoteWritten) {
   EXPECT_EQ(BK_LeaveWordForm->List->ThirdColumn.back(), g_Player->Name);
   EXPECT_EQ(BK_LeaveWordForm->List->Items.back(), "hello");
   EXPECT_EQ(BK_LeaveWordForm->Pending, TBK_LeaveWordForm::kNotPending);
+}
+
+// The business menu on the road: Ctrl+G, the item trade button, a click on the trader asks
+// for the trade (25/1) and the trader's side opens the window; money thrown lands as a heap.
+TEST_F(TradeRoadTest, TheBusinessMenuAsksTheTraderAndThrowsMoney) {
+  std::vector<std::string> asked;
+  std::mutex askedLock;
+  for (const auto& [major, sub] : {std::pair<int, int>{kTradeMajor, 1}, {23, 16}}) {
+    const std::string head{static_cast<char>(major), static_cast<char>(sub)};
+    const peer::TPeerRule* found = rules.Find(head);
+    peer::TPeerRule rule = found ? *found : peer::TPeerRule{};
+    rules.On(major, sub, [&, rule](std::string_view request, peer::TPeerConnection& c) {
+      {
+        const std::lock_guard<std::mutex> lock(askedLock);
+        asked.push_back(ToHex(request));
+      }
+      if (rule) rule(request, c);
+    });
+  }
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] { return g_Player->Money > 0; }));
+  // The first visit brings the trader and the online time; its trade is cancelled.
+  WalkToTheTrader();
+  ASSERT_TRUE(RunUntil([] { return Re_TradeItemForm->Visible; }));
+  Re_TradeItemForm->CloseTrade();
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("取消交易"_b5); }));
+
+  // The demo's role is level 1; the business menu opens its buttons from level 25 on.
+  g_Player->Level = 30;
+  ASSERT_TRUE(Form1->InputHooks.ToggleMoneyMenu);
+  Form1->InputHooks.ToggleMoneyMenu();
+  ASSERT_TRUE(CY_MoneyMenu->Visible);
+  CY_MoneyMenu->TradeClick(TTradeKind::kItems);
+  EXPECT_FALSE(CY_MoneyMenu->Visible);
+  const int32_t traderId = peer::DemoOtherId(peer::kDemoTraderOther);
+  const int index = g_HumManage->IndexOfId(traderId);
+  ASSERT_NE(index, 0);
+  g_HumManage->SetPointedObject(g_Humans[static_cast<size_t>(index)]->ObjectNo);
+  g_HumManage->ClickSelected();
+  ASSERT_TRUE(RunUntil([] { return Re_TradeItemForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(Re_TradeItemForm->PartnerName->Text, peer::DemoTraderName());
+  Re_TradeItemForm->CloseTrade();
+
+  const int32_t money = g_Player->Money;
+  Form1->InputHooks.ToggleMoneyMenu();
+  CY_MoneyMenu->ThrowMoneyClick();
+  ASSERT_TRUE(CY_ThrowMoenyMenu->Visible);
+  CY_ThrowMoenyMenu->AmountBox->SetText("100");
+  CY_ThrowMoenyMenu->Ok();
+  ASSERT_TRUE(RunUntil([money] { return g_Player->Money == money - 100; }));
+  const std::lock_guard<std::mutex> lock(askedLock);
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{
+                ToHex(HexBytes("19 01") + std::string{static_cast<char>(traderId & 0xFF),
+                                                      static_cast<char>((traderId >> 8) & 0xFF),
+                                                      static_cast<char>((traderId >> 16) & 0xFF),
+                                                      static_cast<char>((traderId >> 24) & 0xFF)}),
+                "17 10 64 00 00 00"}));
+}
+
+// The own item stall on the road: the potions on sale at 50, the stall open over the player,
+// two sold, the stall closed.
+TEST_F(TradeRoadTest, ThePotionStallSellsTwoAndCloses) {
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores->Bag[1].ItemId == datwriters::kSampleHpPotion && g_Player->Money > 0;
+  }));
+  Re_ItemStallForm->Show();
+  // The road's item table does not hold the demo's items, whose clicks the stall refuses as
+  // unknown: the potions go on the stall directly.
+  Re_ItemStallForm->AddToStall(1);
+  ASSERT_EQ(Re_ItemStallForm->Goods[1]->SlotKey, 1);
+  Re_ItemStallForm->Prices[1]->SetText("50");
+  Re_ItemStallForm->OpenStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall != 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(Re_ItemStallForm->Visible);
+  EXPECT_EQ(g_Player->StallTitle, "個人商店"_b5);
+  // The sale report adds the money earned.
+  ASSERT_TRUE(RunUntil([] { return Re_ItemStallForm->Earned == 100; }));
+  Re_ItemStallForm->Show();
+  Re_ItemStallForm->CloseStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall == 0; }));
+  EXPECT_EQ(g_Player->StallSignPic, -1);
+}
+
+// A purchase from the "小吃攤" keeper: its sign asks for the stall (23/32), the buyer window
+// shows the card first; the card bought, the money goes and the purchase is reported.
+TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
+  Start(1);
+  ToTheTown();
+  const int32_t keeper = peer::DemoOtherId(peer::kDemoStallOther);
+  ASSERT_TRUE(RunUntil([keeper] {
+    const int index = g_HumManage->IndexOfId(keeper);
+    return index != 0 && g_Humans[static_cast<size_t>(index)]->ItemStall != 0 &&
+           g_Player->Money > 0;
+  }));
+  // The demo's level-1 role buys from level 25 on.
+  g_Player->Level = 30;
+  const int32_t money = g_Player->Money;
+  ClickStallSign(keeper);
+  ASSERT_TRUE(RunUntil([] { return Re_BuyItemStallForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_FALSE(Re_BuyItemStallForm->Rows.empty());
+  EXPECT_EQ(Re_BuyItemStallForm->Rows[0].SlotKey, 99);
+  EXPECT_EQ(Re_BuyItemStallForm->Rows[0].Price, 1000);
+  Re_BuyItemStallForm->SelectUnits(0, 1);
+  Re_BuyItemStallForm->Buy();
+  EXPECT_FALSE(Re_BuyItemStallForm->Visible);
+  ASSERT_TRUE(RunUntil([money] { return g_Player->Money == money - 1000; }));
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("購買儲值卡成功"_b5); }));
 }
 
 }  // namespace

@@ -232,6 +232,53 @@ TEST_F(TradeTest, PetOfferChecks) {
        true,
        {"裝備欄中[ Bound ]為不可轉讓的物品, 無法交易"_b5, 2000},
        {}},
+      {"a task NPC",
+       [](TradeTest&, TFollowNpc& p) { p.PetFlag = 0; },
+       true,
+       {"任務的Npc不能交易"_b5, 1200},
+       {}},
+      {"a task NPC before fighting",
+       [](TradeTest& t, TFollowNpc& p) {
+         p.PetFlag = 0;
+         t.player.FightPetSlot = 1;
+       },
+       true,
+       {"任務的Npc不能交易"_b5, 1200},
+       {}},
+      {"fallen in the siege",
+       [](TradeTest& t, TFollowNpc&) { t.player.SiegeFallenPet[1] = 1; },
+       true,
+       {"城戰期間,陣亡寵物不能交易"_b5, 1200},
+       {}},
+      {"fallen in the siege before reborn",
+       [](TradeTest& t, TFollowNpc& p) {
+         t.player.SiegeFallenPet[1] = 1;
+         p.NpcKind = 32;
+       },
+       true,
+       {"城戰期間,陣亡寵物不能交易"_b5, 1200},
+       {}},
+      {"marked not for trade",
+       [](TradeTest&, TFollowNpc& p) { p.NoTrade = 1; },
+       true,
+       {"這寵物不能交易"_b5, 1200},
+       {}},
+      {"not for trade before the cage",
+       [](TradeTest&, TFollowNpc& p) {
+         p.NoTrade = 1;
+         p.CageState = 1;
+       },
+       true,
+       {"這寵物不能交易"_b5, 1200},
+       {}},
+      {"a crystal inlaid in a worn piece",
+       [](TradeTest&, TFollowNpc& p) {
+         p.Equip[3].ItemId = kSword;
+         p.Equip[3].Attr7 = kCrystal;
+       },
+       true,
+       {"裝備欄中[ Sword ]為不可轉讓的物品, 無法交易"_b5, 2000},
+       {}},
       {"own stall",
        [](TradeTest& t, TFollowNpc&) { t.player.ItemStall = 1; },
        false,
@@ -243,9 +290,13 @@ TEST_F(TradeTest, PetOfferChecks) {
     TradeNeighbours = {};
     player.FightPetSlot = 0;
     player.ItemStall = 0;
+    player.SiegeFallenPet[1] = 0;
+    fox->PetFlag = 1;
+    fox->NoTrade = 0;
     fox->CageState = 0;
     fox->NpcKind = 0;
     fox->Equip[3].ItemId = 0;
+    fox->Equip[3].Attr7 = 0;
     pets.OpenTrade(kTraderId);
     c.set(*this, *fox);
     if (c.choosePet) pets.NextPet();
@@ -255,6 +306,38 @@ TEST_F(TradeTest, PetOfferChecks) {
     EXPECT_EQ(LastNotice(), c.notice);
     EXPECT_EQ(sent, c.sent);
     pets.Hide();
+  }
+}
+
+TEST_F(TradeTest, AWornCrystalIsRefusedAtTheOfferButNotAtTheTrade) {
+  player.PetJoins(kFox);
+  TFollowNpc* fox = player.Pet(1);
+  ASSERT_NE(fox, nullptr);
+  fox->PetKey = 1;
+  fox->PetFlag = 1;
+  fox->Equip[3].ItemId = kSword;
+  fox->Equip[3].Attr7 = kCrystal;
+  pets.OpenTrade(kTraderId);
+  pets.NextPet();
+  sent.clear();
+  pets.ConfirmPetOffer();
+  EXPECT_EQ(sent, std::vector<std::string>{});
+  pets.ConfirmPetTrade();
+  EXPECT_EQ(sent, std::vector<std::string>{"19 0C 01"});
+}
+
+TEST_F(TradeTest, ATaskNpcShowsItsNameInTheTaskColour) {
+  player.PetJoins(kFox);
+  TFollowNpc* fox = player.Pet(1);
+  ASSERT_NE(fox, nullptr);
+  fox->PetKey = 1;
+  pets.OpenTrade(kTraderId);
+  for (const uint8_t flag : {uint8_t{0}, uint8_t{1}}) {
+    SCOPED_TRACE(flag);
+    fox->PetFlag = flag;
+    pets.NextPet();
+    EXPECT_EQ(pets.OwnPetName->InputColor, flag == 0 ? 0xFC00 : pets.PartnerPetName->InputColor);
+    pets.NextPet();  // back to money only
   }
 }
 
@@ -401,6 +484,23 @@ TEST_F(TradeTest, ThePartnersMoneyIsDrawnInTheColourOfItsDigits) {
                     at.Y + items.PartnerMoney->Height};
     EXPECT_GT(h.CountPixels(box, c.colour), 10);
   }
+}
+
+TEST_F(TradeTest, TheOlderWindowsCellsAreSelectedByAClickAndVeiledInRed) {
+  TCY_TradeMenu older;
+  TCY_TradeImage& cell = *older.Cells[7];
+  const TPoint at = cell.GetScreenPos();
+  const TRect box = Bounds(at.X, at.Y, cell.Width, cell.Height);
+  const int64_t all = int64_t{cell.Width} * cell.Height;
+  for (const bool selected : {true, false}) {
+    SCOPED_TRACE(selected);
+    cell.Click();
+    EXPECT_EQ(cell.Selected, selected);
+    h.ClearScreen(0);
+    cell.Draw();
+    EXPECT_EQ(h.CountPixels(box, 0), selected ? 0 : all);
+  }
+  EXPECT_FALSE(older.Visible);
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ TDemoScript MakeDemoScript() {
   AddServiceWindowRules(script);
   AddTradeRules(script);
   AddNpcShopRules(script);
+  AddItemStallRules(script);
   AddTeamRules(script);
   AddFriendRules(script);
   AddMiniGameRules(script);

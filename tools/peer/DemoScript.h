@@ -331,6 +331,13 @@ inline constexpr int32_t kDemoShopReach = 20;
 // the player's (36/4, 36/3); a note written (36/1) comes back as the player's (36/5).
 inline constexpr int32_t kDemoBoardX = 1234;
 inline constexpr int32_t kDemoBoardY = 1555;
+// The business menu: an item trade the player asks of the trader (25/1 to its id) starts at
+// once (25/1); money thrown (23/16) leaves the bag (26/2) and lies as a heap near the entry
+// (23/4); the own item stall opened as asked (23/30), two pieces of its first good sold
+// (23/34, 23/9, 26/1), closed (23/31 → 23/32); the "小吃攤" keeper's stall viewed (23/32 →
+// 23/33 with a card and two goods) and bought from (23/33 → 23/6 or 23/139, 26/2)
+// (StallRules.cpp).
+void AddItemStallRules(TDemoScript& script);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

@@ -15,6 +15,25 @@ const std::vector<TNamedPicture>& TradePictures() {
       {"icon_Confirm_1", 56, 20, TCut::Plain, 1, 0},
       {"icon_trade_1", 56, 20, TCut::Plain, 1, 0},
       {"Bmp_Friend_1", 16, 16, TCut::Plain, 1, 0},
+      // The business menu, the throw-money box and the item stall.
+      {"Form_Business_1", 260, 217, TCut::Plain, 1, 0},
+      {"Form_ThrowMoney", 209, 87, TCut::Plain, 1, 0},
+      {"Form_ItemStall_1", 355, 461, TCut::Plain, 1, 0},
+      {"Form_CardStall_1", 400, 247, TCut::Plain, 1, 0},
+      {"Btn_Card_1", 56, 60, TCut::StateRows, 3, 0},
+      {"btn_TradeThing_1", 71, 60, TCut::StateRows, 3, 0},
+      {"Btn_TradePet_1", 71, 60, TCut::StateRows, 3, 0},
+      {"Btn_TradeUtensil_1", 71, 60, TCut::StateRows, 3, 0},
+      {"Btn_StallThing_1", 71, 60, TCut::StateRows, 3, 0},
+      {"Btn_StallPet_1", 71, 60, TCut::StateRows, 3, 0},
+      {"Btn_StallUtensil_1", 71, 60, TCut::StateRows, 3, 0},
+      {"Btn_Abandon_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Btn_KeepStall_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Btn_RevokeStall_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Icon_KeepStall_1", 56, 20, TCut::Plain, 1, 0},
+      {"Icon_RevokeStall_1", 56, 20, TCut::Plain, 1, 0},
+      {"icon_Card", 32, 32, TCut::Plain, 1, 0},
+      {"Icon_CardWord_1", 100, 20, TCut::Plain, 1, 0},
   };
   return pictures;
 }

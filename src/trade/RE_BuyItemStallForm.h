@@ -1,0 +1,77 @@
+#pragma once
+// The buyer's window of another player's item stall: the server's 23/33 lists the goods (the
+// card first when the owner sells one); the buyer chooses units into five cells, the window
+// checks money and bag room and sends the purchase as a whole 23/33.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "items/DZ_Thing.h"
+#include "trade/RE_ItemStallForm.h"
+#include "ui/se_UI.h"
+
+class TFConnect;
+class TMessageView;
+
+// One good of a viewed stall, in the order of its 39-byte entry.
+struct TStallGood {
+  uint8_t SlotKey = 0;
+  uint16_t ItemId = 0;
+  uint8_t Count = 0;  // still on offer
+  int32_t Price = 0;
+  int32_t Check = 0;  // sent back unchanged with a purchase
+  TItemAttributes Attributes;
+};
+inline constexpr size_t kStallGoodBytes = 39;
+TStallGood ReadStallGood(TMessageView& m);
+
+class TRe_BuyItemStallForm : public TSe_FixedForm {
+ public:
+  static constexpr int32_t kWidth = 409;
+  static constexpr int32_t kHeight = 525;
+  static constexpr int kRecords = 6;
+  static constexpr int kChosen = 5;
+  static constexpr int kCellLimit = 50;
+
+  TRe_BuyItemStallForm();
+  ~TRe_BuyItemStallForm() override;
+
+  // Resets the window (no owner, no goods, no choice), then shows it.
+  void Show() override;
+  void Draw() override;
+
+  // 23/33: the owner, the card offer and the goods.
+  void RevStallGoods(int32_t ownerId, int32_t cardDays, int32_t cardPoints, int32_t cardPrice,
+                     uint8_t cardKind, const std::vector<TStallGood>& goods);
+  // A click on row `row` (0-based): the count box in the counting cursor, else one unit.
+  void RowClick(int row);
+  void SelectUnits(int row, int count);
+  void ReturnUnits(int cell);
+  void Buy();
+  // The sum of the chosen units' prices, in 64 bits: eight-digit prices times fifty units
+  // leave 32 bits behind.
+  int64_t Total() const;
+
+  struct TChosen {
+    int Row = -1;  // -1: empty
+    int Count = 0;
+  };
+
+  int32_t OwnerId = 0;
+  std::string OwnerName;
+  std::vector<TStallGood> Rows;  // at most six; the card's row first
+  std::array<TChosen, kChosen + 1> Chosen{};
+  std::array<TRe_SelectImage*, kChosen + 1> ChosenCells{};
+  // The row whose count box is open.
+  int CountRow = -1;
+  // The purchase prepared whole, head included.
+  std::string Request;
+};
+
+extern TRe_BuyItemStallForm* Re_BuyItemStallForm;
+
+// Request 23/33 (the window's purchase, sent as prepared), server 23/33, and the seams of the
+// buyer window: the seller it shows, its closing, and the count box's stall purchase.
+void InstallBuyItemStallMessages(TFConnect& connect);
+void InstallBuyItemStall();
