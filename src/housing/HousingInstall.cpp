@@ -265,8 +265,10 @@ void SetUpHousing(TForm1& form) {
           PlayerHomeGrid().PickPiece(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
       },
       "housing");
+  // Pillars stand only on a house floor: a click elsewhere does not even make the manager,
+  // whose sprites draw their blink phases from the clock's random numbers when made.
   form.InputHooks.PillarPlaceClick = [](int32_t x, int32_t y) {
-    return PillarManage().PlaceAtMouse(x, y);
+    return OnHouseFloor() && PillarManage().PlaceAtMouse(x, y);
   };
 }
 

@@ -16,6 +16,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_GameStatus.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
@@ -113,11 +114,16 @@ void FillFriendFigureSeams() {
   StatusWindowNeighbours.HasPartner = [] { return false; };
 }
 
+constexpr int kMouseModeAddFriend = 5;
+
 void JoinFriendClicksAndItems() {
   RegisterClickTool(
       TClickTool::kAddFriend,
       [](THuman& figure) {
-        if (FriendsWindow) FriendsWindow->RequestFriend(figure);
+        // Every click on a player reaches every tool: this one acts only in the add-friend
+        // mode the function bar's "結交好友" sets, not in the trade's or the team's.
+        if (FriendsWindow && Form1 && Form1->MouseMode == kMouseModeAddFriend)
+          FriendsWindow->RequestFriend(figure);
       },
       "friends");
   RegisterItemWindow(

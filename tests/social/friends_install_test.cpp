@@ -101,6 +101,11 @@ TEST_F(FriendsInstall, LevelCareerAndLookChangesReachTheTables) {
 
 TEST_F(FriendsInstall, TheAddFriendClickAndTheMagnetStop) {
   Listed(kBob, "Bob", 1);
+  // Outside the add-friend mode (here the item trade's) a click asks nothing.
+  form.MouseMode = 9;
+  TellClickTool(TClickTool::kAddFriend, Figure(1));
+  EXPECT_TRUE(sent.empty());
+  form.MouseMode = 5;
   TellClickTool(TClickTool::kAddFriend, Figure(1));
   EXPECT_EQ(sent, std::vector<std::string>{"0E 02 C2 27 09 00"});
   sent.clear();
