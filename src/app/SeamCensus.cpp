@@ -823,7 +823,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(DeleteAutoPlaySettings, "services");
     SEAM_WAITING(ShowFriendPage, "social");
     SEAM_ENTRY(SelectChatChannel, "chat");
-    SEAM_ENTRY(StopSoundEffects, "sound");
     SEAM_ENTRY(ServerSwitchRunning, "hud");
   }
   {
