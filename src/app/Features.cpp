@@ -225,18 +225,6 @@ void JoinMusicCentre() {
   MusicCenterNeighbours.InsideHome = [] {
     return g_Player && IsHomeScene(g_Player->SceneId) && IsHomeIndoorFloor(g_Player->HomeFloor);
   };
-  EventNeighbours.MusicCentreHomeFlag = [] { return MusicCenter && MusicCenter->HouseMusicOn; };
-  EventNeighbours.SetMusicCentreHomeFlag = [](bool on) {
-    if (MusicCenter) MusicCenter->HouseMusicOn = on ? 1 : 0;
-  };
-  EventNeighbours.ChosenTrackFile = [] { return ChosenTrackFile(); };
-}
-
-// The events' system lines go to the chat window, which the quests folder does not see.
-void JoinEventsToChat() {
-  EventNeighbours.AddChatLine = [](int32_t speaker, const std::string& text) {
-    if (TalkMsgForm) TalkMsgForm->AddTalkMsg(speaker, text, 0, 255);
-  };
 }
 
 // The chat's rising words go to the player's figure.
@@ -293,14 +281,6 @@ void JoinMainScreenToEvents() {
     if (kind == 3) zone = EventManage->Mine(index);
     if (zone) zone->SignNumber = sign;
   };
-}
-
-// The event steps start and stop the compound window's centre-screen effect.
-void JoinCentreEffectToEvents() {
-  EventNeighbours.ShowCenterEffect = [](const std::string& picture, int32_t value) {
-    ShowCenterEffect(picture, static_cast<uint8_t>(value));
-  };
-  EventNeighbours.StopCenterEffect = [] { StopCenterEffect(); };
 }
 
 // A click on a figure tells the fight of its requests (in the cursor kinds of the function
@@ -406,7 +386,6 @@ void InstallFeatures() {
   InstallMusicCenter();
   JoinMusicCentre();
   InstallMp3Player();
-  JoinEventsToChat();
   JoinFighterLights();
   JoinFigureEffects();
   JoinEffectsToItemRules();
@@ -434,7 +413,6 @@ void InstallFeatures() {
   InstallMixItemWindow();
   InstallDeveloperItemWindows();
   InstallCompoundWindow();
-  JoinCentreEffectToEvents();
   InstallMakeThingWindows();
   InstallServiceWindows();
   InstallNPCUpgradeForm();

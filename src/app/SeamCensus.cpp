@@ -765,7 +765,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetHouseName, "quests");
     SEAM_ENTRY(ClearGroundItems, "item windows");
     SEAM_ENTRY(ResetVehicles, "vehicles");
-    SEAM_ENTRY(ClearEffects, "scene effects");
     SEAM_ENTRY(CutSceneRequested, "cut-scenes");
     SEAM_ENTRY(ClearCutSceneRequest, "cut-scenes");
     SEAM_ENTRY(HideSceneWindows, "window groups");
@@ -824,7 +823,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(DeleteAutoPlaySettings, "services");
     SEAM_WAITING(ShowFriendPage, "social");
     SEAM_ENTRY(SelectChatChannel, "chat");
-    SEAM_ENTRY(StopSoundEffects, "sound");
     SEAM_ENTRY(ServerSwitchRunning, "hud");
   }
   {
@@ -907,15 +905,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SendTaskCheck, "tasks");
     SEAM_WAITING(ClearCamps, "housing");
     SEAM_WAITING(ReloadHouseUtensils, "housing");
-    SEAM_ENTRY(StopCenterEffect, "item windows");
-    SEAM_ENTRY(StopAmbientSounds, "sound");
-    SEAM_ENTRY(StopSoundEffects, "sound");
-    SEAM_ENTRY(StopMusic, "sound");
     SEAM_ENTRY(PlaceWayMark, "way mark");
     SEAM_ENTRY(HideWayMark, "way mark");
     SEAM_WAITING(HideMallForms, "trade");
     SEAM_WAITING(TopUpShown, "trade");
-    SEAM_ENTRY(AddChatLine, "chat");
     SEAM_ENTRY(DoAction, "actions");
     SEAM_ENTRY(PlayFilm, "cut-scenes");
     SEAM_ENTRY(EndFilm, "cut-scenes");
@@ -928,10 +921,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AskPlayerLevelUp, "services");
     SEAM_ENTRY(AskPetLevelUp, "services");
     SEAM_ENTRY(ShowPetLevelRefusal, "services");
-    SEAM_ENTRY(MusicCentreHomeFlag, "music centre");
-    SEAM_ENTRY(SetMusicCentreHomeFlag, "music centre");
-    SEAM_ENTRY(ChosenTrackFile, "music centre");
-    SEAM_ENTRY(ShowCenterEffect, "item windows");
     SEAM_ENTRY(StarMapBusy, "star sky");
     SEAM_ENTRY(HomeOwnerId, "housing");
   }

@@ -1,12 +1,8 @@
 #include "characters/SceneEffectLinks.h"
 
-#include "characters/SceneMessages.h"
 #include "shell/CreationTable.h"
 #include "world/FT_SceneEffect.h"
 
 void InstallSceneEffects() {
   RegisterCreationInstance<TFT_EffectManage>(32, "EffectManage", EffectManage);
-  SceneNeighbours.ClearEffects = [] {
-    if (EffectManage) EffectManage->ClearEffects();
-  };
 }

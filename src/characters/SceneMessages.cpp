@@ -24,6 +24,7 @@
 #include "ui/jo_Cursor.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
+#include "world/FT_SceneEffect.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/Se_SmallMap.h"
@@ -399,7 +400,7 @@ void ArriveScene(TFConnect& connect) {
   }
   // The player's three extra light slots.
   if (g_Player) g_Player->ResetLightSequence();
-  Call(SceneNeighbours.ClearEffects);
+  if (EffectManage) EffectManage->ClearEffects();
   connect.SedMessage(kSceneChange, kArrived, 0);
   if (ctrl.MovieMode == kHeldMovie && Ask(SceneNeighbours.CutSceneRequested, false)) {
     Call(SceneNeighbours.ClearCutSceneRequest);

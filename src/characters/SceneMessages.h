@@ -45,7 +45,6 @@ struct TSceneNeighbours {
   // The per-scene managers and views the arrival resets, in its order.
   TSeam<void()> ClearGroundItems;
   TSeam<void()> ResetVehicles;
-  TSeam<void()> ClearEffects;
   TSeam<bool()> CutSceneRequested;  // the main form's cut-scene request flag
   TSeam<void()> ClearCutSceneRequest;
   TSeam<void()> HideSceneWindows;   // interaction, recruitment, account, warehouse, sale, inn

@@ -660,6 +660,10 @@ bool CenterEffectOn() {
   return CenterOn;
 }
 
+const TLight* CenterEffectLight() {
+  return CenterOn ? CenterLight.get() : nullptr;
+}
+
 // --- installing ---
 
 namespace {

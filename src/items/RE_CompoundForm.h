@@ -111,6 +111,8 @@ void ShowCenterEffect(const std::string& name, uint8_t alpha);
 void DrawCenterEffect();
 void StopCenterEffect();
 bool CenterEffectOn();
+// The centre effect's light while it is on; null when it is off.
+const TLight* CenterEffectLight();
 
 // The window's maker and its scene-entry reset.
 void InstallCompoundWindow();

@@ -14,6 +14,7 @@
 #include "hud/AllFormManager.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/GdThingManage.h"
+#include "items/RE_CompoundForm.h"
 #include "items/RE_GarageForm.h"
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
@@ -286,10 +287,10 @@ void TEventManage::LoadSceneEvents() {
   // An arrival brings back the scene's own music.
   EventMusic.clear();
   // The sound stops follow each other at once: nothing needs them apart.
-  Call(EventNeighbours.StopCenterEffect);
-  Call(EventNeighbours.StopAmbientSounds);
-  Call(EventNeighbours.StopSoundEffects);
-  Call(EventNeighbours.StopMusic);
+  StopCenterEffect();
+  UpdateAmbientSounds(-1, -1);
+  StopSoundEffect(0);
+  StopMusic();
   EventIndex.fill(0);
 
   LoadEventFile(SceneFileNumber());
@@ -868,11 +869,6 @@ void InstallEventManage() {
   SceneNeighbours.SetHouseName = [](uint16_t scene) {
     if (EventManage) EventManage->SetHouseName(scene);
   };
-  // Before a scene's events load, the sound core stops the ambient loops, the effects and
-  // the music.
-  EventNeighbours.StopAmbientSounds = [] { UpdateAmbientSounds(-1, -1); };
-  EventNeighbours.StopSoundEffects = [] { StopSoundEffect(0); };
-  EventNeighbours.StopMusic = [] { StopMusic(); };
   auto owned = std::make_shared<std::unique_ptr<TEventManage>>();
   RegisterCreationEntry(TCreationEntry{36, "EventManage",
                                        [owned] {

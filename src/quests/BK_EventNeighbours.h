@@ -5,7 +5,6 @@
 // load needs.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,12 +21,6 @@ struct TEventNeighbours {
   // floor reloaded.
   TSeam<void()> ClearCamps;
   TSeam<void()> ReloadHouseUtensils;
-  // Sound and effects stopped before a scene's events load (the install gives the sound
-  // core's ambient sounds, effects and music; the centre effect is the scene effects').
-  TSeam<void()> StopCenterEffect;
-  TSeam<void()> StopAmbientSounds;
-  TSeam<void()> StopSoundEffects;
-  TSeam<void()> StopMusic;
   // The way-mark window: shown (when hidden) and placed at a map point, or hidden.
   TSeam<void(int32_t x, int32_t y)> PlaceWayMark;
   TSeam<void()> HideWayMark;
@@ -37,9 +30,6 @@ struct TEventNeighbours {
   TSeam<bool()> TopUpShown;
 
   // What the steps and announcements of a running event use of later parts.
-  // A system line in the chat window, spoken by `speaker` (0: with the reminder in front)
-  // (default nothing).
-  TSeam<void(int32_t speaker, const std::string& text)> AddChatLine;
   // A figure starts the action of a pose; direction 255 keeps its facing (default nothing).
   TSeam<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t previous)> DoAction;
   // Plays the film "sty\<number>.sty"; false when there is no film player (default false:
@@ -62,13 +52,6 @@ struct TEventNeighbours {
   TSeam<void()> AskPlayerLevelUp;
   TSeam<void()> AskPetLevelUp;
   TSeam<void(std::string_view message)> ShowPetLevelRefusal;
-  // The music centre's home flag (default clear; setting it does nothing) and the file of
-  // the player's chosen track (none when the number is outside its list, the default).
-  TSeam<bool()> MusicCentreHomeFlag;
-  TSeam<void(bool on)> SetMusicCentreHomeFlag;
-  TSeam<std::optional<std::string>()> ChosenTrackFile;
-  // The centre-screen animation of a picture (default nothing).
-  TSeam<void(const std::string& picture, int32_t value)> ShowCenterEffect;
   // The star map is busy: the next step waits and a click on an event NPC does nothing
   // (default no).
   TSeam<bool()> StarMapBusy;

@@ -9,9 +9,11 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "items/AC_Item.h"
+#include "items/RE_CompoundForm.h"
 #include "platform/files.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
+#include "sound/MusicCenter.h"
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -30,6 +32,11 @@ constexpr std::string_view kTreasurePicture = "S10061";
 constexpr uint32_t kResultMs = 2000;
 constexpr uint32_t kSceneNameMs = 3000;
 constexpr int32_t kRegionEffectValue = 50;
+
+// The music centre's mark that the home's own music has taken over.
+void SetHomeMusicFlag(bool on) {
+  if (MusicCenter) MusicCenter->HouseMusicOn = on ? 1 : 0;
+}
 constexpr size_t kLevelTextLimit = 28;
 
 std::string SceneMusicFile(const std::string& name) {
@@ -74,25 +81,24 @@ std::optional<TSceneMusicChoice> ChooseSceneMusic() {
   // The server's event music plays in every scene while it is switched on.
   if (g_Player->EventMusic) return TSceneMusicChoice{SceneMusicFile(std::string(kEggMusic)), false};
   if (EventManage && !EventManage->EventMusic.empty()) {
-    Call(EventNeighbours.SetMusicCentreHomeFlag, false);
+    SetHomeMusicFlag(false);
     return TSceneMusicChoice{SceneMusicFile(EventManage->EventMusic), true};
   }
   if (IsHomeScene(scene)) {
-    if (!Ask(EventNeighbours.MusicCentreHomeFlag, false)) {
+    if (!(MusicCenter && MusicCenter->HouseMusicOn)) {
       // Entering a home leaves the music that was playing; the next call chooses.
-      Call(EventNeighbours.SetMusicCentreHomeFlag, true);
+      SetHomeMusicFlag(true);
       return std::nullopt;
     }
     if (EventManage && IsHomeIndoorFloor(EventManage->PlayerFloorState())) {
-      const std::optional<std::string> track =
-          Ask(EventNeighbours.ChosenTrackFile, std::optional<std::string>{});
+      const std::optional<std::string> track = ChosenTrackFile();
       if (!track) return sceneMusic;
       if (!platform::ResolvePath(*track).found()) return std::nullopt;
       return TSceneMusicChoice{*track, false};
     }
     return sceneMusic;
   }
-  Call(EventNeighbours.SetMusicCentreHomeFlag, false);
+  SetHomeMusicFlag(false);
   return sceneMusic;
 }
 
@@ -111,7 +117,7 @@ void RestartSceneMusic() {
 // The scene's announcement.
 
 void TEventManage::SetHouseName(uint16_t sceneId) {
-  Call(EventNeighbours.StopCenterEffect);
+  StopCenterEffect();
   std::string text;
   if (sceneId == 0) {
     sceneId = ArrivalScene;
@@ -126,8 +132,7 @@ void TEventManage::SetHouseName(uint16_t sceneId) {
     // Moving between scenes of one region, or from a region's kind 3 scene into its kind 2
     // one, repeats no banner.
     if (beforeRegion == record->HouseGroupValue || (record->Kind == 2 && beforeKind == 3)) return;
-    Call(EventNeighbours.ShowCenterEffect, "T" + std::to_string(record->HouseGroupValue),
-         kRegionEffectValue);
+    ShowCenterEffect("T" + std::to_string(record->HouseGroupValue), kRegionEffectValue);
     return;
   }
   if (IsHomeScene(sceneId)) {
@@ -156,7 +161,7 @@ void TEventManage::SetHouseName(uint16_t sceneId) {
     if (g_HumManage) g_HumManage->SceneName = text;
   }
   if (!text.empty()) SystemNotice(text, kSceneNameMs);
-  Call(EventNeighbours.StopCenterEffect);
+  StopCenterEffect();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
@@ -113,7 +114,7 @@ int32_t OwnId() {
 }
 
 void Chat(const std::string& text, int32_t speaker = OwnId()) {
-  Call(EventNeighbours.AddChatLine, speaker, text);
+  if (TalkMsgForm) TalkMsgForm->AddTalkMsg(speaker, text, 0, 255);
 }
 
 void Show(const TAnnouncement& a, int32_t speaker = OwnId()) {

@@ -11,6 +11,7 @@
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/RE_CompoundForm.h"
 #include "net/DZ_Connect.h"
 #include "platform/message_box.h"
 #include "quests/AC_Talk.h"
@@ -18,6 +19,7 @@
 #include "quests/BK_EventNeighbours.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/PlayerLogin.h"
+#include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/ByteStream.h"
 #include "support/big5_chars.h"
@@ -359,9 +361,9 @@ void TEventManage::RunMove(const TEventStep& step) {
 
 void TEventManage::RunFilm(const TEventStep& step) {
   if (IsGameMaster()) return;
-  Call(EventNeighbours.StopCenterEffect);
-  Call(EventNeighbours.StopAmbientSounds);
-  Call(EventNeighbours.StopMusic);
+  StopCenterEffect();
+  UpdateAmbientSounds(-1, -1);
+  StopMusic();
   const uint8_t mode = step.Option == 1 || step.Option == 3   ? 1
                        : step.Option == 2 || step.Option == 4 ? 4
                                                               : 0;

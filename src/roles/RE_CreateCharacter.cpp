@@ -16,6 +16,7 @@
 #include "shell/DZ_FormServices.h"
 #include "shell/PlayerLogin.h"
 #include "shell/Se_IDPassored.h"
+#include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
@@ -697,7 +698,7 @@ void TRE_CreateCharacter::OkClick() {
   Send(kCreateMajor, 1);
   ResetLoginPassword();
   Hide();
-  if (RoleNeighbours.StopSoundEffects) RoleNeighbours.StopSoundEffects();
+  StopSoundEffect(0);  // slot 0: every effect
 }
 
 void TRE_CreateCharacter::ConfirmPasswords() {
@@ -708,7 +709,7 @@ void TRE_CreateCharacter::ConfirmPasswords() {
   // Hiding the password window empties its editors once the request is queued.
   Re_InputPwAndDarkPw->Hide();
   Hide();
-  if (RoleNeighbours.StopSoundEffects) RoleNeighbours.StopSoundEffects();
+  StopSoundEffect(0);  // slot 0: every effect
 }
 
 void TRE_CreateCharacter::BackFromPasswords() {

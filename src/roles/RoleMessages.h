@@ -46,8 +46,6 @@ struct TRoleNeighbours {
   // Entering a role: the friends window on its friend page, the chat input bar's channel.
   TSeam<void()> ShowFriendPage;
   TSeam<void(int channel)> SelectChatChannel;
-  // Every sound effect stopped.
-  TSeam<void()> StopSoundEffects;
   // The options window's server switch is running (state 2): the selection stays hidden.
   TSeam<bool()> ServerSwitchRunning;
 };

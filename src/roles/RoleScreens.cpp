@@ -11,7 +11,6 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"
-#include "sound/SoundManage.h"
 #include "ui/se_Editor.h"
 
 namespace {
@@ -60,8 +59,6 @@ void InstallRoleScreens() {
   SetLoaderMaker("TSe_SelectCharacter", selection);
   SetLoaderMaker("TRE_CreateCharacter", WindowMaker(Re_CreateCharacter));
   SetLoaderMaker("TRe_InputPwAndDarkPw", WindowMaker(Re_InputPwAndDarkPw));
-  // Slot 0 stops every effect.
-  RoleNeighbours.StopSoundEffects = [] { StopSoundEffect(0); };
   RoleRequestSources.CreateRequest = [] {
     return Re_CreateCharacter ? Re_CreateCharacter->Request() : TCreateRoleRequest{};
   };

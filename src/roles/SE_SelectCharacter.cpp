@@ -450,7 +450,7 @@ void TSe_SelectCharacter::RunEnterSteps() {
   const uint32_t now = platform::GetClock().GetTickCount();
   const uint32_t since = platform::TickElapsed(now, enter_.Since);
   if (enter_.Step == 1 && since >= kSoundStopDelayMs) {
-    Call(RoleNeighbours.StopSoundEffects);
+    StopSoundEffect(0);  // slot 0: every effect
     enter_ = {2, now};
   } else if (enter_.Step == 2 && since >= kChannelDelayMs) {
     enter_.Step = 0;

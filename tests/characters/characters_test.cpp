@@ -58,25 +58,19 @@ TEST_F(CharactersTest, TheCreationTableMakesAndFreesTheCharactersGlobals) {
   EXPECT_EQ(g_Humans[7], nullptr) << "every figure left in the list is freed";
 }
 
-// The scene effects are entry 32; the scene arrival's freeing of the candies reaches them.
-TEST_F(CharactersTest, TheCreationTableMakesTheSceneEffectsAndTheArrivalClearsTheirCandies) {
+// The scene effects are entry 32 of the creation table (the scene arrival clears their
+// candies: see the scene messages' tests).
+TEST_F(CharactersTest, TheCreationTableMakesTheSceneEffects) {
   platform::FakeClock clock;
   platform::ScopedClock scoped(clock);
   InstallSceneEffects();
   EXPECT_EQ(RegisteredCreationNumbers(), (std::vector<int>{32}));
-  ASSERT_TRUE(SceneNeighbours.ClearEffects);
-  SceneNeighbours.ClearEffects();  // before the table: nothing to clear
   CreateTableEntries(1, 48);
   ASSERT_NE(EffectManage, nullptr);
   EffectManage->AddBribe(1, 100, 100);
-  EffectManage->AddBribe(2, 100, 100);
-  ASSERT_EQ(EffectManage->CandyCount, 2);
-  SceneNeighbours.ClearEffects();
-  EXPECT_EQ(EffectManage->CandyCount, 0);
+  EXPECT_EQ(EffectManage->CandyCount, 1);
   FreeTableEntries();
   EXPECT_EQ(EffectManage, nullptr);
-  SceneNeighbours.ClearEffects();
-  SceneNeighbours = TSceneNeighbours{};
 }
 
 TEST_F(CharactersTest, TheLoaderMakesTheManagerWithNoSelection) {

@@ -10,6 +10,7 @@
 #include "scene_fixture.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "world/FT_SceneEffect.h"
 #include "world/se_CloudFloat.h"
 
 namespace scene_messages_test {
@@ -212,6 +213,20 @@ TEST_F(SceneMessagesTest, TheOwnSceneChangeArrivesAndAnswersOnce) {
   // The arrival step is the scene change's: without a change it does nothing.
   connect.ArriveScene();
   EXPECT_EQ(sent.size(), 1u);
+}
+
+// The arrival frees the scene effects' falling candies (the other arrivals here run without
+// the effects).
+TEST_F(SceneMessagesTest, TheArrivalClearsTheSceneEffectsCandies) {
+  TFT_EffectManage effects;
+  testing_support::ScopedGlobal<TFT_EffectManage*> effectsGlobal(EffectManage, &effects);
+  EnterAsOwnPlayer();
+  effects.AddBribe(1, 100, 100);
+  effects.AddBribe(2, 100, 100);
+  ASSERT_EQ(effects.CandyCount, 2);
+  ASSERT_EQ(Receive(peer::SceneChangeMessage(kOwnId, kField, 300, 200, 4, 0)), TDispatch::kHandled);
+  EXPECT_EQ(sent, std::vector<std::string>{kArrival});
+  EXPECT_EQ(effects.CandyCount, 0);
 }
 
 TEST_F(SceneMessagesTest, CloudsCoverTheMapOfEveryEntryOnFootAndNoneAtSea) {

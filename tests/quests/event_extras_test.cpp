@@ -3,6 +3,7 @@
 // treasure lights.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
 #include "event_fixture.h"
+#include "items/RE_CompoundForm.h"
+#include "sound/MusicCenter.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "world/AC_SceneData.h"
@@ -52,9 +55,8 @@ class EventExtrasTest : public EventTest {
     NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       shown.push_back("notice " + std::to_string(ms) + " " + text);
     };
-    EventNeighbours.ShowCenterEffect = [this](const std::string& picture, int32_t value) {
-      shown.push_back("centre " + picture + " " + std::to_string(value));
-    };
+    centrePictures_ = {{h.AddSolidPicture("T5", 8, 56, 0x00FF00), "T5"},
+                       {h.AddSolidPicture("T6", 8, 56, 0x00FFFF), "T6"}};
     expUp_ = h.AddSolidPicture("ExpUP", 8, 8, 0xFF0000);
     levelUp_ = h.AddSolidPicture("LevelUP", 8, 8, 0x0000FF);
     TRE_Scene scene = NewScene();
@@ -62,7 +64,20 @@ class EventExtrasTest : public EventTest {
     LoadScene(scene);
     g_Player->Id = 77;
   }
-  ~EventExtrasTest() override { FSceneData = nullptr; }
+  ~EventExtrasTest() override {
+    StopCenterEffect();
+    FSceneData = nullptr;
+  }
+
+  // The centre effect left on, after what was shown; it is stopped again.
+  void AddCentreEffect() {
+    const TLight* light = CenterEffectLight();
+    if (!light) return;
+    const auto picture = centrePictures_.find(light->PicIndex);
+    shown.push_back("centre " + (picture != centrePictures_.end() ? picture->second : "?") + " " +
+                    std::to_string(light->Alpha));
+    StopCenterEffect();
+  }
 
   std::string Music() {
     const std::optional<TSceneMusicChoice> choice = ChooseSceneMusic();
@@ -89,29 +104,33 @@ class EventExtrasTest : public EventTest {
   testing_support::UIHarness h;
   int32_t expUp_ = -1;
   int32_t levelUp_ = -1;
+  std::map<int32_t, std::string> centrePictures_;
   TFSceneData scenes;
   bool loaded = false;
   std::vector<std::string> shown;
 };
 
 TEST_F(EventExtrasTest, TheSceneMusic) {
-  bool homeFlag = false;
-  EventNeighbours.MusicCentreHomeFlag = [&homeFlag] { return homeFlag; };
-  EventNeighbours.SetMusicCentreHomeFlag = [&homeFlag](bool on) { homeFlag = on; };
-  folder_.Write("Mp3s/track.wav", "x");
-  EventNeighbours.ChosenTrackFile = [] { return std::optional<std::string>("Mp3s\\track.wav"); };
+  TMusicCenter& centre = h.AddWindow<TMusicCenter>();
+  testing_support::ScopedGlobal<TMusicCenter*> centreGlobal{MusicCenter, &centre};
+  centre.TrackNames = {"", "BGM0011", "track"};
+  centre.TrackCount = 2;
+  int32_t houseTrack = 2;
+  testing_support::ScopedGlobal<TMusicCenterNeighbours> centreNeighbours{MusicCenterNeighbours, {}};
+  MusicCenterNeighbours.HouseTrack = [&houseTrack] { return houseTrack; };
+  folder_.Write("Sound/track.wav", "x");
 
   g_Player->SceneId = kTown;
   EXPECT_EQ(Music(), "Sound\\BGM0001.wav");
   g_Player->SceneId = kHome;
   EXPECT_EQ(Music(), "nothing") << "a home after an ordinary scene: the first call plays nothing";
-  EXPECT_EQ(Music(), "Mp3s\\track.wav");
-  EventNeighbours.ChosenTrackFile = [] { return std::optional<std::string>(); };
+  EXPECT_EQ(Music(), "Sound\\track.wav");
+  houseTrack = 3;
   EXPECT_EQ(Music(), "Sound\\BGM0002.wav") << "a track outside the list";
 
   manage_->EventMusic = "BGM0007";
   EXPECT_EQ(Music(), "Sound\\BGM0007.wav fresh");
-  EXPECT_FALSE(homeFlag);
+  EXPECT_EQ(centre.HouseMusicOn, 0);
   g_Player->SceneId = kSpecial;
   g_Player->DropEventOn = 1;
   EXPECT_EQ(Music(), "Sound\\BGM0028.wav") << "the egg event in a special scene";
@@ -143,6 +162,7 @@ TEST_F(EventExtrasTest, TheSceneBannerAndTheHomesName) {
     shown.clear();
     g_Player->ZoneSceneId = c.before;
     manage_->SetHouseName(c.scene);
+    AddCentreEffect();
     EXPECT_EQ(shown, c.shown) << c.before << " " << c.scene;
   }
   manage_->ArrivalScene = kTown;

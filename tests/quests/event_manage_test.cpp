@@ -2,6 +2,7 @@
 // NPC figures, the zones and door lights, and the runtime objects.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,13 @@
 #include "common/ui_harness.h"
 #include "event_fixture.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/RE_CompoundForm.h"
 #include "items/RE_GarageForm.h"
+#include "platform/sdl/sdl_audio.h"
+#include "shell/DZ_Game.h"
+#include "sound/SoundManage.h"
+#include "sound/wb_WaveStream.h"
+#include "soundwriters/sound_writers.h"
 #include "support/big5_literal.h"
 #include "world/GameFunctions.h"
 
@@ -397,18 +404,41 @@ TEST_F(EventManageTest, AnEventLinkedTwiceIsFreedOnce) {
   EXPECT_EQ(manage_->Role(1), nullptr);
 }
 
+// The arrival stops the centre effect, the ambient loops, the effects and the music, one
+// after the other, with no pause between them.
 TEST_F(EventManageTest, SoundStopsWithoutPauses) {
-  std::vector<std::string> calls;
-  EventNeighbours.StopCenterEffect = [&] { calls.push_back("centre"); };
-  EventNeighbours.StopAmbientSounds = [&] { calls.push_back("ambient"); };
-  EventNeighbours.StopSoundEffects = [&] { calls.push_back("effects"); };
-  EventNeighbours.StopMusic = [&] { calls.push_back("music"); };
+  testing_support::UIHarness h;
+  h.AddSolidPicture("T5", 8, 56, 0x00FF00);
+  TForm1 form{[](const TDisplayRequest&) { return std::unique_ptr<platform::Display>(); }};
+  form.AudioFactory = [] { return platform::MakeNullAudioDevice(); };
+  InitSound();
+  ASSERT_NE(Sound, nullptr);
+  folder_.Write("Sound/a.wav", soundwriters::MakePcmWave(2, 44100, 16, std::vector<int16_t>(8000)));
+  ShowCenterEffect("T5", 50);
+  PlayAmbientSound("Sound\\a.wav", 0, 0, 10, 10, 100);
+  PlaySoundFile("Sound\\a.wav");
+  Sound->Streams[kMusicSlot]->SetFileName("Sound\\a.wav");
+  Sound->Streams[kMusicSlot]->Play();
+  const auto playing = [] {
+    std::vector<int> slots;
+    for (int i = 0; i < kSoundSlots; ++i) {
+      if (Sound->Streams[static_cast<size_t>(i)]->Playing()) slots.push_back(i);
+    }
+    return slots;
+  };
+  ASSERT_TRUE(CenterEffectOn());
+  ASSERT_EQ(playing(), (std::vector<int>{kMusicSlot, kFirstAmbientSlot, kFirstEffectSlot}));
+
   MakeNumberedArchive({12003});
   const uint32_t tick = clock_.GetTickCount();
   MapPlayer.SetScene(10001);
   manage_->LoadSceneEvents();
-  EXPECT_EQ(calls, (std::vector<std::string>{"centre", "ambient", "effects", "music"}));
+  EXPECT_FALSE(CenterEffectOn());
+  EXPECT_TRUE(playing().empty());
   EXPECT_EQ(clock_.GetTickCount(), tick);
+  FreeSound();
+  SoundReady = 0;
+  AmbientSources = {};
 }
 
 TEST_F(EventManageTest, TheWayMarkFollowsTheDoorsInAHome) {

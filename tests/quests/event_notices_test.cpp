@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/scoped_global.h"
+#include "common/ui_harness.h"
 #include "event_fixture.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "quests/EventNotices.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
@@ -26,11 +28,11 @@ class EventNoticesTest : public EventTest {
                                                                  TNoticeNeighbours{}};
   EventNoticesTest() {
     NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
+      TakeChatLines();
       shown.push_back("notice " + std::to_string(ms) + " " + text);
     };
-    EventNeighbours.AddChatLine = [this](int32_t speaker, const std::string& text) {
-      shown.push_back("chat " + std::to_string(speaker) + " " + text);
-    };
+    chat_ = &h.AddWindow<TTalkMsgForm>();
+    TalkMsgForm = chat_;
     TRE_Scene scene = NewScene();
     for (int i = 0; i < 6; ++i) AddNpc(scene, kPlainNpc, 1, 100 + 50 * i, 300);
     LoadScene(scene);
@@ -40,15 +42,25 @@ class EventNoticesTest : public EventTest {
   std::vector<std::string> Receive(const std::string& message) {
     shown.clear();
     EXPECT_EQ(connect_.RevMessage(20, message), TDispatch::kHandled) << message.size();
+    TakeChatLines();
     return shown;
+  }
+  // The chat window's system lines so far, in the order they came, after what was shown.
+  void TakeChatLines() {
+    for (const std::string& line : chat_->TickerQueue) shown.push_back("chat " + line);
+    chat_->TickerQueue.clear();
   }
   static std::string Notice(uint32_t ms, const std::string& text) {
     return "notice " + std::to_string(ms) + " " + text;
   }
+  // A system line spoken by no one carries the reminder in front; the player's own does not.
   static std::string Chat(int32_t speaker, const std::string& text) {
-    return "chat " + std::to_string(speaker) + " " + text;
+    return "chat " + (speaker == 0 ? "(系統提醒您):"_b5 + text : text);
   }
 
+  testing_support::UIHarness h;
+  testing_support::ScopedGlobal<TTalkMsgForm*> chatGlobal_{TalkMsgForm, nullptr};
+  TTalkMsgForm* chat_ = nullptr;
   std::vector<std::string> shown;
 };
 

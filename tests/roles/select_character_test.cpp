@@ -3,6 +3,7 @@
 // timed steps of entering a role.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,14 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
 #include "common/scoped_global.h"
+#include "platform/sdl/sdl_audio.h"
 #include "role_fixture.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/Se_IDPassored.h"
+#include "sound/SoundManage.h"
+#include "sound/wb_WaveStream.h"
+#include "soundwriters/sound_writers.h"
 #include "spritewriters/sprite_writers.h"
 #include "support/big5_literal.h"
 #include "ui/se_ImgListBox.h"
@@ -306,26 +312,37 @@ TEST_F(SelectCharacterTest, EnteringStopsTheSoundsAndSetsTheChannelAsTimedStepsW
   ASSERT_TRUE(player.AddPet(1, 777));
   player.Pet(1)->StallPrice = 50;
   RoleNeighbours.ShowFriendPage = [&] { steps.push_back("friends"); };
-  RoleNeighbours.StopSoundEffects = [&] { steps.push_back("sounds"); };
   RoleNeighbours.SelectChatChannel = [&](int c) {
     steps.push_back("channel " + std::to_string(c));
   };
+  // The sound manager on a null output with an effect playing.
+  TForm1 form{[](const TDisplayRequest&) { return std::unique_ptr<platform::Display>(); }};
+  form.AudioFactory = [] { return platform::MakeNullAudioDevice(); };
+  InitSound();
+  ASSERT_NE(Sound, nullptr);
+  folder.Write("Sound/a.wav", soundwriters::MakePcmWave(2, 44100, 16, std::vector<int16_t>(88200)));
+  PlaySoundFile("Sound\\a.wav");
+  const auto effectPlaying = [] { return Sound->Streams[kFirstEffectSlot]->Playing(); };
+  ASSERT_TRUE(effectPlaying());
   Entry e;
   RoleList(EntryBytes(e));
   selection->ButtonClick(1);
   EXPECT_EQ(player.Pet(1)->StallPrice, 0);
   EXPECT_EQ(steps, (Texts{"friends"}));
   int frames = 0;
-  while (steps.size() < 2) {
+  while (effectPlaying() && frames < 20) {
     ui.Frame();
     ++frames;
   }
-  EXPECT_EQ(steps.back(), "sounds");
+  EXPECT_FALSE(effectPlaying());
+  EXPECT_EQ(steps, (Texts{"friends"})) << "the channel comes after the sounds";
   EXPECT_EQ(frames, 4);  // the first frame 100 ms on: each frame moves the clock 30 ms first
-  while (steps.size() < 3) ui.Frame();
+  while (steps.size() < 2) ui.Frame();
   EXPECT_EQ(steps.back(), "channel 2");
   for (int i = 0; i < 10; ++i) ui.Frame();
-  EXPECT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps.size(), 2u);
+  FreeSound();
+  SoundReady = 0;
 }
 
 TEST_F(SelectCharacterTest, AnEmptySlotShowsTheEmptyIconAndAFilledOneItsName) {
