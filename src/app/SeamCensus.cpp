@@ -770,8 +770,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearCutSceneRequest, "cut-scenes");
     SEAM_ENTRY(HideSceneWindows, "window groups");
     SEAM_ENTRY(UtensilOwnerId, "housing");
-    SEAM_WAITING(HideFurnitureButton, "housing");
-    SEAM_WAITING(HideRetainedFurniture, "housing");
+    SEAM_ENTRY(HideFurnitureButton, "housing");
+    SEAM_ENTRY(HideRetainedFurniture, "housing");
     SEAM_ENTRY(SetWayMarkVisible, "way mark");
     SEAM_ENTRY(CheckHomeFloor, "housing");
     SEAM_ENTRY(CancelItemTarget, "items");

@@ -13,13 +13,16 @@
 #include "characters/WalkNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
+#include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
+#include "hud/AllFormManager.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/HudNeighbours.h"
+#include "hud/RE_BtnForms.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -158,6 +161,14 @@ void FillSceneSeams() {
     return false;
   };
   LoginNeighbours.ResetUtensilMarks = [] { UtensilManage.ClearGoodsLinks(); };
+  // Outside the own home the main bar offers no retained pieces.
+  SceneNeighbours.HideFurnitureButton = [] {
+    if (RE_MainBtnForm && RE_MainBtnForm->FurnitureButton) RE_MainBtnForm->FurnitureButton->Hide();
+  };
+  SceneNeighbours.HideRetainedFurniture = [] {
+    TSe_GrBasic* list = RegisteredWindow("TRe_RetainFurForm");
+    if (list && list->Visible) list->Hide();
+  };
 }
 
 void FillItemSeams() {
@@ -292,6 +303,7 @@ void SyncUtensilSeats() {
 }
 
 void InstallHousing() {
+  InstallHomeAdornForm();
   FillFigureSeams();
   FillWalkSeams();
   FillSceneSeams();
