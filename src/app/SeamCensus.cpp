@@ -360,7 +360,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EndSkillTarget, "fight");
     SEAM_ENTRY(LeaveVehicle, "vehicles");
     SEAM_WAITING(TentRightPress, "housing");
-    SEAM_WAITING(UtensilRightPress, "housing");
+    SEAM_ENTRY(UtensilRightPress, "housing");
     SEAM_ENTRY(WaymarkClick, "way mark");
     SEAM_ENTRY(ClickSelected, "characters");
     SEAM_ENTRY(RightClickVehicle, "vehicles");

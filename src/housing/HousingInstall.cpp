@@ -279,6 +279,19 @@ void SetUpHousing(TForm1& form) {
   form.InputHooks.PillarPlaceClick = [](int32_t x, int32_t y) {
     return PillarManage().PlaceAtMouse(x, y);
   };
+  form.InputHooks.UtensilRightPress = UtensilRightPress;
+}
+
+bool UtensilRightPress(int32_t x, int32_t y) {
+  if (!g_Player || g_Player->UseUtensil == 0) return false;
+  const TGdUtensil* sprite = SpriteOf(g_Player->UseUtensil);
+  // A utensil that keeps the player's facing, or a player held by the server, takes the
+  // press without a turn.
+  if (!sprite || TFItem::GetNearUseUtensilKind2(static_cast<uint16_t>(sprite->ItemId)) == 0 ||
+      g_Player->WalkLock != 0)
+    return true;
+  g_Player->TurnTowards(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
+  return true;
 }
 
 void SyncUtensilSeats() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "housing/HomeAdornForm.h"
+#include "housing/HousingInstall.h"
 #include "housing/PillarManage.h"
 #include "housing/housing_fixture.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -171,6 +172,79 @@ TEST_F(PillarEditTest, RemoveModeTakesThePressedPillarAndCancelBringsItBack) {
   EXPECT_FALSE(p.HasPillar(6, 6, 0));
   EXPECT_TRUE(sent.empty());
   EXPECT_FALSE(window.Visible);
+}
+
+}  // namespace
+}  // namespace housing_testing
+
+namespace housing_testing {
+namespace {
+
+constexpr uint16_t kDecorationTool = 39065;
+constexpr uint16_t kTurningSeat = 39116;  // lets the player turn while using it
+
+class UtensilPressTest : public HomeTest {
+ protected:
+  UtensilPressTest() {
+    items.Load(FurnitureTable({Furniture(kDecorationTool, 1, 1, 1, 0, 9040, 9041),
+                               Furniture(kTurningSeat, 1, 1, 1, 0, 9042, 9043)}));
+    grid.StandardSetup(&items);
+    UtensilManage.OwnerId = kOwner;
+    PillarManage().Mode = TPillarManage::kNoMode;
+    PillarManage().ToolNumber = 0;
+  }
+  ~UtensilPressTest() override {
+    drag.CancelDrag();
+    PillarManage().Mode = TPillarManage::kNoMode;
+    PillarManage().ToolNumber = 0;
+  }
+
+  TSe_DragItem drag;
+  TRe_HomeAdornForm& window = h.AddWindow<TRe_HomeAdornForm>();
+  ScopedGlobal<TSe_DragItem*> d0{DragItem, &drag};
+  ScopedGlobal<TSe_HInputDevice*> d1{InputDevice, &h.input};
+  ScopedGlobal<TRe_HomeAdornForm*> d3{Re_HomeAdornForm, &window};
+};
+
+TEST_F(UtensilPressTest, TheDecorationUtensilPressedAndReleasedOpensThePillarWindow) {
+  const uint16_t slot = UtensilManage.AddUtensil(Piece(kDecorationTool, 33, 35), 5, 0);
+  TGdUtensil& s = UtensilManage.Utensils[slot];
+  player.PosX = s.WorldX;
+  player.PosY = s.WorldY;
+  s.MouseDown(ssLeft, s.WorldX, s.WorldY);
+  h.input.SetMousePos(s.WorldX, s.WorldY);
+  UtensilManage.DropItem(drag, nullptr);
+  EXPECT_TRUE(window.Visible);
+  EXPECT_EQ(PillarManage().ToolNumber, 5) << "the request names the utensil it came through";
+  EXPECT_EQ(PillarManage().Mode, TPillarManage::kAddMode);
+}
+
+TEST_F(UtensilPressTest, ARightPressTurnsThePlayerOnlyOnAUtensilThatAllowsIt) {
+  const uint16_t seat = UtensilManage.AddUtensil(Piece(kTurningSeat, 33, 35), 3, 0);
+  const uint16_t tool = UtensilManage.AddUtensil(Piece(kDecorationTool, 40, 40), 4, 0);
+  ASSERT_NE(seat, 0);
+  ASSERT_NE(tool, 0);
+  player.PosX = 400;
+  player.PosY = 300;
+  struct Row {
+    const char* what;
+    uint16_t using_;
+    uint8_t walkLock;
+    bool taken;
+    bool turned;
+  };
+  for (const Row& r : std::vector<Row>{{"no utensil: not taken", 0, 0, false, false},
+                                       {"a utensil that keeps the facing", 4, 0, true, false},
+                                       {"held still by the server", 3, 1, true, false},
+                                       {"a utensil that lets the player turn", 3, 0, true, true}}) {
+    player.Frame = 4;  // facing down
+    player.UseUtensil = r.using_;
+    player.WalkLock = r.walkLock;
+    EXPECT_EQ(UtensilRightPress(100, 300), r.taken) << r.what;
+    EXPECT_EQ(player.Frame != 4, r.turned) << r.what;
+  }
+  player.UseUtensil = 0;
+  player.WalkLock = 0;
 }
 
 }  // namespace
