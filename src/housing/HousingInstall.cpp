@@ -18,6 +18,7 @@
 #include "housing/HomeState.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
+#include "housing/RetainFurForm.h"
 #include "housing/UtensilManage.h"
 #include "hud/AllFormManager.h"
 #include "hud/ChatNeighbours.h"
@@ -317,6 +318,7 @@ void SyncUtensilSeats() {
 
 void InstallHousing() {
   InstallHomeAdornForm();
+  InstallRetainFurForm();
   FillFigureSeams();
   FillWalkSeams();
   FillSceneSeams();
