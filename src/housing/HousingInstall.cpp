@@ -13,6 +13,7 @@
 #include "characters/WalkNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
+#include "housing/FurAdjustForm.h"
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
@@ -319,6 +320,7 @@ void SyncUtensilSeats() {
 void InstallHousing() {
   InstallHomeAdornForm();
   InstallRetainFurForm();
+  InstallFurAdjustForm();
   FillFigureSeams();
   FillWalkSeams();
   FillSceneSeams();
