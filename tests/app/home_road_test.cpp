@@ -3,8 +3,6 @@
 // round it; the bag's stool let go over the floor asks for its place (62/1) and stands there;
 // the mouse over the stool lights it, the stool dragged to another cell asks to move there
 // (62/3) and moves, and put away by its right click's question it returns to the bag (62/2).
-// The pillar editing window adds two pillars on free cells, and closing it asks to keep
-// them: the changes go out (65/11) and the server's confirmation (65/13) keeps them standing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +10,7 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
-#include "characters/HomeFloorWalk.h"
-#include "housing/HomeAdornForm.h"
 #include "housing/HomeState.h"
-#include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -226,57 +221,6 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
       if (PlayerStores->Bag[slot].ItemId == mapwriters::kSampleStool) return true;
     return false;
   })) << "the stool is back in the bag";
-}
-
-TEST_F(HomeRoadTest, ThePillarWindowAddsTwoPillarsAndTheServerConfirmsThem) {
-  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
-  Frame();
-  ASSERT_NE(Re_HomeAdornForm, nullptr);
-  // As the decoration utensil opens it: its number heads the request.
-  PillarManage().ToolNumber = 9;
-  Re_HomeAdornForm->Show();
-  ASSERT_EQ(PillarManage().Mode, TPillarManage::kAddMode);
-  const TRE_FurnitureMng& grid = PlayerHomeGrid();
-  const TRect window = Re_HomeAdornForm->GetScreenRect();
-  std::vector<Point3> cells;
-  for (int32_t y = 30; y <= 48 && cells.size() < 2; ++y) {
-    for (int32_t x = 30; x <= 42 && cells.size() < 2; x += 3) {
-      const TPoint at = CellOnScreen(x, y);
-      if (grid.GetCellOwner({x, y, 1}, 0) == 0 && at.X >= 40 && at.X < 760 && at.Y >= 80 &&
-          at.Y < 480 && !PointInRectInclusive(at, window) && Point3{x, y, 1} != PlayerCell() &&
-          !OverAPiece(at) && (cells.empty() || cells[0].y != y))
-        cells.push_back({x, y, 1});
-    }
-  }
-  ASSERT_EQ(cells.size(), 2u);
-  // The world's left press in add mode, at each cell. (The routed press does not reach it
-  // in this program yet: see the report; the window's buttons and the question are clicked.)
-  for (const Point3& cell : cells) {
-    const TPoint at = CellOnScreen(cell.x, cell.y);
-    Move(at);
-    Frame();
-    ASSERT_TRUE(PillarManage().PlaceAtMouse(at.X, at.Y)) << cell.x << "," << cell.y;
-    ASSERT_EQ(grid.GetCellOwner(cell, 0), kHomePillarCell) << cell.x << "," << cell.y;
-  }
-  const size_t mark = written.size();
-  Click(Re_HomeAdornForm->CloseButton);
-  TSe_TalkMsgFormPlus& ask = *AskTalkMsgForm;
-  ASSERT_TRUE(RunUntil([&] { return ask.Visible && ask.OkButton->Visible; }))
-      << "the question whether to keep the changes";
-  Click(ask.OkButton);
-  ASSERT_TRUE(RunUntil([&] {
-    const std::vector<std::string> sent = WrittenFrom(mark);
-    return std::any_of(sent.begin(), sent.end(),
-                       [](const std::string& m) { return m.starts_with("41 0B 09 00 02"); });
-  })) << ::testing::PrintToString(WrittenFrom(mark));
-  EXPECT_FALSE(Re_HomeAdornForm->Visible);
-  EXPECT_EQ(PillarManage().Mode, TPillarManage::kNoMode);
-  // The confirmation names the same bytes: both pillars still stand afterwards.
-  for (int i = 0; i < 10; ++i) Frame();
-  for (const Point3& cell : cells) {
-    EXPECT_TRUE(PillarManage().HasPillar(cell.x - 28, cell.y - 26, 0)) << cell.x << "," << cell.y;
-    EXPECT_EQ(grid.GetCellOwner(cell, 0), kHomePillarCell);
-  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "datwriters/sample_tables.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -464,9 +463,8 @@ std::vector<TItemRecord> SampleItems() {
   vehicle(kSampleCoachVehicle, "小馬車"_b5, kSampleVehicleCoachLook);
   vehicle(kSampleCartItem, "雙人車"_b5, kSampleVehicleCartLook);
   // The home's furniture: footprints, flags and pictures of the sample home.
-  const std::string furnitureNames[] = {"木桌"_b5, "花瓶"_b5,   "壁畫"_b5,   "沙發"_b5, "木床"_b5,
-                                        "板凳"_b5, "置物架"_b5, "回收桶"_b5, "柱子"_b5};
-  static_assert(std::size(mapwriters::kSampleFurniture) == std::size(furnitureNames));
+  const std::string furnitureNames[] = {"木桌"_b5, "花瓶"_b5, "壁畫"_b5,   "沙發"_b5,
+                                        "木床"_b5, "板凳"_b5, "置物架"_b5, "回收桶"_b5};
   size_t furniture = 0;
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleFurniture) {
     TItemRecord& piece = bagItem(f.Id, furnitureNames[furniture++], 30, 0, 1, 1);

@@ -105,8 +105,6 @@ bool WritePetFiles(const TSampleContext& context, std::string* error);
 bool WriteGroundFiles(const TSampleContext& context, std::string* error);
 // The compound, making and equipment service windows' pictures and the cauldron strip.
 bool WriteCompoundFiles(const TSampleContext& context, std::string* error);
-// The pillar editing window, the adjust tool's buttons and the retained list's title.
-bool WriteHomeToolFiles(const TSampleContext& context, std::string* error);
 
 // The number and letter strips, the clouds, the light and burst strips (one picture
 // archive) and the burst sounds.
