@@ -360,7 +360,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EndSkillTarget, "fight");
     SEAM_ENTRY(LeaveVehicle, "vehicles");
     SEAM_WAITING(TentRightPress, "housing");
-    SEAM_WAITING(UtensilRightPress, "housing");
+    SEAM_ENTRY(UtensilRightPress, "housing");
     SEAM_ENTRY(WaymarkClick, "way mark");
     SEAM_ENTRY(ClickSelected, "characters");
     SEAM_ENTRY(RightClickVehicle, "vehicles");
@@ -769,8 +769,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearCutSceneRequest, "cut-scenes");
     SEAM_ENTRY(HideSceneWindows, "window groups");
     SEAM_ENTRY(UtensilOwnerId, "housing");
-    SEAM_WAITING(HideFurnitureButton, "housing");
-    SEAM_WAITING(HideRetainedFurniture, "housing");
+    SEAM_ENTRY(HideFurnitureButton, "housing");
+    SEAM_ENTRY(HideRetainedFurniture, "housing");
     SEAM_ENTRY(SetWayMarkVisible, "way mark");
     SEAM_ENTRY(CheckHomeFloor, "housing");
     SEAM_ENTRY(CancelItemTarget, "items");

@@ -32,15 +32,18 @@ bool MayAdjust() {
 
 }  // namespace
 
-void TUtensilManage::TurnSelected() {
-  if (!Grid || !MayAdjust() || SelectedSlot < 1 || SelectedSlot > kSlots) return;
+bool TUtensilManage::TurnSelected() {
+  if (!Grid || !MayAdjust() || SelectedSlot < 1 || SelectedSlot > kSlots) return false;
   const TGdUtensil& s = Utensils[SelectedSlot];
-  if (s.ItemId == 0) return;
+  if (s.ItemId == 0) return false;
   const uint16_t number = s.Number;
-  if (Grid->HasBlockingTop(number)) return SystemNotice("請先將上面的器具取下"_b5, 2000);
+  if (Grid->HasBlockingTop(number)) {
+    SystemNotice("請先將上面的器具取下"_b5, 2000);
+    return false;
+  }
   FurnitureRecord r = Grid->Record(number);
   r.Turned = r.Turned >= 1 ? 0 : 1;
-  if (Grid->CheckMove(number, r) != 0) return;
+  if (Grid->CheckMove(number, r) != 0) return false;
   ClearPending();
   PendingNumber = number;
   PendingRecord.X = r.X;
@@ -48,6 +51,7 @@ void TUtensilManage::TurnSelected() {
   PendingRecord.Z = r.Z;
   PendingRecord.Turned = r.Turned;
   if (FConnect) FConnect->SedMessage(kHomeMajor, kTurnRequest, 0);
+  return true;
 }
 
 void TUtensilManage::PutAwaySelected() {

@@ -13,13 +13,18 @@
 #include "characters/WalkNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
+#include "housing/FurAdjustForm.h"
+#include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
+#include "housing/RetainFurForm.h"
 #include "housing/UtensilManage.h"
+#include "hud/AllFormManager.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/HudNeighbours.h"
+#include "hud/RE_BtnForms.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -158,6 +163,14 @@ void FillSceneSeams() {
     return false;
   };
   LoginNeighbours.ResetUtensilMarks = [] { UtensilManage.ClearGoodsLinks(); };
+  // Outside the own home the main bar offers no retained pieces.
+  SceneNeighbours.HideFurnitureButton = [] {
+    if (RE_MainBtnForm && RE_MainBtnForm->FurnitureButton) RE_MainBtnForm->FurnitureButton->Hide();
+  };
+  SceneNeighbours.HideRetainedFurniture = [] {
+    TSe_GrBasic* list = RegisteredWindow("TRe_RetainFurForm");
+    if (list && list->Visible) list->Hide();
+  };
 }
 
 void FillItemSeams() {
@@ -270,6 +283,19 @@ void SetUpHousing(TForm1& form) {
   form.InputHooks.PillarPlaceClick = [](int32_t x, int32_t y) {
     return OnHouseFloor() && PillarManage().PlaceAtMouse(x, y);
   };
+  form.InputHooks.UtensilRightPress = UtensilRightPress;
+}
+
+bool UtensilRightPress(int32_t x, int32_t y) {
+  if (!g_Player || g_Player->UseUtensil == 0) return false;
+  const TGdUtensil* sprite = SpriteOf(g_Player->UseUtensil);
+  // A utensil that keeps the player's facing, or a player held by the server, takes the
+  // press without a turn.
+  if (!sprite || TFItem::GetNearUseUtensilKind2(static_cast<uint16_t>(sprite->ItemId)) == 0 ||
+      g_Player->WalkLock != 0)
+    return true;
+  g_Player->TurnTowards(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
+  return true;
 }
 
 void SyncUtensilSeats() {
@@ -294,6 +320,9 @@ void SyncUtensilSeats() {
 }
 
 void InstallHousing() {
+  InstallHomeAdornForm();
+  InstallRetainFurForm();
+  InstallFurAdjustForm();
   FillFigureSeams();
   FillWalkSeams();
   FillSceneSeams();

@@ -17,3 +17,8 @@ void SetUpHousing(TForm1& form);
 // under the mouse is asked to be placed (62/1), a full home or a covered place is refused
 // with a notice. False when the drop is no furniture placement (the item is thrown).
 bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot);
+// A right press in the world while the player uses a utensil: a utensil that lets the
+// player turn turns the player towards the point (screen x, y); one that does not, or a
+// player the server holds still, takes the press without a turn. False when no utensil
+// holds the player.
+bool UtensilRightPress(int32_t x, int32_t y);

@@ -6,11 +6,13 @@
 #include "characters/DZ_Player.h"
 #include "characters/HomeFloorWalk.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
 #include "shell/FightState.h"
 #include "support/big5_literal.h"
@@ -30,6 +32,10 @@ constexpr int kSceneColumnShift = 28;
 constexpr int kSceneRowShift = 26;
 constexpr uint8_t kGhostAlpha = 20;
 constexpr uint8_t kHoverAlpha = 15;
+
+void CloseEditingWindow() {
+  if (Re_HomeAdornForm) Re_HomeAdornForm->Close();
+}
 
 size_t PillarSlot(int floor, int column, int row) {
   return static_cast<size_t>(
@@ -132,6 +138,46 @@ void THomePillar::Render(TSe_HInputDevice& Input) {
   Highlighted = HitTest(Input.MouseX, Input.MouseY);
   if (Highlighted) Input.FStopObject = this;
   Focused = Input.FFocusedObject == this;
+}
+
+void THomePillar::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TPillarManage& m = PillarManage();
+  if (PillarShown == 0 || !g_Player || !OnHouseFloor() || !InOwnHome()) return;
+  if (m.Mode == TPillarManage::kRemoveMode) {
+    m.RemovePillar(Column, Row, g_Player->HomeFloor);
+    return;
+  }
+  if (m.Mode != TPillarManage::kMoveMode) return;
+  TSe_itemObject::MouseDown(Shift, X, Y);
+  if (!DragItem) return;
+  TSe_DragItem& d = *DragItem;
+  d.PickUp(this);
+  d.ItemId = PillarItem;
+  d.PicIndex = PicIndex;
+  d.WallPicture = -1;
+  d.Hint = Hint;
+  d.Tag = TPillarManage::CellToPillarIndex(Column, Row);
+  d.SetPosition(Left, Top);
+  d.SetSize(Width, Height);
+  d.SrcX = SrcX;
+  d.SrcY = SrcY;
+  d.SrcW = SrcW;
+  d.SrcH = SrcH;
+  d.GrabX = X - Left;
+  d.GrabY = Y - Top;
+  d.HomeCell = {};
+  d.WallPiece = false;
+  d.OverlayMode = 0;
+  d.OnRelease = [](TSe_DragItem& drag, TSe_GrBasic* target) {
+    PillarManage().DropItem(drag, target);
+  };
+  d.SetHeld(true);
+  d.Visible = true;
+  if (InputDevice) {
+    d.Input = InputDevice;
+    InputDevice->DragObject = &d;
+  }
+  Visible = false;
 }
 
 // --- the manager ---
@@ -240,6 +286,35 @@ bool TPillarManage::RemovePillar(int column, int row, int floor) {
   return true;
 }
 
+bool TPillarManage::MovePillar(int fromColumn, int fromRow, int floor, int toColumn, int toRow) {
+  if (CellToPillarIndex(fromColumn, fromRow) == 0 || CellToPillarIndex(toColumn, toRow) == 0 ||
+      (fromColumn == toColumn && fromRow == toRow))
+    return false;
+  if (!RemovePillar(fromColumn, fromRow, floor)) return false;
+  return PlacePillar(toColumn, toRow, floor);
+}
+
+void TPillarManage::DropItem(TSe_DragItem& drag, TSe_GrBasic*) {
+  auto* source = dynamic_cast<THomePillar*>(drag.Source.get());
+  drag.PickUp(nullptr);
+  // The lifted sprite shows again wherever its pillar ends up (the move places a new one).
+  if (source) source->Visible = source->PillarShown != 0;
+  TRE_FurnitureMng* grid = UtensilManage.Grid;
+  if (!source || !grid || !g_Player || g_Player->HoldStill != 0) return;
+  const int floor = PlayerFloor();
+  if (floor >= kFloors) return;
+  const TPoint view = PieceViewOrigin();
+  const Point3 cell = grid->ScreenToCell(
+      {drag.Left + drag.Width / 2 + view.X, drag.Top + drag.Height / 2 + view.Y, 1});
+  const int column = cell.x - kSceneColumnShift;
+  const int row = cell.y - kSceneRowShift;
+  if (column == source->Column && row == source->Row) return;
+  if (CellToPillarIndex(column, row) == 0) return;
+  const FurnitureRecord r = PillarRecord(column, row, floor);
+  if (grid->FootprintBlocked({r.X, r.Y, r.Z}, r, 0)) return;
+  MovePillar(source->Column, source->Row, floor, column, row);
+}
+
 void TPillarManage::ResetAll() {
   for (int floor = 0; floor < kFloors; ++floor)
     for (int row = 1; row <= kRows; ++row)
@@ -333,6 +408,8 @@ void TPillarManage::SetMode(uint8_t mode) {
     AskTalkMsgForm->ShowQuestion(
         "確定這次的修改嗎? "_b5, true, false, [] { PillarManage().CommitEdits(); },
         [] { PillarManage().RevertEdits(); });
+  } else if (Mode != kNoMode && mode == kNoMode) {
+    CloseEditingWindow();
   }
   Mode = mode;
 }
@@ -351,10 +428,12 @@ void TPillarManage::RevertEdits() {
         PlacePillar(column, row, floor);
       }
     }
+  CloseEditingWindow();
 }
 
 void TPillarManage::CommitEdits() {
   SendPillarChanges();
+  CloseEditingWindow();
 }
 
 bool TPillarManage::PlaceAtMouse(int32_t mouseX, int32_t mouseY) {

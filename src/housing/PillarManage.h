@@ -18,6 +18,8 @@
 #include "items/se_ItemObject.h"
 
 class TFConnect;
+class TSe_DragItem;
+class TSe_GrBasic;
 class TSe_HInputDevice;
 
 // The sprite of one pillar cell: hit-tested by the manager's mouse pass, drawn by the scene.
@@ -27,6 +29,9 @@ class THomePillar : public TSe_itemObject {
   // Placed over its picture and hit-tested (the object under the mouse when hit); draws
   // nothing, drawing is the scene's.
   void Render(TSe_HInputDevice& Input) override;
+  // The owner's press in the editing modes: remove mode takes the pillar away, move mode
+  // lifts it into the drag item (the manager's `DropItem` sets it down).
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
   bool IsGroundPressTarget() const override { return true; }
   bool IsHomePiece() const override { return true; }
 
@@ -76,6 +81,12 @@ class TPillarManage {
   bool PlacePillar(int column, int row, int floor);
   // Refused, with a notice, while a wall piece hangs on it.
   bool RemovePillar(int column, int row, int floor);
+  // The pillar from one cell to another of the floor: false for the same cell or a cell
+  // outside the floor; else the removal, then (when it went) the placement.
+  bool MovePillar(int fromColumn, int fromRow, int floor, int toColumn, int toRow);
+  // The release of a lifted pillar: set down on the free cell under the centre of the
+  // dragged picture; nothing while the player is held still or on the cell it came from.
+  void DropItem(TSe_DragItem& drag, TSe_GrBasic* target);
   // Every pillar of both floors removed and the bitmaps zeroed.
   void ResetAll();
 
@@ -89,7 +100,8 @@ class TPillarManage {
   std::string ChangesText(int floor) const;
 
   // Editing: from no mode into a mode takes the snapshot; back to no mode asks to keep the
-  // changes when there are any.
+  // changes when there are any, else closes the editing window at once. Keeping the
+  // changes (`CommitEdits`) or dropping them (`RevertEdits`) closes it too.
   void SetMode(uint8_t mode);
   void RevertEdits();
   void CommitEdits();

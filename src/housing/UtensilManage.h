@@ -204,8 +204,8 @@ class TUtensilManage {
   // cycle (by the view they stand in); a picture outside the cycle stays.
   void CyclePicture(TGdUtensil& sprite, bool turned);
   // The piece in `SelectedSlot` turned in place (62/3) or put back into the bag (62/2), in
-  // the own home on a house floor.
-  void TurnSelected();
+  // the own home on a house floor. The turn answers whether its request went out.
+  bool TurnSelected();
   void PutAwaySelected();
   // A click on a placed piece: the seats, switches, training and action utensils, also for
   // visitors.

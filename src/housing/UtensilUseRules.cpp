@@ -9,8 +9,10 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
+#include "housing/PillarManage.h"
 #include "housing/UtensilManage.h"
 #include "items/AC_Item.h"
 #include "items/RE_GarageForm.h"
@@ -38,6 +40,7 @@ constexpr uint8_t kSwitchARequest = 64;
 constexpr uint8_t kSwitchBRequest = 65;
 constexpr uint16_t kBellUtensil = 39014;
 constexpr uint16_t kWarehouse = 39030;
+constexpr uint16_t kDecorationTool = 39065;
 constexpr uint16_t kGameConsole = 39071;
 constexpr uint16_t kSecondConsole = 39134;
 constexpr uint16_t kTelevision = 39051;
@@ -184,6 +187,13 @@ void TUtensilManage::UseReleased() {
   if (number == 0) return;
   const bool own = InOwnHome();
   auto& player = *g_Player;
+  // The decoration utensil opens the pillar editing window; its number heads the request.
+  if (item == kDecorationTool) {
+    if (!Re_HomeAdornForm) return;
+    PillarManage().ToolNumber = number;
+    Re_HomeAdornForm->Show();
+    return;
+  }
   if (item == kWarehouse) {
     if (!Re_GarageForm) return;
     Re_GarageForm->UtensilNumber = number;
