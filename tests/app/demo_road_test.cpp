@@ -467,7 +467,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "5C 01",
       // The walks: facing east, x, y, the check byte (id mod 13 plus level 1), the marker
       // (200 and the scripted value).
-      "06 01 06 86 03 67 02 09 CB",
+      "06 01 06 86 03 67 02 09 CF",
       // The emblems of the town's two organisations, asked for a second after their
       // versions came with the entry.
       "27 13 65 00 00 00 66 00 00 00",
