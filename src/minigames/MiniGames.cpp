@@ -11,6 +11,7 @@
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/Poke.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "quests/CH_StarSystem.h"
@@ -64,6 +65,7 @@ void InstallMiniGames() {
                                          InstallCatchDoll(*SportManage);
                                          InstallBoxing(*SportManage);
                                          InstallSpinners(*SportManage);
+                                         InstallPoke(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -73,6 +75,7 @@ void InstallMiniGames() {
   InstallCatchDollWindow();
   InstallBoxingWindow();
   InstallSpinnerWindows();
+  InstallPokeWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -134,4 +137,5 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallCatchDollMessages(connect);
   InstallBoxingMessages(connect);
   InstallSpinnerMessages(connect);
+  InstallPokeMessages(connect);
 }
