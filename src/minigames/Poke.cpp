@@ -16,6 +16,7 @@
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 
 TPokeForm* PokeForm = nullptr;
@@ -156,7 +157,7 @@ void TPoke::ShowBagTooFull() {
 
 void TPoke::MouseDown(uint8_t button, uint8_t, int32_t, int32_t) {
   const bool startShown = CH_GameStartForm && CH_GameStartForm->Visible;
-  if (startShown || Playing || Dealing || button != 1) return;
+  if (startShown || Playing || Dealing || button != kMouseLeft) return;
   Clicked = true;
   ChoosePayment();
 }

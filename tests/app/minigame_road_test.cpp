@@ -344,7 +344,7 @@ TEST_F(GameKeeperRoadTest, TheKeepersCardFlipPlaysToItsFourthFlip) {
   ASSERT_TRUE(RunUntil([] { return PokeForm->Visible; }));
   // A press on the table asks how to pay; OK pays and the server deals.
   const size_t paying = written.size();
-  SportManage->MouseDown(1, 0, 400, 300);
+  Click(TPoint(100, 300));
   ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }));
   Click(GameTalkMsgForm->OkButton);
   ASSERT_TRUE(RunUntil([] { return Poke()->Playing && !Poke()->Dealing; }))

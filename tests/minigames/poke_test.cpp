@@ -11,6 +11,7 @@
 
 #include "minigames_fixture.h"
 #include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
 
 namespace minigames_test {
 namespace {
@@ -32,7 +33,7 @@ class PokeTest : public MiniGameFixture {
   }
   // Paid with points, the play started by the server and the deal run to its end.
   void PlayDealt() {
-    manage.MouseDown(1, 0, 400, 300);
+    manage.MouseDown(kMouseLeft, 0, 400, 300);
     ASSERT_TRUE(game.Visible);
     game.OkClick();
     ASSERT_EQ(Sent(), std::vector<std::string>{"47 10 01"});
@@ -94,7 +95,7 @@ TEST_F(PokeTest, TheWindowHoldsTheExitAndEightCardsInTwoRows) {
 TEST_F(PokeTest, RequestsCarryTheirBytes) {
   StartPoke(100);
   Put(3, kPlayToken, 5);
-  manage.MouseDown(1, 0, 400, 300);
+  manage.MouseDown(kMouseLeft, 0, 400, 300);
   ASSERT_TRUE(game.ChoiceListShown);
   game.ListClick(1);
   EXPECT_EQ(Joined(speaker.Lines) + Joined(game.Lines),
@@ -176,26 +177,28 @@ TEST_F(PokeTest, AMatchingFirstPairDealsTheTableAgain) {
 TEST_F(PokeTest, NoPaymentChoiceWhileTheStartWindowShowsADealRunsOrAPlayRuns) {
   Dispatch("39 01 10 0000 00");
   Balance(100);
-  manage.MouseDown(1, 0, 400, 300);
+  manage.MouseDown(kMouseLeft, 0, 400, 300);
   EXPECT_FALSE(game.Visible) << "the start window shows";
   start.ButtonClick(1);
-  manage.MouseDown(1, 0, 400, 300);
+  manage.MouseDown(kMouseRight, 0, 400, 300);
+  EXPECT_FALSE(game.Visible) << "not the left button";
+  manage.MouseDown(kMouseLeft, 0, 400, 300);
   ASSERT_TRUE(game.Visible);
   game.OkClick();
   Sent();
   Dispatch("39 09 06");
   game.Hide();
-  manage.MouseDown(1, 0, 400, 300);
+  manage.MouseDown(kMouseLeft, 0, 400, 300);
   EXPECT_FALSE(game.Visible) << "a deal runs";
   Deal();
-  manage.MouseDown(1, 0, 400, 300);
+  manage.MouseDown(kMouseLeft, 0, 400, 300);
   EXPECT_FALSE(game.Visible) << "a play runs";
   EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(PokeTest, PaymentRefusalsSendNothing) {
   StartPoke(9);
-  manage.MouseDown(1, 0, 400, 300);
+  manage.MouseDown(kMouseLeft, 0, 400, 300);
   EXPECT_EQ(Joined(game.Lines), Shown("剩餘點數:9\r翻翻樂1次需要點數10點！\r請問是否繼續？"_b5));
   game.OkClick();
   EXPECT_EQ(Shown(Joined(Notices())), Shown("點數不足，請補充！"_b5));
@@ -203,14 +206,14 @@ TEST_F(PokeTest, PaymentRefusalsSendNothing) {
   // One free cell is not enough for the card game's prizes.
   Balance(100);
   FillBag(1);
-  manage.MouseDown(1, 0, 400, 300);
+  manage.MouseDown(kMouseLeft, 0, 400, 300);
   EXPECT_EQ(Shown(Joined(Notices())).find(Shown("物品欄空間不足\r請先清出2格空間以獲得獎品"_b5)) !=
                 std::string::npos,
             true);
   EXPECT_TRUE(Sent().empty());
   // The server's refusal ends the started play.
   FillBag(5);
-  manage.MouseDown(1, 0, 400, 300);
+  manage.MouseDown(kMouseLeft, 0, 400, 300);
   game.OkClick();
   EXPECT_EQ(Sent(), std::vector<std::string>{"47 10 01"});
   Dispatch("47 10 02");
