@@ -10,6 +10,7 @@
 #include "items/ItemNeighbours.h"
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
+#include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
 #include "minigames/Poke.h"
 #include "minigames/Spinners.h"
@@ -66,6 +67,7 @@ void InstallMiniGames() {
                                          InstallBoxing(*SportManage);
                                          InstallSpinners(*SportManage);
                                          InstallPoke(*SportManage);
+                                         InstallDigHole(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -76,6 +78,7 @@ void InstallMiniGames() {
   InstallBoxingWindow();
   InstallSpinnerWindows();
   InstallPokeWindow();
+  InstallDigHoleWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -138,4 +141,5 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallBoxingMessages(connect);
   InstallSpinnerMessages(connect);
   InstallPokeMessages(connect);
+  InstallDigHoleMessages(connect);
 }

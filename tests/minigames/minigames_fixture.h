@@ -1,8 +1,8 @@
 #pragma once
 // A play screen for the mini-game tests on the game screen's stack: the manager with the
-// catch-doll, boxing, spinner and card-flip rows, the start window and exit panel, the machine
-// windows, the question and mid-screen notice boxes, the button bar, a bag of 50 cells over an
-// item table, and every message family on the connection.
+// catch-doll, boxing, spinner, card-flip and dig-hole rows, the start window and exit panel, the
+// machine windows, the question and mid-screen notice boxes, the button bar, a bag of 50 cells over
+// an item table, and every message family on the connection.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,6 +26,7 @@
 #include "items/RE_ItemGrid.h"
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
+#include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
 #include "minigames/MiniGames.h"
 #include "minigames/Poke.h"
@@ -90,6 +91,7 @@ class MiniGameFixture : public testing_support::GameScreenTest {
     InstallBoxing(manage);
     InstallSpinners(manage);
     InstallPoke(manage);
+    InstallDigHole(manage);
     player.Id = 500001;
     player.SceneId = kTown;
     PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
@@ -165,6 +167,7 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   TMarioSecForm& marioSecForm = h.AddWindow<TMarioSecForm>();
   TMarioThirdForm& marioThirdForm = h.AddWindow<TMarioThirdForm>();
   TPokeForm& pokeForm = h.AddWindow<TPokeForm>();
+  TDigHoleForm& digForm = h.AddWindow<TDigHoleForm>();
   TRe_TalkMsgFormPlus_2& midNotices = h.AddWindow<TRe_TalkMsgFormPlus_2>();
   TSe_TalkMsgFormPlus& speaker = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& game = h.AddWindow<TSe_TalkMsgFormPlus>();
@@ -183,6 +186,7 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   ScopedGlobal<TMarioSecForm*> g21{MarioSecForm, &marioSecForm};
   ScopedGlobal<TMarioThirdForm*> g22{MarioThirdForm, &marioThirdForm};
   ScopedGlobal<TPokeForm*> g23{PokeForm, &pokeForm};
+  ScopedGlobal<TDigHoleForm*> g24{DigHoleForm, &digForm};
   ScopedGlobal<TRe_TalkMsgFormPlus_2*> g14{Re_TalkMsgFormPlus_2, &midNotices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g15{Se_TalkMsgFormPlus, &speaker};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g16{GameTalkMsgForm, &game};
