@@ -7,7 +7,8 @@
 // started or 0, and a spinner's strips stay on their frames. A selector that is a multiple of 7
 // also presses on the boxer and the spinner's start button (paying when nothing is paid), and
 // clicks a card of the card-flip table; its flip counter, squeeze, dealt cards and faces stay
-// within the table.
+// within the table. The dig-hole game pays and presses a hole on such a selector; its slide
+// and the prize's rise stay within their runs.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@
 #include "dispatch_rig.h"
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
+#include "minigames/DigHole.h"
 #include "minigames/MiniGames.h"
 #include "minigames/Poke.h"
 #include "minigames/Spinners.h"
@@ -42,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InstallBoxing(*manage);
   InstallSpinners(*manage);
   InstallPoke(*manage);
+  InstallDigHole(*manage);
   auto pokeForm = std::make_unique<TPokeForm>();
   PokeForm = pokeForm.get();
   PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
@@ -87,6 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const uint8_t face : PokeForm->Faces)
         if (face > kPokeFaces) __builtin_trap();
       if (selector % 7 == 0) PokeForm->CardClick(selector % 10);
+    }
+    if (auto* dig = dynamic_cast<TDigHole*>(manage->Game(kDigHoleOp))) {
+      if (dig->SlideOffset < -820 || dig->SlideOffset > 820 || dig->Rise > 100 ||
+          dig->PickedRow > TDigHole::kRows || dig->PickedColumn > TDigHole::kColumns)
+        __builtin_trap();
+      if (selector % 7 == 0) {
+        if (!dig->Playing) dig->Pay(kPayPoints);
+        manage->MouseDown(0, 0, 115 + 83 * (selector % 7) + 38, 26 + 83 * (selector % 6) + 38);
+      }
     }
   });
 

@@ -4,7 +4,7 @@
 // machine with its dolls, NPC figures drawn from the sample folder's figure sets and NPC
 // table; the boxing machine after two punches, its score board's digits drawn; the picture
 // spinner's strips stopped with the winning blink; the card-flip table dealt with one face
-// shown.
+// shown; the dig-hole board with open holes and the pointing finger.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "common/golden_frame.h"
 #include "datwriters/sample_tables.h"
 #include "graphics/draw_target.h"
+#include "minigames/DigHole.h"
 #include "minigames/Poke.h"
 #include "minigames/Spinners.h"
 #include "minigames_fixture.h"
@@ -183,6 +184,21 @@ TEST_F(MiniGamePictures, TheCardTableDealtWithOneFaceShown) {
   std::fill(frame.begin(), frame.end(), uint16_t{0});
   manage.DrawFrame();
   testing_support::ExpectGoldenFrame(frame, "poke_one_face", 0x34ffc0285b808532);
+}
+
+TEST_F(MiniGamePictures, TheDigHoleBoardWithOpenHolesAndTheFinger) {
+  Dispatch("39 01 14 0000 00");
+  Balance(100);
+  start.ButtonClick(1);
+  auto* dig = dynamic_cast<TDigHole*>(manage.Game(kDigHoleOp));
+  ASSERT_NE(dig, nullptr);
+  for (const size_t cell : {0u, 8u, 20u, 41u}) dig->Board[cell] = 1;
+  dig->Pay(kPayPoints);
+  manage.MouseMove(0, 400, 300);
+  ASSERT_TRUE(dig->Pointing);
+  std::fill(frame.begin(), frame.end(), uint16_t{0});
+  manage.DrawFrame();
+  testing_support::ExpectGoldenFrame(frame, "dig_hole_board", 0x6bf1408155aeac86);
 }
 
 }  // namespace

@@ -138,6 +138,11 @@ const std::vector<TNamedPicture>& BoxPictures() {
       {"PokeCard_15", 145, 215, TCut::Plain, 1, 0},
       {"Icon_Currect_1", 184, 100, TCut::Plain, 1, 0},
       {"Icon_Miss_1", 184, 100, TCut::Plain, 1, 0},
+      // The dig-hole game: an open hole, the finger (pointing above, poking below) and the
+      // new-board button.
+      {"DigHole_Hole", 76, 76, TCut::Plain, 1, 0},
+      {"DigHole_Finger", 64, 167, TCut::Plain, 1, 0},
+      {"icon_dig_1", 123, 33, TCut::Plain, 1, 0},
   };
   return pictures;
 }
