@@ -5,7 +5,10 @@
 // message. After each record the claw stays between its ends, the boxing machine's bar within
 // its frame and its punches at most three, and the running op is the last one the server
 // started or 0, and a spinner's strips stay on their frames. A selector that is a multiple of 7
-// also presses on the boxer and the spinner's start button (paying when nothing is paid).
+// also presses on the boxer and the spinner's start button (paying when nothing is paid), and
+// clicks a card of the card-flip table; its flip counter, squeeze, dealt cards and faces stay
+// within the table. The dig-hole game pays and presses a hole on such a selector; its slide
+// and the prize's rise stay within their runs.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +20,9 @@
 #include "dispatch_rig.h"
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
+#include "minigames/DigHole.h"
 #include "minigames/MiniGames.h"
+#include "minigames/Poke.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "platform/clock.h"
@@ -38,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InstallCatchDoll(*manage);
   InstallBoxing(*manage);
   InstallSpinners(*manage);
+  InstallPoke(*manage);
+  InstallDigHole(*manage);
+  auto pokeForm = std::make_unique<TPokeForm>();
+  PokeForm = pokeForm.get();
   PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
     return MiniGameTakesPoints(points);
   };
@@ -74,9 +83,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         manage->MouseDown(1, 0, 400, 450);
       }
     }
+    if (auto* poke = dynamic_cast<TPoke*>(manage->Game(kPokeOp))) {
+      if (poke->Squeeze > TPoke::kMaxSqueeze || poke->DealtCards < 0 ||
+          poke->DealtCards > kPokeCards || PokeForm->FlipCounter > 4)
+        __builtin_trap();
+      for (const uint8_t face : PokeForm->Faces)
+        if (face > kPokeFaces) __builtin_trap();
+      if (selector % 7 == 0) PokeForm->CardClick(selector % 10);
+    }
+    if (auto* dig = dynamic_cast<TDigHole*>(manage->Game(kDigHoleOp))) {
+      if (dig->SlideOffset < -820 || dig->SlideOffset > 820 || dig->Rise > 100 ||
+          dig->PickedRow > TDigHole::kRows || dig->PickedColumn > TDigHole::kColumns)
+        __builtin_trap();
+      if (selector % 7 == 0) {
+        if (!dig->Playing) dig->Pay(kPayPoints);
+        manage->MouseDown(0, 0, 115 + 83 * (selector % 7) + 38, 26 + 83 * (selector % 6) + 38);
+      }
+    }
   });
 
   manage.reset();
+  PokeForm = nullptr;
+  pokeForm.reset();
   SportManage = nullptr;
   PlayerStateNeighbours = {};
   FrameBuffer = nullptr;

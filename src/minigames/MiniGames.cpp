@@ -10,7 +10,9 @@
 #include "items/ItemNeighbours.h"
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
+#include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/Poke.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "quests/CH_StarSystem.h"
@@ -64,6 +66,8 @@ void InstallMiniGames() {
                                          InstallCatchDoll(*SportManage);
                                          InstallBoxing(*SportManage);
                                          InstallSpinners(*SportManage);
+                                         InstallPoke(*SportManage);
+                                         InstallDigHole(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -73,6 +77,8 @@ void InstallMiniGames() {
   InstallCatchDollWindow();
   InstallBoxingWindow();
   InstallSpinnerWindows();
+  InstallPokeWindow();
+  InstallDigHoleWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -134,4 +140,6 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallCatchDollMessages(connect);
   InstallBoxingMessages(connect);
   InstallSpinnerMessages(connect);
+  InstallPokeMessages(connect);
+  InstallDigHoleMessages(connect);
 }

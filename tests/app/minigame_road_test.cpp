@@ -7,7 +7,9 @@
 // with the player's real clicks and ended by "離開", after which the town's music plays again.
 // Its second line is the boxing machine: three punches on the boxer, the report of the fight,
 // the prize, and "離開". Its third is the picture spinner: paid, pressed again (71/11), the
-// strips stop on the server's stops and the prize shows; "離開" before the next press.
+// strips stop on the server's stops and the prize shows; "離開" before the next press. Its
+// fourth is the card-flip game: paid (71/16), dealt, a matching first pair dealt again, a
+// missed second pair, the go-on after the fourth flip (57/9, 4), and "離開" back to the town.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +25,7 @@
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/Poke.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "road_fixture.h"
@@ -129,10 +132,10 @@ TEST_F(GameKeeperRoadTest, TheKeepersListStartsTheMachineAndTheLeaveBringsTheTow
   EnterTown(1);
   const std::string townMusic = CurrentMusic;
 
-  // The fourth line: the server refuses that game.
+  // The fifth line: the server refuses that game.
   ASSERT_NO_FATAL_FAILURE(WalkToTheKeeper());
   ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
-  Se_TalkMsgFormPlus->ListClick(3);
+  Se_TalkMsgFormPlus->ListClick(4);
   ASSERT_TRUE(RunUntil([] {
     return Re_TalkMsgFormPlus_1->Visible && Re_TalkMsgFormPlus_1->LineCount == 1 &&
            Re_TalkMsgFormPlus_1->NoticeLines[1].Text == "目前禁止此功能"_b5;
@@ -319,6 +322,72 @@ TEST_F(GameKeeperRoadTest, TheKeepersSpinnerStopsOnTheServersStops) {
   EXPECT_EQ(leaveBytes.front(), "39 01 00");
   EXPECT_TRUE(TalkMsgForm->Visible);
   EXPECT_FALSE(MarioForm->Visible);
+}
+
+TPoke* Poke() {
+  return SportManage ? dynamic_cast<TPoke*>(SportManage->Game(kPokeOp)) : nullptr;
+}
+
+TEST_F(GameKeeperRoadTest, TheKeepersCardFlipPlaysToItsFourthFlip) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheKeeper());
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  // "翻翻樂": the start window comes and the HUD goes.
+  Se_TalkMsgFormPlus->ListClick(3);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == kPokeOp; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(TalkMsgForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return Poke() && Poke()->Points == peer::kDemoMachinePoints; }));
+  Click(CH_GameStartForm->StartButton);
+  ASSERT_TRUE(RunUntil([] { return PokeForm->Visible; }));
+  // A press on the table asks how to pay; OK pays and the server deals.
+  const size_t paying = written.size();
+  Click(TPoint(100, 300));
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }));
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(RunUntil([] { return Poke()->Playing && !Poke()->Dealing; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> paid = WrittenFrom(paying);
+  ASSERT_FALSE(paid.empty());
+  EXPECT_EQ(paid.back(), "47 10 01");
+  const auto flip = [&](int card, int number) {
+    PokeForm->CardClick(card);
+    return RunUntil([number] { return PokeForm->FlipCounter == number && !PokeForm->Flipping; });
+  };
+  // The first pair matches: the table is dealt again.
+  ASSERT_TRUE(flip(1, 1));
+  ASSERT_TRUE(flip(2, 2));
+  EXPECT_TRUE(Poke()->Match);
+  ASSERT_TRUE(RunUntil([] { return Poke()->Dealing; }));
+  ASSERT_TRUE(RunUntil([] { return !Poke()->Dealing && !Poke()->Busy; }));
+  // The second pair misses; two seconds after the fourth flip the game asks to go on and the
+  // server lays out the table.
+  const size_t flipping = written.size();
+  ASSERT_TRUE(flip(1, 3));
+  ASSERT_TRUE(flip(5, 4));
+  EXPECT_FALSE(Poke()->Match);
+  ASSERT_TRUE(RunUntil([] { return !Poke()->Playing; }));
+  ASSERT_TRUE(RunUntil([] { return PokeForm->Faces[8] == 6; }));
+  const std::vector<std::string> flips = WrittenFrom(flipping);
+  ASSERT_GE(flips.size(), 3u);
+  EXPECT_EQ(flips[0], "39 09 03 01");
+  EXPECT_EQ(flips[1], "39 09 03 05");
+  EXPECT_EQ(flips[2], "39 09 04");
+
+  // "離開" with no play running leaves at once; the server's end brings the HUD back.
+  const size_t leaving = written.size();
+  Click(PokeForm->ExitButton);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> leaveBytes = WrittenFrom(leaving);
+  ASSERT_GE(leaveBytes.size(), 2u);
+  EXPECT_EQ(leaveBytes[0], "39 01 00");
+  EXPECT_EQ(leaveBytes[1], "39 09 02");
+  EXPECT_TRUE(TalkMsgForm->Visible);
+  EXPECT_FALSE(PokeForm->Visible);
+  EXPECT_EQ(Poke(), nullptr);
 }
 
 }  // namespace

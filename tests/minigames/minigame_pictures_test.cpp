@@ -3,7 +3,8 @@
 // backgrounds and the claw moved off home) over the sample folder's placeholder art, and the
 // machine with its dolls, NPC figures drawn from the sample folder's figure sets and NPC
 // table; the boxing machine after two punches, its score board's digits drawn; the picture
-// spinner's strips stopped with the winning blink.
+// spinner's strips stopped with the winning blink; the card-flip table dealt with one face
+// shown; the dig-hole board with open holes and the pointing finger.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "common/golden_frame.h"
 #include "datwriters/sample_tables.h"
 #include "graphics/draw_target.h"
+#include "minigames/DigHole.h"
+#include "minigames/Poke.h"
 #include "minigames/Spinners.h"
 #include "minigames_fixture.h"
 #include "samplefolder/sample_folder.h"
@@ -162,6 +165,40 @@ TEST_F(MiniGamePictures, TheSpinnersStripsStoppedWithTheBingoBlink) {
   std::fill(frame.begin(), frame.end(), uint16_t{0xFFFF});
   manage.DrawFrame();
   testing_support::ExpectGoldenFrame(frame, "spinner_stopped", 0x8f4eab6581131475);
+}
+
+TEST_F(MiniGamePictures, TheCardTableDealtWithOneFaceShown) {
+  Dispatch("39 01 10 0000 00");
+  Balance(100);
+  start.ButtonClick(1);
+  auto* poke = dynamic_cast<TPoke*>(manage.Game(kPokeOp));
+  ASSERT_NE(poke, nullptr);
+  poke->Pay(kPayPoints);
+  Dispatch("39 09 06");
+  for (int i = 0; i < 200 && poke->Dealing; ++i) manage.UpdateFrame();
+  ASSERT_FALSE(poke->Dealing);
+  pokeForm.CardClick(3);
+  Dispatch("39 09 03 030701");
+  for (int i = 0; i < 8; ++i) manage.UpdateFrame();
+  ASSERT_FALSE(pokeForm.Flipping);
+  std::fill(frame.begin(), frame.end(), uint16_t{0});
+  manage.DrawFrame();
+  testing_support::ExpectGoldenFrame(frame, "poke_one_face", 0x34ffc0285b808532);
+}
+
+TEST_F(MiniGamePictures, TheDigHoleBoardWithOpenHolesAndTheFinger) {
+  Dispatch("39 01 14 0000 00");
+  Balance(100);
+  start.ButtonClick(1);
+  auto* dig = dynamic_cast<TDigHole*>(manage.Game(kDigHoleOp));
+  ASSERT_NE(dig, nullptr);
+  for (const size_t cell : {0u, 8u, 20u, 41u}) dig->Board[cell] = 1;
+  dig->Pay(kPayPoints);
+  manage.MouseMove(0, 400, 300);
+  ASSERT_TRUE(dig->Pointing);
+  std::fill(frame.begin(), frame.end(), uint16_t{0});
+  manage.DrawFrame();
+  testing_support::ExpectGoldenFrame(frame, "dig_hole_board", 0x6bf1408155aeac86);
 }
 
 }  // namespace

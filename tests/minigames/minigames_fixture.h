@@ -1,8 +1,8 @@
 #pragma once
 // A play screen for the mini-game tests on the game screen's stack: the manager with the
-// catch-doll, boxing and spinner rows, the start window and exit panel, the machine windows, the
-// question and mid-screen notice boxes, the button bar, a bag of 50 cells over an item table, and
-// every message family on the connection.
+// catch-doll, boxing, spinner, card-flip and dig-hole rows, the start window and exit panel, the
+// machine windows, the question and mid-screen notice boxes, the button bar, a bag of 50 cells over
+// an item table, and every message family on the connection.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,8 +26,10 @@
 #include "items/RE_ItemGrid.h"
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
+#include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
 #include "minigames/MiniGames.h"
+#include "minigames/Poke.h"
 #include "minigames/PrizeFlow.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
@@ -88,6 +90,8 @@ class MiniGameFixture : public testing_support::GameScreenTest {
     InstallCatchDoll(manage);
     InstallBoxing(manage);
     InstallSpinners(manage);
+    InstallPoke(manage);
+    InstallDigHole(manage);
     player.Id = 500001;
     player.SceneId = kTown;
     PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
@@ -162,6 +166,8 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   TMarioForm& marioForm = h.AddWindow<TMarioForm>();
   TMarioSecForm& marioSecForm = h.AddWindow<TMarioSecForm>();
   TMarioThirdForm& marioThirdForm = h.AddWindow<TMarioThirdForm>();
+  TPokeForm& pokeForm = h.AddWindow<TPokeForm>();
+  TDigHoleForm& digForm = h.AddWindow<TDigHoleForm>();
   TRe_TalkMsgFormPlus_2& midNotices = h.AddWindow<TRe_TalkMsgFormPlus_2>();
   TSe_TalkMsgFormPlus& speaker = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& game = h.AddWindow<TSe_TalkMsgFormPlus>();
@@ -179,6 +185,8 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   ScopedGlobal<TMarioForm*> g20{MarioForm, &marioForm};
   ScopedGlobal<TMarioSecForm*> g21{MarioSecForm, &marioSecForm};
   ScopedGlobal<TMarioThirdForm*> g22{MarioThirdForm, &marioThirdForm};
+  ScopedGlobal<TPokeForm*> g23{PokeForm, &pokeForm};
+  ScopedGlobal<TDigHoleForm*> g24{DigHoleForm, &digForm};
   ScopedGlobal<TRe_TalkMsgFormPlus_2*> g14{Re_TalkMsgFormPlus_2, &midNotices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g15{Se_TalkMsgFormPlus, &speaker};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g16{GameTalkMsgForm, &game};

@@ -42,6 +42,7 @@ std::vector<TTalkRecord> SampleTalks() {
       {42, "拳擊機"_b5},
       {43, "拼拼樂"_b5},
       {44, "翻翻樂"_b5},
+      {45, "戳戳樂"_b5},
   };
 }
 

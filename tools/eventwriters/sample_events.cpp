@@ -145,12 +145,13 @@ TRE_Scene TownEvents() {
   TInteract& corner = scene.Interacts.Make(++scene.Interacts.Count);
   corner.Id = kSampleGameKeeperMenu;
   corner.MenuKind = 1;
-  corner.EntryCount = 5;
+  corner.EntryCount = 6;
   corner.Entries[1] = TInteractEntry{0, kSampleGameKeeperQuestion, 1, 1};
   corner.Entries[2] = TInteractEntry{0, kSampleGameKeeperCatchDoll, 1, 3};
   corner.Entries[3] = TInteractEntry{0, kSampleGameKeeperBoxing, 1, 3};
   corner.Entries[4] = TInteractEntry{0, kSampleGameKeeperSpinner, 1, 3};
-  corner.Entries[5] = TInteractEntry{0, kSampleGameKeeperRefused, 1, 3};
+  corner.Entries[5] = TInteractEntry{0, kSampleGameKeeperPoke, 1, 3};
+  corner.Entries[6] = TInteractEntry{0, kSampleGameKeeperRefused, 1, 3};
 
   // The item store: a goods line for the herb and one for the red potion.
   TInteract& shop = scene.Interacts.Make(++scene.Interacts.Count);

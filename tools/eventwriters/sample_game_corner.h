@@ -4,13 +4,14 @@
 // event.
 // The demo server plays its line, then its question: a heading and one line per game (the
 // list lines of its menu). "夾娃娃機" starts the catch-doll machine, "拳擊機" the boxing
-// machine, "拼拼樂" the first picture spinner; the fourth line is a game the server refuses.
+// machine, "拼拼樂" the first picture spinner, "翻翻樂" the card-flip game; the fifth line is a
+// game the server refuses.
 #include <cstdint>
 
 namespace eventwriters {
 
 // Its index among the town's event NPCs (the eleventh NPC record), its NPC record, its place,
-// its event, its talk lines (its line, the question's heading and its four list lines) and
+// its event, its talk lines (its line, the question's heading and its five list lines) and
 // its menu.
 inline constexpr uint16_t kSampleGameKeeperNpc = 11;
 inline constexpr uint16_t kSampleGameKeeperLook = 10005;
@@ -22,7 +23,8 @@ inline constexpr uint16_t kSampleGameKeeperQuestion = 40;
 inline constexpr uint16_t kSampleGameKeeperCatchDoll = 41;
 inline constexpr uint16_t kSampleGameKeeperBoxing = 42;
 inline constexpr uint16_t kSampleGameKeeperSpinner = 43;
-inline constexpr uint16_t kSampleGameKeeperRefused = 44;
+inline constexpr uint16_t kSampleGameKeeperPoke = 44;
+inline constexpr uint16_t kSampleGameKeeperRefused = 45;
 inline constexpr uint16_t kSampleGameKeeperMenu = 5;
 
 }  // namespace eventwriters

@@ -3,15 +3,19 @@
 // (20/7) with its line; the next step asked for (20/6) is its question with a line per game;
 // the answer (20/9) "夾娃娃機" (30) ends the talk (20/8) and starts the machine, "拳擊機" (31)
 // starts the boxing machine (57/1 op 9), "拼拼樂" (32) the first picture spinner (57/1 op
-// 11), the fourth line (33) ends the talk and refuses the game (57/3 code 1), a close ends
-// the talk. While a machine runs, the balance asked for
-// (34/1) is answered with the points of two catches (35/4); a catch (71/7) is accepted
-// (kind 1) and gives its prize (kind 3): the doll for a grabbed doll, the consolation for
-// anything else; a boxing result (71/9) is accepted and gives the doll for a knock-out, the
-// consolation for a lost fight (kind 3) and for a fight given up (kind 4); a spin (71/11) is
-// accepted and answered with a win of prize 2 on the stops 1, 2, 3 the first time, prize 0
-// the second, a bonus result the third; the machine's leave (57/1) ends the game (57/2). Outside
-// the machines 34/1 keeps its old answer.
+// 11), "翻翻樂" (33) the card-flip game (57/1 op 16), the fifth line (34) ends the talk and
+// refuses the game (57/3 code 1), a close ends the talk. While a machine runs, the balance asked
+// for (34/1) is answered with the points of two catches (35/4); a catch (71/7) is accepted (kind 1)
+// and gives its prize (kind 3): the doll for a grabbed doll, the consolation for anything else; a
+// boxing result (71/9) is accepted and gives the doll for a knock-out, the consolation for a lost
+// fight (kind 3) and for a fight given up (kind 4); a spin (71/11) is accepted and answered with a
+// win of prize 2 on the stops 1, 2, 3 the first time, prize 0 the second, a bonus result the third;
+// a card-flip payment (71/16) is accepted and starts the play (57/9 kind 6), its flips (57/9, 3)
+// show the same face for the first pair and two different ones for the second, and its go-on (57/9,
+// 4) lays out the table (57/9 kind 4) and gives a prize (71/16 kind 3); the machine's leave (57/1)
+// ends the game (57/2). Outside the machines 34/1 keeps its old answer.
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "datwriters/sample_tables.h"
@@ -37,7 +41,15 @@ constexpr uint8_t kCornerEvent = 20;
 constexpr uint8_t kCornerCatchDollLine = 30;
 constexpr uint8_t kCornerBoxingLine = 31;
 constexpr uint8_t kCornerSpinnerLine = 32;
-constexpr uint8_t kCornerRefusedLine = 33;
+constexpr uint8_t kCornerPokeLine = 33;
+constexpr uint8_t kCornerRefusedLine = 34;
+constexpr uint8_t kPoke = 16;
+// Major, sub, variant, then the flipped card.
+constexpr size_t kFlipEnd = 4;
+constexpr uint8_t kFlipAsk = 3;
+constexpr uint8_t kGoOnAsk = 4;
+// The faces of flips 1..4: a matching first pair, a missed second one.
+constexpr uint8_t kFlipFaces[] = {3, 3, 5, 6};
 constexpr uint8_t kSpinner = 11;
 constexpr uint8_t kCornerRefusedCode = 1;
 
@@ -65,6 +77,12 @@ void StartSpinner(TPeerConnection& c) {
   c.Vars["minigame"] = "spinner";
   c.Vars["spins"].clear();
   c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kSpinner).Word(0).Byte(0).Take());
+}
+
+void StartPoke(TPeerConnection& c) {
+  c.Vars["minigame"] = "card flip";
+  c.Vars["flips"].clear();
+  c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kPoke).Word(0).Byte(0).Take());
 }
 
 void AddGameKeeperRules(TDemoScript& script) {
@@ -108,6 +126,8 @@ void AddGameKeeperRules(TDemoScript& script) {
       StartBoxing(c);
     } else if (code == kCornerSpinnerLine) {
       StartSpinner(c);
+    } else if (code == kCornerPokeLine) {
+      StartPoke(c);
     } else if (code == kCornerRefusedLine) {
       c.Send(TMessageWriter(std::string("\x39\x03", 2)).Byte(kCornerRefusedCode).Take());
     }
@@ -163,6 +183,31 @@ void AddMiniGameRules(TDemoScript& script) {
       c.Send(std::string("\x47\x0B\x03\x00\x04\x05\x06\x01", 8));
     } else {
       c.Send(std::string("\x47\x0B\x04\x03\x07\x07\x07\x01\x01", 9));
+    }
+  });
+  script.Game.On(71, kPoke, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["minigame"] != "card flip") return;
+    c.Vars["flips"].clear();
+    c.Send(std::string("\x47\x10\x01", 3));
+    c.Send(std::string("\x39\x09\x06", 3));
+  });
+  script.Game.On(kMiniGame, 9, [](std::string_view request, TPeerConnection& c) {
+    if (c.Vars["minigame"] != "card flip" || request.size() < 3) return;
+    const uint8_t ask = static_cast<uint8_t>(request[2]);
+    std::string& flips = c.Vars["flips"];
+    if (ask == kFlipAsk && request.size() >= kFlipEnd && flips.size() < std::size(kFlipFaces)) {
+      const uint8_t face = kFlipFaces[flips.size()];
+      flips += "*";
+      c.Send(TMessageWriter(std::string("\x39\x09\x03", 3))
+                 .Byte(static_cast<uint8_t>(request[3]))
+                 .Byte(face)
+                 .Byte(static_cast<uint8_t>(flips.size()))
+                 .Take());
+    } else if (ask == kGoOnAsk) {
+      flips.clear();
+      c.Send(std::string("\x39\x09\x04\x03\x05\x06\x03\x01\x02\x05\x06", 11));
+      c.Send(
+          TMessageWriter(std::string("\x47\x10\x03", 3)).Long(datwriters::kSampleDollPrize).Take());
     }
   });
   script.Game.On(kMiniGame, 1, [](std::string_view, TPeerConnection& c) {

@@ -2,7 +2,9 @@
 // picture archive the loader lists (the machine behind the dolls, and its front panel drawn
 // over their lower part), the music that plays while a paid play runs, the event music a
 // special scene plays again when a game ends, the boxing machine's three punch sounds, and the
-// picture spinners' frame, start button (a loose picture in "pic\") and spin and stop sounds.
+// picture spinners' frame, start button (a loose picture in "pic\") and spin and stop sounds,
+// the card-flip game's table with its card and pair sounds, and the dig-hole game's board and
+// the sound of a prize rising.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,14 +77,31 @@ std::string SpinnerStartButton() {
   return button.Bmp();
 }
 
+// The card-flip game's table.
+std::string PokeTable() {
+  picwriters::PlaceholderArt table(800, 600, 0x1E5A32);
+  table.Fill(40, 20, 720, 500, 0x14462A);
+  table.Label(300, 540, "POKEGAMEBG", 0xFFFFFF, 2);
+  return table.Jpeg();
+}
+
+// The dig-hole game's board: 6 rows of 7 paper-covered holes 83 pixels apart.
+std::string DigBoard() {
+  picwriters::PlaceholderArt board(700, 600, 0x6E4A28);
+  for (int row = 0; row < 6; ++row)
+    for (int column = 0; column < 7; ++column)
+      board.Fill(90 + 83 * column, 29 + 83 * row, 76, 76, 0xE8E0C8);
+  board.Label(200, 540, "DIGHOLE", 0xFFFFFF, 2);
+  return board.Jpeg();
+}
+
 }  // namespace
 
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
   const std::vector<picwriters::Member> backgrounds = {
-      {"CD_BackGround.jpg", MachineBack()},
-      {"BackGroundMask.jpg", MachineFront()},
-      {"BoxingBackground.jpg", BoxingRing()},
-      {"MarioGround.jpg", SpinnerFrame()},
+      {"CD_BackGround.jpg", MachineBack()},   {"BackGroundMask.jpg", MachineFront()},
+      {"BoxingBackground.jpg", BoxingRing()}, {"MarioGround.jpg", SpinnerFrame()},
+      {"PokeGameBG.jpg", PokeTable()},        {"DigHole.jpg", DigBoard()},
   };
   const std::vector<double> play{659.3, 784.0, 880.0, 784.0, 659.3, 0, 523.3, 0};
   const std::vector<double> event{392.0, 523.3, 659.3, 523.3, 392.0, 440.0, 493.9, 0};
@@ -98,7 +117,11 @@ bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
          WriteSampleFile(context, "sound/SEB0052.wav", PunchSound(110.0, 6000), error) &&
          WriteSampleFile(context, "sound/9912.wav", PunchSound(880.0, 3000), error) &&
          WriteSampleFile(context, "sound/9911.wav", PunchSound(440.0, 2500), error) &&
-         WriteSampleFile(context, "pic/Mario_Start.bmp", SpinnerStartButton(), error);
+         WriteSampleFile(context, "pic/Mario_Start.bmp", SpinnerStartButton(), error) &&
+         WriteSampleFile(context, "sound/wav0154.wav", PunchSound(660.0, 1500), error) &&
+         WriteSampleFile(context, "sound/Wav1610.wav", PunchSound(990.0, 4000), error) &&
+         WriteSampleFile(context, "sound/Wav1609.wav", PunchSound(200.0, 4000), error) &&
+         WriteSampleFile(context, "sound/Wav1611.wav", PunchSound(1320.0, 3000), error);
 }
 
 }  // namespace samplefolder

@@ -118,6 +118,31 @@ const std::vector<TNamedPicture>& BoxPictures() {
       {"Mario_Mid", 420, 1120, TCut::Frames, 16, 0},
       {"Mario_Buttom", 420, 1120, TCut::Frames, 16, 0},
       {"Mario_Bingo", 210, 420, TCut::Frames, 2, 0},
+      // The card-flip game: the card back, the fifteen faces, and the marks of a matching
+      // and a missed pair.
+      {"PokeCardBack", 160, 230, TCut::Plain, 1, 0},
+      {"PokeCard_1", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_2", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_3", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_4", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_5", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_6", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_7", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_8", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_9", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_10", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_11", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_12", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_13", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_14", 145, 215, TCut::Plain, 1, 0},
+      {"PokeCard_15", 145, 215, TCut::Plain, 1, 0},
+      {"Icon_Currect_1", 184, 100, TCut::Plain, 1, 0},
+      {"Icon_Miss_1", 184, 100, TCut::Plain, 1, 0},
+      // The dig-hole game: an open hole, the finger (pointing above, poking below) and the
+      // new-board button.
+      {"DigHole_Hole", 76, 76, TCut::Plain, 1, 0},
+      {"DigHole_Finger", 64, 167, TCut::Plain, 1, 0},
+      {"icon_dig_1", 123, 33, TCut::Plain, 1, 0},
   };
   return pictures;
 }
@@ -126,6 +151,9 @@ const std::vector<TNamedPicture>& BoxPicFolderPictures() {
   // The speaker box's next indicator: two frames under each other.
   static const std::vector<TNamedPicture> pictures = {
       {"Icon_Nextone_1", 24, 32, TCut::Frames, 2, 0},
+      // The card-flip game's exit button (three states) and its big start text.
+      {"Poke_Exit_Btn", 93, 147, TCut::StateRows, 3, 0},
+      {"Poke_Text_Tc", 400, 60, TCut::Plain, 1, 0},
   };
   return pictures;
 }
