@@ -212,7 +212,7 @@ class SecondRoadTest : public road_test::TDemoRoad {
         ASSERT_TRUE(RunUntil([&] { return target->Struck != 0; }, 200));
         for (int i = 0; i < 5; ++i) Frame();
         testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_strike",
-                                           0x59ac64fc46b17723);
+                                           0x4ae514261f607d71);
       }
       // The round's casts play one after another; once the last has struck, the HP stand.
       const auto standing = [&] {
@@ -378,7 +378,7 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   }
   EXPECT_TRUE(reported);
   Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0x956ec8a2241b5312);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0x529188b9e350718f);
   ASSERT_NO_FATAL_FAILURE(ExpectStatusWindow(1, peer::kDemoWinExp));
 
   // A second fight on the wolf, won by two fireballs: the experience brings level 2.
