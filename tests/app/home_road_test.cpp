@@ -3,6 +3,8 @@
 // round it; the bag's stool let go over the floor asks for its place (62/1) and stands there;
 // the mouse over the stool lights it, the stool dragged to another cell asks to move there
 // (62/3) and moves, and put away by its right click's question it returns to the bag (62/2).
+// The decoration utensil used opens the pillar editing window; a pillar stood on the floor is
+// kept through the window's question (65/11).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 
 #include "characters/DZ_Player.h"
 #include "housing/HomeState.h"
+#include "housing/HomeAdornForm.h"
+#include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -221,6 +225,71 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
       if (PlayerStores->Bag[slot].ItemId == mapwriters::kSampleStool) return true;
     return false;
   })) << "the stool is back in the bag";
+}
+
+
+// The decoration utensil used opens the pillar editing window in add mode; a press on a free
+// cell of the floor stands a pillar there, and the window closed asks to keep the change,
+// which goes out as 65/11 and is confirmed.
+TEST_F(HomeRoadTest, TheDecorationUtensilStandsAPillarAndTheChangeIsKept) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  Frame();
+  const TGdUtensil& adorn =
+      UtensilManage.Utensils[UtensilManage.FindByNumber(peer::kDemoHomePieces)];
+  ASSERT_EQ(adorn.ItemId, mapwriters::kSampleDecorationTool);
+  const TPoint over{adorn.WorldX - Map->ViewX, adorn.WorldY - Map->ViewY + 100};
+  Move(over);
+  Frame();
+  ASSERT_EQ(InputDevice->FStopObject.get(), &adorn);
+  Click(over);
+  ASSERT_TRUE(RunUntil([] { return Re_HomeAdornForm && Re_HomeAdornForm->Visible; }))
+      << "the pillar editing window; notice "
+      << (Re_TalkMsgFormPlus_1->LineCount > 0
+              ? Re_TalkMsgFormPlus_1->NoticeLines[Re_TalkMsgFormPlus_1->LineCount].Text
+              : "")
+      << " player at " << PlayerCell().x << "," << PlayerCell().y;
+  EXPECT_EQ(PillarManage().Mode, TPillarManage::kAddMode);
+
+  // A free cell of the floor, clear of the windows and of every piece's picture.
+  const TRE_FurnitureMng& grid = PlayerHomeGrid();
+  const TRect shown = Re_HomeAdornForm->GetScreenRect();
+  const TRect window{shown.Left - 20, shown.Top - 20, shown.Right + 20, shown.Bottom + 20};
+  // The notice box at the top takes the presses over it while it shows.
+  const TRect notices = Re_TalkMsgFormPlus_1->GetScreenRect();
+  int column = 0, row = 0;
+  TPoint at{};
+  for (int32_t y = 30; y <= 48 && column == 0; ++y)
+    for (int32_t x = 30; x <= 43 && column == 0; ++x) {
+      const TPoint p = CellOnScreen(x, y);
+      if (grid.GetCellOwner({x, y, 1}, 0) == 0 && p.X >= 40 && p.X < 760 && p.Y >= 80 &&
+          p.Y < 520 && !PointInRectInclusive(p, window) && !PointInRectInclusive(p, notices) &&
+          Point3{x, y, 1} != PlayerCell() && !OverAPiece(p)) {
+        // The floor's cells start at scene cell (29, 27).
+        column = x - 28;
+        row = y - 26;
+        at = p;
+      }
+    }
+  ASSERT_NE(column, 0);
+  Move(at);
+  Frame();
+  Click(at);
+  Frame();
+  ASSERT_TRUE(PillarManage().HasPillar(column, row, 0)) << column << "," << row;
+
+  const size_t mark = written.size();
+  Click(Re_HomeAdornForm->CloseButton);
+  TSe_TalkMsgFormPlus& box = *AskTalkMsgForm;
+  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.OkButton->Visible; }))
+      << "the question whether to keep the change";
+  Click(box.OkButton);
+  ASSERT_TRUE(RunUntil([] { return !Re_HomeAdornForm->Visible; }));
+  const std::vector<std::string> sent = WrittenFrom(mark);
+  EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const std::string& m) {
+    return m.starts_with("41 0B " + Hex2(peer::kDemoHomePieces) + " 00");
+  })) << ::testing::PrintToString(sent);
+  EXPECT_EQ(PillarManage().Mode, TPillarManage::kNoMode);
+  EXPECT_TRUE(PillarManage().HasPillar(column, row, 0)) << "the pillar stands";
 }
 
 }  // namespace

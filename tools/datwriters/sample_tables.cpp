@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "datwriters/compound_writer.h"
 #include "datwriters/mark_writer.h"
@@ -463,11 +464,21 @@ std::vector<TItemRecord> SampleItems() {
   vehicle(kSampleCoachVehicle, "小馬車"_b5, kSampleVehicleCoachLook);
   vehicle(kSampleCartItem, "雙人車"_b5, kSampleVehicleCartLook);
   // The home's furniture: footprints, flags and pictures of the sample home.
-  const std::string furnitureNames[] = {"木桌"_b5, "花瓶"_b5, "壁畫"_b5,   "沙發"_b5,
-                                        "木床"_b5, "板凳"_b5, "置物架"_b5, "回收桶"_b5};
-  size_t furniture = 0;
+  const std::pair<uint16_t, std::string> furnitureNames[] = {
+      {mapwriters::kSampleTable, "木桌"_b5},        {mapwriters::kSampleVase, "花瓶"_b5},
+      {mapwriters::kSampleWallPicture, "壁畫"_b5},  {mapwriters::kSampleSofa, "沙發"_b5},
+      {mapwriters::kSampleBed, "木床"_b5},          {mapwriters::kSampleStool, "板凳"_b5},
+      {mapwriters::kSampleRack, "置物架"_b5},       {mapwriters::kSampleBin, "回收桶"_b5},
+      {mapwriters::kSampleCornerPillar, "柱子"_b5}, {mapwriters::kSampleDecorationTool, "裝潢工具"_b5},
+  };
+  // A piece with no name of its own is named by its label.
+  const auto furnitureName = [&](const mapwriters::SampleFurniture& f) {
+    for (const auto& [id, name] : furnitureNames)
+      if (id == f.Id) return name;
+    return std::string(f.Label);
+  };
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleFurniture) {
-    TItemRecord& piece = bagItem(f.Id, furnitureNames[furniture++], 30, 0, 1, 1);
+    TItemRecord& piece = bagItem(f.Id, furnitureName(f), 30, 0, 1, 1);
     piece.MakingClasses = {f.Depth, f.Width, f.Height};
     piece.UtensilWord1 = f.Picture;
     piece.UtensilWord2 = f.TurnedPicture;

@@ -36,6 +36,10 @@ inline constexpr uint16_t kSampleBed = 39303;
 inline constexpr uint16_t kSampleStool = 39304;
 inline constexpr uint16_t kSampleRack = 38049;
 inline constexpr uint16_t kSampleBin = 38055;
+// The corner piece every pillar is drawn with, and the decoration utensil that opens the
+// pillar editing window.
+inline constexpr uint16_t kSampleCornerPillar = 39063;
+inline constexpr uint16_t kSampleDecorationTool = 39065;
 
 inline constexpr SampleFurniture kSampleFurniture[] = {
     {kSampleTable, "TABLE", 2, 2, 1, 1, 61001, 61002, 0x9C6A3C},
@@ -46,6 +50,8 @@ inline constexpr SampleFurniture kSampleFurniture[] = {
     {kSampleStool, "STOOL", 1, 1, 1, 0, 61011, 61012, 0x8C6A2C},
     {kSampleRack, "RACK", 1, 1, 1, 0, 61013, 61014, 0x5C5A5C},
     {kSampleBin, "BIN", 1, 1, 1, 0, 61015, 61016, 0x3C7A5C},
+    {kSampleCornerPillar, "PILLAR", 1, 1, 1, 0, 61017, 61018, 0xD8D0B8},
+    {kSampleDecorationTool, "ADORN", 1, 1, 1, 0, 61019, 61020, 0x4CAC6C},
 };
 
 // A utensil picture's width: 60 pixels for the footprint's first cell and 30 for each other

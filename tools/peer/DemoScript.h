@@ -472,7 +472,10 @@ inline constexpr uint16_t kDemoHomeArrivalX = 429;
 inline constexpr uint16_t kDemoHomeArrivalY = 647;
 inline constexpr int32_t kDemoHomeTableX = 33;
 inline constexpr int32_t kDemoHomeTableY = 33;
-inline constexpr int kDemoHomePieces = 5;
+inline constexpr int kDemoHomePieces = 6;
+// The decoration utensil of the own home: its use opens the pillar editing window.
+inline constexpr int32_t kDemoHomeAdornX = 31;
+inline constexpr int32_t kDemoHomeAdornY = 39;
 inline constexpr int32_t kDemoOtherOrganId = 102;
 // Teams: a join request (13/1) to one of the others is agreed (13/3), he leads the player's
 // team (13/5) with his banner (13/11); at his next loop step he breaks it up (13/4) and other

@@ -1,6 +1,7 @@
 // The demo server's home: the town's house door (its third door) takes the player into home
 // scene 63501, laid out with the player's furniture (a table with a vase, a wall picture, a
-// sofa and a bed) and the doorplate "小屋"; a stool arrives in the bag; a placement request
+// sofa and a bed, and the decoration utensil that opens the pillar editing window) and the
+// doorplate "小屋"; a stool arrives in the bag; a placement request
 // 62/1 is answered by the same placement, a move 62/3 by the same move, a put-away 62/2 by
 // the removal and the piece back in the bag; a seat 23/71 is taken (23/73); the pillar
 // changes 65/11 are confirmed (65/13); the home's door leads back into the town.
@@ -60,6 +61,7 @@ std::string Layout(int32_t owner) {
       {3, mapwriters::kSampleWallPicture, 36, 27, 2, 0, 0},
       {4, mapwriters::kSampleSofa, 38, 30, 1, 0, 0},
       {5, mapwriters::kSampleBed, 38, 40, 1, 0, 0},
+      {6, mapwriters::kSampleDecorationTool, kDemoHomeAdornX, kDemoHomeAdornY, 1, 0, 0},
   };
   std::string m{static_cast<char>(kHomeMajor), 4};
   m += TBasicConnect::LongToBin(static_cast<uint32_t>(owner));
