@@ -9,6 +9,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/PetWindows.h"
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
@@ -27,6 +28,14 @@
 #include "ui/Notices.h"
 
 namespace {
+
+// The pet status window's rest for the team panel's row of the ridden pet's key.
+void RestRiddenPet(const TPlayer& player) {
+  const TFollowNpc* pet = player.Pet(player.FindRiddenPet());
+  if (!pet || !CH_PetStatus) return;
+  CH_PetStatus->Row = pet->PetKey;
+  CH_PetStatus->AssignPet(1);
+}
 
 constexpr uint8_t kSeatRequest = 71;     // major 23
 constexpr uint8_t kBathRequest = 55;     // major 23
@@ -213,6 +222,8 @@ void TUtensilManage::UseReleased() {
     if (player.RunsStall()) return SystemNotice("擺攤中，無法洗澡"_b5, 2000);
     if (player.VehicleState == 2) return SystemNotice("使用交通工具中，無法洗澡"_b5, 1500);
     if (player.MakingSlot != 0) return SystemNotice("製作物品中，無法洗澡"_b5, 1500);
+    // A ridden pet goes to rest first; the rules go on.
+    if (player.RidingPet != 0) RestRiddenPet(player);
     if (player.TransformNpcId != 0) return SystemNotice("變身中不可使用"_b5, 1500);
     Send(kItemMajor, kBathRequest, number);
   }

@@ -170,10 +170,19 @@ const TSe_GrBasic* ShownWidget(const TSe_GrBasic& window, std::string_view pictu
 constexpr uint8_t kLoginKey = 0x5A;
 // The session-open message.
 constexpr const char* kSessionOpen = "00";
+// The login's check text: a size in decimal, each digit under the key.
+std::string CheckText(uintmax_t size) {
+  std::string check = std::to_string(size);
+  for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
+  return check;
+}
 // Version 1183, the demo account, its password, the check text's length, the key, the check
-// text (the sample Item.Dat's size in decimal, each digit under the key).
-constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6D 6B 68 6F 62";
+// text of the sample Item.Dat's size (which grows with every sample item).
+std::string DemoLogin(const std::filesystem::path& folder) {
+  const std::string check = CheckText(std::filesystem::file_size(folder / "Data" / "Item.Dat"));
+  return "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F " +
+         ToHex(std::string(1, static_cast<char>(check.size()))) + " 5A " + ToHex(check);
+}
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -436,14 +445,11 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
 
   // The login request's check text is the sample Item.Dat's size in decimal, each digit
   // under the key.
-  std::string check =
-      std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "71258");
-  for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "6D 6B 68 6F 62");
+  EXPECT_EQ(ToHex(CheckText(71258)), "6D 6B 68 6F 62");
+  const std::string demoLogin = DemoLogin(folder.path());
   const std::vector<std::string> golden = {
       kSessionOpen,
-      kDemoLogin,
+      demoLogin,
       // The empty slot.
       "3F 02 02",
       // The name check: the name in Big5.
@@ -536,9 +542,10 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   EXPECT_EQ(Se_IDPassored->AccountField->Text, peer::kDemoAccount);
   LogIn(kLoginKey);
 
+  const std::string demoLogin = DemoLogin(folder.path());
   const std::vector<std::string> golden = {
       kSessionOpen,
-      kDemoLogin,
+      demoLogin,
       // Slot 1 entered, the chat window's settings loaded, the activity list asked for
       // (stamp 0); ready after the own player and after each of the four others sent as
       // major 3.
@@ -559,7 +566,7 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
       "06 01 04 CA 00 BF 04 09 D5",
       // The second connection.
       kSessionOpen,
-      kDemoLogin,
+      demoLogin,
   };
   std::vector<std::string> got;
   for (const std::string& message : Received()) got.push_back(ToHex(message));

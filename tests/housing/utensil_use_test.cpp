@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
+#include "characters/PetMessageNeighbours.h"
+#include "characters/PetWindows.h"
 #include "characters/PoseMessages.h"
 #include "characters/UtensilSeats.h"
 #include "housing/HousingInstall.h"
@@ -203,6 +206,34 @@ TEST_F(UseTest, APressAndReleaseOpensTheCasesAsksTheBathAndStartsTheConsoles) {
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(LastNotice().Text, "擺攤中，無法洗澡"_b5);
   player.ItemStall = 0;
+}
+
+// Riding into the bath: the pet status window sends the ridden pet to rest (the team
+// panel's row of its key), and the bath is asked for all the same.
+TEST_F(UseTest, TheBathSendsTheRiddenPetToRestFirst) {
+  CH_PetStatusForm status;
+  CH_PetStatus = &status;
+  std::vector<std::pair<uint8_t, uint8_t>> assigned;
+  const auto kept = PetMessageNeighbours;
+  PetMessageNeighbours.TeamPanelExists = [] { return true; };
+  PetMessageNeighbours.TrainingAtHome = [] { return false; };
+  PetMessageNeighbours.AssignTeamPetState = [&](uint8_t row, uint8_t state) {
+    assigned.emplace_back(row, state);
+  };
+  player.Pets[2] = std::make_unique<TFollowNpc>(-1, 0);
+  TFollowNpc& pet = *player.Pets[2];
+  pet.Present = 1;
+  pet.Ridden = 1;
+  pet.PetKey = 3;
+  player.RidingPet = 1;
+  TGdUtensil& bath = Place(5, Piece(kBath, 40, 40));
+  Release(bath);
+  EXPECT_EQ(assigned, (std::vector<std::pair<uint8_t, uint8_t>>{{3, 0}})) << "row 3 rests";
+  EXPECT_EQ(Requests(), (std::vector<std::string>{HexBytes("17 37 21 A1 07 00 05 00")}));
+  PetMessageNeighbours = kept;
+  player.RidingPet = 0;
+  player.Pets[2].reset();
+  CH_PetStatus = nullptr;
 }
 
 TEST_F(UseTest, ThePianosRequestCarriesItsNumber) {
