@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
-#include "housing/HomeState.h"
 #include "housing/HomeAdornForm.h"
+#include "housing/HomeState.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
@@ -226,7 +226,6 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
     return false;
   })) << "the stool is back in the bag";
 }
-
 
 // The decoration utensil used opens the pillar editing window in add mode; a press on a free
 // cell of the floor stands a pillar there, and the window closed asks to keep the change,

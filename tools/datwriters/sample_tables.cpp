@@ -465,11 +465,16 @@ std::vector<TItemRecord> SampleItems() {
   vehicle(kSampleCartItem, "雙人車"_b5, kSampleVehicleCartLook);
   // The home's furniture: footprints, flags and pictures of the sample home.
   const std::pair<uint16_t, std::string> furnitureNames[] = {
-      {mapwriters::kSampleTable, "木桌"_b5},        {mapwriters::kSampleVase, "花瓶"_b5},
-      {mapwriters::kSampleWallPicture, "壁畫"_b5},  {mapwriters::kSampleSofa, "沙發"_b5},
-      {mapwriters::kSampleBed, "木床"_b5},          {mapwriters::kSampleStool, "板凳"_b5},
-      {mapwriters::kSampleRack, "置物架"_b5},       {mapwriters::kSampleBin, "回收桶"_b5},
-      {mapwriters::kSampleCornerPillar, "柱子"_b5}, {mapwriters::kSampleDecorationTool, "裝潢工具"_b5},
+      {mapwriters::kSampleTable, "木桌"_b5},
+      {mapwriters::kSampleVase, "花瓶"_b5},
+      {mapwriters::kSampleWallPicture, "壁畫"_b5},
+      {mapwriters::kSampleSofa, "沙發"_b5},
+      {mapwriters::kSampleBed, "木床"_b5},
+      {mapwriters::kSampleStool, "板凳"_b5},
+      {mapwriters::kSampleRack, "置物架"_b5},
+      {mapwriters::kSampleBin, "回收桶"_b5},
+      {mapwriters::kSampleCornerPillar, "柱子"_b5},
+      {mapwriters::kSampleDecorationTool, "裝潢工具"_b5},
   };
   // A piece with no name of its own is named by its label.
   const auto furnitureName = [&](const mapwriters::SampleFurniture& f) {
