@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "characters/DZ_Player.h"
-#include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_BankThing.h"
 #include "items/DZ_ThingManage.h"
@@ -23,24 +23,15 @@ constexpr std::pair<uint8_t, uint8_t> kMessages[] = {
     {30, 10}, {26, 1}, {26, 2},  {26, 3},   {26, 4}, {29, 1}, {29, 2}, {29, 3},
     {29, 4},  {23, 9}, {23, 10}, {23, 212}, {23, 5}, {29, 6}};
 
-TItemRecord Item(uint16_t id, uint8_t category, uint8_t width, uint8_t height) {
-  TItemRecord r;
-  r.Id = id;
-  r.Name = "I" + std::to_string(id);
-  r.Category = category;
-  r.Width = width;
-  r.Height = height;
-  return r;
-}
+using fuzz_game::RigItem;
 
 const TFItem& Table() {
   static const TFItem table = [] {
-    TFItem t;
-    TItemRecord sword = Item(3, 1, 1, 1);
+    TItemRecord sword = RigItem(3, 1, 1, 1);
     sword.EquipSlot = 3;
-    t.Load(datwriters::MakeItemDat({Item(1, 7, 1, 1), Item(2, 8, 2, 3), sword, Item(4, 8, 3, 1),
-                                    Item(5, 8, 1, 2), Item(6, 8, 0, 7), Item(7, 8, 5, 10)}));
-    return t;
+    return fuzz_game::LoadItems({RigItem(1, 7, 1, 1), RigItem(2, 8, 2, 3), sword,
+                                 RigItem(4, 8, 3, 1), RigItem(5, 8, 1, 2), RigItem(6, 8, 0, 7),
+                                 RigItem(7, 8, 5, 10)});
   }();
   return table;
 }

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "characters/DZ_Player.h"
-#include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "services/AbilityUpgradeManage.h"
 #include "services/CareerForms.h"
@@ -30,9 +30,7 @@ TItemRecord Goods(uint16_t id) {
 
 const TFItem& Table() {
   static const TFItem table = [] {
-    TFItem t;
-    t.Load(datwriters::MakeItemDat({Goods(1), Goods(2), Goods(3), Goods(34445)}));
-    return t;
+    return fuzz_game::LoadItems({Goods(1), Goods(2), Goods(3), Goods(34445)});
   }();
   return table;
 }

@@ -16,6 +16,7 @@
 #include "characters/WornEquip.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
@@ -41,15 +42,13 @@ TItemRecord Piece(uint16_t id, uint8_t slot) {
 // item 4 has a time limit.
 const TFItem& Table() {
   static const TFItem table = [] {
-    TFItem t;
     std::vector<TItemRecord> records;
     for (uint16_t id = 1; id <= 10; ++id)
       records.push_back(Piece(id, static_cast<uint8_t>(id - 1)));
     records[2].SkillId = 9;
     records[3].TimeLimit = 5;
     records[4].Looks[0] = {2331, 1000, 2001, 999999999};
-    t.Load(datwriters::MakeItemDat(records));
-    return t;
+    return fuzz_game::LoadItems(records);
   }();
   return table;
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
-#include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/GdThingManage.h"
 
@@ -30,9 +30,7 @@ const TFItem& Table() {
       r.Height = height;
       return r;
     };
-    TFItem t;
-    t.Load(datwriters::MakeItemDat({item(1, 7, 1, 1), item(2, 8, 2, 2), item(34082, 9, 1, 1)}));
-    return t;
+    return fuzz_game::LoadItems({item(1, 7, 1, 1), item(2, 8, 2, 2), item(34082, 9, 1, 1)});
   }();
   return table;
 }

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "characters/DZ_Player.h"
-#include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
@@ -39,15 +39,13 @@ TItemRecord Piece(uint16_t id, uint8_t width, uint8_t depth, uint8_t height, uin
 
 const TFItem& Table() {
   static const TFItem table = [] {
-    TFItem t;
     TItemRecord packed = Piece(5001, 1, 1, 1, 0);
     packed.Category = 42;
     packed.LinkedItem = 39302;
-    t.Load(datwriters::MakeItemDat(
+    return fuzz_game::LoadItems(
         {Piece(39015, 2, 2, 1, 1), Piece(39300, 1, 1, 1, 2), Piece(39301, 1, 1, 1, 4),
          Piece(39302, 2, 1, 1, 0), Piece(39303, 2, 3, 1, 0), Piece(39149, 1, 1, 1, 0),
-         Piece(39152, 1, 1, 4, 0), Piece(39014, 1, 1, 1, 0), Piece(39063, 1, 1, 1, 0), packed}));
-    return t;
+         Piece(39152, 1, 1, 4, 0), Piece(39014, 1, 1, 1, 0), Piece(39063, 1, 1, 1, 0), packed});
   }();
   return table;
 }

@@ -18,8 +18,8 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
-#include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/DZ_ThingMenu.h"
@@ -52,15 +52,13 @@ TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t
 
 const TFItem& Table() {
   static const TFItem table = [] {
-    TFItem t;
     TItemRecord timed = Item(4, 0, 6, 1, 1);
     timed.TimeLimit = 3;
     TItemRecord owned = Item(6, 0, 0, 1, 1);
     owned.Owner = 9;
-    t.Load(datwriters::MakeItemDat({Item(1, 25, 0, 1, 1), Item(2, 0, 0, 2, 3), Item(3, 0, 3, 1, 1),
-                                    timed, Item(5, 130, 0, 1, 1), owned, Item(34163, 0, 0, 1, 1),
-                                    Item(7, 0, 0, 0, 5)}));
-    return t;
+    return fuzz_game::LoadItems({Item(1, 25, 0, 1, 1), Item(2, 0, 0, 2, 3), Item(3, 0, 3, 1, 1),
+                                 timed, Item(5, 130, 0, 1, 1), owned, Item(34163, 0, 0, 1, 1),
+                                 Item(7, 0, 0, 0, 5)});
   }();
   return table;
 }

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "characters/DZ_Player.h"
-#include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/WindowMarks.h"
@@ -38,10 +38,8 @@ TItemRecord Piece(uint16_t id, uint8_t slot, uint8_t kind) {
 
 const TFItem& Table() {
   static const TFItem table = [] {
-    TFItem t;
-    t.Load(datwriters::MakeItemDat({Piece(21075, 1, 0), Piece(22125, 2, 0),
-                                    Piece(6501, 0, kRepairToolKind), Piece(6601, 0, 56)}));
-    return t;
+    return fuzz_game::LoadItems({Piece(21075, 1, 0), Piece(22125, 2, 0),
+                                 Piece(6501, 0, kRepairToolKind), Piece(6601, 0, 56)});
   }();
   return table;
 }

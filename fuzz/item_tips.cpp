@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "datwriters/dat_writers.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/ItemTips.h"
 
@@ -39,9 +39,7 @@ const TFItem& Table() {
       r.Height = 1;
       records.push_back(r);
     }
-    TFItem t;
-    t.Load(datwriters::MakeItemDat(records));
-    return t;
+    return fuzz_game::LoadItems(records);
   }();
   return table;
 }

@@ -11,8 +11,8 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
-#include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "trade/BK_Menu.h"
@@ -30,13 +30,11 @@ constexpr TCode kCodes[] = {{27, 1}, {27, 2}, {27, 3}, {27, 4}, {27, 5},
 
 const TFItem& Items() {
   static const TFItem table = [] {
-    TFItem t;
     TItemRecord herb;
     herb.Id = 1;
     herb.Name = "Herb";
     herb.Value114 = 10;
-    t.Load(datwriters::MakeItemDat({herb}));
-    return t;
+    return fuzz_game::LoadItems({herb});
   }();
   return table;
 }
@@ -46,12 +44,7 @@ const TFItem& Items() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDispatchRig rig(AllFamilies());
   FItem = const_cast<TFItem*>(&Items());
-  TPlayer player;
-  player.Id = 600001;
-  g_Player = &player;
-  TPlayerStores stores;
-  PlayerStores = &stores;
-  CreateHumManage();
+  fuzz_game::TOwnPlayer own(600001);
   auto store = std::make_unique<TRe_NpcStoreForm>();
   auto sale = std::make_unique<TRe_SaleToNpcForm>();
   auto board = std::make_unique<TBK_LeaveWordForm>();

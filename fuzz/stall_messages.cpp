@@ -11,8 +11,8 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
-#include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "trade/CY_MoneyMenu.h"
@@ -25,14 +25,12 @@ constexpr uint8_t kSubs[] = {30, 31, 32, 33, 34, 58, 59, 139};
 
 const TFItem& Items() {
   static const TFItem table = [] {
-    TFItem t;
     TItemRecord herb;
     herb.Id = 30001;
     herb.Name = "Herb";
     herb.Width = 1;
     herb.Height = 1;
-    t.Load(datwriters::MakeItemDat({herb}));
-    return t;
+    return fuzz_game::LoadItems({herb});
   }();
   return table;
 }
@@ -42,14 +40,8 @@ const TFItem& Items() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDispatchRig rig(AllFamilies());
   FItem = const_cast<TFItem*>(&Items());
-  TPlayer player;
-  player.Id = 600001;
-  g_Player = &player;
-  TPlayerStores stores;
-  PlayerStores = &stores;
-  TThingManage manage;
-  ThingManage = &manage;
-  CreateHumManage();
+  fuzz_game::TOwnPlayer own(600001);
+  TPlayerStores& stores = own.stores;
   stores.Bag[3].SetItem(30001, 5, TItemAttributes{});
   auto menu = std::make_unique<TCY_MoneyMenu>();
   auto box = std::make_unique<TCY_ThrowMoenyMenu>();

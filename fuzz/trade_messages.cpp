@@ -13,6 +13,7 @@
 #include "characters/DZ_Player.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "trade/CY_Trade.h"
@@ -23,24 +24,15 @@ namespace {
 
 constexpr uint8_t kSubs[] = {1, 2, 3, 10, 11, 12, 40, 41, 42, 43, 44};
 
-TItemRecord Item(uint16_t id, uint8_t category, uint8_t width, uint8_t height) {
-  TItemRecord r;
-  r.Id = id;
-  r.Name = "I" + std::to_string(id);
-  r.Category = category;
-  r.Width = width;
-  r.Height = height;
-  return r;
-}
+using fuzz_game::RigItem;
 
 const TFItem& Items() {
   static const TFItem table = [] {
-    TFItem t;
-    TItemRecord sword = Item(3, 1, 1, 1);
+    TItemRecord sword = RigItem(3, 1, 1, 1);
     sword.EquipSlot = 3;
-    t.Load(datwriters::MakeItemDat({Item(1, 7, 1, 1), Item(2, 8, 2, 3), sword, Item(4, 29, 3, 1),
-                                    Item(5, 29, 5, 10), Item(6, 8, 0, 7), Item(7, 8, 6, 4)}));
-    return t;
+    return fuzz_game::LoadItems({RigItem(1, 7, 1, 1), RigItem(2, 8, 2, 3), sword,
+                                 RigItem(4, 29, 3, 1), RigItem(5, 29, 5, 10), RigItem(6, 8, 0, 7),
+                                 RigItem(7, 8, 6, 4)});
   }();
   return table;
 }
@@ -63,14 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDispatchRig rig(AllFamilies());
   FItem = const_cast<TFItem*>(&Items());
   FNpc = const_cast<TFNpc*>(&Npcs());
-  TPlayer player;
-  player.Id = 600001;
-  g_Player = &player;
-  TPlayerStores stores;
-  PlayerStores = &stores;
-  TThingManage manage;
-  ThingManage = &manage;
-  CreateHumManage();
+  fuzz_game::TOwnPlayer own(600001);
   TPlayers& trader = g_HumManage->FigureInSlot(g_HumManage->SlotForId(1000));
   trader.Id = 1000;
   trader.Name = "Trader";
