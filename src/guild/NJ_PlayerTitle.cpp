@@ -36,7 +36,6 @@ constexpr int32_t kArrowSize = 24;
 constexpr int32_t kTextX = 22;
 constexpr int32_t kTextY = 73;
 constexpr int32_t kRowStep = 30;
-constexpr int32_t kPixelsPerByte = 8;
 constexpr int32_t kCounterX = 112;
 constexpr int32_t kCounterY = 225;
 
@@ -315,7 +314,6 @@ void TNJ_PlayerTitleForm::Draw() {
     const int entry = (Page - 1) * kTitlesPerPage + row + 1;
     if (entry > Count()) break;
     const std::string text = NJ_PlayerTitleManager->GetTitleText(OwnedTitle(entry));
-    style.WrapWidth = kPixelsPerByte * static_cast<int>(text.size());
     DrawText(*surface, at.X + kTextX, at.Y + kTextY + kRowStep * row, text, style);
   }
 }

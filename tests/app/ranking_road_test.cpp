@@ -1,14 +1,13 @@
-// Titles and the contest ranking on the demo road: at entry the player owns three titles and
-// other 1 carries the picture title; the options window's title button opens the title
-// window, applying "勇者" sends 10/5 and the player's plate then shows it; the contest ranking
-// window holds the server's two pages, the first "[鬥陣擂台一]  團P比賽".
+// Titles and the contest ranking on the demo road: at entry the player owns three titles; the
+// options window's title button opens the title window, applying "勇者" sends 10/5 and the
+// player's plate then shows it; the contest ranking window holds the server's two pages, the
+// first "[鬥陣擂台一]  團P比賽".
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
@@ -36,10 +35,6 @@ TEST_F(RankingRoadTest, TheTitleWindowAppliesATitleAndTheContestPagesCame) {
   ASSERT_TRUE(RunUntil([] {
     return NJ_PlayerTitleForm->Count() == 3 && RE_GalaxyRankForm->PageCount() == 2;
   })) << ::testing::PrintToString(game.Failures());
-  TPlayers* other = SceneHuman(g_HumManage->IndexOfId(peer::DemoOtherId(1)));
-  ASSERT_NE(other, nullptr);
-  EXPECT_EQ(other->TitleNo, 12);
-  EXPECT_GE(other->TitlePic, 0);
 
   // The options window's title button.
   ASSERT_NE(Se_SystemForm, nullptr);

@@ -11,6 +11,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "common/game_screen.h"
+#include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "support/big5_literal.h"
@@ -190,6 +191,33 @@ TEST_F(TitleTest, ApplyingATitleAndTakingItOff) {
   EXPECT_EQ(sent, (std::vector<std::string>{"0A 05 0C", "0A 05 00", "0A 05 01"}));
   EXPECT_EQ(form.Chosen, 1);
   EXPECT_EQ(form.Payload, 0);
+}
+
+// The window drawn: the page's titles in white, their apply buttons (the chosen one in its own
+// picture), the arrows and the page counter for six titles.
+TEST_F(TitleTest, TheTitleWindowAsAPicture) {
+  h.UseRenderedFont();
+  h.AddSolidPicture("Form_PlayerTitle", TNJ_PlayerTitleForm::kWidth, TNJ_PlayerTitleForm::kHeight,
+                    0x203050);
+  h.AddSolidPicture("Btn_Apply1", 56, 60, 0x806040);
+  h.AddSolidPicture("Btn_Apply2", 56, 60, 0xE0C040);
+  h.AddSolidPicture("Btn_ArrowL_8", 24, 72, 0x40A0A0);
+  h.AddSolidPicture("Btn_ArrowR_8", 24, 72, 0x40A0A0);
+  h.AddSolidPicture("Num_MainInfo", 8, 11 * 10, 0xF0F0F0);
+  TNJ_PlayerTitleForm& shown = h.AddWindow<TNJ_PlayerTitleForm>();
+  ScopedGlobal<TNJ_PlayerTitleForm*> shownGlobal{NJ_PlayerTitleForm, &shown};
+  shown.PixelHit = false;
+  Receive("0A 07 06 01 02 0C 01 02 01");
+  Receive("0A 06 C1270900 02");
+  shown.Show();
+  EXPECT_EQ(shown.Chosen, 5);
+  shown.PageLeft();
+  h.Frame();
+  const TPoint at = shown.GetScreenPos();
+  // The first row's button is the unchosen picture.
+  EXPECT_EQ(h.Pixel(at.X + 170, at.Y + 75), testing_support::UIHarness::PixelOf(0x806040));
+  std::vector<uint16_t> frame(h.back.Pixels, h.back.Pixels + 800 * 600);
+  testing_support::ExpectGoldenFrame(frame, "title_window", 0x5c37be223e5b88c4);
 }
 
 }  // namespace

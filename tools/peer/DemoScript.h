@@ -456,8 +456,8 @@ inline constexpr uint16_t kDemoGpsPointY = 300;
 void AddOrganRules(TDemoScript& script);
 inline constexpr int32_t kDemoOrganId = 101;
 
-// Rankings and titles: at entry the owned titles 1, 2 and 12 (10/7), other 1's title 12
-// (10/6) and two contest ranking pages (36/9: contest 99 team mode, server 7 free-for-all);
+// Rankings and titles: at entry the owned titles 1, 2 and 12 (10/7) and two contest ranking
+// pages (36/9: contest 99 team mode, server 7 free-for-all);
 // a title applied (10/5) is answered with the player's new title (10/6).
 void AddRankingRules(TDemoScript& script);
 

@@ -1,5 +1,5 @@
 // The demo server's rankings and titles: at entry the owned titles (10/7: 1, 2 and the
-// picture title 12), the title other 1 carries (10/6: 12) and two contest ranking pages
+// picture title 12) and two contest ranking pages
 // (36/9: contest 99 in the team mode, server 7 in the free-for-all mode); a title applied
 // (10/5) is answered with the player's new title (10/6).
 #include <string>
@@ -61,7 +61,6 @@ void AddRankingRules(TDemoScript& script) {
     c.Vars["titles sent"] = "yes";
     c.Send(
         TMessageWriter(RankingHead(kRankingTitleMajor, 7)).Byte(3).Byte(1).Byte(2).Byte(12).Take());
-    c.Send(PlayerTitleMessage(DemoOtherId(1), 12));
     c.Send(ContestPage(
         99, 1,
         {ContestEntry(3, "阿飛"_b5, 2), ContestEntry(1, "小明"_b5, 1), ContestEntry(7, "Rex", 3)}));

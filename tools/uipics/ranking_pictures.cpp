@@ -8,7 +8,6 @@ const std::vector<TNamedPicture>& RankingPictures() {
       {"Btn_Apply1", 56, 60, TCut::StateRows, 3, 0},
       {"Btn_Apply2", 56, 60, TCut::StateRows, 3, 0},
       {"Title_12", 48, 16, TCut::Plain, 1, 0},
-      {"Panel22", 330, 40, TCut::Plain, 1, 0},
   };
   return pictures;
 }
