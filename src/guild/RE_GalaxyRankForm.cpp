@@ -79,6 +79,17 @@ struct TNoFields {
   void Read(TMessageView&) {}
 };
 
+// Draws the ranks in front of the rows, over the list; never hit.
+class TGalaxyRankNumbers : public TSe_GrBasic {
+ public:
+  explicit TGalaxyRankNumbers(TRE_GalaxyRankForm& form) : form_(form) {}
+  void Draw() override { form_.DrawRanks(); }
+  bool HitTest(int32_t, int32_t) override { return false; }
+
+ private:
+  TRE_GalaxyRankForm& form_;
+};
+
 }  // namespace
 
 std::string GalaxyPageTitle(uint8_t contest, uint8_t mode) {
@@ -106,17 +117,16 @@ TRE_GalaxyRankForm::TRE_GalaxyRankForm() {
              0, 200, 180);
   Width = kWidth;
   Height = kHeight;
-  for (int row = 0; row < kGalaxyShownRows; ++row) {
-    auto* panel = TSe_GrBasic::Create<TSe_panel>(*this);
-    panel->SetPicture("Panel22", kListLeft, kListTop + kRowHeight * row, kListWidth, kRowHeight,
-                      false, 0, 0, 0, 0);
-  }
+  // Children are drawn last to first: the rank numbers over the rows, the rows over their
+  // panels.
+  TSe_GrBasic::Create<TGalaxyRankNumbers>(*this, *this);
   List = TSe_GrBasic::Create<TBK_BiImgList>(*this);
   List->Name = "RankList";
   List->ImgRowHeight = kRowHeight;
   List->Indent = 40;
   List->SetBounds(kListLeft, kListTop, kListWidth, kRowHeight * kGalaxyShownRows);
   List->ColumnOffset = 150;
+  List->VerticalAlign = 2;  // beside the name, which sits in the middle of its row
   List->SetTextColor(0xFFFF);
   List->SelectedColor = 0x2E32FF;  // Windows colour value: red 255, green 50, blue 46
   List->ColumnColor = 0xFFE0;      // 0xFFFF00 in the screen's 5-6-5 pixels
@@ -125,6 +135,11 @@ TRE_GalaxyRankForm::TRE_GalaxyRankForm() {
                         kRowHeight * kGalaxyShownRows, true, 0, 0, 17, 182);
   ScrollBar->SetThumbPicture("bar_H3", 0, 0, 17, 17);
   List->SetScrollBar(ScrollBar);
+  for (int row = 0; row < kGalaxyShownRows; ++row) {
+    auto* panel = TSe_GrBasic::Create<TSe_panel>(*this);
+    panel->SetPicture("Panel22", kListLeft, kListTop + kRowHeight * row, kListWidth, kRowHeight,
+                      false, 0, 0, 0, 0);
+  }
   const int32_t closeLeft = (kWidth - kCloseWidth) / 2;
   const int32_t closeTop = kHeight - 12 - kCloseHeight;
   MakePictureButton(*this, "Btn_Close_s_1", 367, 5, 17, 17, [this] { Hide(); });
@@ -221,6 +236,14 @@ void TRE_GalaxyRankForm::Draw() {
   DrawText(*surface, slashX, pageY, "/", style);
   DrawNumber(target, slashX - 4, pageY, CurrentPage, kPageStrip, 0, true, false);
   DrawNumber(target, slashX + 16, pageY, PageCount(), kPageStrip, 0, true, false);
+}
+
+void TRE_GalaxyRankForm::DrawRanks() {
+  if (!Visible) return;
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (!surface) return;
+  const TDrawTarget target = *surface;
+  const TPoint at = GetScreenPos();
   if (CurrentPage < 1 || CurrentPage > PageCount()) return;
   const std::vector<TGalaxyRankEntry>& entries = Entries[static_cast<size_t>(CurrentPage - 1)];
   const int32_t top = List->TopIndex;

@@ -47,6 +47,8 @@ class TRE_GalaxyRankForm : public TSe_Form {
 
   void Show() override;
   void Draw() override;
+  // The ranks of the visible rows, in front of them (drawn over the list).
+  void DrawRanks();
   // 36/9: a page added, or the page of the same contest and mode replaced in place.
   void RevRankPage(uint8_t contest, uint8_t mode, std::vector<TGalaxyRankEntry> entries);
   void NextPage();

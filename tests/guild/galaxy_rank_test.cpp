@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/game_screen.h"
+#include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "guild/RE_GalaxyRankForm.h"
 #include "hud/BK_ImgLists.h"
@@ -130,6 +131,25 @@ TEST_F(GalaxyRankTest, LongNamesLargeCountsAndCutMessages) {
   Receive(cut);
   Receive("24 09 5E");
   EXPECT_EQ(form.PageCount(), 2);
+}
+
+// A contest page drawn: the title line, the rows with their names and servers over the row
+// panels, the arrows.
+TEST_F(GalaxyRankTest, AContestPageAsAPicture) {
+  h.UseRenderedFont();
+  h.AddSolidPicture("form_modulePlus", 200, 180, 0x302040);
+  h.AddSolidPicture("Panel22", 330, 40, 0x404868);
+  h.AddSolidPicture("Arrow_L2", 27, 57, 0x40A0A0);
+  h.AddSolidPicture("Arrow_R2", 27, 57, 0x40A0A0);
+  h.AddSolidPicture("Btn_Close_1", 70, 75, 0x806040);
+  TRE_GalaxyRankForm& shown = h.AddWindow<TRE_GalaxyRankForm>();
+  ScopedGlobal<TRE_GalaxyRankForm*> shownGlobal{RE_GalaxyRankForm, &shown};
+  shown.PixelHit = false;
+  Receive(Page(99, 1, {Entry(3, "Rex", 2), Entry(1, "小明"_b5, 1)}));
+  Receive("24 0A");
+  h.Frame();
+  std::vector<uint16_t> frame(h.back.Pixels, h.back.Pixels + 800 * 600);
+  testing_support::ExpectGoldenFrame(frame, "contest_page", 0xf2a91ccc85247315);
 }
 
 }  // namespace
