@@ -25,6 +25,8 @@
 #include "gm/DZ_TestPanel.h"
 #include "gm/GmTools.h"
 #include "guild/GuildInstall.h"
+#include "guild/NJ_PlayerTitle.h"
+#include "guild/RE_GalaxyRankForm.h"
 #include "housing/HousingInstall.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -430,6 +432,8 @@ void InstallFeatures() {
   InstallGpsWindows();
   InstallFNpcTeamMenu();
   InstallOrganisations();
+  InstallPlayerTitles();
+  InstallGalaxyRankForm();
   InstallTeams();
   InstallFriends();
   InstallTrade();

@@ -28,6 +28,8 @@
 #include "gm/DZ_DebugMenu.h"
 #include "gm/GmManage.h"
 #include "guild/CY_Organ.h"
+#include "guild/NJ_PlayerTitle.h"
+#include "guild/RE_GalaxyRankForm.h"
 #include "housing/UtensilManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -134,6 +136,8 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureStallMessages(connect);
   InstallPlayerWorkMessages(connect);
   InstallOrganMessages(connect);
+  InstallPlayerTitleMessages(connect);
+  InstallGalaxyRankMessages(connect);
   InstallFigureFireworks(connect);
   InstallPlayerGathering(connect);
   InstallUtensilSeats(connect);

@@ -516,14 +516,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HideMallForms, "window groups");
     SEAM_ENTRY(RestoreTalkPanel, "window groups");
     SEAM_ENTRY(ToggleTradeLock, "trade safety lock");
-    SEAM_WAITING(ToggleTitleWindow, "organisation");
+    SEAM_ENTRY(ToggleTitleWindow, "organisation");
     SEAM_ENTRY(ToggleBlackList, "friends");
     SEAM_ENTRY(ToggleOnlineTips, "tasks");
     SEAM_WAITING(ShowTopUp, "trade");
     SEAM_WAITING(ToggleExchangeCode, "trade");
     SEAM_WAITING(ToggleVip, "trade");
     SEAM_WAITING(ShowPaymentChoice, "trade");
-    SEAM_WAITING(SetTitleValue, "organisation");
     SEAM_ENTRY(InHomeScene, "housing");
     SEAM_ENTRY(EventRunning, "event windows");
     SEAM_ENTRY(VehicleInUse, "vehicles");

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_BasicConnect.h"
@@ -289,6 +290,8 @@ void TWHumManage::CopyToHuman(int32_t id, THuman& figure) {
   figure.TitleNo = e.TitleNo;
   figure.TitlePic = e.TitlePic;
   figure.Title = e.TitleText;
+  // The head title is drawn from the player figure's own text.
+  if (auto* player = dynamic_cast<TBasePlayer*>(&figure)) player->TitleText = e.TitleText;
 }
 
 int THumManage::AddWorldFigure(int32_t id) {

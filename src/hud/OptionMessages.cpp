@@ -91,6 +91,8 @@ struct TSwitchStates {
     Trade = m.ReadByte();
     Team = m.ReadByte();
     Channels = m.ReadByte();
+    // The sixth field was meant for the title window, which has no use for it; it is
+    // still read, so that a message without it stays a cut one.
     Title = m.ReadByte();
   }
 };
@@ -167,7 +169,6 @@ void InstallOptionMessages(TFConnect& connect) {
           Se_SystemForm->SetSwitch(10, s.Team);
         }
         if (TH_channelForm) TH_channelForm->SetMask(s.Channels);
-        if (SystemFormNeighbours.SetTitleValue) SystemFormNeighbours.SetTitleValue(s.Title);
       }));
   connect.RegisterHandler(
       kPointsMajor, 1, Decoded<TPointsField>([](const TMessageContext&, const TPointsField& f) {

@@ -34,8 +34,6 @@ struct TSystemFormNeighbours {
   TSeam<void()> ToggleExchangeCode;
   TSeam<void()> ToggleVip;
   TSeam<void()> ShowPaymentChoice;
-  // The title window takes the last byte of the server's switch states.
-  TSeam<void(uint8_t value)> SetTitleValue;
   // What refuses the return to a rebirth point: the scene is a home, an event runs, a
   // vehicle is in use, automatic gathering runs, a trade window is open, the scene is a PK
   // arena; and whether the player has saved a record point.

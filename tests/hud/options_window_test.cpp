@@ -170,8 +170,6 @@ TEST_F(OptionsTest, SwitchRefusalsResetTheCursorForEveryReason) {
 }
 
 TEST_F(OptionsTest, TheServersSwitchStatesSetTheWindowsAndACutOneChangesNothing) {
-  uint8_t title = 0;
-  SystemFormNeighbours.SetTitleValue = [&](uint8_t v) { title = v; };
   Dispatch(33, "02 02 01 02 02 15");  // cut: no title byte
   EXPECT_EQ(options.Switch(1), 1);
   Dispatch(33, "02 02 01 02 02 15 07");
@@ -180,7 +178,6 @@ TEST_F(OptionsTest, TheServersSwitchStatesSetTheWindowsAndACutOneChangesNothing)
   EXPECT_EQ(options.Switch(6), 2);
   EXPECT_EQ(options.Switch(10), 2);
   EXPECT_EQ(channels.Switches, (std::array<uint8_t, 6>{1, 1, 0, 1, 0, 1}));
-  EXPECT_EQ(title, 7);
   Dispatch(33, "02 09 09 09 09 1F 00");  // states outside 1..2 are ignored
   EXPECT_EQ(options.Switch(1), 2);
 }

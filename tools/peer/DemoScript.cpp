@@ -144,6 +144,7 @@ TDemoScript MakeDemoScript() {
   AddStarRules(script);
   AddGpsRules(script);
   AddOrganRules(script);
+  AddRankingRules(script);
   AddHomeRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);

@@ -456,6 +456,11 @@ inline constexpr uint16_t kDemoGpsPointY = 300;
 void AddOrganRules(TDemoScript& script);
 inline constexpr int32_t kDemoOrganId = 101;
 
+// Rankings and titles: at entry the owned titles 1, 2 and 12 (10/7) and two contest ranking
+// pages (36/9: contest 99 team mode, server 7 free-for-all);
+// a title applied (10/5) is answered with the player's new title (10/6).
+void AddRankingRules(TDemoScript& script);
+
 // The home: the town's third door (its house door) leads into home scene 63501 (20/8 or
 // 20/4 with its zone); the arrival (12/1) is answered with the scene shown (5/4), the own
 // home's layout (62/4: a table with a vase on it, a wall picture, a sofa and a bed), the

@@ -90,6 +90,8 @@ bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
 bool WriteServiceFiles(const TSampleContext& context, std::string* error);
 // The organisation main window's pictures, the labelled emblem templates and sample 1.
 bool WriteOrganFiles(const TSampleContext& context, std::string* error);
+// The title and contest ranking windows' pictures and the sample titles.
+bool WriteRankingFiles(const TSampleContext& context, std::string* error);
 // The player trade windows' pictures under the sample skins.
 bool WriteTradeFiles(const TSampleContext& context, std::string* error);
 // The friends, block list, blacklist and charm magnet windows' pictures and the blacklist's

@@ -1,0 +1,12 @@
+#pragma once
+// The named pictures of the title window and the contest ranking window at their sizes, and
+// the sample picture title.
+#include <vector>
+
+#include "uipics/toolkit_pictures.h"
+
+namespace uipics {
+
+const std::vector<TNamedPicture>& RankingPictures();
+
+}  // namespace uipics
