@@ -134,6 +134,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureStallMessages(connect);
   InstallPlayerWorkMessages(connect);
   InstallOrganMessages(connect);
+  InstallAllyMessages(connect);
   InstallFigureFireworks(connect);
   InstallPlayerGathering(connect);
   InstallUtensilSeats(connect);

@@ -805,7 +805,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddTalkMsg, "chat");
     SEAM_ENTRY(WhisperPlayerLeft, "chat");
     SEAM_ENTRY(FriendLeft, "friends");
-    SEAM_WAITING(OrganMemberLeft, "organisation");
+    SEAM_ENTRY(OrganMemberLeft, "organisation manager");
     SEAM_ENTRY(TeamMemberLeft, "teams");
     SEAM_WAITING(SetFriendStatus, "social");
     SEAM_WAITING(SetRankLevel, "organisation");
@@ -1199,7 +1199,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ShowAutoPlay, "services");
     SEAM_WAITING(AutoPlaySecond, "services");
     SEAM_ENTRY(HasOrganisation, "organisation manager");
-    SEAM_WAITING(HasAlliance, "organisation");
+    SEAM_ENTRY(HasAlliance, "organisation manager");
     SEAM_ENTRY(HomeTransceiver, "housing");
     SEAM_ENTRY(GmEarphone, "gm");
     SEAM_ENTRY(ShowRisingWord, "figure effects");
@@ -1419,6 +1419,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(PlainFriendsWindow, "organisation pages");
     SEAM_WAITING(RefreshOrganRows, "organisation pages");
     SEAM_WAITING(ToggleOrganRows, "organisation pages");
+    SEAM_ENTRY(SetOwnPresence, "friends");
   }
   {
     const TTradeNeighbours& s = TradeNeighbours;

@@ -7,11 +7,13 @@
 
 #include "characters/DZ_Player.h"
 #include "guild/CY_Organ.h"
+#include "guild/se_ArmyWindows.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -407,6 +409,21 @@ void RegisterHandlers(TFConnect& c) {
                     OnManager<TForcedEnsign>([](TCY_OrganManage& o, const TForcedEnsign& f) {
                       o.RevForcedEnsign(f.OrgId, f.Sample);
                     }));
+  c.RegisterHandler(kOrganMajor, 11,
+                    Decoded<TRestText>([](const TMessageContext&, const TRestText& f) {
+                      TSe_ChangeDeclareForm::RevRules(f.Text);
+                    }));
+  c.RegisterHandler(kOrganMajor, 22,
+                    Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                      if (f.Value == 0) SystemNotice("捐獻成功"_b5, notice::kQuickMs);
+                      if (f.Value == 1) SystemNotice("捐獻失敗"_b5, notice::kQuickMs);
+                    }));
+  c.RegisterHandler(kOrganMajor, 28,
+                    OnManager<TByteField>(
+                        [](TCY_OrganManage& o, const TByteField& f) { o.RevAllySwitch(f.Value); }));
+  c.RegisterHandler(kOrganMajor, 40, Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
+                      if (ArmyCreateForm) ArmyCreateForm->Show();
+                    }));
   c.RegisterHandler(
       kOrganMajor, 60,
       OnManager<TMemberLookFields>(
@@ -495,6 +512,18 @@ void RegisterBuilders(TFConnect& c) {
     return true;
   };
   const auto nothing = [](TMessageWriter&, uint8_t, int32_t) { return true; };
+  const auto pendingText = [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!Manager()) return false;
+    m.Bytes(Manager()->PendingText);
+    return true;
+  };
+  c.RegisterBuilder(kOrganMajor, 1, pendingText);
+  c.RegisterBuilder(kOrganMajor, 9, pendingText);
+  c.RegisterBuilder(kOrganMajor, 17, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!Manager()) return false;
+    m.Byte(Manager()->Answer);
+    return true;
+  });
   c.RegisterBuilder(kOrganMajor, 2, target);
   c.RegisterBuilder(kOrganMajor, 3, targetAnswer);
   c.RegisterBuilder(kOrganMajor, 6, nothing);

@@ -10,6 +10,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
 #include "guild/OrganNeighbours.h"
+#include "guild/se_ArmyWindows.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "platform/files.h"
 #include "shell/DZ_Loader.h"
@@ -368,8 +369,19 @@ void TSe_ArmyForm::MainAction(int action) {
         Se_TalkMsgFormPlus->ShowQuestion(
             "確定要解散組織嗎?"_b5, false, false, [o] { o->SendDissolve(); }, nullptr);
       return;
+    case 1:
+      if (ArmyList) ArmyList->ToggleVisible();
+      return;
+    case 3:
+      if (ChangeDeclareForm) {
+        ChangeDeclareForm->SetPosition(Left, Top + 76);
+        ChangeDeclareForm->Show();
+      }
+      return;
+    case 4:
+      if (AllyListForm) AllyListForm->ToggleVisible();
+      return;
     default:
-      // The member list, the rules editor and the alliance window come with their windows.
       return;
   }
 }
