@@ -1322,7 +1322,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ClosePetBuyWindow, "trade");
     SEAM_ENTRY(CareerChanged, "friends");
     SEAM_ENTRY(LookNumberChanged, "friends");
-    SEAM_WAITING(ArmyDutyExp, "organisation");
     SEAM_ENTRY(ShowCareerWindow, "services");
     SEAM_ENTRY(ShowBeforeCareerWindow, "services");
     SEAM_ENTRY(DropItemTarget, "items");
@@ -1359,7 +1358,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TStatusWindowNeighbours", s);
     SEAM_ENTRY(UseHeldOnSelf, "hot keys");
     SEAM_ENTRY(UseHeldOnPet, "hot keys");
-    SEAM_WAITING(ToggleDutyWindow, "organisation");
+    SEAM_ENTRY(ToggleDutyWindow, "organisation manager");
     SEAM_ENTRY(HasPartner, "friends");
     SEAM_WAITING(TogglePartnerWindow, "partner window");
     SEAM_WAITING(HidePartnerWindow, "partner window");

@@ -12,8 +12,10 @@
 #include "fight/FightNeighbours.h"
 #include "graphics/draw_target.h"
 #include "guild/OrganNeighbours.h"
+#include "guild/Se_donate.h"
 #include "guild/se_ArmyGroup.h"
 #include "guild/se_ArmyWindows.h"
+#include "guild/se_ArmyWork.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_MainStatus.h"
@@ -350,6 +352,8 @@ void TCY_OrganManage::HideWhenOwnMembershipEnds() {
   SetPostFlag(false);
   if (ArmyForm) ArmyForm->HideIfShown();
   HideArmyMemberWindows();
+  if (DonateForm && DonateForm->Visible) DonateForm->Hide();
+  if (ArmyWeaponBank && ArmyWeaponBank->Visible) ArmyWeaponBank->Hide();
 }
 
 void TCY_OrganManage::RemoveMember(int32_t playerId) {
@@ -443,6 +447,8 @@ void TCY_OrganManage::RevDissolveResult(uint8_t code) {
       if (ArmyForm) ArmyForm->HideIfShown();
       if (ArmyList) ArmyList->HideIfShown();
       if (AllyListForm) AllyListForm->HideIfShown();
+      if (ArmyDuty) ArmyDuty->HideIfShown();
+      if (ArmyWeaponInfo) ArmyWeaponInfo->HideIfShown();
       Call(OrganNeighbours.PlainFriendsWindow);
       return;
     case 1:
@@ -547,6 +553,7 @@ void TCY_OrganManage::RevLeaderChanged(uint8_t kind, int32_t newLeaderId) {
       if (IsOwn(oldId)) {
         if (ArmyList) ArmyList->HideIfShown();
         HideArmyMemberWindows();
+        if (ArmyWeaponBank && ArmyWeaponBank->Visible) ArmyWeaponBank->Hide();
         SetPostFlag(false);
       }
       break;

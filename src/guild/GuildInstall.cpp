@@ -10,10 +10,13 @@
 #include "graphics/draw_target.h"
 #include "guild/CY_Organ.h"
 #include "guild/CastleManage.h"
+#include "guild/Se_donate.h"
 #include "guild/se_ArmyGroup.h"
 #include "guild/se_ArmyWindows.h"
+#include "guild/se_ArmyWork.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/HudNeighbours.h"
+#include "hud/Se_StatusInfoForm.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -33,6 +36,11 @@ void InstallOrganisations() {
   RegisterCreationInstance<TBrManage>(kSiegeCreationEntry, "BrManage", BrManage);
   InstallArmyForm();
   InstallArmyWindows();
+  InstallDonateWindows();
+  InstallArmyWorkWindows();
+  StatusWindowNeighbours.ToggleDutyWindow = [] {
+    if (ArmyDuty) ArmyDuty->ToggleFromStatus();
+  };
   ResetSteps.Add(TResetStep::kOrganisations, [] {
     if (!CY_OrganManage) return;
     CY_OrganManage->SaveEnsignCache();

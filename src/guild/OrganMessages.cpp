@@ -7,7 +7,9 @@
 
 #include "characters/DZ_Player.h"
 #include "guild/CY_Organ.h"
+#include "guild/Se_donate.h"
 #include "guild/se_ArmyWindows.h"
+#include "guild/se_ArmyWork.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
@@ -470,8 +472,13 @@ void RegisterJobHandlers(TFConnect& c) {
         work.StartTick = context.Clock().GetTickCount();
         work.DurationMs = f.Kind == 1 ? kHourMs : kThreeHoursMs;
         work.Progress = f.Progress;
+        work.Makings[f.Kind].Level = f.Step;
         if (f.Kind == 1) {
           g_Player->DoAction(kProductionAction, kNoDirection, kNoDirection);
+          // The worker figure is the one of the worker choice's row under the mouse.
+          const uint16_t worker =
+              ArmyRecruit ? TSe_ArmyRecruit::WorkerNpcOfRow(ArmyRecruit->HoverRow()) : 0;
+          if (worker != 0) g_Player->MakeWorkFigures(worker);
         } else {
           g_Player->DoAction(kProductionEndAction, kNoDirection, kNoDirection);
           g_Player->FreeWorkFigures();
@@ -519,6 +526,19 @@ void RegisterBuilders(TFConnect& c) {
   };
   c.RegisterBuilder(kOrganMajor, 1, pendingText);
   c.RegisterBuilder(kOrganMajor, 9, pendingText);
+  // The donation and the weapon bank's bytes as their windows prepared them.
+  c.RegisterBuilder(kOrganMajor, 15, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!DonateForm || DonateForm->Payload.size() < 4) return false;
+    m.Bytes(DonateForm->Payload);
+    return true;
+  });
+  const auto bankPayload = [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!ArmyWeaponBank || ArmyWeaponBank->Payload.empty()) return false;
+    m.Bytes(ArmyWeaponBank->Payload);
+    return true;
+  };
+  c.RegisterBuilder(kOrganMajor, 52, bankPayload);
+  c.RegisterBuilder(kOrganMajor, 53, bankPayload);
   c.RegisterBuilder(kOrganMajor, 17, [](TMessageWriter& m, uint8_t, int32_t) {
     if (!Manager()) return false;
     m.Byte(Manager()->Answer);
