@@ -144,6 +144,7 @@ TDemoScript MakeDemoScript() {
   AddStarRules(script);
   AddGpsRules(script);
   AddOrganRules(script);
+  AddOrganWindowRules(script);
   AddHomeRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);
