@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/golden_frame.h"
 #include "guild/organ_fixture.h"
 #include "guild/se_ArmyGroup.h"
 #include "guild/se_ArmyWindows.h"
@@ -273,6 +274,23 @@ TEST_F(ArmyWindowsTest, AllianceWindowLayouts) {
   EXPECT_EQ(LastNotice().Text, "Twelve Lea 同意同盟"_b5);
   allies.Refresh();
   EXPECT_TRUE(allies.LeaveButton->Visible);
+}
+
+// The leader's alliance window drawn: the rows with their states, the leader's presence
+// pictures missing from the harness, the buttons of the tall layout.
+TEST_F(ArmyWindowsTest, AllianceWindowAsAPicture) {
+  h.UseRenderedFont();
+  Lay(kOwnId, 0, 5);
+  List(kThirdId, "Lea");
+  organ.OwnAlly = {5, 10, kOwnId, "Me", "Own", 5};
+  organ.AllyList = {{5, 12, kThirdId, "Lea", "Twelve", 9}, {0, 11, 600009, "X", "Eleven", 3}};
+  allies.PixelHit = false;
+  allies.SetPosition(100, 100);
+  allies.Show();
+  ASSERT_EQ(allies.List->GetCount(), 2);
+  h.Frame();
+  std::vector<uint16_t> frame(h.back.Pixels, h.back.Pixels + 800 * 600);
+  testing_support::ExpectGoldenFrame(frame, "alliance_window", 0x2893314d261251c1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/golden_frame.h"
 #include "datwriters/dat_writers.h"
 #include "guild/Se_donate.h"
 #include "guild/organ_fixture.h"
@@ -261,6 +262,25 @@ TEST_F(DonateTest, DutyRowsAndWeaponPages) {
   EXPECT_EQ(TSe_ArmyRecruit::WorkerNpcOfRow(21), 53011);
   EXPECT_EQ(TSe_ArmyRecruit::WorkerNpcOfRow(14), 0);
   EXPECT_EQ(TSe_ArmyRecruit::WorkerNpcOfRow(-1), 0);
+}
+
+// The donation window's totals drawn: the store's gold plus the typed gold and the packages,
+// each resource plus its addition, the contribution line.
+TEST_F(DonateTest, DonationTotalsAsAPicture) {
+  h.UseRenderedFont();
+  organ.StoreCounters = {0, 1000, 20, 30, 40, 50, 0, 0};
+  Put(1, kPackage, 3);
+  Put(2, kOre, 2);
+  donate.PixelHit = false;
+  donate.SetPosition(200, 100);
+  donate.Show();
+  donate.RefillCells();
+  donate.CellClick(1);
+  donate.CellClick(2);
+  Type("250");
+  h.Frame();
+  std::vector<uint16_t> frame(h.back.Pixels, h.back.Pixels + 800 * 600);
+  testing_support::ExpectGoldenFrame(frame, "donation_totals", 0x60628d7834651d05);
 }
 
 }  // namespace
