@@ -1,6 +1,7 @@
 // The organisation windows on the demo road, as the developer's role that leads "晨星會":
 // the member list appoints other 4 as a deputy, the rules editor changes the rules, the
-// alliance window allies with a listed organisation, and a donation is accepted; the duty
+// alliance window allies with a listed organisation, a donation of the bag's resource
+// packages is accepted; the duty
 // window shows the duty experience of the entry.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "peer/DemoScript.h"
 #include "road_fixture.h"
+#include "road_input.h"
+#include "road_program.h"
+#include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
 #include "ui/se_Memo.h"
 #include "ui/se_SelectText.h"
@@ -26,17 +30,22 @@ namespace organ_windows_road_test {
 namespace {
 
 constexpr int kAppointedOther = 4;
+constexpr uint8_t kLoginKey = 0x5A;
 
-class OrganWindowsRoadTest : public road_test::RoadAttackTest {
+class OrganWindowsRoadTest : public road_test::TDemoRoad {
  protected:
   void IntoTheTownAsDeveloper() {
-    Start(1);
-    Connect();
-    Se_IDPassored->SetCredentials(std::string(peer::kDemoDeveloperAccount), "pw");
-    Se_IDPassored->Login();
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible; }));
-    EnterSlot(1);
-    InTheTown();
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    TAccountList& account = *Se_IDPassored->AccountField;
+    Click(&account);
+    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+    Type(std::string(peer::kDemoDeveloperAccount));
+    Click(Se_IDPassored->PasswordField);
+    Type("pw");
+    clock.ScriptRandom({kLoginKey});
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     ASSERT_TRUE(RunUntil([] {
       return CY_OrganManage->OrganName == "晨星會"_b5 && CY_OrganManage->OrgMemberCount == 7;
     })) << ::testing::PrintToString(game.Failures());
@@ -106,13 +115,19 @@ TEST_F(OrganWindowsRoadTest, MemberListRulesAllianceAndDonation) {
   EXPECT_NE(AllyListForm->List->GetItem(0).find("我方同盟"_b5), std::string::npos);
   EXPECT_TRUE(AllyListForm->LeaveButton->Visible);
 
-  // A donation of nothing but the typed gold is accepted.
+  // A donation of the three resource packages in the bag is accepted; the demo server counts
+  // 100 contribution points a donated slot.
   DonateForm->OpenFromArmyForm();
   ASSERT_TRUE(DonateForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return DonateForm->Cells[peer::kDemoPackageSlot].ItemId != 0; }));
+  EXPECT_EQ(DonateForm->Cells[peer::kDemoPackageSlot].Count, 3);
+  DonateForm->CellClick(peer::kDemoPackageSlot);
+  EXPECT_EQ(DonateForm->PackageGold, 3600);
   DonateForm->OkClick();
   ASSERT_TRUE(RunUntil([this] { return Noticed("捐獻成功"_b5); }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_FALSE(DonateForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return CY_OrganManage->OrgMemberList[1].Contribution == 100; }));
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 

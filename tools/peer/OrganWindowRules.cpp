@@ -82,7 +82,7 @@ void AddOrganWindowRules(TDemoScript& script) {
                .Take());
   });
   // A donation: accepted, the store's gold grows by the gold given, the donor's contribution
-  // by a tenth of it.
+  // becomes a tenth of it and 100 a donated slot.
   script.Game.On(kOrganWindowMajor, 15, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 6) return c.Fail("39/15 without its gold");
     const int32_t gold = WindowLongAt(request, 2);
@@ -91,10 +91,11 @@ void AddOrganWindowRules(TDemoScript& script) {
     store = std::to_string(total);
     c.Send(TMessageWriter(WindowHead(kOrganWindowMajor, 22)).Byte(0).Take());
     c.Send(TMessageWriter(WindowHead(kOrganWindowMajor, 21)).Byte(1).Long(total).Take());
+    const auto slots = static_cast<int32_t>(request.size() - 6);
     c.Send(TMessageWriter(WindowHead(kOrganWindowMajor, 23))
                .Long(WindowOwnId(c))
                .Byte(1)
-               .Long(gold / 10)
+               .Long(gold / 10 + 100 * slots)
                .Take());
   });
   // Weaponry drawn out: each kind's count goes down by its amount.
