@@ -19,9 +19,11 @@
 
 namespace {
 
-constexpr uint8_t kSubs[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16,
-                             17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 29, 30, 31, 32,
-                             33, 34, 50, 51, 54, 55, 57, 58, 59, 60, 62, 63};
+// The first forty keep the places the seeds were written for; the rules, donation, alliance
+// switch and founding window codes follow.
+constexpr uint8_t kSubs[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17,
+                             18, 19, 20, 21, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34,
+                             50, 51, 54, 55, 57, 58, 59, 60, 62, 63, 11, 22, 28, 40};
 
 }  // namespace
 

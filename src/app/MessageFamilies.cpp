@@ -138,6 +138,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallOrganMessages(connect);
   InstallPlayerTitleMessages(connect);
   InstallGalaxyRankMessages(connect);
+  InstallAllyMessages(connect);
   InstallFigureFireworks(connect);
   InstallPlayerGathering(connect);
   InstallUtensilSeats(connect);

@@ -804,7 +804,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddTalkMsg, "chat");
     SEAM_ENTRY(WhisperPlayerLeft, "chat");
     SEAM_ENTRY(FriendLeft, "friends");
-    SEAM_WAITING(OrganMemberLeft, "organisation");
+    SEAM_ENTRY(OrganMemberLeft, "organisation manager");
     SEAM_ENTRY(TeamMemberLeft, "teams");
     SEAM_WAITING(SetFriendStatus, "social");
     SEAM_WAITING(SetRankLevel, "organisation");
@@ -1198,7 +1198,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ShowAutoPlay, "services");
     SEAM_WAITING(AutoPlaySecond, "services");
     SEAM_ENTRY(HasOrganisation, "organisation manager");
-    SEAM_WAITING(HasAlliance, "organisation");
+    SEAM_ENTRY(HasAlliance, "organisation manager");
     SEAM_ENTRY(HomeTransceiver, "housing");
     SEAM_ENTRY(GmEarphone, "gm");
     SEAM_ENTRY(ShowRisingWord, "figure effects");
@@ -1321,7 +1321,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ClosePetBuyWindow, "trade");
     SEAM_ENTRY(CareerChanged, "friends");
     SEAM_ENTRY(LookNumberChanged, "friends");
-    SEAM_WAITING(ArmyDutyExp, "organisation");
     SEAM_ENTRY(ShowCareerWindow, "services");
     SEAM_ENTRY(ShowBeforeCareerWindow, "services");
     SEAM_ENTRY(DropItemTarget, "items");
@@ -1358,7 +1357,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TStatusWindowNeighbours", s);
     SEAM_ENTRY(UseHeldOnSelf, "hot keys");
     SEAM_ENTRY(UseHeldOnPet, "hot keys");
-    SEAM_WAITING(ToggleDutyWindow, "organisation");
+    SEAM_ENTRY(ToggleDutyWindow, "organisation manager");
     SEAM_ENTRY(HasPartner, "friends");
     SEAM_WAITING(TogglePartnerWindow, "partner window");
     SEAM_WAITING(HidePartnerWindow, "partner window");
@@ -1418,6 +1417,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(PlainFriendsWindow, "organisation pages");
     SEAM_WAITING(RefreshOrganRows, "organisation pages");
     SEAM_WAITING(ToggleOrganRows, "organisation pages");
+    SEAM_ENTRY(SetOwnPresence, "friends");
   }
   {
     const TTradeNeighbours& s = TradeNeighbours;

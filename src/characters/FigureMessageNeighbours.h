@@ -36,8 +36,6 @@ struct TFigureMessageNeighbours {
   // Several features keep look numbers (the organisation member table, the board's own notes):
   // each listens once.
   TListeners<void(int32_t id, int32_t look, uint8_t group)> LookNumberChanged;
-  // The army duty window's experience (nothing).
-  TSeam<void(uint32_t exp)> ArmyDutyExp;
   // The career windows: the career window reset and shown with a side (1, 2) and a mode, or
   // the before-career window reset, filled for the mode and shown (nothing both).
   TSeam<void(uint8_t side, uint8_t mode)> ShowCareerWindow;

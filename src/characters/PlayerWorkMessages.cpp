@@ -370,9 +370,9 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(kDutyMajor, 1,
                           Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
-                            const auto exp = static_cast<uint32_t>(f.Value);
-                            if (g_Player) g_Player->Work.ArmyDutyExp = exp;
-                            Call(FigureMessageNeighbours.ArmyDutyExp, exp);
+                            // The duty window reads the player's value every frame.
+                            if (g_Player)
+                              g_Player->Work.ArmyDutyExp = static_cast<uint32_t>(f.Value);
                           }));
   connect.RegisterHandler(
       kOrganMajor, 53,

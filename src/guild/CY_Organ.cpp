@@ -12,7 +12,10 @@
 #include "fight/FightNeighbours.h"
 #include "graphics/draw_target.h"
 #include "guild/OrganNeighbours.h"
+#include "guild/Se_donate.h"
 #include "guild/se_ArmyGroup.h"
+#include "guild/se_ArmyWindows.h"
+#include "guild/se_ArmyWork.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_MainStatus.h"
@@ -316,6 +319,7 @@ void TCY_OrganManage::RevOrganInfo(const TOrganInfo& info) {
   DissolveDate = info.DissolveDate;
   FoundingDate = info.FoundingDate;
   AllySwitchClosed = info.AllySwitch != 0 ? 1 : 0;
+  if (AllyListForm && AllyListForm->Visible) AllyListForm->Refresh();
   if (g_Player) g_Player->OrgName = OrganName;
   Call(OrganNeighbours.RefreshOrganMail);
   Call(OrganNeighbours.WidenFriendsWindow);
@@ -347,6 +351,9 @@ void TCY_OrganManage::RevInviteAnswer(int32_t playerId, uint8_t answer) {
 void TCY_OrganManage::HideWhenOwnMembershipEnds() {
   SetPostFlag(false);
   if (ArmyForm) ArmyForm->HideIfShown();
+  HideArmyMemberWindows();
+  if (DonateForm && DonateForm->Visible) DonateForm->Hide();
+  if (ArmyWeaponBank && ArmyWeaponBank->Visible) ArmyWeaponBank->Hide();
 }
 
 void TCY_OrganManage::RemoveMember(int32_t playerId) {
@@ -368,6 +375,7 @@ void TCY_OrganManage::RemoveMember(int32_t playerId) {
     if (OrgMemberCount > 0) --OrgMemberCount;
   }
   Call(OrganNeighbours.RefreshOrganRows);
+  RefreshArmyListIfShown();
   if (IsOwn(playerId)) HideWhenOwnMembershipEnds();
 }
 
@@ -382,6 +390,7 @@ void TCY_OrganManage::RevLeaveResult(uint8_t code, int32_t playerId) {
         if (Se_InputBar) Se_InputBar->ShowSixthButton(1);
         if (ArmyForm) ArmyForm->HideIfShown();
         Call(OrganNeighbours.PlainFriendsWindow);
+        if (ArmyList) ArmyList->HideIfShown();
       } else {
         Notice("對方離開組織"_b5, 1200);
       }
@@ -414,6 +423,7 @@ void TCY_OrganManage::RevMemberJoined(int32_t playerId) {
   entry.Title = world->Nickname;
   AppendEntry(entry);
   Call(OrganNeighbours.RefreshOrganRows);
+  RefreshArmyListIfShown();
 }
 
 void TCY_OrganManage::RevOrganNames(int32_t playerId, int32_t orgId, const std::string& name) {
@@ -435,6 +445,10 @@ void TCY_OrganManage::RevDissolveResult(uint8_t code) {
       ClearOrgan();
       SetPostFlag(false);
       if (ArmyForm) ArmyForm->HideIfShown();
+      if (ArmyList) ArmyList->HideIfShown();
+      if (AllyListForm) AllyListForm->HideIfShown();
+      if (ArmyDuty) ArmyDuty->HideIfShown();
+      if (ArmyWeaponInfo) ArmyWeaponInfo->HideIfShown();
       Call(OrganNeighbours.PlainFriendsWindow);
       return;
     case 1:
@@ -469,6 +483,7 @@ void TCY_OrganManage::RevDeputyAppointed(int32_t playerId) {
   }
   const std::string name = OrgMemberList[static_cast<size_t>(slot)].Name;
   ++PostCount;
+  RefreshArmyListIfShown();
   if (IsOwn(playerId)) {
     if (ArmyForm) ArmyForm->RefreshIfShown();
     SetPostFlag(true);
@@ -486,8 +501,10 @@ void TCY_OrganManage::RevDeputyDismissed(int32_t playerId) {
   const TOrgMemberRec entry = OrgMemberList[static_cast<size_t>(slot)];
   AppendEntry(entry);
   CloseDeputyGap(slot);
+  RefreshArmyListIfShown();
   if (IsOwn(playerId)) {
     if (ArmyForm) ArmyForm->RefreshIfShown();
+    HideArmyMemberWindows();
     SetPostFlag(false);
   }
 }
@@ -520,6 +537,7 @@ void TCY_OrganManage::RevLeaderChanged(uint8_t kind, int32_t newLeaderId) {
         PostIds[static_cast<size_t>(slot)] = oldId;
         ++PostCount;
       }
+      if (IsOwn(oldId)) HideArmyMemberWindows();
       if (i > 4) {
         CloseGap(i, OrgMemberCount);
         if (OrgMemberCount > 0) --OrgMemberCount;
@@ -532,7 +550,12 @@ void TCY_OrganManage::RevLeaderChanged(uint8_t kind, int32_t newLeaderId) {
       } else {
         OrgMemberList[static_cast<size_t>(i)] = oldLeader;
       }
-      if (IsOwn(oldId)) SetPostFlag(false);
+      if (IsOwn(oldId)) {
+        if (ArmyList) ArmyList->HideIfShown();
+        HideArmyMemberWindows();
+        if (ArmyWeaponBank && ArmyWeaponBank->Visible) ArmyWeaponBank->Hide();
+        SetPostFlag(false);
+      }
       break;
     case 0:
       if (i >= 5) {
@@ -545,6 +568,7 @@ void TCY_OrganManage::RevLeaderChanged(uint8_t kind, int32_t newLeaderId) {
   }
   if (IsOwn(newLeaderId)) SetPostFlag(true);
   if (ArmyForm) ArmyForm->RefreshIfShown();
+  RefreshArmyListIfShown();
 }
 
 void TCY_OrganManage::RevRefusal(uint8_t code) {
@@ -627,6 +651,7 @@ void TCY_OrganManage::RevContribution(int32_t playerId, uint8_t flag, int32_t po
   if (flag != 1) return;
   if (const int index = IndexOfMember(playerId))
     OrgMemberList[static_cast<size_t>(index)].Contribution = points;
+  RefreshArmyListIfShown();
 }
 
 void TCY_OrganManage::RevRights(int32_t playerId, const std::vector<TOrgRightPair>& pairs) {
@@ -651,6 +676,7 @@ void TCY_OrganManage::RevWeaponryCounter(int first, uint8_t k, int32_t value) {
   const int slot = first + k - 1;
   if (k < 1 || slot < 1 || slot > kOrgWeaponryCounters) return;
   WeaponryCounters[static_cast<size_t>(slot)] = value;
+  RefreshArmyListIfShown();
 }
 
 void TCY_OrganManage::RevSiegeRefusal(uint8_t code) {
@@ -839,6 +865,7 @@ void TCY_OrganManage::ClearOrgan() {
   WeaponryCounters = {};
   RightKind = 0;
   RightValue = 0;
+  ClearAllyList();
   for (int i = 0; i <= kOrgMemberEntries; ++i) ZeroEntry(i);
   OrgMemberCount = 0;
   ArrangeInvite(0);

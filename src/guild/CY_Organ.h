@@ -78,6 +78,19 @@ struct TLookCodes {
 template <size_t N>
 TLookCodes LookCodesOf(const std::array<uint8_t, N>& digits);
 
+// One organisation of the alliance list (43/4).
+struct TSe_OrgData {
+  int32_t AllyId = 0;  // 0: in no alliance
+  int32_t OrgId = 0;
+  int32_t LeaderId = 0;
+  std::string LeaderName;
+  std::string OrgName;  // at most 14 bytes, cut on a character boundary
+  uint8_t MemberCount = 0;
+};
+
+// The alliance state words of the alliance window's rows.
+enum class TAllyState : uint8_t { kOwn, kOther, kNone };
+
 // A date as the organisation's texts show it: "yyyy/m/d".
 std::string OrganDateText(double date);
 
@@ -106,6 +119,15 @@ class TCY_OrganManage {
   std::deque<int32_t> EnsignQueue;
   std::array<TOrgMemberRec, kOrgMemberEntries + 1> OrgMemberList{};
   int OrgMemberCount = 0;
+  // The alliances: the own organisation's entry apart, the others sorted, the organisation
+  // of the pending offer.
+  TSe_OrgData OwnAlly;
+  std::vector<TSe_OrgData> AllyList;
+  int32_t AllyTargetId = 0;
+  // The player's own presence as the member list chose it: 0 online, 1 away, 2 busy.
+  uint8_t OwnPresence = 0;
+  // The text of the founding or rules request being built (39/1, 39/9); read by its builder.
+  std::string PendingText;
 
   // 1-based index of the member with `playerId` among 1..OrgMemberCount; 0 when absent or 0.
   int IndexOfMember(int32_t playerId) const;
@@ -140,6 +162,33 @@ class TCY_OrganManage {
   TEnsign PendingUpload = BlankEnsign();
   // The ids of the emblem request being built (39/19).
   std::vector<int32_t> EnsignRequest;
+
+  void SendCreate(const std::string& name);
+  void SendRules(const std::string& text);
+
+  // --- alliances ---
+  // Whether a goes before b: entries of the own alliance first (when there is one), then the
+  // larger member count.
+  bool CompareAllyEntries(const TSe_OrgData& a, const TSe_OrgData& b) const;
+  void SortAllyList();
+  TAllyState AllyStateOf(const TSe_OrgData& entry) const;
+  void ToggleAllySwitch();
+  void RequestAllyList();
+  void AskAllyOffer(int32_t orgId);
+  void SendAllyOffer();
+  void AskLeaveAlliance();
+  // Drops every entry of another alliance (all when the own alliance id is 0); how many stay.
+  size_t KeepOwnAlliance();
+  bool IsAllyLeader(int32_t playerId) const;
+  TSe_OrgData* FindAllyEntry(int32_t orgId);
+  void ClearAllyList();
+  void RevAllySwitch(uint8_t state);
+  void RevAllyInvite(int32_t orgId);
+  void RevAllyResult(uint8_t result, int32_t orgId, int32_t allyId);
+  void RevAllyLeave(uint8_t code);
+  void RevAllyList(const std::vector<TSe_OrgData>& records);
+  void RevAllyEnded(int32_t orgId);
+  void RevAllySiegeRefusal(uint8_t code);
 
   // --- server messages ---
   void RevCreateResult(uint8_t code);
@@ -206,3 +255,5 @@ extern TCY_OrganManage* CY_OrganManage;
 
 // Registers the organisation family's handlers and builders.
 void InstallOrganMessages(TFConnect& connect);
+// Registers the alliance family's handlers and builders (major 43).
+void InstallAllyMessages(TFConnect& connect);

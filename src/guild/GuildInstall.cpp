@@ -6,12 +6,17 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/WorldPlayerNeighbours.h"
 #include "graphics/draw_target.h"
 #include "guild/CY_Organ.h"
 #include "guild/CastleManage.h"
+#include "guild/Se_donate.h"
 #include "guild/se_ArmyGroup.h"
+#include "guild/se_ArmyWindows.h"
+#include "guild/se_ArmyWork.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/HudNeighbours.h"
+#include "hud/Se_StatusInfoForm.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -30,6 +35,12 @@ void InstallOrganisations() {
   RegisterCreationInstance<TCastleManage>(kSiegeCreationEntry, "CastleManage", CastleManage);
   RegisterCreationInstance<TBrManage>(kSiegeCreationEntry, "BrManage", BrManage);
   InstallArmyForm();
+  InstallArmyWindows();
+  InstallDonateWindows();
+  InstallArmyWorkWindows();
+  StatusWindowNeighbours.ToggleDutyWindow = [] {
+    if (ArmyDuty) ArmyDuty->ToggleFromStatus();
+  };
   ResetSteps.Add(TResetStep::kOrganisations, [] {
     if (!CY_OrganManage) return;
     CY_OrganManage->SaveEnsignCache();
@@ -48,6 +59,12 @@ void InstallOrganisations() {
     return CY_OrganManage && organNumber != 0 ? CY_OrganManage->IndexOfEnsign(organNumber) : -1;
   };
   ChatNeighbours.HasOrganisation = [] { return g_Player && g_Player->OrganLeaderId != 0; };
+  ChatNeighbours.HasAlliance = [] { return CY_OrganManage && CY_OrganManage->OwnAlly.AllyId != 0; };
+  WorldPlayerNeighbours.OrganMemberLeft = [](int32_t id) {
+    RefreshArmyListIfShown();
+    if (CY_OrganManage && CY_OrganManage->IsAllyLeader(id) && AllyListForm && AllyListForm->Visible)
+      AllyListForm->Refresh();
+  };
   HudNeighbours.SiegeArea = [](uint16_t sceneId) { return TCastleManage::IsSiegeArea(sceneId); };
   HudNeighbours.BattleRoyaleScene = [](uint16_t sceneId) {
     return TBrManage::IsBattleRoyaleScene(sceneId);

@@ -7,11 +7,15 @@
 
 #include "characters/DZ_Player.h"
 #include "guild/CY_Organ.h"
+#include "guild/Se_donate.h"
+#include "guild/se_ArmyWindows.h"
+#include "guild/se_ArmyWork.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -407,6 +411,21 @@ void RegisterHandlers(TFConnect& c) {
                     OnManager<TForcedEnsign>([](TCY_OrganManage& o, const TForcedEnsign& f) {
                       o.RevForcedEnsign(f.OrgId, f.Sample);
                     }));
+  c.RegisterHandler(kOrganMajor, 11,
+                    Decoded<TRestText>([](const TMessageContext&, const TRestText& f) {
+                      TSe_ChangeDeclareForm::RevRules(f.Text);
+                    }));
+  c.RegisterHandler(kOrganMajor, 22,
+                    Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                      if (f.Value == 0) SystemNotice("捐獻成功"_b5, notice::kQuickMs);
+                      if (f.Value == 1) SystemNotice("捐獻失敗"_b5, notice::kQuickMs);
+                    }));
+  c.RegisterHandler(kOrganMajor, 28,
+                    OnManager<TByteField>(
+                        [](TCY_OrganManage& o, const TByteField& f) { o.RevAllySwitch(f.Value); }));
+  c.RegisterHandler(kOrganMajor, 40, Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
+                      if (ArmyCreateForm) ArmyCreateForm->Show();
+                    }));
   c.RegisterHandler(
       kOrganMajor, 60,
       OnManager<TMemberLookFields>(
@@ -453,8 +472,13 @@ void RegisterJobHandlers(TFConnect& c) {
         work.StartTick = context.Clock().GetTickCount();
         work.DurationMs = f.Kind == 1 ? kHourMs : kThreeHoursMs;
         work.Progress = f.Progress;
+        work.Makings[f.Kind].Level = f.Step;
         if (f.Kind == 1) {
           g_Player->DoAction(kProductionAction, kNoDirection, kNoDirection);
+          // The worker figure is the one of the worker choice's row under the mouse.
+          const uint16_t worker =
+              ArmyRecruit ? TSe_ArmyRecruit::WorkerNpcOfRow(ArmyRecruit->HoverRow()) : 0;
+          if (worker != 0) g_Player->MakeWorkFigures(worker);
         } else {
           g_Player->DoAction(kProductionEndAction, kNoDirection, kNoDirection);
           g_Player->FreeWorkFigures();
@@ -495,6 +519,31 @@ void RegisterBuilders(TFConnect& c) {
     return true;
   };
   const auto nothing = [](TMessageWriter&, uint8_t, int32_t) { return true; };
+  const auto pendingText = [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!Manager()) return false;
+    m.Bytes(Manager()->PendingText);
+    return true;
+  };
+  c.RegisterBuilder(kOrganMajor, 1, pendingText);
+  c.RegisterBuilder(kOrganMajor, 9, pendingText);
+  // The donation and the weapon bank's bytes as their windows prepared them.
+  c.RegisterBuilder(kOrganMajor, 15, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!DonateForm || DonateForm->Payload.size() < 4) return false;
+    m.Bytes(DonateForm->Payload);
+    return true;
+  });
+  const auto bankPayload = [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!ArmyWeaponBank || ArmyWeaponBank->Payload.empty()) return false;
+    m.Bytes(ArmyWeaponBank->Payload);
+    return true;
+  };
+  c.RegisterBuilder(kOrganMajor, 52, bankPayload);
+  c.RegisterBuilder(kOrganMajor, 53, bankPayload);
+  c.RegisterBuilder(kOrganMajor, 17, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!Manager()) return false;
+    m.Byte(Manager()->Answer);
+    return true;
+  });
   c.RegisterBuilder(kOrganMajor, 2, target);
   c.RegisterBuilder(kOrganMajor, 3, targetAnswer);
   c.RegisterBuilder(kOrganMajor, 6, nothing);

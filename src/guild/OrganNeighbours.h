@@ -2,6 +2,7 @@
 // What the organisation manager reaches of the social windows above it: the team panel, the
 // organisation notice board, the organisation mail and the friends window. An empty entry
 // does nothing.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,8 @@ struct TOrganNeighbours {
   // The friends window switched to its wide layout and organisation rows, then shown or
   // hidden.
   TSeam<void()> ToggleOrganRows;
+  // The friends window takes the player's own presence (0 online, 1 away, 2 busy).
+  TSeam<void(uint8_t state)> SetOwnPresence;
 };
 
 extern TOrganNeighbours OrganNeighbours;

@@ -10,6 +10,9 @@
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
 #include "guild/OrganNeighbours.h"
+#include "guild/Se_donate.h"
+#include "guild/se_ArmyWindows.h"
+#include "guild/se_ArmyWork.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "platform/files.h"
 #include "shell/DZ_Loader.h"
@@ -250,11 +253,18 @@ TSe_ArmyForm::TSe_ArmyForm() {
     Actions[static_cast<size_t>(i)] =
         MakePictureButton(*this, "Btn_ArmyMain" + std::to_string(i + 1), 30 + 82 * (i % 3),
                           320 + 26 * (i / 3), 76, 22, [this, i] { MainAction(i); });
-  DonateButton = MakePictureButton(*this, "btn_Donate", 110, 350, 76, 22, [] {});
+  DonateButton = MakePictureButton(*this, "btn_Donate", 110, 350, 76, 22, [] {
+    if (DonateForm) DonateForm->OpenFromArmyForm();
+  });
   for (int j = 0; j < 11; ++j)
     Weapons[static_cast<size_t>(j)] = MakePictureButton(*this, "Btn_weapon" + std::to_string(j + 1),
-                                                        30, 40 + 30 * (j + 1), 90, 24, [] {});
-  WeaponBankButton = MakePictureButton(*this, "btn_weaponBank", 200, 380, 76, 22, [] {});
+                                                        30, 40 + 30 * (j + 1), 90, 24, [j] {
+                                                          if (ArmyWeaponInfo)
+                                                            ArmyWeaponInfo->OpenOn(j + 1);
+                                                        });
+  WeaponBankButton = MakePictureButton(*this, "btn_weaponBank", 200, 380, 76, 22, [] {
+    if (ArmyWeaponBank) ArmyWeaponBank->ToggleVisible();
+  });
   static const std::string kHints[kTools] = {"畫點"_b5, "畫線"_b5,   "畫方框"_b5, "畫圓框"_b5,
                                              "填滿"_b5, "上一筆"_b5, "下一筆"_b5, "全部刪除"_b5};
   // The buttons in the order of their icons; their tool numbers follow the editor's tools.
@@ -368,8 +378,19 @@ void TSe_ArmyForm::MainAction(int action) {
         Se_TalkMsgFormPlus->ShowQuestion(
             "確定要解散組織嗎?"_b5, false, false, [o] { o->SendDissolve(); }, nullptr);
       return;
+    case 1:
+      if (ArmyList) ArmyList->ToggleVisible();
+      return;
+    case 3:
+      if (ChangeDeclareForm) {
+        ChangeDeclareForm->SetPosition(Left, Top + 76);
+        ChangeDeclareForm->Show();
+      }
+      return;
+    case 4:
+      if (AllyListForm) AllyListForm->ToggleVisible();
+      return;
     default:
-      // The member list, the rules editor and the alliance window come with their windows.
       return;
   }
 }

@@ -391,7 +391,7 @@ const TManifestFamily kFamilies[] = {
     {"announcements, leave-word board and rankings", true, {36}},
     {"arena values, livelihood, recipes and pet rebirth", true, {37, 38, 41, 44}},
     {"organisations", false, {39}},
-    {"alliances", false, {43}},
+    {"alliances", true, {43}},
     {"marriage", false, {45}},
     {"fight commands and battle events", true, {50, 51, 52, 53}},
     {"accounts, role selection and server transfer", false, {55, 56, 63}, {}, {87}},

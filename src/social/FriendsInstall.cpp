@@ -9,6 +9,7 @@
 #include "characters/SceneMessages.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "guild/CY_Organ.h"
+#include "guild/OrganNeighbours.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/HudNeighbours.h"
 #include "hud/Se_StatusInfoForm.h"
@@ -58,6 +59,10 @@ void FillFriendChatSeams() {
     return BlackNameListForm && BlackNameListForm->IsBlacklisted(id, name);
   };
   ChatNeighbours.FriendsLoaded = [] { return FriendsWindow && FriendsWindow->Friends.Loaded; };
+  // The member list's presence choice is the friends window's own state too.
+  OrganNeighbours.SetOwnPresence = [](uint8_t state) {
+    if (FriendsWindow) FriendsWindow->MyState = state;
+  };
   ChatNeighbours.FriendById = [](int32_t id) -> std::optional<TChatContact> {
     if (!FriendsWindow) return std::nullopt;
     const TFriendTable& t = FriendsWindow->Friends;

@@ -74,4 +74,7 @@ inline constexpr uint8_t kSampleRefillPotionSlot = 49;
 inline constexpr uint16_t kSampleBone = 34017;
 inline constexpr uint8_t kSampleBoneSlot = 50;
 
+// The organisations' resource package.
+inline constexpr uint16_t kSampleResourcePackage = 53011;
+
 }  // namespace datwriters

@@ -494,6 +494,8 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleJoyToken, "歡樂代幣"_b5, 9, 0, 1, 1);
   bagItem(kSampleDollPrize, "小熊娃娃"_b5, 9, 0, 1, 1);
   bagItem(kSampleDollConsolation, "糖果"_b5, 9, 0, 1, 1);
+  // The organisations' resource package (category 53): donated or put into the weapon bank.
+  bagItem(kSampleResourcePackage, "資源包"_b5, 53, 0, 1, 1);
   return items;
 }
 

@@ -80,7 +80,12 @@ std::vector<TItemSpec> DemoBag() {
 }
 
 std::vector<TItemSpec> BagOfConnection(TPeerConnection& c) {
-  return c.Vars["account"] == kDemoServicesAccount ? ServicesBag() : DemoBag();
+  if (c.Vars["account"] == kDemoServicesAccount) return ServicesBag();
+  std::vector<TItemSpec> bag = DemoBag();
+  // The developer's role also carries resource packages for the organisation windows.
+  if (c.Vars["account"] == kDemoDeveloperAccount)
+    bag.push_back(Bagged(kDemoPackageSlot, datwriters::kSampleResourcePackage, 3));
+  return bag;
 }
 
 TItemSpec DemoGift() {

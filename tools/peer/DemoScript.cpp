@@ -145,6 +145,7 @@ TDemoScript MakeDemoScript() {
   AddGpsRules(script);
   AddOrganRules(script);
   AddRankingRules(script);
+  AddOrganWindowRules(script);
   AddHomeRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);

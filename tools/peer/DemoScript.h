@@ -460,6 +460,18 @@ inline constexpr int32_t kDemoOrganId = 101;
 // pages (36/9: contest 99 team mode, server 7 free-for-all);
 // a title applied (10/5) is answered with the player's new title (10/6).
 void AddRankingRules(TDemoScript& script);
+// The organisation windows: a rights change (39/16) comes back as the rights (39/24), an
+// appointment (39/10) as the new deputy (39/12), new rules (39/9) as the rules (39/11), the
+// alliance switch (39/17) as its state (39/28); the alliance list (43/4) holds the own
+// organisation and three others led by others 1, 0 and 7 (the last two allied with each
+// other); an offer (43/1) is agreed (43/2 result 1), leaving (43/3) ends the alliance (43/3
+// code 0); a donation (39/15) is accepted (39/22) with the store's gold (39/21) and the
+// donor's contribution (39/23: a tenth of the gold and 100 a slot); weaponry drawn (39/52) comes
+// back as its counts (39/27); founding "晨星" (39/1) succeeds with the new organisation (39/2), any
+// other name is taken. At entry the duty experience (38/1).
+void AddOrganWindowRules(TDemoScript& script);
+// The developer's role carries three resource packages in this bag slot.
+inline constexpr uint8_t kDemoPackageSlot = 5;
 
 // The home: the town's third door (its house door) leads into home scene 63501 (20/8 or
 // 20/4 with its zone); the arrival (12/1) is answered with the scene shown (5/4), the own
