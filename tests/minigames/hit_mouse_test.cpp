@@ -300,5 +300,18 @@ TEST_F(HitMouseTest, LeavingSendsNoughtAtOnceAndTheClockSendsNothingMore) {
   EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(HitMouseTest, ALeaveAfterTheResultRepeatsTheResult) {
+  StartHit();
+  Play();
+  Hit()->TimeLeft = 1;
+  Hit()->Score = 31;
+  Step(1000);
+  Step(3000);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"39 01 01"});
+  Step(1000);
+  explain.ExitClick();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"39 01 01"}) << "a won game is not turned into a loss";
+}
+
 }  // namespace
 }  // namespace minigames_test

@@ -385,6 +385,15 @@ TEST_F(ThrowGameTest, TheDepthOrderRunsByFootLineAndLandingLine) {
   EXPECT_EQ(tail, (std::vector<int>{5, 1, 11, 2, 6, 3, 7, 4, 8}));
 }
 
+TEST_F(ThrowGameTest, ALeaveAfterAWinReportsTheWin) {
+  StartThrow();
+  for (int i = 1; i <= 4; ++i) Throw()->Opponent(i).Lives = 0;
+  Step();
+  ASSERT_EQ(Throw()->Result, 1);
+  explain.ExitClick();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"39 01 01"});
+}
+
 TEST_F(ThrowGameTest, LeavingLosesAtOnceAndTheBattleReportsNothingElse) {
   StartThrow();
   for (int i = 1; i <= 4; ++i) Throw()->Opponent(i).Lives = 0;
