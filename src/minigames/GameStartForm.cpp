@@ -6,6 +6,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/AllFormManager.h"
+#include "minigames/HitMouse.h"
 #include "minigames/SportManage.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -43,8 +44,8 @@ constexpr const char* kStart = "btn_Start_1";
 constexpr const char* kLeave = "btn_Leave_1";
 constexpr const char* kClose = "btn_close_s_1";
 
-// Ops 3 and 5 choose among their pictures by their game's animal and dressing, which come
-// with those games; the table holds the first picture of each.
+// Ops 3 and 5 choose among their pictures by their game's animal and dressing; the table
+// holds the first picture of each (op 5's dressing comes with its game).
 constexpr TStartLayout kLayouts[] = {
     {1, "Throw_Exp_Form", 225, 388, 507, 122, 465, 210, 465, 338, kStart, kLeave, kClose},
     {2, "MiniGame_Explan_Form", 215, 409, 525, 144, 488, 209, 488, 359, kStart, kLeave, kClose},
@@ -126,6 +127,15 @@ TSe_FixedButton* MakeButton(TSe_GrBasic& owner, int32_t tag, std::string_view hi
   return button;
 }
 
+// The hit-mouse game's explanation shows its animal: mouse, rabbit or turtle.
+std::string HitMouseStartPicture() {
+  static constexpr const char* kPictures[] = {"HitMouse_Exp_Form", "HitRabit_Exp_Form",
+                                              "HitTurtle_Exp_Form"};
+  const auto* game =
+      SportManage ? dynamic_cast<const CH_THitMouseGame*>(SportManage->Game(kHitMouseOp)) : nullptr;
+  return kPictures[game && game->AnimalKind <= 2 ? game->AnimalKind : 0];
+}
+
 }  // namespace
 
 TCH_GameStartForm::TCH_GameStartForm() {
@@ -152,6 +162,7 @@ void TCH_GameStartForm::SetupForOp(uint8_t op) {
   for (const TStartLayout& l : kLayouts) {
     if (l.Op != op) continue;
     PictureName = l.Picture;
+    if (op == kHitMouseOp) PictureName = HitMouseStartPicture();
     SetPicture(PictureName, l.Left, kTop, l.Width, l.Height, false, 0, 0, 0, 0);
     PlaceButton(*StartButton, l.StartPicture, l.StartX, l.StartY, kButtonWidth, kButtonHeight);
     PlaceButton(*LeaveButton, l.LeavePicture, l.LeaveX, l.LeaveY, kButtonWidth, kButtonHeight);

@@ -12,9 +12,13 @@
 #include "minigames/CatchDoll.h"
 #include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/HitMouse.h"
+#include "minigames/LuckyCatch.h"
 #include "minigames/Poke.h"
+#include "minigames/Pumpkin.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
+#include "minigames/ThrowGame.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/CreationTable.h"
@@ -68,6 +72,10 @@ void InstallMiniGames() {
                                          InstallSpinners(*SportManage);
                                          InstallPoke(*SportManage);
                                          InstallDigHole(*SportManage);
+                                         InstallHitMouse(*SportManage);
+                                         InstallThrowGame(*SportManage);
+                                         InstallLuckyCatch(*SportManage);
+                                         InstallPumpkin(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -79,6 +87,8 @@ void InstallMiniGames() {
   InstallSpinnerWindows();
   InstallPokeWindow();
   InstallDigHoleWindow();
+  InstallLuckyCatchWindow();
+  InstallPumpkinWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;

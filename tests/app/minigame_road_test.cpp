@@ -10,8 +10,12 @@
 // strips stop on the server's stops and the prize shows; "離開" before the next press. Its
 // fourth is the card-flip game: paid (71/16), dealt, a matching first pair dealt again, a
 // missed second pair, the go-on after the fourth flip (57/9, 4), and "離開" back to the town.
+// Its sixth line onwards start the games the client decides alone: the hit-mouse game won by
+// real strikes (its result 57/1 with 1, the server's end, the HUD back) and the pumpkin game
+// lost by the ghosts that get home with their pumpkins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,7 +29,9 @@
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/HitMouse.h"
 #include "minigames/Poke.h"
+#include "minigames/Pumpkin.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "road_fixture.h"
@@ -114,10 +120,12 @@ class GameKeeperRoadTest : public road_test::TDemoRoad {
   void AskTheKeeper() {
     const int32_t x = eventwriters::kSampleGameKeeperX;
     const int32_t y = eventwriters::kSampleGameKeeperY;
+    const size_t before = written.size();
     Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
-    })) << ::testing::PrintToString(game.Failures());
+    })) << ::testing::PrintToString(game.Failures())
+        << ::testing::PrintToString(WrittenFrom(before));
     Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->ChoiceListShown &&
@@ -388,6 +396,77 @@ TEST_F(GameKeeperRoadTest, TheKeepersCardFlipPlaysToItsFourthFlip) {
   EXPECT_TRUE(TalkMsgForm->Visible);
   EXPECT_FALSE(PokeForm->Visible);
   EXPECT_EQ(Poke(), nullptr);
+}
+
+CH_THitMouseGame* HitMouse() {
+  return SportManage ? dynamic_cast<CH_THitMouseGame*>(SportManage->Game(kHitMouseOp)) : nullptr;
+}
+
+TPumpkin* PumpkinGame() {
+  return SportManage ? dynamic_cast<TPumpkin*>(SportManage->Game(kPumpkinOp)) : nullptr;
+}
+
+TEST_F(GameKeeperRoadTest, TheKeepersHitMouseGameIsWonByStrikesAndItsPumpkinGameLost) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheKeeper());
+
+  // "打地鼠": the mouse; the start window shows its picture.
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Se_TalkMsgFormPlus->ListClick(5);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == kHitMouseOp && HitMouse(); }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(HitMouse()->AnimalKind, CH_THitMouseGame::kMouse);
+  EXPECT_EQ(CH_GameStartForm->PictureName, "HitMouse_Exp_Form");
+  EXPECT_FALSE(TalkMsgForm->Visible);
+  Click(CH_GameStartForm->StartButton);
+  ASSERT_TRUE(RunUntil([] { return HitMouse()->HitState == CH_THitMouseGame::kPlaying; }));
+  // Strike every animal that shows, never a bomb, until time is up.
+  const size_t before = written.size();
+  while (HitMouse() && HitMouse()->HitState == CH_THitMouseGame::kPlaying) {
+    bool struck = false;
+    for (const CH_THitMouseGame::THole& hole : HitMouse()->Holes) {
+      const bool up = hole.State == CH_THitMouseGame::kRising ||
+                      hole.State == CH_THitMouseGame::kUp ||
+                      hole.State == CH_THitMouseGame::kSinking;
+      if (!up || hole.IsAnimal == 0 || hole.RiseFrame < 1) continue;
+      if (HitMouse()->HammerState != 0) break;
+      Click(TPoint(hole.X + 50, hole.Y + 40));
+      struck = true;
+      break;
+    }
+    if (!struck) Frame();
+  }
+  ASSERT_NE(HitMouse(), nullptr);
+  EXPECT_GE(HitMouse()->Score, CH_THitMouseGame::kWinningScore);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> result = WrittenFrom(before);
+  EXPECT_NE(std::find(result.begin(), result.end(), "39 01 01"), result.end());
+  EXPECT_EQ(std::find(result.begin(), result.end(), "39 01 00"), result.end());
+  EXPECT_TRUE(TalkMsgForm->Visible);
+  EXPECT_EQ(HitMouse(), nullptr);
+  // The town is drawn again before the keeper can be pointed at.
+  for (int i = 0; i < 20; ++i) Frame();
+
+  // "南瓜大戰": nobody fires, the ghosts get home with their pumpkins and the lives go.
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Se_TalkMsgFormPlus->ListClick(6);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == kPumpkinOp && PumpkinGame(); }))
+      << ::testing::PrintToString(game.Failures());
+  Click(CH_GameStartForm->StartButton);
+  ASSERT_TRUE(RunUntil([] { return PumpkinForm->Visible; }));
+  const size_t playing = written.size();
+  ASSERT_TRUE(RunUntil([] { return PumpkinGame()->State == TPumpkin::kOver; }, 3000));
+  EXPECT_FALSE(PumpkinGame()->Won());
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> lost = WrittenFrom(playing);
+  EXPECT_NE(std::find(lost.begin(), lost.end(), "39 01 00"), lost.end());
+  EXPECT_EQ(std::find(lost.begin(), lost.end(), "39 01 01"), lost.end());
+  EXPECT_TRUE(TalkMsgForm->Visible);
+  EXPECT_FALSE(PumpkinForm->Visible);
 }
 
 }  // namespace

@@ -28,11 +28,15 @@
 #include "minigames/CatchDoll.h"
 #include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/HitMouse.h"
+#include "minigames/LuckyCatch.h"
 #include "minigames/MiniGames.h"
 #include "minigames/Poke.h"
 #include "minigames/PrizeFlow.h"
+#include "minigames/Pumpkin.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
+#include "minigames/ThrowGame.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_GameGlobals.h"
 #include "ui/Notices.h"
@@ -92,6 +96,10 @@ class MiniGameFixture : public testing_support::GameScreenTest {
     InstallSpinners(manage);
     InstallPoke(manage);
     InstallDigHole(manage);
+    InstallHitMouse(manage);
+    InstallThrowGame(manage);
+    InstallLuckyCatch(manage);
+    InstallPumpkin(manage);
     player.Id = 500001;
     player.SceneId = kTown;
     PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
@@ -168,6 +176,8 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   TMarioThirdForm& marioThirdForm = h.AddWindow<TMarioThirdForm>();
   TPokeForm& pokeForm = h.AddWindow<TPokeForm>();
   TDigHoleForm& digForm = h.AddWindow<TDigHoleForm>();
+  TLuckeyForm& luckeyForm = h.AddWindow<TLuckeyForm>();
+  TPumpkinForm& pumpkinForm = h.AddWindow<TPumpkinForm>();
   TRe_TalkMsgFormPlus_2& midNotices = h.AddWindow<TRe_TalkMsgFormPlus_2>();
   TSe_TalkMsgFormPlus& speaker = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& game = h.AddWindow<TSe_TalkMsgFormPlus>();
@@ -187,6 +197,8 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   ScopedGlobal<TMarioThirdForm*> g22{MarioThirdForm, &marioThirdForm};
   ScopedGlobal<TPokeForm*> g23{PokeForm, &pokeForm};
   ScopedGlobal<TDigHoleForm*> g24{DigHoleForm, &digForm};
+  ScopedGlobal<TLuckeyForm*> g25{LuckeyForm, &luckeyForm};
+  ScopedGlobal<TPumpkinForm*> g26{PumpkinForm, &pumpkinForm};
   ScopedGlobal<TRe_TalkMsgFormPlus_2*> g14{Re_TalkMsgFormPlus_2, &midNotices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g15{Se_TalkMsgFormPlus, &speaker};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g16{GameTalkMsgForm, &game};

@@ -43,6 +43,11 @@ std::vector<TTalkRecord> SampleTalks() {
       {43, "拼拼樂"_b5},
       {44, "翻翻樂"_b5},
       {45, "戳戳樂"_b5},
+      // The keeper's list lines of the games the client decides alone.
+      {60, "打地鼠"_b5},
+      {61, "南瓜大戰"_b5},
+      {62, "幸運接接樂"_b5},
+      {63, "丟丟樂"_b5},
   };
 }
 

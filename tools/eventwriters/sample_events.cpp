@@ -145,13 +145,17 @@ TRE_Scene TownEvents() {
   TInteract& corner = scene.Interacts.Make(++scene.Interacts.Count);
   corner.Id = kSampleGameKeeperMenu;
   corner.MenuKind = 1;
-  corner.EntryCount = 6;
+  corner.EntryCount = 10;
   corner.Entries[1] = TInteractEntry{0, kSampleGameKeeperQuestion, 1, 1};
   corner.Entries[2] = TInteractEntry{0, kSampleGameKeeperCatchDoll, 1, 3};
   corner.Entries[3] = TInteractEntry{0, kSampleGameKeeperBoxing, 1, 3};
   corner.Entries[4] = TInteractEntry{0, kSampleGameKeeperSpinner, 1, 3};
   corner.Entries[5] = TInteractEntry{0, kSampleGameKeeperPoke, 1, 3};
   corner.Entries[6] = TInteractEntry{0, kSampleGameKeeperRefused, 1, 3};
+  corner.Entries[7] = TInteractEntry{0, kSampleGameKeeperHitMouse, 1, 3};
+  corner.Entries[8] = TInteractEntry{0, kSampleGameKeeperPumpkin, 1, 3};
+  corner.Entries[9] = TInteractEntry{0, kSampleGameKeeperLucky, 1, 3};
+  corner.Entries[10] = TInteractEntry{0, kSampleGameKeeperThrow, 1, 3};
 
   // The item store: a goods line for the herb and one for the red potion.
   TInteract& shop = scene.Interacts.Make(++scene.Interacts.Count);

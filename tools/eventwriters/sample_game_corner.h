@@ -26,5 +26,12 @@ inline constexpr uint16_t kSampleGameKeeperSpinner = 43;
 inline constexpr uint16_t kSampleGameKeeperPoke = 44;
 inline constexpr uint16_t kSampleGameKeeperRefused = 45;
 inline constexpr uint16_t kSampleGameKeeperMenu = 5;
+// The keeper's list also starts the games the client decides alone: the hit-mouse game with
+// the mouse (11000), the pumpkin game, the lucky catch (10000) and the throw game on ground 1
+// against the sample wolves (the list's sixth to ninth lines).
+inline constexpr uint16_t kSampleGameKeeperHitMouse = 60;
+inline constexpr uint16_t kSampleGameKeeperPumpkin = 61;
+inline constexpr uint16_t kSampleGameKeeperLucky = 62;
+inline constexpr uint16_t kSampleGameKeeperThrow = 63;
 
 }  // namespace eventwriters

@@ -156,6 +156,7 @@ TDemoScript MakeDemoScript() {
   AddTeamRules(script);
   AddFriendRules(script);
   AddMiniGameRules(script);
+  AddArcadeRules(script);
   return script;
 }
 

@@ -153,6 +153,12 @@ bool InDemoMeadow(int32_t x, int32_t y);
 // leave (57/1) ends it.
 void AddMiniGameRules(TDemoScript& script);
 inline constexpr int32_t kDemoMachinePoints = 40;
+// The games the client decides alone (ArcadeRules.cpp): the game-corner keeper's list starts
+// the hit-mouse, pumpkin, lucky catch and throw games (57/1); the client's result (57/1) is
+// logged and ends the game (57/2).
+void AddArcadeRules(TDemoScript& script);
+inline constexpr uint16_t kDemoThrowOpponent = 12001;
+inline constexpr uint8_t kDemoThrowGround = 1;
 void AddOptionRules(TDemoScript& script);
 
 // The bag: after the scene rules' 92 has shown the own player, the demo bag (23/5), then one

@@ -67,6 +67,10 @@ void TPeerConnection::Reset() {
   peer_.resetAsked_ = true;
 }
 
+void TPeerConnection::Log(const std::string& line) const {
+  peer_.Log(line);
+}
+
 void TPeerConnection::Fail(std::string what) {
   peer_.Fail(std::move(what));
 }

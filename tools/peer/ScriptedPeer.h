@@ -47,6 +47,8 @@ class TPeerConnection {
   void Reset();
   // Records a failed check (and logs it).
   void Fail(std::string what);
+  // A line of the peer's log.
+  void Log(const std::string& line) const;
   // 1 for the first connection, 2 for the next, ...
   int Number() const;
   // The peer's clock, milliseconds.
