@@ -106,6 +106,7 @@
 #include "trade/BK_Menu.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
+#include "trade/MoneyServices.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -435,6 +436,7 @@ void InstallFeatures() {
   InstallTrade();
   InstallNpcShops();
   InstallBoards();
+  InstallMoneyServices();
   InstallHousing();
   InstallServices();
   InstallMiniGames();
@@ -467,6 +469,7 @@ void SetUpForm(TForm1& form) {
   SetUpDupMisForm(form);
   SetUpPlayerStates(form);
   SetUpTrade(form);
+  SetUpMoneyServices(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);
   SetUpRestOverlay(form);

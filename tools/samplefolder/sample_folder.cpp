@@ -30,7 +30,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,    WriteCryFiles,
     WriteStatusBarFiles,   WriteStarFiles,       WriteSkillWindowFiles, WriteMapViewFiles,
     WriteGpsFiles,         WriteVehicleFiles,    WriteOrganFiles,       WriteTradeFiles,
-    WriteServiceFiles,     WriteMiniGameFiles,   WriteFriendFiles,
+    WriteServiceFiles,     WriteMiniGameFiles,   WriteFriendFiles,      WriteMoneyFiles,
 };
 
 }  // namespace
