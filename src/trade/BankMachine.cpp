@@ -363,7 +363,11 @@ void TExchange::Hide() {
 void TExchange::RevOpen(int32_t rate) {
   Rate = rate;
   // Without a rate above 0 there is nothing to exchange (and the cap cut divides by it).
-  if (rate > 0) Show();
+  if (rate > 0) {
+    Show();
+  } else {
+    Hide();
+  }
 }
 
 bool TExchange::FeeApplies() const {
@@ -553,23 +557,24 @@ void InstallBankMachineMessages(TFConnect& connect) {
   connect.RegisterBuilder(kHomeMajor, kCashMachineSub,
                           [](TMessageWriter&, uint8_t, int32_t) { return true; });
 
-  // 26/8: an incoming transfer or deposit; the sum is capped, never wrapped.
+  // 26/8: an incoming transfer or deposit; the sum is capped, never wrapped, and a negative
+  // amount (which would take instead of add) changes nothing.
   connect.RegisterHandler(
       kMoneyMajor, 8, AtmOn<TAtmTwoLongs>([](const TAtmTwoLongs& f) {
         if (g_Player == nullptr) return;
+        if (f.First < 0) return;
         const int64_t sum = int64_t{g_Player->AtmBalance} + f.First;
-        if (sum < 0) return;
         g_Player->AtmBalance = static_cast<uint32_t>(std::min(sum, kAtmBalanceCap));
         const std::string name = AtmOnlineName(f.Second);
         if (!name.empty())
           AtmChatLine("已收到"_b5 + name + std::string("轉入金額"_b5) + std::to_string(f.First));
       }));
-  // 26/9: an outgoing transfer or withdrawal; one that would take the balance below zero
-  // changes nothing.
+  // 26/9: an outgoing transfer or withdrawal; one that would take the balance below zero (it
+  // is unsigned: it would wrap) or a negative amount changes nothing.
   connect.RegisterHandler(kMoneyMajor, 9, AtmOn<TAtmTwoLongs>([](const TAtmTwoLongs& f) {
                             if (g_Player == nullptr) return;
                             const int64_t rest = int64_t{g_Player->AtmBalance} - f.First;
-                            if (rest < 0 || rest > UINT32_MAX) return;
+                            if (f.First < 0 || rest < 0) return;
                             g_Player->AtmBalance = static_cast<uint32_t>(rest);
                             const std::string name = AtmOnlineName(f.Second);
                             if (!name.empty())

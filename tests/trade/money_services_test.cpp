@@ -365,6 +365,10 @@ TEST_F(MoneyServicesTest, TheMachinesBalanceFollowsTheServer) {
   Receive("1A 0A 0A 00 00 00");
   Receive("1A 09 0B 00 00 00 00 00 00 00");
   EXPECT_EQ(player.AtmBalance, 10u);
+  // A negative amount would turn the one into the other: nothing changes.
+  Receive("1A 08 FF FF FF FF 00 00 00 00");
+  Receive("1A 09 FF FF FF FF 00 00 00 00");
+  EXPECT_EQ(player.AtmBalance, 10u);
   Receive("1A 0A 00 00 00 80");
   EXPECT_EQ(player.AtmBalance, 2'147'483'648u);
   Receive("1A 0B");
@@ -408,9 +412,10 @@ TEST_F(MoneyServicesTest, TheFeeAndItsFreePlaces) {
     EXPECT_EQ(exchange.Gold, 1000) << scene;
     EXPECT_FALSE(exchange.FeeShown) << scene;
   }
-  // A rate of 0 or less opens nothing.
-  exchange.Hide();
+  // A rate of 0 or less offers no exchange: the window closes, or stays closed.
   Receive("17 C8 00 00 00 00");
+  EXPECT_FALSE(exchange.Visible);
+  Receive("17 C8 FF FF FF FF");
   EXPECT_FALSE(exchange.Visible);
 }
 
@@ -462,6 +467,46 @@ TEST_F(MoneyServicesTest, ExchangeRequestsAndNotices) {
   sent.clear();
   ChooseBankMachineService(false);
   EXPECT_EQ(sent, std::vector<std::string>{"3E 3C"});
+}
+
+// The deposit window's balance past 2^31 drawn as the unsigned number (ten cells of the block
+// font in the window's text colour), and the fee strip under the cash machine's editor only
+// where the fee is taken.
+TEST_F(MoneyServicesTest, TheBalanceAndTheFeeStripOnTheScreen) {
+  h.AddSolidPicture("Form_ATM_Deposit", TATMDepositForm::kWidth, TATMDepositForm::kHeight,
+                    0x202020);
+  h.AddSolidPicture("Form_Exchange", TExchange::kWidth, TExchange::kHeight, 0x202020);
+  h.AddSolidPicture("Form_headling", 120, 13, 0xFF0000);
+  constexpr uint16_t text = 2113;
+  TATMDepositForm& shown = h.AddWindow<TATMDepositForm>();
+  // The skin's text colour (the headless toolkit has no skin to give one).
+  shown.TextColor = text;
+  player.AtmBalance = 2'147'483'648u;
+  player.Money = 7;
+  shown.Show();
+  h.Frame();
+  const int32_t left = (800 - TATMDepositForm::kWidth) / 2;
+  const int32_t top = (600 - TATMDepositForm::kHeight) / 2;
+  EXPECT_EQ(h.CountPixels({left + 80, top + 70, left + 80 + 8 * 11, top + 86}, text), 10 * 8 * 15);
+  EXPECT_EQ(h.CountPixels({left + 280, top + 70, left + 280 + 8 * 2, top + 86}, text), 8 * 15);
+  shown.Hide();
+
+  TExchange& machine = h.AddWindow<TExchange>();
+  machine.RevOpen(1000);
+  machine.PointsEditor->SetText("3");
+  const int32_t x = (800 - TExchange::kWidth) / 2 + 57;
+  const int32_t y = (600 - TExchange::kHeight) / 2 + 134;
+  const TRect strip{x - 4, y - 4, x + 77 + 4, y + 13 + 4};
+  const uint16_t red = testing_support::UIHarness::PixelOf(0xFF0000);
+  h.ClearScreen();
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(strip, red), 77 * 13);
+  EXPECT_EQ(machine.Gold, 2000);
+  player.SceneId = 10005;
+  h.ClearScreen();
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(strip, red), 0);
+  EXPECT_EQ(machine.Gold, 3000);
 }
 
 }  // namespace
