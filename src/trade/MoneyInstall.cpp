@@ -7,9 +7,22 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "trade/BankMachine.h"
 #include "trade/MoneyAccount.h"
 #include "trade/MoneyServices.h"
+
+void ForgetMoneyRequests() {
+  if (MoneyAccountForm) {
+    MoneyAccountForm->WithdrawPending = false;
+    MoneyAccountForm->DepositPending = false;
+  }
+  if (INNAnsForm) {
+    INNAnsForm->Resting = 0;
+    INNAnsForm->RestState = TINNAnsForm::kIdle;
+    INNAnsForm->Countdown = 0;
+  }
+}
 
 void InstallMoneyServices() {
   SetWindowMaker("TMoneyAccountForm", MoneyAccountForm);
@@ -30,6 +43,9 @@ void InstallMoneyServices() {
     if (INNFNpcForm) INNFNpcForm->BlinkFirst = false;
   };
   FigureNeighbours.Resting = [] { return INNAnsForm != nullptr && INNAnsForm->Resting != 0; };
+  // A session that ends forgets the account's waiting requests and a rest under way: the
+  // next session's server answers neither.
+  ResetSteps.Add(TResetStep::kWindows, [] { ForgetMoneyRequests(); });
   // While the bank machine's deposit or transfer window is up, presses go to the windows.
   HudNeighbours.BlockingWindowShown.Add(
       [] {

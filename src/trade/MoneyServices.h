@@ -6,6 +6,8 @@ class TForm1;
 
 // The windows' makers and the seams the services fill.
 void InstallMoneyServices();
+// The client reset's part: the account's waiting requests and a rest under way forgotten.
+void ForgetMoneyRequests();
 // The inn's rest step, once a frame during play.
 void SetUpMoneyServices(TForm1& form);
 // Every request and server message of the services.

@@ -250,6 +250,20 @@ TEST_F(MoneyServicesTest, TheRestRunsFiveSecondsOnTheClock) {
   EXPECT_EQ(answer.RestState, TINNAnsForm::kIdle);
 }
 
+TEST_F(MoneyServicesTest, AResetForgetsWaitingRequestsAndTheRest) {
+  player.Money = 5000;
+  player.BankMoney = 5000;
+  account.WithdrawEditor->SetText("10");
+  account.WithdrawClick();
+  Receive("1F 0A");
+  ForgetMoneyRequests();
+  EXPECT_FALSE(account.WithdrawPending);
+  EXPECT_EQ(answer.Resting, 0);
+  sent.clear();
+  account.WithdrawClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"1D 01 0A 00 00 00"});
+}
+
 TEST_F(MoneyServicesTest, TheKeeperWindowsFlags) {
   keeper.BlinkSecond = true;
   Receive("1F 09");
