@@ -108,6 +108,7 @@
 #include "trade/BK_Menu.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
+#include "trade/MoneyServices.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -439,6 +440,7 @@ void InstallFeatures() {
   InstallTrade();
   InstallNpcShops();
   InstallBoards();
+  InstallMoneyServices();
   InstallHousing();
   InstallServices();
   InstallMiniGames();
@@ -471,6 +473,7 @@ void SetUpForm(TForm1& form) {
   SetUpDupMisForm(form);
   SetUpPlayerStates(form);
   SetUpTrade(form);
+  SetUpMoneyServices(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);
   SetUpRestOverlay(form);

@@ -82,6 +82,7 @@
 #include "trade/BK_Menu.h"
 #include "trade/CY_Trade.h"
 #include "trade/HL_Shop.h"
+#include "trade/MoneyServices.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -166,6 +167,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallTradeMessages(connect);
   InstallNpcShopMessages(connect);
   InstallBoardMessages(connect);
+  InstallMoneyServiceMessages(connect);
   InstallTeamMessages(connect);
   InstallFriendMessages(connect);
   InstallMiniGameFamilies(connect);

@@ -259,6 +259,7 @@ std::span<const char* const> SeamOwners() {
       "player trade",          // the item, pet and utensil trades between players
       "NPC shops and boards",  // the NPC store, the sale window, the boards and NPC boxes
       "item stalls",           // the business menu, the item stalls and their windows
+      "money services",        // the money account, the inn, the bank and cash machines
   };
   return kOwners;
 }
@@ -644,7 +645,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TargetItemPending, "items");
     SEAM_WAITING(DetailOption, "left out");
     SEAM_ENTRY(VehicleWayKind, "vehicles");
-    SEAM_WAITING(Resting, "services");
+    SEAM_ENTRY(Resting, "money services");
     SEAM_ENTRY(StarSkyShown, "star sky");
     SEAM_ENTRY(HomeIndoorFloor, "housing");
     SEAM_ENTRY(IsSiegeScene, "siege scene rules");
@@ -1126,9 +1127,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TMoneyNeighbours& s = MoneyNeighbours;
     TStructCensus taken(census, "TMoneyNeighbours", s);
-    SEAM_WAITING(MoneyAccountShown, "trade");
+    SEAM_ENTRY(MoneyAccountShown, "money services");
     SEAM_ENTRY(InterFormShown, "NPC shops and boards");
-    SEAM_WAITING(RefreshMoneyAccount, "trade");
+    SEAM_ENTRY(RefreshMoneyAccount, "money services");
   }
   {
     const TWornEquipNeighbours& s = WornEquipNeighbours;
@@ -1236,7 +1237,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_WAITING(RefreshBedWindow, "housing");
     SEAM_WAITING(RefreshPotentialWindows, "services");
-    SEAM_WAITING(ClearKeeperMark, "trade");
+    SEAM_ENTRY(ClearKeeperMark, "money services");
     SEAM_WAITING(MaidFlag, "trade");
     SEAM_ENTRY(EndNpcEvent, "event windows");
     SEAM_WAITING(PetInStall, "trade");

@@ -711,6 +711,8 @@ class TPlayer : public TBasePlayer {
   static constexpr int32_t kBankMoneyCap = 9'999'999;
   int32_t Money = 0;
   int32_t BankMoney = 0;
+  // The home bank machine's balance, unsigned; 26/8..26/10 and the cash machine keep it.
+  uint32_t AtmBalance = 0;
   bool AddMoney(int64_t n);
   bool SubMoney(int64_t n);
   bool AddBankMoney(int64_t n);

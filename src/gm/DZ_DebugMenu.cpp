@@ -32,6 +32,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "trade/BK_Menu.h"
+#include "trade/MoneyAccount.h"
 #include "ui/se_Editor.h"
 #include "world/NJ_TrafficData.h"
 #include "world/WS_Compute.h"
@@ -222,6 +223,10 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
     if (c == "關寶箱"_b5) return [this] { CloseChests(); };
     if (c == "標記"_b5) return [] { Toggle(MissionForm); };
     if (c == "金錢"_b5) return [] { Toggle(GoldForm); };
+    if (c == "錢莊金"_b5)
+      return [] {
+        if (MoneyAccountForm) MoneyAccountForm->ToggleVisible();
+      };
     if (c == "裝備"_b5)
       return [] {
         if (Se_EquipForm2) Se_EquipForm2->Show();

@@ -9,6 +9,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
 #include "hud/AllFormManager.h"
@@ -703,6 +704,8 @@ void TEventManage::ClickEventNpc() {
     return;
   }
   if (Ask(EventNeighbours.StarMapBusy, false) || ClickEventNpcBlocked()) return;
+  // No NPC talks to a player asleep at the inn.
+  if (Ask(FigureNeighbours.Resting, false)) return;
   TalkText.clear();
   PlayerTalkText.clear();
   if (CheckRequested != 0) return;

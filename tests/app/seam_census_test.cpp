@@ -301,7 +301,8 @@ TEST(SeamCensus, AnEntryFilledTwiceIsFoundWithBothPlaces) {
                        "TFormHooks::MapView: " + filledBy[0] +
                        ", tests/app/seam_census_test.cpp:" + std::to_string(line) + " (over)"});
   EXPECT_EQ(blockingListeners,
-            (std::vector<std::string>{"window groups (listener)", "services (listener)"}));
+            (std::vector<std::string>{"window groups (listener)", "money services (listener)",
+                                      "services (listener)"}));
 }
 
 // A wire taken out again is found: the census reads the program's entries as they are.

@@ -27,10 +27,12 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "trade/BK_Menu.h"
+#include "trade/BankMachine.h"
 #include "trade/CY_MoneyMenu.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
+#include "trade/MoneyAccount.h"
 #include "trade/RE_BuyItemStallForm.h"
 #include "trade/RE_ItemStallForm.h"
 #include "ui/se_Editor.h"
@@ -326,6 +328,62 @@ TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
   EXPECT_FALSE(Re_BuyItemStallForm->Visible);
   ASSERT_TRUE(RunUntil([money] { return g_Player->Money == money - 1000; }));
   ASSERT_TRUE(RunUntil([] { return NoticeShown("購買儲值卡成功"_b5); }));
+}
+
+// The money services on the road: the banker's account takes 1,000 gold (29/2) and shows the
+// amounts the server set; the inn's rest runs and ends; the clerk opens the machine's deposit
+// window, then its transfer window, then the cash machine, where 5 points are exchanged.
+TEST_F(ShopRoadTest, TheBankerTheInnAndTheClerk) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->Money > 1000 && g_Player->AtmBalance == uint32_t{peer::kDemoMachineBalance};
+  }));
+  const int32_t money = g_Player->Money;
+  const int32_t account = g_Player->BankMoney;
+
+  WalkTo(peer::kDemoBankerX, peer::kDemoBankerY);
+  ASSERT_TRUE(RunUntil([] { return MoneyAccountForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  MoneyAccountForm->DepositEditor->SetText("1000");
+  MoneyAccountForm->DepositClick();
+  EXPECT_TRUE(Wrote("1D 02 E8 03 00 00"));
+  ASSERT_TRUE(RunUntil([&] {
+    return g_Player->BankMoney == account + 1000 && g_Player->Money == money - 1000 &&
+           !MoneyAccountForm->DepositPending;
+  })) << ::testing::PrintToString(game.Failures());
+  // The carried money right-aligned in 7 characters.
+  const std::string carried = std::to_string(money - 1000);
+  EXPECT_EQ(MoneyAccountForm->CarriedText, std::string(7 - carried.size(), ' ') + carried);
+  MoneyAccountForm->CloseClick();
+
+  WalkTo(peer::kDemoInnRestX, peer::kDemoInnRestY);
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->OnOk; }));
+  GameTalkMsgForm->OnOk();
+  EXPECT_TRUE(Wrote("1F 01"));
+  ASSERT_TRUE(RunUntil([] { return INNAnsForm->Resting != 0; }));
+  ASSERT_TRUE(RunUntil([] { return INNAnsForm->Resting == 0; }));
+  EXPECT_EQ(g_Player->Money, money - 1000 - peer::kDemoInnFee);
+
+  WalkTo(peer::kDemoClerkX, peer::kDemoClerkY);
+  ASSERT_TRUE(RunUntil([] { return ATMDepositForm->Visible; }));
+  ATMDepositForm->Hide();
+  WalkTo(peer::kDemoClerkX, peer::kDemoClerkY);
+  ASSERT_TRUE(RunUntil([] { return ATMTransferForm->Visible; }));
+  ATMTransferForm->Hide();
+  WalkTo(peer::kDemoClerkX, peer::kDemoClerkY);
+  ASSERT_TRUE(RunUntil([] { return Exchange->Visible && g_Player->PointBalance > 0; }));
+  EXPECT_EQ(Exchange->Rate, peer::kDemoExchangeRate);
+  const int32_t before = g_Player->Money;
+  Exchange->PointsEditor->SetText("5");
+  Exchange->Confirm();
+  ASSERT_TRUE(AskTalkMsgForm->Visible && AskTalkMsgForm->OnOk);
+  AskTalkMsgForm->OnOk();
+  EXPECT_TRUE(Wrote("17 6D 05 00 00 00"));
+  ASSERT_TRUE(RunUntil([before] { return g_Player->Money != before; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(Exchange->Visible);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/FigureNeighbours.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "event_fixture.h"
@@ -266,6 +267,17 @@ TEST_F(TriggersTest, ClickingAnNpc) {
   EXPECT_TRUE(Sent().empty());
   // An index outside the scene's NPCs is no NPC.
   g_HumManage->SetPointedObject(1500 + 50);
+  manage_->ClickEventNpc();
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(manage_->EventBusy, 0);
+}
+
+TEST_F(TriggersTest, NoNpcTalksToAPlayerAsleepAtTheInn) {
+  testing_support::ScopedGlobal<TSeam<bool()>> resting{FigureNeighbours.Resting,
+                                                       [] { return true; }};
+  LoadScene(ProximityScene());
+  PlacePlayer(4000, 4000);
+  PointAt(2);
   manage_->ClickEventNpc();
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(manage_->EventBusy, 0);

@@ -153,6 +153,7 @@ TDemoScript MakeDemoScript() {
   AddTradeRules(script);
   AddNpcShopRules(script);
   AddItemStallRules(script);
+  AddMoneyRules(script);
   AddTeamRules(script);
   AddFriendRules(script);
   AddMiniGameRules(script);

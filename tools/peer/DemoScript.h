@@ -344,6 +344,25 @@ inline constexpr int32_t kDemoBoardY = 1555;
 // 23/33 with a card and two goods) and bought from (23/33 → 23/6 or 23/139, 26/2)
 // (StallRules.cpp).
 void AddItemStallRules(TDemoScript& script);
+// The money services (MoneyRules.cpp): the machine's balance kDemoMachineBalance at entry
+// (26/10); a walk report near the banker's spot opens the money account (29/5), near the inn's
+// spot asks kDemoInnFee for a rest (31/2), near the clerk's spot opens the machine's deposit
+// window, its transfer window and the cash machine at kDemoExchangeRate in turn (23/165 kind
+// 1, kind 2, kDemoExchangePoints points by 35/4 and 23/200). Deposits, withdrawals, the rest,
+// transfers and exchanges are answered with the money messages that carry their results.
+void AddMoneyRules(TDemoScript& script);
+inline constexpr int32_t kDemoBankerX = 1134;
+inline constexpr int32_t kDemoBankerY = 1111;
+inline constexpr int32_t kDemoInnRestX = 1134;
+inline constexpr int32_t kDemoInnRestY = 1333;
+inline constexpr int32_t kDemoClerkX = 1134;
+inline constexpr int32_t kDemoClerkY = 1555;
+inline constexpr int32_t kDemoMoneyReach = 20;
+inline constexpr int32_t kDemoMachineBalance = 5000;
+inline constexpr int32_t kDemoInnFee = 30;
+inline constexpr int32_t kDemoExchangeRate = 1000;
+inline constexpr int32_t kDemoExchangeFee = 1000;
+inline constexpr int32_t kDemoExchangePoints = 10;
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();
