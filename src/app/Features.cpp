@@ -106,6 +106,7 @@
 #include "trade/BK_Menu.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
+#include "trade/PetUtensilStalls.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -433,6 +434,7 @@ void InstallFeatures() {
   InstallTeams();
   InstallFriends();
   InstallTrade();
+  InstallPetUtensilStalls();
   InstallNpcShops();
   InstallBoards();
   InstallHousing();
@@ -467,6 +469,7 @@ void SetUpForm(TForm1& form) {
   SetUpDupMisForm(form);
   SetUpPlayerStates(form);
   SetUpTrade(form);
+  SetUpPetUtensilStalls(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);
   SetUpRestOverlay(form);

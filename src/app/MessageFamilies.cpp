@@ -80,6 +80,7 @@
 #include "trade/BK_Menu.h"
 #include "trade/CY_Trade.h"
 #include "trade/HL_Shop.h"
+#include "trade/PetUtensilStalls.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -159,6 +160,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallStatusIconMessages(connect);
   InstallCharacterServiceMessages(connect);
   InstallTradeMessages(connect);
+  InstallPetUtensilStallMessages(connect);
   InstallNpcShopMessages(connect);
   InstallBoardMessages(connect);
   InstallTeamMessages(connect);
