@@ -151,6 +151,7 @@ TDemoScript MakeDemoScript() {
   AddTradeRules(script);
   AddNpcShopRules(script);
   AddItemStallRules(script);
+  AddPetUtensilStallRules(script);
   AddTeamRules(script);
   AddFriendRules(script);
   AddMiniGameRules(script);

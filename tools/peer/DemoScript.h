@@ -338,6 +338,16 @@ inline constexpr int32_t kDemoBoardY = 1555;
 // 23/33 with a card and two goods) and bought from (23/33 → 23/6 or 23/139, 26/2)
 // (StallRules.cpp).
 void AddItemStallRules(TDemoScript& script);
+// The pet and utensil stalls: the own pet stall opened as asked (23/60 → 23/110), its first
+// pet sold at once (23/114, 26/1, 15/2), closed (23/61 → 23/112); the own utensil stall the
+// same (23/65 → 23/130; 23/134, 23/9, 26/1; 23/66 → 23/132); at entry other
+// kDemoPetStallOther opens a pet stall (23/111) and other kDemoUtensilStallOther a utensil
+// stall (23/131); their signs show a fox cub at 300 (23/62 → 23/113) and the screen with a
+// chest (23/67 → 23/133), bought with 23/63 (15/1, 26/2) and 23/68 (23/6, 26/2)
+// (PetUtensilStallRules.cpp).
+void AddPetUtensilStallRules(TDemoScript& script);
+inline constexpr int kDemoPetStallOther = 4;
+inline constexpr int kDemoUtensilStallOther = 6;
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();
