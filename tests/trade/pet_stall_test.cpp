@@ -9,6 +9,7 @@
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/PetMessageNeighbours.h"
 #include "items/EquipNeighbours.h"
+#include "stall_seams.h"
 #include "support/big5_literal.h"
 #include "trade/PetUtensilStalls.h"
 #include "trade/TH_PetStallForm.h"
@@ -20,11 +21,7 @@ namespace {
 class PetStallTest : public TradeTest {
  public:
   PetStallTest() { InstallPetUtensilStalls(); }
-  ~PetStallTest() override {
-    FigureMessageNeighbours = {};
-    PetMessageNeighbours = {};
-    EquipNeighbours = {};
-  }
+  ~PetStallTest() override { ForgetStallSeams(); }
 
   // The player's pets, in their order; each one friendly enough to be sold.
   TFollowNpc& AddPet(uint16_t npcId) {

@@ -10,6 +10,7 @@
 #include "hud/HudNeighbours.h"
 #include "items/ItemNeighbours.h"
 #include "items/Se_EquipForm2.h"
+#include "stall_seams.h"
 #include "support/big5_literal.h"
 #include "trade/PetUtensilStalls.h"
 #include "trade/TH_UtensilStallForm.h"
@@ -33,10 +34,7 @@ class UtensilStallTest : public TradeTest {
          Item(kCabinet, "Cabinet", 29, 3, 2)}));
     InstallPetUtensilStalls();
   }
-  ~UtensilStallTest() override {
-    FigureDataNeighbours = {};
-    HudNeighbours = {};
-  }
+  ~UtensilStallTest() override { ForgetStallSeams(); }
 
   TTH_UtensilStallForm& seller = h.AddWindow<TTH_UtensilStallForm>();
   TTH_BuyUtensilForm& buyer = h.AddWindow<TTH_BuyUtensilForm>();
