@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/CY_EquipImage.h"
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
+#include "ui/se_ShortMsgPanel.h"
 #include "ui/se_UI.h"
 
 class TForm1;
@@ -81,7 +81,10 @@ class TCY_BuyVenderMenu : public TSe_Form {
   std::vector<TRow> Rows;
 };
 
-class TCY_BeeMenu : public TSe_TalkMsgFormPlus {
+// The question box. It stands on the message panel rather than on the talk box: the talk box
+// draws a random blink time when it is made, and a box that is never shown must not move the
+// random numbers of everything made after it.
+class TCY_BeeMenu : public TSe_ShortMsgPanel {
  public:
   TCY_BeeMenu();
   ~TCY_BeeMenu() override;

@@ -396,6 +396,9 @@ TEST_F(TradeRoadTest, TheCubBoughtFromThePetStall) {
   });
   Start(1);
   ToTheTown();
+  ASSERT_TRUE(RunUntil([] { return g_Player->Money > 0; }));
+  // A walk report whose target is the stall market (1234, 1777) brings the keepers.
+  FConnect->SedWholeMessage(HexBytes("06 01 00 D2 04 F1 06 00 00"));
   const int32_t owner = peer::DemoOtherId(peer::kDemoPetStallOther);
   ASSERT_TRUE(RunUntil([owner] {
     const int index = g_HumManage->IndexOfId(owner);

@@ -2,10 +2,10 @@
 // as asked (23/110), and at once the first caged pet is sold (23/114, 26/1 the money, 15/2 the
 // pet leaving); the closing (23/61) ends the stall (23/112 with the own id). The own utensil
 // stall the same way: 23/65 granted (23/130), the first utensil sold (23/134, 23/9 taking it
-// from the bag, 26/1), 23/66 ends it (23/132). At entry one other opens a pet stall (23/111)
-// and another a utensil stall (23/131); their signs (23/62, 23/67) show a fox cub at 300
-// (23/113) and the screen with a chest (23/133); the purchases (23/63, 23/68) hand the pet
-// (15/1) or the utensils (23/6) over and take the money (26/2).
+// from the bag, 26/1), 23/66 ends it (23/132). A walk to the stall market has one other
+// open a pet stall (23/111) and another a utensil stall (23/131); their signs (23/62, 23/67)
+// show a fox cub at 300 (23/113) and the screen with a chest (23/133); the purchases (23/63,
+// 23/68) hand the pet (15/1) or the utensils (23/6) over and take the money (26/2).
 #include <string>
 #include <string_view>
 
@@ -114,12 +114,24 @@ TFirstOffer FirstOffer(std::string_view request) {
 }  // namespace
 
 void AddPetUtensilStallRules(TDemoScript& script) {
-  const TPeerRule* found = script.Game.Find(std::string("\x5C\x00", 2));
-  TPeerRule shown = found ? *found : TPeerRule{};
-  script.Game.On(92, kAnySub, [shown](std::string_view request, TPeerConnection& c) {
-    const bool entering = c.Vars["scene"] == "own";
-    if (shown) shown(request, c);
-    if (!entering || c.Vars["scene"] != "shown") return;
+  // A walk to the stall market brings the two keepers' stalls; a walk report carries its
+  // target's x and y as words from byte 3.
+  const TPeerRule* found = script.Game.Find(std::string("\x06\x01", 2));
+  TPeerRule walk = found ? *found : TPeerRule{};
+  script.Game.On(6, 1, [walk](std::string_view request, TPeerConnection& c) {
+    if (walk) walk(request, c);
+    if (request.size() < 7) return;
+    const auto word = [&request](size_t at) {
+      return static_cast<int32_t>(static_cast<uint8_t>(request[at]) |
+                                  static_cast<uint8_t>(request[at + 1]) << 8);
+    };
+    const int32_t x = word(3);
+    const int32_t y = word(5);
+    if (x < kDemoStallMarketX - kDemoStallMarketReach ||
+        x > kDemoStallMarketX + kDemoStallMarketReach ||
+        y < kDemoStallMarketY - kDemoStallMarketReach ||
+        y > kDemoStallMarketY + kDemoStallMarketReach)
+      return;
     c.Send(TMessageWriter(PetUtensilHead(23, 111))
                .Long(DemoOtherId(kDemoPetStallOther))
                .String(PetStallTitle())
