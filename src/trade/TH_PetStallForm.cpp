@@ -185,7 +185,7 @@ void PetStallDrawBox(int32_t x, int32_t y, uint32_t colour) {
 
 // The figure in its box with its shadow, level, HP, friendliness and marks.
 void DrawStallPet(TstallPet& pet, int32_t x, int32_t y) {
-  if (!pet.Holds()) return;
+  if (pet.Id == 0) return;
   PetStallDrawPicture("PetShadow", x + 55, y + 150);
   pet.PosX = pet.ScreenX = x + 85;
   pet.PosY = pet.ScreenY = y + 160;
@@ -685,7 +685,8 @@ void TTH_BuyPetSallForm::RevPetStall(int32_t ownerId, const std::vector<TStallPe
     pet.MaxHP = rec.MaxHP;
     pet.MaxSP = rec.MaxSP;
     pet.Price = rec.Price;
-    pet.Slot = rec.Slot == 0 ? static_cast<uint8_t>(p) : rec.Slot;
+    // A pet without a seller's slot cannot be asked for: it shows, but is not selected.
+    pet.Slot = rec.Slot;
     pet.CageState = byte(76);
     pet.LookNpcId = static_cast<uint16_t>(byte(77) | byte(78) << 8);
     pet.Friendliness = byte(37);
@@ -791,7 +792,7 @@ void TTH_BuyPetSallForm::Render(TSe_HInputDevice& Input) {
     else if (Hovered == p)
       PetStallDrawBox(x, at.Y + 64, kPetStallHoverBox);
   }
-  if (Hovered != 0 && Pets[static_cast<size_t>(Hovered)].Holds()) {
+  if (Hovered != 0 && Pets[static_cast<size_t>(Hovered)].Id != 0) {
     TCY_PopFNpcInfoForm& pop = *Pops[static_cast<size_t>(Hovered)];
     pop.PlaceAt(Input.MouseX, Input.MouseY);
     pop.Visible = true;
