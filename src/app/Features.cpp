@@ -109,6 +109,7 @@
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
 #include "trade/MoneyServices.h"
+#include "trade/PetUtensilStalls.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -438,6 +439,7 @@ void InstallFeatures() {
   InstallTeams();
   InstallFriends();
   InstallTrade();
+  InstallPetUtensilStalls();
   InstallNpcShops();
   InstallBoards();
   InstallMoneyServices();
@@ -474,6 +476,7 @@ void SetUpForm(TForm1& form) {
   SetUpPlayerStates(form);
   SetUpTrade(form);
   SetUpMoneyServices(form);
+  SetUpPetUtensilStalls(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);
   SetUpRestOverlay(form);

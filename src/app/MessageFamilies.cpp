@@ -83,6 +83,7 @@
 #include "trade/CY_Trade.h"
 #include "trade/HL_Shop.h"
 #include "trade/MoneyServices.h"
+#include "trade/PetUtensilStalls.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -165,6 +166,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallStatusIconMessages(connect);
   InstallCharacterServiceMessages(connect);
   InstallTradeMessages(connect);
+  InstallPetUtensilStallMessages(connect);
   InstallNpcShopMessages(connect);
   InstallBoardMessages(connect);
   InstallMoneyServiceMessages(connect);

@@ -260,6 +260,8 @@ std::span<const char* const> SeamOwners() {
       "NPC shops and boards",  // the NPC store, the sale window, the boards and NPC boxes
       "item stalls",           // the business menu, the item stalls and their windows
       "money services",        // the money account, the inn, the bank and cash machines
+      // the pet and utensil stalls and the stall windows never shown
+      "pet and utensil stalls",
   };
   return kOwners;
 }
@@ -288,7 +290,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MemoryMode, "shell");
     SEAM_ENTRY(PlaySoundFile, "sound");
     SEAM_ENTRY(PlayerScene, "characters");
-    SEAM_WAITING(IsStallHeldItem, "trade");
+    SEAM_ENTRY(IsStallHeldItem, "pet and utensil stalls");
     SEAM_ENTRY(PickUpDragItem, "item windows");
     SEAM_ENTRY(HeldWalk, "shell");
     SEAM_ENTRY(InGame, "shell");
@@ -376,7 +378,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PillarPlaceClick, "housing");
     SEAM_WAITING(MakingPauseQuestion, "housing");
     SEAM_ENTRY(WalkToMouse, "characters");
-    SEAM_WAITING(BuyVenderVisible, "trade");
+    SEAM_ENTRY(BuyVenderVisible, "pet and utensil stalls");
     SEAM_WAITING(RefillVisible, "trade");
     SEAM_ENTRY(ClickZone, "quests");
     SEAM_WAITING(MallEndDrag, "trade");
@@ -931,7 +933,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlaySound, "items");
     SEAM_ENTRY(AddTreasureLight, "figure effects");
     SEAM_ENTRY(MiniGameOp, "mini-games");
-    SEAM_WAITING(RefreshStallBuyer, "trade");
+    SEAM_ENTRY(RefreshStallBuyer, "pet and utensil stalls");
     SEAM_ENTRY(RefreshRepairWindow, "services");
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
     SEAM_ENTRY(HotKeyBagChanged, "hot keys");
@@ -1155,7 +1157,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DropWindowCheckRefuses, "main screen");
     SEAM_ENTRY(GroundItemCount, "item windows");
     SEAM_ENTRY(InHomeScene, "housing");
-    SEAM_WAITING(PetOnSale, "trade");
+    SEAM_ENTRY(PetOnSale, "pet and utensil stalls");
     SEAM_WAITING(OnlineTimeDone, "services");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(DrawLevelDigits, "status bar");
@@ -1225,7 +1227,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ToggleActivityList, "instance missions");
     SEAM_ENTRY(ShowLottery, "instance missions");
     SEAM_WAITING(WindowSlotRecord, "trade");
-    SEAM_WAITING(IsStallPreviewIcon, "trade");
+    SEAM_ENTRY(IsStallPreviewIcon, "pet and utensil stalls");
     SEAM_WAITING(ShowItemCompare, "services");
     SEAM_WAITING(HideItemCompare, "services");
     SEAM_WAITING(Item34649Count, "services");
@@ -1240,7 +1242,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearKeeperMark, "money services");
     SEAM_WAITING(MaidFlag, "trade");
     SEAM_ENTRY(EndNpcEvent, "event windows");
-    SEAM_WAITING(PetInStall, "trade");
+    SEAM_ENTRY(PetInStall, "pet and utensil stalls");
     SEAM_WAITING(PetMakingItems, "housing");
     SEAM_ENTRY(PetFighterEquipLight, "fight");
     SEAM_WAITING(TeamPanelExists, "social");
@@ -1291,10 +1293,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(BooksChanged, "housing");
     SEAM_ENTRY(SetUtensilStallPrice, "items");
     SEAM_ENTRY(ClearUtensilStallMarks, "items");
-    SEAM_WAITING(UtensilStallOpened, "trade");
-    SEAM_WAITING(UtensilStallEmptied, "trade");
-    SEAM_WAITING(UtensilBuyWindowSeller, "trade");
-    SEAM_WAITING(CloseUtensilBuyWindow, "trade");
+    SEAM_ENTRY(UtensilStallOpened, "pet and utensil stalls");
+    SEAM_ENTRY(UtensilStallEmptied, "pet and utensil stalls");
+    SEAM_ENTRY(UtensilBuyWindowSeller, "pet and utensil stalls");
+    SEAM_ENTRY(CloseUtensilBuyWindow, "pet and utensil stalls");
     SEAM_ENTRY(SetRecipeProduct, "items");
     SEAM_ENTRY(HomeFurnitureItem, "housing");
     SEAM_ENTRY(InOwnHome, "housing");
@@ -1314,12 +1316,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearItemStallMarks, "items");
     SEAM_ENTRY(ItemStallOpened, "item stalls");
     SEAM_ENTRY(ItemStallPricesUnlocked, "item stalls");
-    SEAM_WAITING(PetStallOpened, "trade");
-    SEAM_WAITING(RefreshPetStallWindow, "trade");
+    SEAM_ENTRY(PetStallOpened, "pet and utensil stalls");
+    SEAM_ENTRY(RefreshPetStallWindow, "pet and utensil stalls");
     SEAM_ENTRY(ItemBuyWindowSeller, "item stalls");
     SEAM_ENTRY(CloseItemBuyWindow, "item stalls");
-    SEAM_WAITING(PetBuyWindowSeller, "trade");
-    SEAM_WAITING(ClosePetBuyWindow, "trade");
+    SEAM_ENTRY(PetBuyWindowSeller, "pet and utensil stalls");
+    SEAM_ENTRY(ClosePetBuyWindow, "pet and utensil stalls");
     SEAM_ENTRY(CareerChanged, "friends");
     SEAM_ENTRY(LookNumberChanged, "friends");
     SEAM_ENTRY(ShowCareerWindow, "services");

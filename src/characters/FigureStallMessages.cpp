@@ -12,6 +12,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PlayerTurn.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/HandlerNeeds.h"
@@ -270,6 +271,8 @@ void RevItemStallClosed(const TMessageContext&, const TFigureStallMessagesId& f)
 
 void RevPetStallClosed(const TMessageContext&, const TFigureStallMessagesId& f) {
   if (IsOwnId(f.Id)) {
+    // The pets lose their prices and the seller's cages empty with the stall.
+    ClearPetStalls(*g_Player);
     g_Player->PetStall = 0;
     return;
   }

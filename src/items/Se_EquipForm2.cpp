@@ -741,6 +741,38 @@ void TSe_EquipForm2::ResetSelections() {
   Grid.Clear();
 }
 
+namespace {
+
+// A bag slot the utensil stall may offer.
+bool OffersLargeItem(int slot) {
+  if (PlayerStores == nullptr || FItem == nullptr || !TThingStore<kBagSlots>::Holds(slot))
+    return false;
+  const TThing& thing = PlayerStores->Bag[slot];
+  if (thing.ItemId == 0 || thing.Count == 0 || thing.UtensilStallMark != 0) return false;
+  const uint16_t index = FItem->IndexOfId(thing.ItemId);
+  if (index == 0) return false;
+  constexpr uint16_t kNoTransferFlag = 0x02;
+  if ((FItem->GetFlags(thing.ItemId) & kNoTransferFlag) != 0) return false;
+  if (ThingManage != nullptr && !ThingManage->IsSlotFree(slot)) return false;
+  if (PlayerStores->BagLocks[static_cast<size_t>(slot)].LockCode != 0) return false;
+  const TItemRecord record = FItem->Record(index);
+  return record.Width * record.Height > 1 || FItem->IsVehicleItem(thing.ItemId);
+}
+
+}  // namespace
+
+int TSe_EquipForm2::NextLargeItemSlot(int from) {
+  for (int slot = std::max(from, 0) + 1; slot <= kBagSlots; ++slot)
+    if (OffersLargeItem(slot)) return slot;
+  return 0;
+}
+
+int TSe_EquipForm2::PrevLargeItemSlot(int from) {
+  for (int slot = std::min(from, kBagSlots + 1) - 1; slot >= 1; --slot)
+    if (OffersLargeItem(slot)) return slot;
+  return 0;
+}
+
 void TSe_EquipForm2::ClearEquipCell(int Slot, int32_t Pic) {
   if (Slot < 0 || Slot > kEquipSlots) return;
   EquipCells[static_cast<size_t>(Slot)]->PicIndex = Pic;

@@ -113,6 +113,11 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   void UnequipToFreeSlot(int Slot);
   // Clears the marks of bag cells 1..50 and the bag grid.
   void ResetSelections();
+  // The next (previous) bag slot after (before) `from` that holds an item larger than one
+  // cell or a vehicle, that may be handed on, and that is neither locked nor on a stall;
+  // 0 when there is none.
+  static int NextLargeItemSlot(int from);
+  static int PrevLargeItemSlot(int from);
   // Copies slots 1..6 of the shown figure into the equipment cells.
   void RefreshEquipCells();
   void ClearEquipCell(int Slot, int32_t Pic);

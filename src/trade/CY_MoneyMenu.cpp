@@ -19,6 +19,8 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "trade/RE_ItemStallForm.h"
+#include "trade/TH_PetStallForm.h"
+#include "trade/TH_UtensilStallForm.h"
 #include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "ui/picture_button.h"
@@ -170,13 +172,14 @@ bool TCY_MoneyMenu::StallRefused(TStallKind kind) const {
 
 void TCY_MoneyMenu::StallClick(TStallKind kind) {
   if (StallRefused(kind)) return;
-  // The pet and utensil stall windows come with their own work; until then their buttons
-  // only answer with the rules.
-  if (kind != TStallKind::kItems || Re_ItemStallForm == nullptr) return;
-  if (Re_ItemStallForm->Visible)
-    Re_ItemStallForm->Hide();
+  TSe_GrBasic* window = Re_ItemStallForm;
+  if (kind == TStallKind::kPets) window = TH_PetStallForm;
+  if (kind == TStallKind::kUtensils) window = TH_UtensilStallForm;
+  if (window == nullptr) return;
+  if (window->Visible)
+    window->Hide();
   else
-    Re_ItemStallForm->Show();
+    window->Show();
   Hide();
 }
 

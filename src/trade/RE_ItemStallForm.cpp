@@ -26,6 +26,8 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/TH_PetStallForm.h"
+#include "trade/TH_UtensilStallForm.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
@@ -46,6 +48,7 @@ constexpr uint16_t kTeamFightB = 11073;
 constexpr uint8_t kPriceDigits = 7;
 constexpr uint8_t kPriceDigitsOnly = 1;
 constexpr uint8_t kItemSignTable = 1;
+constexpr uint8_t kPetSignTable = 2;
 
 bool StallRefuse(const std::string& text, int64_t ms = 2000) {
   SystemNotice(text, ms);
@@ -640,11 +643,15 @@ void InstallItemStall() {
   FigureNeighbours.Stalling = [] { return AnyStall(); };
   ItemRuleNeighbours.Stalling = [] { return AnyStall(); };
   FigureNeighbours.StallSignPicture = [](uint8_t table, uint8_t entry) -> int32_t {
+    if (table == kPetSignTable && entry >= 1 && entry <= 4)
+      return CachePicIndex(PetStallSignName(entry));
     if (table != kItemSignTable || entry < 1 || entry > 14) return -1;
     return CachePicIndex(ItemStallSignName(entry));
   };
   GroundNeighbours.TradeLocked = [] { return CheckTradeSafetyLock(kLockTrade, true, 0); };
   GroundNeighbours.ShowOwnStall = [](uint8_t kind) {
     if (kind == 1 && Re_ItemStallForm != nullptr) Re_ItemStallForm->Show();
+    if (kind == 2 && TH_PetStallForm != nullptr) TH_PetStallForm->Show();
+    if (kind == 3 && TH_UtensilStallForm != nullptr) TH_UtensilStallForm->Show();
   };
 }

@@ -35,6 +35,8 @@
 #include "trade/MoneyAccount.h"
 #include "trade/RE_BuyItemStallForm.h"
 #include "trade/RE_ItemStallForm.h"
+#include "trade/TH_PetStallForm.h"
+#include "trade/TH_UtensilStallForm.h"
 #include "ui/se_Editor.h"
 
 namespace trade_road_test {
@@ -384,6 +386,140 @@ TEST_F(ShopRoadTest, TheBankerTheInnAndTheClerk) {
   ASSERT_TRUE(RunUntil([before] { return g_Player->Money != before; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_FALSE(Exchange->Visible);
+}
+
+// The pet stalls on the road. The own stall: Ctrl+G and the pet stall button open the seller's
+// window; the wolf out for fights may not be sold, the pony goes on offer at 100; the
+// stall opens with its sign over the player, the pony is sold at once and leaves, the stall
+// closes.
+TEST_F(TradeRoadTest, ThePonySoldFromThePetStall) {
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] {
+    const TFollowNpc* pony = g_Player->Pet(2);
+    return pony != nullptr && pony->Present != 0 && g_Player->FightPetSlot == 1 &&
+           g_Player->Money > 0;
+  }));
+  // The demo's role is level 1 and has not traded yet: the stall buttons need level 25 and
+  // the online time the server grants. The demo's pets come out of their cages; a pet is
+  // sold caged (the cage window's work, not on this road).
+  g_Player->Level = 30;
+  g_Player->OnlineTimeEnough = true;
+  g_Player->Pet(1)->CageState = 2;
+  g_Player->Pet(2)->CageState = 2;
+  Form1->InputHooks.ToggleMoneyMenu();
+  ASSERT_TRUE(CY_MoneyMenu->Visible);
+  CY_MoneyMenu->StallClick(TStallKind::kPets);
+  ASSERT_TRUE(TH_PetStallForm->Visible);
+  for (int n = 0; n < kPetSlots && TH_PetStallForm->Browsed.Slot != 1; ++n)
+    TH_PetStallForm->NextPet();
+  ASSERT_EQ(TH_PetStallForm->Browsed.Slot, 1);
+  TH_PetStallForm->PutInCage();
+  EXPECT_TRUE(RunUntil([] { return NoticeShown("出戰中的寵物不能販售"_b5); }));
+  TH_PetStallForm->NextPet();
+  ASSERT_EQ(TH_PetStallForm->Browsed.Slot, 2);
+  TH_PetStallForm->PutInCage();
+  ASSERT_EQ(TH_PetStallForm->Cages[1].Slot, 2);
+  TH_PetStallForm->CagePrices[1]->SetText("100");
+  const int32_t money = g_Player->Money;
+  TH_PetStallForm->OpenStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->PetStall != 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->StallTitle, "個人商店"_b5);
+  EXPECT_FALSE(TH_PetStallForm->Visible);
+  // The sale: the cage empties, the money comes and the pony leaves.
+  ASSERT_TRUE(RunUntil([money] {
+    return TH_PetStallForm->Earned == 100 && g_Player->Money == money + 100 &&
+           g_Player->Pet(2)->Present == 0;
+  }));
+  EXPECT_EQ(TH_PetStallForm->Offered(), 0);
+  TH_PetStallForm->Show();
+  TH_PetStallForm->CloseStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->PetStall == 0; }));
+}
+
+// The other's pet stall: its sign asks for the stall (23/62), the buyer's window shows the fox
+// cub at 300; the cub bought (23/63), it joins the player and the money goes.
+TEST_F(TradeRoadTest, TheCubBoughtFromThePetStall) {
+  std::vector<std::string> asked;
+  std::mutex askedLock;
+  const peer::TPeerRule* found = rules.Find(std::string{23, 63});
+  peer::TPeerRule rule = found ? *found : peer::TPeerRule{};
+  rules.On(23, 63, [&, rule](std::string_view request, peer::TPeerConnection& c) {
+    {
+      const std::lock_guard<std::mutex> lock(askedLock);
+      asked.push_back(ToHex(request));
+    }
+    if (rule) rule(request, c);
+  });
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] { return g_Player->Money > 0; }));
+  // A walk report whose target is the stall market (1234, 1777) brings the keepers.
+  FConnect->SedWholeMessage(HexBytes("06 01 00 D2 04 F1 06 00 00"));
+  const int32_t owner = peer::DemoOtherId(peer::kDemoPetStallOther);
+  ASSERT_TRUE(RunUntil([owner] {
+    const int index = g_HumManage->IndexOfId(owner);
+    return index != 0 && g_Humans[static_cast<size_t>(index)]->PetStall != 0 &&
+           g_Player->Money > 0 && g_Player->Pet(2) != nullptr && g_Player->Pet(2)->Present != 0;
+  }));
+  g_Player->Level = 30;
+  const int32_t money = g_Player->Money;
+  ClickStallSign(owner);
+  ASSERT_TRUE(RunUntil([] { return TH_BuyPetSallForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_EQ(TH_BuyPetSallForm->Count, 1);
+  EXPECT_EQ(TH_BuyPetSallForm->Pets[1].Price, 300);
+  EXPECT_EQ(TH_BuyPetSallForm->Skin, "Form_BuyPet1Stall_1");
+  TH_BuyPetSallForm->PetClick(30, 100);
+  ASSERT_EQ(TH_BuyPetSallForm->Pets[1].Selected, 1);
+  TH_BuyPetSallForm->Buy();
+  EXPECT_FALSE(TH_BuyPetSallForm->Visible);
+  ASSERT_TRUE(RunUntil([money] {
+    return g_Player->Money == money - 300 && g_Player->PetSlotById(datwriters::kSampleFox) != 0;
+  }));
+  const std::lock_guard<std::mutex> lock(askedLock);
+  EXPECT_EQ(asked,
+            std::vector<std::string>{ToHex(HexBytes("17 3F") +
+                                           std::string{static_cast<char>(owner & 0xFF),
+                                                       static_cast<char>((owner >> 8) & 0xFF),
+                                                       static_cast<char>((owner >> 16) & 0xFF),
+                                                       static_cast<char>((owner >> 24) & 0xFF)} +
+                                           HexBytes("01"))});
+}
+
+// The own utensil stall: the chest on sale at 500, the stall open over the player, the chest
+// sold at once and gone from the bag, the stall closed.
+TEST_F(TradeRoadTest, TheChestSoldFromTheUtensilStall) {
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores->Bag[3].ItemId == datwriters::kSampleChest && g_Player->Money > 0;
+  }));
+  g_Player->Level = 30;
+  g_Player->OnlineTimeEnough = true;
+  Form1->InputHooks.ToggleMoneyMenu();
+  CY_MoneyMenu->StallClick(TStallKind::kUtensils);
+  ASSERT_TRUE(TH_UtensilStallForm->Visible);
+  // The road's item table does not hold the demo's items, whose sizes the bag arrows read:
+  // the chest is chosen directly.
+  TH_UtensilStallForm->SelectedBagSlot = 3;
+  TH_UtensilStallForm->AddStallUtensil();
+  ASSERT_EQ(TH_UtensilStallForm->StallSlots[1], 3);
+  TH_UtensilStallForm->Prices[1]->SetText("500");
+  const int32_t money = g_Player->Money;
+  TH_UtensilStallForm->OpenUtensilStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->UtensilStall != 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->StallTitle, "個人商店"_b5);
+  ASSERT_TRUE(RunUntil([money] {
+    return TH_UtensilStallForm->SoldTotal == 500 && g_Player->Money == money + 500 &&
+           PlayerStores->Bag[3].Count == 0;
+  }));
+  EXPECT_EQ(TH_UtensilStallForm->StallSlots[1], 0);
+  TH_UtensilStallForm->Show();
+  TH_UtensilStallForm->RevokeUtensilStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->UtensilStall == 0; }));
 }
 
 }  // namespace

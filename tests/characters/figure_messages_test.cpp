@@ -219,6 +219,8 @@ TEST_F(FigureMessagesTest, TheOwnPetStallPricesOnlyPetsOneToFour) {
   EXPECT_EQ(calls, std::vector<std::string>{"pet stall"});
   EXPECT_EQ(Receive(23, "70 " + HexOf(1001)), TDispatch::kHandled);
   EXPECT_EQ(player_->PetStall, 0);
+  // The own stall's end takes the pets' prices with it.
+  EXPECT_EQ(player_->Pet(2)->StallPrice, 0);
 }
 
 TEST_F(FigureMessagesTest, AClosedStallClosesTheBuyWindowOnIt) {

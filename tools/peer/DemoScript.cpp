@@ -154,6 +154,7 @@ TDemoScript MakeDemoScript() {
   AddNpcShopRules(script);
   AddItemStallRules(script);
   AddMoneyRules(script);
+  AddPetUtensilStallRules(script);
   AddTeamRules(script);
   AddFriendRules(script);
   AddMiniGameRules(script);

@@ -363,6 +363,19 @@ inline constexpr int32_t kDemoInnFee = 30;
 inline constexpr int32_t kDemoExchangeRate = 1000;
 inline constexpr int32_t kDemoExchangeFee = 1000;
 inline constexpr int32_t kDemoExchangePoints = 10;
+// The pet and utensil stalls: the own pet stall opened as asked (23/60 → 23/110), its first
+// pet sold at once (23/114, 26/1, 15/2), closed (23/61 → 23/112); the own utensil stall the
+// same (23/65 → 23/130; 23/134, 23/9, 26/1; 23/66 → 23/132); a walk report whose target lies
+// within kDemoStallMarketReach of the stall market has other kDemoPetStallOther open a pet
+// stall (23/111) and other kDemoUtensilStallOther a utensil stall (23/131); their signs show a
+// fox cub at 300 (23/62 → 23/113) and the screen with a chest (23/67 → 23/133), bought with
+// 23/63 (15/1, 26/2) and 23/68 (23/6, 26/2) (PetUtensilStallRules.cpp).
+void AddPetUtensilStallRules(TDemoScript& script);
+inline constexpr int kDemoPetStallOther = 4;
+inline constexpr int kDemoUtensilStallOther = 6;
+inline constexpr int32_t kDemoStallMarketX = 1234;
+inline constexpr int32_t kDemoStallMarketY = 1777;
+inline constexpr int32_t kDemoStallMarketReach = 20;
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

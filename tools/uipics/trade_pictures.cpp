@@ -34,6 +34,18 @@ const std::vector<TNamedPicture>& TradePictures() {
       {"Icon_RevokeStall_1", 56, 20, TCut::Plain, 1, 0},
       {"icon_Card", 32, 32, TCut::Plain, 1, 0},
       {"Icon_CardWord_1", 100, 20, TCut::Plain, 1, 0},
+      // The pet and utensil stalls' windows and the older stall windows never shown.
+      {"Form_KeepPETStall_1", 781, 441, TCut::Plain, 1, 0},
+      {"Form_BuyPet1Stall_1", 243, 441, TCut::Plain, 1, 0},
+      {"Form_BuyPet2Stall_1", 442, 441, TCut::Plain, 1, 0},
+      {"Form_BuyPet3Stall_1", 644, 441, TCut::Plain, 1, 0},
+      {"Form_KeepUtensilStall", 781, 461, TCut::Plain, 1, 0},
+      {"Form_Buy1Utensil_1", 655, 489, TCut::Plain, 1, 0},
+      {"Form_Buy2Utensil_1", 655, 489, TCut::Plain, 1, 0},
+      {"Form_Buy3Utensil_1", 655, 489, TCut::Plain, 1, 0},
+      {"PetShadow", 60, 20, TCut::Plain, 1, 0},
+      {"Form_KeepItemStall_1", 377, 481, TCut::Plain, 1, 0},
+      {"form_BuyQ_Npc", 452, 250, TCut::Plain, 1, 0},
   };
   return pictures;
 }
