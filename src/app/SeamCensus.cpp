@@ -1230,6 +1230,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(HideItemCompare, "services");
     SEAM_WAITING(Item34649Count, "services");
     SEAM_WAITING(RefillStore, "services");
+    SEAM_ENTRY(SwitchOffExpAutoUse, "services");
   }
   {
     const TPetMessageNeighbours& s = PetMessageNeighbours;

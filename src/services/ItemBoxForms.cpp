@@ -8,6 +8,7 @@
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
+#include "hud/HudNeighbours.h"
 #include "hud/Se_HotKeyForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "items/AC_Item.h"
@@ -607,6 +608,11 @@ void InstallItemBoxForms() {
   StatusIconHooks.ToggleExpAutoUse = [] {
     if (ExpBoxForm == nullptr) return;
     ExpBoxForm->ToggleAutoUse();
+    ExpBoxForm->ConfirmAutoUse();
+  };
+  HudNeighbours.SwitchOffExpAutoUse = [] {
+    if (ExpBoxForm == nullptr || !ExpBoxForm->AutoUse) return;
+    ExpBoxForm->PendingSwitch = false;
     ExpBoxForm->ConfirmAutoUse();
   };
   FightNeighbours.ExpBoxAutoOff = [] {

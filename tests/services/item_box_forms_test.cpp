@@ -8,6 +8,7 @@
 
 #include "characters/FigureNeighbours.h"
 #include "fight/FightNeighbours.h"
+#include "hud/HudNeighbours.h"
 #include "hud/Se_HotKeyForm.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
@@ -104,6 +105,7 @@ class ItemBoxTest : public ServicesTest {
   ScopedGlobal<TMouseInfo*> g8_{MouseInfo, &mouse};
   ScopedGlobal<TFlowSteps<TResetStep>> g9_{ResetSteps};
   ScopedGlobal<TRE_ItemGrid*> g10_{ItemGrid, &grid};
+  ScopedGlobal<THudNeighbours> g11_{HudNeighbours};
 };
 
 TEST_F(ItemBoxTest, TheBoxItemOpensItsWindowAndAShownWindowRefuses) {
@@ -123,6 +125,27 @@ TEST_F(ItemBoxTest, TheBoxItemOpensItsWindowAndAShownWindowRefuses) {
   EXPECT_EQ(expBox->Cells(), 10);
   EXPECT_EQ(expBox->Cell(10)->Left, 31 + 4 * 34);
   EXPECT_EQ(expBox->Cell(10)->Top, 53 + 34);
+}
+
+// The hot-key bar's way in: the remembered box slot while it still holds the box, else the
+// first unmarked bag slot that does.
+TEST_F(ItemBoxTest, TheHotKeyBarOpensTheBoxItFinds) {
+  ASSERT_TRUE(HotKeyNeighbours.OpenFoodBox(kPicnicBoxItem));
+  EXPECT_TRUE(picnic->Visible);
+  EXPECT_EQ(picnic->BoxSlot, kBoxBagSlot);
+  ASSERT_TRUE(HotKeyNeighbours.OpenFoodBox(kPicnicBoxItem));
+  EXPECT_FALSE(picnic->Visible) << "a second press hides it";
+  stores.Bag[kBoxBagSlot] = TThing{};
+  PutInBag(32, kPicnicBoxItem);
+  stores.BagLocks[32].LockCode = 5;  // another window's mark
+  PutInBag(33, kPicnicBoxItem);
+  ASSERT_TRUE(HotKeyNeighbours.OpenFoodBox(kPicnicBoxItem));
+  EXPECT_EQ(picnic->BoxSlot, 33);
+  picnic->Hide();
+  stores.Bag[33] = TThing{};
+  stores.BagLocks[32].LockCode = 0;
+  stores.Bag[32] = TThing{};
+  EXPECT_FALSE(HotKeyNeighbours.OpenFoodBox(kPicnicBoxItem)) << "no box in the bag";
 }
 
 // Beside a shown character window: right of it, or left when the right side passes the
@@ -262,6 +285,11 @@ TEST_F(ItemBoxTest, SwitchedAndCancelledKeepsTheSettingAndConfirmTells) {
   StatusIconHooks.ToggleExpAutoUse();
   EXPECT_FALSE(expBox->AutoUse);
   EXPECT_EQ(Said(), "自動使用經驗加倍物品功能關閉"_b5);
+  // So does hiding the house window group.
+  expBox->AutoUse = true;
+  HudNeighbours.SwitchOffExpAutoUse();
+  EXPECT_FALSE(expBox->AutoUse);
+  EXPECT_EQ(Mark(kExpBoxBagSlot), 0);
 }
 
 TEST_F(ItemBoxTest, AutomaticUseSendsOneRequestUntilTheUsedReply) {
