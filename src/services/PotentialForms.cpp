@@ -22,6 +22,7 @@
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
 
@@ -79,11 +80,66 @@ int UsableSlotOf(uint16_t itemId) {
   return 0;
 }
 
+constexpr TDialMarks kRaiseMarks = {{{201, 259},
+                                     {230, 277},
+                                     {245, 305},
+                                     {245, 337},
+                                     {230, 367},
+                                     {201, 385},
+                                     {167, 385},
+                                     {138, 367},
+                                     {123, 337},
+                                     {123, 305},
+                                     {138, 277},
+                                     {167, 259}}};
+constexpr TDialMarks kResetMarks = {{{207, 221},
+                                     {236, 239},
+                                     {251, 267},
+                                     {251, 299},
+                                     {236, 329},
+                                     {207, 347},
+                                     {173, 347},
+                                     {144, 329},
+                                     {129, 299},
+                                     {129, 267},
+                                     {144, 239},
+                                     {173, 221}}};
+constexpr int32_t kCountsPerFlameFrame = 3;  // frames of the counter per picture frame
+
 }  // namespace
 
+std::vector<TDialPiece> PotentialDial(const TDialMarks& marks, uint8_t potential,
+                                      const std::array<uint8_t, kPotentialMarks>& counters,
+                                      bool showsNext) {
+  std::vector<TDialPiece> pieces;
+  const int lit = std::min<int>(potential, kPotentialMarks);
+  for (int i = 0; i < lit; ++i) {
+    const TPoint m = marks[static_cast<size_t>(i)];
+    const int32_t frame = counters[static_cast<size_t>(i)] / kCountsPerFlameFrame % 4;
+    pieces.push_back({"Icon_PotentialMark_1", m, {}});
+    pieces.push_back({"PotentialFire1", {m.X + 2, m.Y - 11}, Bounds(frame * 16, 0, 16, 26)});
+  }
+  if (showsNext && lit < kPotentialMarks) {
+    const TPoint m = marks[static_cast<size_t>(lit)];
+    const int32_t frame = counters[static_cast<size_t>(lit)] / kCountsPerFlameFrame % 4;
+    pieces.push_back({"Icon_PotentialMark_1", m, {}});
+    pieces.push_back({"PotentialFire2", {m.X + 7, m.Y + 1}, Bounds(frame * 8, 0, 8, 14)});
+  }
+  return pieces;
+}
+
+void AdvanceDial(std::array<uint8_t, kPotentialMarks>& counters, uint8_t potential,
+                 bool showsNext) {
+  const int drawn = std::min<int>(potential + (showsNext ? 1 : 0), kPotentialMarks);
+  for (int i = 0; i < drawn; ++i) {
+    uint8_t& counter = counters[static_cast<size_t>(i)];
+    counter = counter >= kPotentialMarks - 1 ? 0 : static_cast<uint8_t>(counter + 1);
+  }
+}
+
 TPotentialBase::TPotentialBase(const char* name, const char* skin, int32_t height,
-                               int32_t buttonsTop, bool withPlayer)
-    : withPlayer_(withPlayer) {
+                               int32_t buttonsTop, bool withPlayer, const TDialMarks& marks)
+    : withPlayer_(withPlayer), marks_(marks) {
   Name = name;
   SetVisible(false);
   SetPicture(skin, (800 - kPotentialWidth) / 2, (600 - height) / 2, kPotentialWidth, height, false,
@@ -139,6 +195,25 @@ int TPotentialBase::RowOf(int slot) const {
   return -1;
 }
 
+std::vector<TDialPiece> TPotentialBase::Dial() const {
+  return PotentialDial(marks_, ShownPotential, FrameCounters, withPlayer_);
+}
+
+void TPotentialBase::Draw() {
+  TSe_Form::Draw();
+  if (!Visible) return;
+  const TPoint at = GetScreenPos();
+  for (const TDialPiece& piece : Dial()) {
+    const int32_t pic = CachePicIndex(piece.Picture);
+    if (piece.Source == TRect{}) {
+      DrawCachePicture(pic, at.X + piece.At.X, at.Y + piece.At.Y);
+    } else {
+      DrawPicPiece(pic, piece.Source, at.X + piece.At.X, at.Y + piece.At.Y);
+    }
+  }
+  AdvanceDial(FrameCounters, ShownPotential, withPlayer_);
+}
+
 void TPotentialBase::SelectRow(int row) {
   const THuman* figure = TargetFigure(RowSlot(row));
   if (figure == nullptr) return;
@@ -150,7 +225,7 @@ void TPotentialBase::SelectRow(int row) {
 }
 
 TPotentialForm::TPotentialForm()
-    : TPotentialBase("TPotentialForm", "Form_Potential_1", 520, 473, true) {
+    : TPotentialBase("TPotentialForm", "Form_Potential_1", 520, 473, true, kRaiseMarks) {
   OkButton = MakePictureButton(*this, "btn_ok_1", 87, 473, 56, 20, [this] { Confirm(); });
 }
 
@@ -298,7 +373,7 @@ void TPotentialForm::OnRaiseResult(uint8_t result, uint8_t target, uint8_t poten
 }
 
 TPotentialReturnForm::TPotentialReturnForm()
-    : TPotentialBase("TPotentialReturnForm", "Form_Potential_2", 460, 414, false) {
+    : TPotentialBase("TPotentialReturnForm", "Form_Potential_2", 460, 414, false, kResetMarks) {
   OkButton = MakePictureButton(*this, "btn_ok_1", 87, 414, 56, 20, [this] { Confirm(); });
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
@@ -26,6 +27,24 @@ inline constexpr std::array<uint16_t, 3> kPotentialStones = {34269, 34289, 34350
 // Stone 34289 works from this potential on.
 inline constexpr uint8_t kHighStoneFrom = 10;
 
+// One picture of the dial: the mark or a flame's frame (its cell of the flame picture), at a
+// point of the window.
+struct TDialPiece {
+  std::string Picture;
+  TPoint At;
+  TRect Source;  // empty: the whole picture
+  bool operator==(const TDialPiece&) const = default;
+};
+using TDialMarks = std::array<TPoint, kPotentialMarks>;
+// The dial of potential `potential`: each of the first marks lit with the large flame (16 x 26
+// cells, frame = counter div 3); with `showsNext`, below 12 the next mark with the small one
+// (8 x 14 cells).
+std::vector<TDialPiece> PotentialDial(const TDialMarks& marks, uint8_t potential,
+                                      const std::array<uint8_t, kPotentialMarks>& counters,
+                                      bool showsNext);
+// One frame on for each counter the dial drew; 11 wraps to 0.
+void AdvanceDial(std::array<uint8_t, kPotentialMarks>& counters, uint8_t potential, bool showsNext);
+
 // What both windows share: the rows (0 the player, 1..4 a pet slot), the selected row with
 // its potential and its five attributes without the bonus, and the dial's frame counters.
 class TPotentialBase : public TSe_Form {
@@ -39,6 +58,10 @@ class TPotentialBase : public TSe_Form {
   // The pet slot of a row (0 the player); -1 for no such row.
   int RowSlot(int row) const;
   int Rows() const { return static_cast<int>(rows_.size()); }
+  // The dial as it is drawn now (points relative to the window).
+  std::vector<TDialPiece> Dial() const;
+  // The dial drawn over the window, then its flames a frame on.
+  void Draw() override;
   // The row that shows the character of pet slot `slot` (0 the player); -1 when none does.
   int RowOf(int slot) const;
 
@@ -53,11 +76,12 @@ class TPotentialBase : public TSe_Form {
 
  protected:
   TPotentialBase(const char* name, const char* skin, int32_t height, int32_t buttonsTop,
-                 bool withPlayer);
+                 bool withPlayer, const TDialMarks& marks);
   virtual void Started() = 0;
 
  private:
   bool withPlayer_;
+  TDialMarks marks_;
   std::vector<uint8_t> rows_;
 };
 

@@ -243,6 +243,33 @@ TEST_F(PotentialTest, ResetGoldenBytesAndItsRefusals) {
   EXPECT_EQ(sent.size(), 1u);
 }
 
+// The dial: the lit marks with the large flame, the raise window's next mark with the small
+// one; each drawn flame a frame on per drawing.
+TEST_F(PotentialTest, TheDialLightsAsManyMarksAsThePotential) {
+  OpenRaise(0);
+  raise->ShownPotential = 2;
+  raise->FrameCounters = {0, 5, 11};
+  const std::vector<TDialPiece> dial = raise->Dial();
+  EXPECT_EQ(dial, (std::vector<TDialPiece>{
+                      {"Icon_PotentialMark_1", {201, 259}, {}},
+                      {"PotentialFire1", {203, 248}, Bounds(0, 0, 16, 26)},
+                      {"Icon_PotentialMark_1", {230, 277}, {}},
+                      {"PotentialFire1", {232, 266}, Bounds(16, 0, 16, 26)},
+                      {"Icon_PotentialMark_1", {245, 305}, {}},
+                      {"PotentialFire2", {252, 306}, Bounds(24, 0, 8, 14)},
+                  }));
+  raise->Draw();
+  EXPECT_EQ(raise->FrameCounters[0], 1);
+  EXPECT_EQ(raise->FrameCounters[2], 0) << "11 wraps to 0";
+  EXPECT_EQ(raise->FrameCounters[3], 0) << "an unlit mark waits";
+  raise->ShownPotential = 12;
+  EXPECT_EQ(raise->Dial().size(), 24u) << "no next mark at the top";
+  // The reset window shows no next mark.
+  reset->ShownPotential = 1;
+  EXPECT_EQ(reset->Dial().size(), 2u);
+  EXPECT_EQ(reset->Dial()[0].At, (TPoint{207, 221}));
+}
+
 }  // namespace
 
 }  // namespace potential_forms_test
