@@ -92,6 +92,7 @@
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
+#include "services/ItemBoxForms.h"
 #include "services/Services.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
@@ -490,4 +491,5 @@ void SetUpForm(TForm1& form) {
   SetUpWaymark(form);
   SetUpOrganisations(form);
   SetUpHousing(form);
+  SetUpItemBoxes(form);
 }

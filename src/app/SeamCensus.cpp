@@ -384,7 +384,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(MallEndDrag, "trade");
     SEAM_WAITING(QuizMouseUp, "quiz event");
     SEAM_ENTRY(TakeSwallowRelease, "event windows");
-    SEAM_WAITING(PicnicRightRelease, "services");
+    SEAM_ENTRY(PicnicRightRelease, "services");
     SEAM_ENTRY(SkillTargetRightRelease, "fight");
     SEAM_ENTRY(StarSkyRelease, "star sky");
     SEAM_ENTRY(MiniGameMouseUp, "mini-games");
@@ -583,9 +583,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(OpenMemoryCard, "services");
     SEAM_WAITING(TransformState, "services");
     SEAM_WAITING(EndTransform, "services");
-    SEAM_WAITING(ExpAutoUseOn, "services");
-    SEAM_WAITING(ToggleExpBox, "services");
-    SEAM_WAITING(ToggleExpAutoUse, "services");
+    SEAM_ENTRY(ExpAutoUseOn, "services");
+    SEAM_ENTRY(ToggleExpBox, "services");
+    SEAM_ENTRY(ToggleExpAutoUse, "services");
     SEAM_ENTRY(DupState, "instance missions");
     SEAM_ENTRY(IsDupScene, "instance missions");
     SEAM_ENTRY(EnterDup, "instance missions");
@@ -722,7 +722,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DropEventFight, "quests");
     SEAM_ENTRY(EndMiniGame, "mini-games");
     SEAM_ENTRY(CloseStarSky, "star sky");
-    SEAM_WAITING(ExpBoxAutoOff, "services");
+    SEAM_ENTRY(ExpBoxAutoOff, "services");
     SEAM_ENTRY(HideDeveloperPanels, "gm");
     SEAM_ENTRY(CrossServerMode, "options");
     SEAM_ENTRY(DrawMissionStatus, "instance missions");
@@ -1004,8 +1004,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SewingKitStore, "item windows");
     SEAM_WAITING(WarehouseOutOfRoom, "housing");
     SEAM_WAITING(ExtraBagTakeOutOnly, "trade");
-    SEAM_WAITING(PicnicStore, "services");
-    SEAM_WAITING(ExpBoxStore, "services");
+    SEAM_ENTRY(PicnicStore, "services");
+    SEAM_ENTRY(ExpBoxStore, "services");
     SEAM_ENTRY(HotKeySlotOf, "hot keys");
     SEAM_ENTRY(HotKeyPutItem, "hot keys");
     SEAM_WAITING(AutoPlayKeyOf, "services");
@@ -1232,13 +1232,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(HideItemCompare, "services");
     SEAM_WAITING(Item34649Count, "services");
     SEAM_WAITING(RefillStore, "services");
+    SEAM_ENTRY(SwitchOffExpAutoUse, "services");
   }
   {
     const TPetMessageNeighbours& s = PetMessageNeighbours;
     TStructCensus taken(census, "TPetMessageNeighbours", s);
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_WAITING(RefreshBedWindow, "housing");
-    SEAM_WAITING(RefreshPotentialWindows, "services");
+    SEAM_ENTRY(RefreshPotentialWindows, "services");
     SEAM_ENTRY(ClearKeeperMark, "money services");
     SEAM_WAITING(MaidFlag, "trade");
     SEAM_ENTRY(EndNpcEvent, "event windows");
@@ -1342,7 +1343,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const THotKeyNeighbours& s = HotKeyNeighbours;
     TStructCensus taken(census, "THotKeyNeighbours", s);
     SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
-    SEAM_WAITING(OpenFoodBox, "services");
+    SEAM_ENTRY(OpenFoodBox, "services");
   }
   {
     const TMiniPetNeighbours& s = MiniPetNeighbours;
@@ -1381,7 +1382,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     CLICK_TOOL(kSkillTarget, "fight");
     CLICK_TOOL(kTransmit, "GPS and teleporter");
     CLICK_TOOL(kHotKey, "hot keys");
-    CLICK_TOOL_WAITING(kPicnic, "services");
+    CLICK_TOOL(kPicnic, "services");
     CLICK_TOOL(kTrade, "player trade");
     CLICK_TOOL(kPetTrade, "player trade");
     CLICK_TOOL(kUtensilTrade, "player trade");

@@ -233,6 +233,7 @@ void TAllFormManager::HideHouseForms() {
                   "TPotentialForm",   "TPotentialReturnForm",  "TEnterMsgForm2",
                   "TActionListForm",  "TGiftExchangeCardForm", "TExpBoxForm",
                   "TStoreTankForm",   "TPicnicForm",           "TLD_BodyOffForm"});
+  Call(HudNeighbours.SwitchOffExpAutoUse);
 }
 
 void TAllFormManager::HideMallForms() {

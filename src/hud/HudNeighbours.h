@@ -60,5 +60,8 @@ struct THudNeighbours {
   TSeam<void()> HideItemCompare;
   TSeam<int32_t()> Item34649Count;
   TSeam<int64_t(int store)> RefillStore;
+  // Hiding the house window group also switches the experience box's automatic use off
+  // (nothing).
+  TSeam<void()> SwitchOffExpAutoUse;
 };
 extern THudNeighbours HudNeighbours;

@@ -8,12 +8,15 @@
 #include "hud/AllFormManager.h"
 #include "hud/HudNeighbours.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/ReadLuckyBag.h"
 #include "services/AbilityUpgradeManage.h"
 #include "services/CareerForms.h"
 #include "services/ChangeCampForm.h"
 #include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
+#include "services/ItemBoxForms.h"
+#include "services/PotentialForms.h"
 #include "services/ReferToMaterial.h"
 #include "services/RenameForm.h"
 #include "services/RepairForm.h"
@@ -63,6 +66,9 @@ void InstallServices() {
   InstallChangeCampForm();
   InstallConfuseStoneForm();
   InstallReferToMaterial();
+  InstallReadLuckyBag();
+  InstallItemBoxForms();
+  InstallPotentialForms();
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();
@@ -78,4 +84,7 @@ void InstallCharacterServiceMessages(TFConnect& connect) {
   InstallChangeCampMessages(connect);
   InstallConfuseStoneMessages(connect);
   InstallReferToMaterialMessages(connect);
+  InstallLuckyBagMessages(connect);
+  InstallItemBoxMessages(connect);
+  InstallPotentialMessages(connect);
 }

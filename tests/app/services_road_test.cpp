@@ -6,7 +6,9 @@
 // used from the bag is answered with its raise. The item service windows on the same role: a
 // worn coat mended with the repair tool, the player renamed after the rename item's use, the
 // hair dyed; a style book opening the tent style window, a crystal set into a piece and the
-// piece's materials asked about.
+// piece's materials asked about. The sample lucky bag's cached contents confirmed by the
+// server; food stored in the picnic box and eaten, the HP it gave in the chat; a potential
+// stone raising the player's potential.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +16,16 @@
 #include <string_view>
 
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
+#include "common/game_screen.h"
 #include "datwriters/sample_career_items.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_mission_keeper.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGridForm.h"
+#include "items/ReadLuckyBag.h"
 #include "peer/DemoScript.h"
 #include "quests/BK_EventManage.h"
 #include "road_input.h"
@@ -31,6 +37,8 @@
 #include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
+#include "services/ItemBoxForms.h"
+#include "services/PotentialForms.h"
 #include "services/ReferToMaterial.h"
 #include "services/RenameForm.h"
 #include "services/RepairForm.h"
@@ -240,6 +248,50 @@ TEST_F(ServicesRoadTest, AStyleBookOpensItsWindowACrystalIsSetTheMaterialsAreTol
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(ReferToMaterial->Materials[1].Name, "鐵"_b5);
   EXPECT_EQ(ReferToMaterial->Materials[3].Name, "水晶"_b5);
+}
+
+TEST_F(ServicesRoadTest, TheLuckyBagIsConfirmedFoodIsEatenAStoneRaisesThePotential) {
+  using namespace datwriters;
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleBoxFoodSlot].Count != 0; }));
+  ASSERT_NE(BagWindow, nullptr);
+
+  // The sample folder's cache holds the bag; the server confirms its version.
+  ASSERT_NE(ReadLuckyBag, nullptr);
+  ASSERT_EQ(ReadLuckyBag->FindBag(kSampleCachedLuckyBag), 0);
+  EXPECT_FALSE(ReadLuckyBag->EnsureContents(kSampleCachedLuckyBag));
+  ASSERT_TRUE(RunUntil([] { return ReadLuckyBag->Confirmed(0); }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(ReadLuckyBag->EnsureContents(kSampleCachedLuckyBag));
+  EXPECT_EQ(ReadLuckyBag->CopyEntries()[0].Items.size(), 2u);
+
+  // The picnic box opens from the bag; the food dropped on its first cell is stored.
+  BagWindow->UseCellItem(kSamplePicnicBoxSlot);
+  ASSERT_TRUE(PicnicForm && PicnicForm->Visible) << ::testing::PrintToString(game.Failures());
+  PicnicForm->StoreFromBag(kSampleBoxFoodSlot, 1);
+  ASSERT_TRUE(RunUntil([] { return PicnicForm->Entry(1).Count == kSampleBoxFoodCount; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleBoxFoodSlot].Count == 0; }));
+
+  // Hurt, the player eats one: the server restores HP and the chat tells how much.
+  g_Player->HP = 1;
+  PicnicForm->UseCell(1);
+  TellClickTool(TClickTool::kPicnic, *g_Player);
+  ASSERT_TRUE(RunUntil([] { return PicnicForm->Entry(1).Count == kSampleBoxFoodCount - 1; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(testing_support::LastChatLine(*TalkMsgForm),
+            g_Player->Name + "回復HP:"_b5 + std::to_string(kSampleBoxFoodRestore));
+  PicnicForm->Hide();
+
+  // A potential stone used from the bag: the raise window asks, the server raises it.
+  BagWindow->UseCellItem(kSamplePotentialStoneSlot);
+  ASSERT_TRUE(PotentialForm && PotentialForm->Visible) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(PotentialForm->StoneCount(), kSamplePotentialStoneCount);
+  PotentialForm->Confirm();
+  AnswerOk(*Se_TalkMsgFormPlus);
+  ASSERT_TRUE(RunUntil([] { return g_Player->PotentialLevel == 1; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(PotentialForm->ShownPotential, 1);
 }
 
 }  // namespace

@@ -44,6 +44,27 @@ inline constexpr uint8_t kSampleChaosCrystalSlot = 18;
 inline constexpr uint8_t kSampleChaosCrystalCount = 5;
 inline constexpr uint8_t kSampleCrystalPieceSlot = 19;
 inline constexpr uint8_t kSampleQueryItemSlot = 20;
+// The picnic box with an HP food to store in it, the experience box with a doubling item,
+// and a lucky bag (category 41) whose contents the sample folder's Data\Lbd.dat holds, in
+// the same bag.
+inline constexpr uint16_t kSamplePicnicBox = 34376;
+inline constexpr uint16_t kSampleExpBox = 34377;
+inline constexpr uint16_t kSampleBoxFood = 41408;     // category 23, HP effect 25
+inline constexpr uint16_t kSampleBoxDoubler = 41409;  // slot 8, kind 127
+inline constexpr uint16_t kSampleCachedLuckyBag = 41410;
+inline constexpr uint8_t kSampleBoxFoodRestore = 60;
+inline constexpr uint8_t kSamplePicnicBoxSlot = 41;
+inline constexpr uint8_t kSampleExpBoxSlot = 42;
+inline constexpr uint8_t kSampleBoxFoodSlot = 43;
+inline constexpr uint8_t kSampleBoxFoodCount = 5;
+inline constexpr uint8_t kSampleBoxDoublerSlot = 44;
+inline constexpr uint8_t kSampleCachedLuckyBagSlot = 45;
+// A potential stone (raising the player's potential) and the pets' reset item.
+inline constexpr uint16_t kSamplePotentialStone = 34269;
+inline constexpr uint16_t kSamplePotentialReset = 34351;
+inline constexpr uint8_t kSamplePotentialStoneSlot = 46;
+inline constexpr uint8_t kSamplePotentialStoneCount = 3;
+inline constexpr uint8_t kSamplePotentialResetSlot = 47;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.
 inline constexpr uint16_t kSampleCareerOutfits[6][5] = {

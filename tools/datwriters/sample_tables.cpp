@@ -10,6 +10,7 @@
 #include "datwriters/sample_career_items.h"
 #include "datwriters/sample_service_items.h"
 #include "datwriters/traffic_setting_writer.h"
+#include "items/ReadLuckyBag.h"
 #include "mapwriters/sample_home.h"
 #include "platform/files.h"
 #include "support/GameRules.h"
@@ -496,6 +497,16 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleDollConsolation, "糖果"_b5, 9, 0, 1, 1);
   // The organisations' resource package (category 53): donated or put into the weapon bank.
   bagItem(kSampleResourcePackage, "資源包"_b5, 53, 0, 1, 1);
+  bagItem(kSamplePicnicBox, "野餐盒"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleExpBox, "經驗盒"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  TItemRecord& food = bagItem(kSampleBoxFood, "野餐飯糰"_b5, 23, 0, 1, 1);
+  food.EquipSlot = kSampleUseSlot;
+  food.Effect1 = 25;
+  food.Effect1Value = kSampleBoxFoodRestore + 100;
+  bagItem(kSampleBoxDoubler, "經驗加倍卷"_b5, 9, 127, 1, 1).EquipSlot = 8;
+  bagItem(kSampleCachedLuckyBag, "幸運福袋"_b5, 41, 0, 1, 1);
+  bagItem(kSamplePotentialStone, "潛能石"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSamplePotentialReset, "潛能還原石"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   return items;
 }
 
@@ -510,7 +521,13 @@ bool WriteSampleTables(const std::filesystem::path& folder) {
          write("Npc.Dat", MakeNpcDat(SampleNpcs())) &&
          write("Item.Dat", MakeItemDat(SampleItems())) &&
          write("Compound2.Dat", MakeCompound2Dat(SampleRecipes())) &&
-         write("TrafficSetting.txt", SampleTrafficSettingFile());
+         write("TrafficSetting.txt", SampleTrafficSettingFile()) &&
+         write("Lbd.dat", SampleLuckyBagFile());
+}
+
+std::string SampleLuckyBagFile() {
+  return LuckyBagFileBytes(
+      {CJ_rLuckyBagData{kSampleCachedLuckyBag, 1, {{kSampleBoxFood, 3}, {kSampleHpPotion, 2}}}});
 }
 
 std::vector<picwriters::Member> SampleItemIcons() {

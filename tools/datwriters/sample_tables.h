@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "datwriters/dat_writers.h"
@@ -119,6 +120,9 @@ inline constexpr uint8_t kSampleVehicleSlot = 5;
 // into `folder`;
 // false when a file cannot be written.
 bool WriteSampleTables(const std::filesystem::path& folder);
+// Data\Lbd.dat: the cached contents of the sample lucky bag (also written by
+// WriteSampleTables).
+std::string SampleLuckyBagFile();
 // The icon pictures of the sample items and the picture "1000" for items without one, as
 // members of a BMP picture archive.
 std::vector<picwriters::Member> SampleItemIcons();

@@ -254,6 +254,13 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSampleChaosCrystalSlot, kSampleChaosCrystal, kSampleChaosCrystalCount),
       bagged(kSampleCrystalPieceSlot, kSampleCrystalPiece, 1),
       bagged(kSampleQueryItemSlot, kSampleQueryItem, 1),
+      bagged(kSamplePicnicBoxSlot, kSamplePicnicBox, 1),
+      bagged(kSampleExpBoxSlot, kSampleExpBox, 1),
+      bagged(kSampleBoxFoodSlot, kSampleBoxFood, kSampleBoxFoodCount),
+      bagged(kSampleBoxDoublerSlot, kSampleBoxDoubler, 1),
+      bagged(kSampleCachedLuckyBagSlot, kSampleCachedLuckyBag, 1),
+      bagged(kSamplePotentialStoneSlot, kSamplePotentialStone, kSamplePotentialStoneCount),
+      bagged(kSamplePotentialResetSlot, kSamplePotentialReset, 1),
   };
 }
 

@@ -150,6 +150,7 @@ TDemoScript MakeDemoScript() {
   AddVehicleRules(script);
   AddCareerRules(script);
   AddServiceWindowRules(script);
+  AddBoxRules(script);
   AddTradeRules(script);
   AddNpcShopRules(script);
   AddItemStallRules(script);

@@ -303,6 +303,11 @@ std::vector<TItemSpec> ServicesBag();
 // the rename (10/4) with result 0, a dye (23/38) with the new look number (23/53)
 // (ServiceWindowRules.cpp).
 void AddServiceWindowRules(TDemoScript& script);
+// The lucky-bag contents (91/1 answered by 91/2: the contents, then the id alone) and the
+// services role's picnic and experience boxes (23/131, 23/132 answered by 23/217, 23/218;
+// the food restores HP), and its potential stones (23/126 by 23/213 one step higher, 23/130
+// by 23/216) (BoxRules.cpp).
+void AddBoxRules(TDemoScript& script);
 // The bag a connection's role carries: the services bag for the services role, else the demo
 // bag.
 std::vector<TItemSpec> BagOfConnection(TPeerConnection& c);
