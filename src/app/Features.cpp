@@ -23,6 +23,7 @@
 #include "fight/FightNeighbours.h"
 #include "fight/SkillFormNeighbours.h"
 #include "gm/DZ_TestPanel.h"
+#include "gm/GmNeighbours.h"
 #include "gm/GmTools.h"
 #include "guild/GuildInstall.h"
 #include "housing/HousingInstall.h"
@@ -95,6 +96,7 @@
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
 #include "social/Friends.h"
+#include "social/Mail.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
@@ -432,6 +434,9 @@ void InstallFeatures() {
   InstallOrganisations();
   InstallTeams();
   InstallFriends();
+  InstallMail();
+  // The game masters' mute and unmute reach the mail composer's muted flag.
+  GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };
   InstallTrade();
   InstallNpcShops();
   InstallBoards();
@@ -480,4 +485,5 @@ void SetUpForm(TForm1& form) {
   SetUpWaymark(form);
   SetUpOrganisations(form);
   SetUpHousing(form);
+  SetUpMail(form);
 }

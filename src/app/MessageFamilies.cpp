@@ -75,6 +75,7 @@
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
 #include "social/FriendMessages.h"
+#include "social/MailForms.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
 #include "trade/BK_Menu.h"
@@ -163,5 +164,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallBoardMessages(connect);
   InstallTeamMessages(connect);
   InstallFriendMessages(connect);
+  InstallMailMessages(connect);
   InstallMiniGameFamilies(connect);
 }
