@@ -153,6 +153,7 @@ TDemoScript MakeDemoScript() {
   AddItemStallRules(script);
   AddTeamRules(script);
   AddFriendRules(script);
+  AddMailRules(script);
   AddMiniGameRules(script);
   return script;
 }
