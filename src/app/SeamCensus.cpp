@@ -833,7 +833,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TRoleNeighbours", s);
     SEAM_ENTRY(ClearMailStores, "mail");
     SEAM_WAITING(DeleteAutoPlaySettings, "services");
-    SEAM_WAITING(ShowFriendPage, "social");
+    SEAM_ENTRY(ShowFriendPage, "mail");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(ServerSwitchRunning, "hud");
   }

@@ -67,6 +67,9 @@ void FillMailSeams() {
     if (OrgMailReader) OrgMailReader->DeleteLogFolder(owner.Server, owner.ServerFlag, roleId);
     if (MailBox) MailBox->DeleteMailFolder(owner);
   };
+  RoleNeighbours.ShowFriendPage = [] {
+    if (EmotionForm) EmotionForm->ShowFriendPage();
+  };
   WorldPlayerNeighbours.SetFriendStatus = [](int32_t id, uint8_t status) {
     if (!EmotionForm || !FCtrl || FCtrl->ServerFlag == 0) return;
     if (const int k = EmotionForm->FriendIndexById(id); k != 0)
@@ -88,6 +91,9 @@ void AddMailSteps() {
     if (!MailBox || !g_Player || g_Player->Id == 0) return;
     MailBox->ClearAll();
     MailBox->LoadFiles(CurrentMailOwner(g_Player->Id));
+  });
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kActionShortcuts, [] {
+    if (EmotionForm) EmotionForm->ShowFriendPage();
   });
   ResetSteps.Add(TResetStep::kChatAndMail, [] {
     if (FriendMailReader) FriendMailReader->Reset();
