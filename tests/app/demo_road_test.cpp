@@ -386,7 +386,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x263e05325a532d72);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x1511bd9ef480fb83);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
