@@ -133,6 +133,16 @@ TEST_F(MailMessages, ArrivalsAreStored) {
   EXPECT_TRUE(sounds.empty());
 }
 
+TEST_F(MailMessages, TheFriendListImportsTheOldFriendLog) {
+  box.LoadFiles(TMailOwner{3, false, kPlayerId});
+  folder.Write("user/Server3/MsgFriendLog" + std::to_string(kPlayerId ^ 0xE3) + "/1.dat",
+               WriteMailLogRecord(Mail(kAnn, 1.0, "old"), kMailLogRecordSize));
+  Receive("0E 05");
+  EXPECT_TRUE(friendReader.LogImported);
+  ASSERT_EQ(box.LastIndex(), 1);
+  EXPECT_EQ(box.Received.At(1)->Text, "old");
+}
+
 TEST_F(MailMessages, FriendStatusesFrom14_9) {
   window.Friends.Append(TFriendRecord{.Id = kAnn, .Name = "Ann"});
   window.Friends.Append(TFriendRecord{.Id = kBob, .Name = "Bob"});
