@@ -23,6 +23,7 @@
 #include "fight/FightNeighbours.h"
 #include "fight/SkillFormNeighbours.h"
 #include "gm/DZ_TestPanel.h"
+#include "gm/GmNeighbours.h"
 #include "gm/GmTools.h"
 #include "guild/GuildInstall.h"
 #include "guild/NJ_PlayerTitle.h"
@@ -98,6 +99,7 @@
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
 #include "social/Friends.h"
+#include "social/Mail.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
@@ -439,6 +441,9 @@ void InstallFeatures() {
   InstallGalaxyRankForm();
   InstallTeams();
   InstallFriends();
+  InstallMail();
+  // The game masters' mute and unmute reach the mail composer's muted flag.
+  GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };
   InstallTrade();
   InstallPetUtensilStalls();
   InstallNpcShops();
@@ -492,4 +497,5 @@ void SetUpForm(TForm1& form) {
   SetUpOrganisations(form);
   SetUpHousing(form);
   SetUpItemBoxes(form);
+  SetUpMail(form);
 }

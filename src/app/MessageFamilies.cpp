@@ -77,6 +77,7 @@
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
 #include "social/FriendMessages.h"
+#include "social/MailForms.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
 #include "trade/BK_Menu.h"
@@ -172,5 +173,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallMoneyServiceMessages(connect);
   InstallTeamMessages(connect);
   InstallFriendMessages(connect);
+  InstallMailMessages(connect);
   InstallMiniGameFamilies(connect);
 }

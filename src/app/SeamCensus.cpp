@@ -58,6 +58,7 @@
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"
 #include "shell/LoginNeighbours.h"
+#include "social/MailBoxNeighbours.h"
 #include "sound/MusicCenter.h"
 #include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
@@ -232,6 +233,8 @@ std::span<const char* const> SeamOwners() {
       "social",              // team, friends, mail, the player window
       "teams",               // the team manager, its question boxes and the riding question
       "friends",             // the friends table and window, block list, blacklist, magnet
+      "mail",                // the mail box, composer and readers, the friend statuses
+      "home mailbox",        // the home mailbox's reading and writing windows
       "partner window",      // the partner's information window
       "tasks",               // the task window and task marks
       "trade",               // trade, stalls, shops, the mall
@@ -407,9 +410,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(PianoKeyDown, "services");
     SEAM_WAITING(PianoKeyUp, "services");
     SEAM_WAITING(PianoFocus, "services");
-    SEAM_WAITING(FriendsKey, "social");
+    SEAM_ENTRY(FriendsKey, "mail");
     SEAM_ENTRY(UseHotKey, "hot keys");
-    SEAM_WAITING(ToggleFriends, "social");
+    SEAM_ENTRY(ToggleFriends, "mail");
     SEAM_ENTRY(ToggleMoneyMenu, "item stalls");
     SEAM_ENTRY(ToggleCharacter, "item windows");
     SEAM_ENTRY(HasTaskRecord, "tasks");
@@ -809,7 +812,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FriendLeft, "friends");
     SEAM_ENTRY(OrganMemberLeft, "organisation manager");
     SEAM_ENTRY(TeamMemberLeft, "teams");
-    SEAM_WAITING(SetFriendStatus, "social");
+    SEAM_ENTRY(SetFriendStatus, "mail");
     SEAM_WAITING(SetRankLevel, "organisation");
     SEAM_ENTRY(EquipFighter, "fight");
     SEAM_ENTRY(EquipPetFighter, "fight");
@@ -819,11 +822,20 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ServerDate, "items");
   }
   {
+    const TMailBoxNeighbours& s = MailBoxNeighbours;
+    TStructCensus taken(census, "TMailBoxNeighbours", s);
+    SEAM_WAITING(OpenHomeMail, "home mailbox");
+    SEAM_WAITING(HomeMailShown, "home mailbox");
+    SEAM_WAITING(OpenHomeWriter, "home mailbox");
+    SEAM_WAITING(HideHomeWindows, "home mailbox");
+    SEAM_WAITING(PlaceHomeWindows, "home mailbox");
+  }
+  {
     const TRoleNeighbours& s = RoleNeighbours;
     TStructCensus taken(census, "TRoleNeighbours", s);
-    SEAM_WAITING(ClearMailStores, "social");
+    SEAM_ENTRY(ClearMailStores, "mail");
     SEAM_WAITING(DeleteAutoPlaySettings, "services");
-    SEAM_WAITING(ShowFriendPage, "social");
+    SEAM_ENTRY(ShowFriendPage, "mail");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(ServerSwitchRunning, "hud");
   }
@@ -1141,7 +1153,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshEquipCell, "item windows");
     SEAM_ENTRY(EquipWindowShown, "item windows");
     SEAM_ENTRY(MirrorToFighter, "fight");
-    SEAM_WAITING(EmotionEquipChanged, "social");
+    SEAM_ENTRY(EmotionEquipChanged, "mail");
     SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
   }
   {
@@ -1192,9 +1204,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ShowCopyPopup, "social");
     SEAM_WAITING(HideCopyPopup, "social");
     SEAM_WAITING(CopyPopupShown, "social");
-    SEAM_WAITING(ShowMailBox, "social");
-    SEAM_WAITING(TypeIntoMailMemo, "social");
-    SEAM_WAITING(MailMemoFocused, "social");
+    SEAM_ENTRY(ShowMailBox, "mail");
+    SEAM_ENTRY(TypeIntoMailMemo, "mail");
+    SEAM_ENTRY(MailMemoFocused, "mail");
     SEAM_ENTRY(SetBlackListName, "friends");
     SEAM_WAITING(ContractWindowOpen, "services");
     SEAM_WAITING(SetContractName, "services");
@@ -1206,7 +1218,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(GmEarphone, "gm");
     SEAM_ENTRY(ShowRisingWord, "figure effects");
     SEAM_WAITING(FightCounters, "organisation");
-    SEAM_WAITING(Muted, "social");
+    SEAM_ENTRY(Muted, "mail");
     SEAM_WAITING(QuickPhrase, "social");
   }
   {

@@ -558,6 +558,9 @@ class TPlayer : public TBasePlayer {
   uint8_t WorkFiguresShown = 0;
   // The player's partner (0 none) and the utensil the player itself sits on (0 none).
   int32_t PartnerId = 0;
+  // The player's spouse (0 none): the friends window's couple tab shows while it is set,
+  // and mail from the spouse is a spouse mail.
+  int32_t SpouseId = 0;
   uint16_t OwnSeatUtensil = 0;
 
   // Server-wide event switches: mall mini-games pay double; the event music plays in the

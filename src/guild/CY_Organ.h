@@ -40,6 +40,7 @@ struct TOrgMemberRec {
   uint8_t Presence = kPresenceCleared;  // the presence state; 3 after clearing
   uint8_t LastByte = 0;
   uint8_t NewMail = 0;
+  uint8_t Checked = 0;  // checked for a group mail (the team panel's organisation page)
 };
 
 // The whole organisation as 39/2 brings it.

@@ -249,7 +249,10 @@ const TManifestFamily kFamilies[] = {
     {"fight entry and fight state", true, {11}, {}, {}, {{22, 4}}, {{19, 2}}},
     {"scene change", true, {12}},
     {"team", true, {13}, {}, {}, {{22, 1}}, {{15, 4}}},
-    {"friends and mail", false, {14}},
+    // Mail: the friend and organisation mails (39/4 and 39/5 taken from the organisations)
+    // and the friend statuses; the home mailbox's 14/6 and 14/16 are a family of their own.
+    {"friends and mail", true, {14}, {}, {}, {{39, 5}}, {{39, 4}}},
+    {"home mailbox", false, {}, {}, {}, {{14, 16}}, {{14, 6}}},
     {"friends",
      true,
      {},

@@ -104,13 +104,15 @@ void RevDeleteRole(const TDeleteRoleFields& fields) {
   switch (fields.Result) {
     case 1: {
       ShowRoleMessage("角色刪除成功"_b5, kRoleMessagesNoticeMs);
-      if (RoleNeighbours.ClearMailStores) RoleNeighbours.ClearMailStores();
       if (!fields.HasSlot) break;
       if (Se_SelectCharacter) Se_SelectCharacter->ClearSlot(fields.Slot);
       // Only the two slots have a role id; any other byte names no settings file.
       const int32_t id = PlayerLogin().LoginRecordId;
-      if (!ValidSlot(fields.Slot) || id == 0 || !RoleNeighbours.DeleteAutoPlaySettings) break;
-      RoleNeighbours.DeleteAutoPlaySettings(fields.Slot == 1 ? id : id + kSecondSlotIdOffset);
+      if (!ValidSlot(fields.Slot) || id == 0) break;
+      // The deleted role's own files, not those of the player last played.
+      const int32_t roleId = fields.Slot == 1 ? id : id + kSecondSlotIdOffset;
+      if (RoleNeighbours.ClearMailStores) RoleNeighbours.ClearMailStores(roleId);
+      if (RoleNeighbours.DeleteAutoPlaySettings) RoleNeighbours.DeleteAutoPlaySettings(roleId);
       break;
     }
     case 2:

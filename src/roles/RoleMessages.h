@@ -39,8 +39,8 @@ extern TRoleRequestSources RoleRequestSources;
 
 // Windows and services of other parts that these screens reach; an empty entry does nothing.
 struct TRoleNeighbours {
-  // A role was deleted: the mail logs and the mail save box are emptied.
-  TSeam<void()> ClearMailStores;
+  // A role was deleted: its mail logs and mail save box folders are removed.
+  TSeam<void(int32_t roleId)> ClearMailStores;
   // The auto-play settings file of a role id.
   TSeam<void(int32_t roleId)> DeleteAutoPlaySettings;
   // Entering a role: the friends window on its friend page, the chat input bar's channel.

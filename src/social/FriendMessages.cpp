@@ -9,6 +9,7 @@
 #include "social/AC_ICQList.h"
 #include "social/HL_BlackNameList.h"
 #include "social/HL_MagnetForm.h"
+#include "social/MailForms.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 
@@ -169,6 +170,8 @@ void InstallFriendMessages(TFConnect& connect) {
         if (!FriendsWindow) return;
         FriendsWindow->Friends.RevFriendList(f.Records);
         FriendsWindow->Refresh();
+        // The friend list brings the old friend mail log into the mail box, once.
+        if (FriendMailReader) FriendMailReader->ImportLog();
       }));
   connect.RegisterHandler(kFriendMajor, 6,
                           Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {

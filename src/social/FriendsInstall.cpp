@@ -22,6 +22,7 @@
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
 #include "social/AC_ICQList.h"
+#include "social/EmotionForm.h"
 #include "social/Friends.h"
 #include "social/HL_BlackNameList.h"
 #include "social/HL_MagnetForm.h"
@@ -41,6 +42,11 @@ std::optional<TChatContact> FriendContact(const TFriendRecord* record) {
   contact.VipLevel = record->VipLevel;
   // A friend the world list does not hold is off line: not reachable.
   contact.State = WHumManage && WHumManage->FindById(record->Id) ? 0 : 3;
+  // While the server's flag is set, the statuses of 14/9 tell who is on line.
+  if (FCtrl && FCtrl->ServerFlag != 0 && EmotionForm) {
+    const int k = EmotionForm->FriendIndexById(record->Id);
+    contact.State = k == 0 ? kFriendOffline : EmotionForm->FriendStatus[static_cast<size_t>(k)];
+  }
   return contact;
 }
 

@@ -395,7 +395,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x263e05325a532d72);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x1511bd9ef480fb83);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -2071,7 +2071,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0xfb3684ad5cb245e0);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x492b9e75df018f35);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -2939,7 +2939,7 @@ TEST_F(DemoRoadTest, ACartIsPutOutRiddenLeftAndRecalledByTheStable) {
     Re_TalkMsgFormPlus_2->Hide();
   }
   for (int i = 0; i < 3; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0x41dae6b84a3da511);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0xace5f1c5c5d64a84);
 
   // Left standing where the player is, then recalled by a right press on it.
   form->InputHooks.LeaveVehicle();

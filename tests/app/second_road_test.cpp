@@ -212,7 +212,7 @@ class SecondRoadTest : public road_test::TDemoRoad {
         ASSERT_TRUE(RunUntil([&] { return target->Struck != 0; }, 200));
         for (int i = 0; i < 5; ++i) Frame();
         testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_strike",
-                                           0x4ae514261f607d71);
+                                           0x2652a5be2e7b5d8c);
       }
       // The round's casts play one after another; once the last has struck, the HP stand.
       const auto standing = [&] {

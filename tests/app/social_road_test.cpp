@@ -9,6 +9,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "common/game_screen.h"
+#include "hud/ChatNeighbours.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -16,7 +17,10 @@
 #include "road_program.h"
 #include "social/AC_ICQList.h"
 #include "social/CY_TeamMenu.h"
+#include "social/EmotionForm.h"
 #include "social/HL_BlackNameList.h"
+#include "social/MailBox.h"
+#include "social/MailForms.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 
@@ -148,6 +152,48 @@ TEST_F(SocialRoadTest, AFriendRequestBothWaysAndABlacklistAdd) {
   EXPECT_TRUE(NoticeHolds("已新增玩家 [路人7] 至黑名單中"_b5));
   for (int k = 0; k < 10; ++k) Frame();
   EXPECT_EQ(testing_support::LastChatLine(*TalkMsgForm).find("我又來了"_b5), std::string::npos);
+}
+
+// Mail on the demo road: 路人1's mail and the system mail arrive after the entry and make the
+// input bar's mail mark blink, which opens the box; Ctrl+E, a mail to 路人1 and his answer.
+TEST_F(SocialRoadTest, ArrivedMailAndAMailAnswered) {
+  ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+  ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+  ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+  const int32_t first = peer::DemoOtherId(0);
+  ASSERT_TRUE(MailBox && MailComposer && EmotionForm);
+  ASSERT_TRUE(RunUntil([] { return MailBox->LastIndex() == 2; }, 3000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(MailBox->Received.At(1)->Kind, kMailSystem);
+  EXPECT_EQ(MailBox->Received.At(1)->Name, std::string("GM中心"_b5));
+  EXPECT_EQ(MailBox->Received.At(2)->Id, first);
+  EXPECT_EQ(MailBox->Received.At(2)->Name, std::string("路人1"_b5));
+  EXPECT_EQ(MailBox->UnreadCount, 2);
+  ASSERT_TRUE(ChatNeighbours.ShowMailBox);
+  ChatNeighbours.ShowMailBox();
+  EXPECT_TRUE(MailBox->Visible);
+  MailBox->RowClick(2);
+  ASSERT_TRUE(FriendMailReader && FriendMailReader->Visible);
+  EXPECT_EQ(FriendMailReader->SenderId, first);
+  FriendMailReader->Hide();
+  MailBox->Hide();
+
+  Press(SDL_SCANCODE_E, 'E', SDLK_e, KMOD_LCTRL);
+  EXPECT_TRUE(EmotionForm->Visible);
+  const size_t mark = written.size();
+  MailComposer->Open(TSe_SendMailForm::kToFriend, first);
+  MailComposer->SetText("你好"_b5);
+  MailComposer->SendClick();
+  EXPECT_TRUE(Wrote("0E 01 01 C1 27 09 00 A7 41 A6 6E", mark))
+      << ::testing::PrintToString(WrittenFrom(mark));
+  EXPECT_EQ(MailBox->SentCount(), 1);
+  // The mail on the wire and taken by the server, then his answer two seconds on.
+  for (int k = 0; k < 10; ++k) Frame();
+  for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(ServerSecond());
+  ASSERT_TRUE(RunUntil([] { return MailBox->LastIndex() == 3; }, 3000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(MailBox->Received.At(1)->Id, first);
+  EXPECT_EQ(MailBox->Received.At(1)->Text, std::string("好啊，等我一下"_b5));
 }
 
 }  // namespace

@@ -143,9 +143,10 @@ struct DeleteCase {
 TEST_F(RoleMessagesTest, TheDeletionAnswers) {
   PlayerLogin().LoginRecordId = 1000;
   std::vector<int32_t> deleted;
-  int mailCleared = 0;
+  std::vector<int32_t> mailCleared;
   RoleNeighbours.DeleteAutoPlaySettings = [&](int32_t id) { deleted.push_back(id); };
-  RoleNeighbours.ClearMailStores = [&] { ++mailCleared; };
+  // The deleted role's own mail folders: only a slot's role has an id.
+  RoleNeighbours.ClearMailStores = [&](int32_t id) { mailCleared.push_back(id); };
   const std::string ok = std::string("角色刪除成功"_b5) + " 2000";
   const DeleteCase cases[] = {
       {"23 02 01 01", {ok}, true, {1000}},
@@ -185,7 +186,7 @@ TEST_F(RoleMessagesTest, TheDeletionAnswers) {
       EXPECT_EQ(selection->Slot(target).Level == 0, c.slotCleared) << c.hex;
     }
   }
-  EXPECT_EQ(mailCleared, 5);
+  EXPECT_EQ(mailCleared, (std::vector<int32_t>{1000, 4501000}));
   PlayerLogin().LoginRecordId = 0;
   notices.clear();
   Receive("23 02 01 01");

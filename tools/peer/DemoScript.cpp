@@ -158,6 +158,7 @@ TDemoScript MakeDemoScript() {
   AddPetUtensilStallRules(script);
   AddTeamRules(script);
   AddFriendRules(script);
+  AddMailRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
   return script;

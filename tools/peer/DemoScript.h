@@ -552,4 +552,8 @@ inline constexpr int kDemoFriendAsker = 2;  // asks once the player has three fr
 inline constexpr int kDemoSummoner = 3;     // summons the player after a blacklist removal
 inline constexpr int kDemoBlacklisted = 6;  // the other the road puts on the blacklist
 
+// Mail (MailRules.cpp): after the entry a mail from the first other and a system mail; a mail
+// to the first other is answered two seconds later.
+void AddMailRules(TDemoScript& script);
+
 }  // namespace peer

@@ -1,0 +1,310 @@
+#include "social/EmotionForm.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
+#include "hud/Se_InputBar.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "shell/DZ_Ctrl.h"
+#include "social/AC_ICQList.h"
+#include "social/MailBox.h"
+#include "social/MailForms.h"
+#include "support/big5_literal.h"
+#include "ui/Notices.h"
+#include "ui/picture_button.h"
+#include "ui/ui_display.h"
+
+TSe_EmotiomForm* EmotionForm = nullptr;
+
+namespace {
+
+const char* const kStatusIcons[] = {"Icon_online_1", "Icon_Busy_1", "Icon_inline_1",
+                                    "icon_offline_1"};
+
+TFriendTable* EmotionFriends() {
+  return FriendsWindow ? &FriendsWindow->Friends : nullptr;
+}
+
+}  // namespace
+
+TSe_EmotiomForm::TSe_EmotiomForm() {
+  Name = "TSe_EmotiomForm";
+  SetPicture("Form_Emotion_1", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, true, 0, 0,
+             kWidth, kHeight);
+  SetVisible(false);
+  tabs_[0] =
+      MakePictureButton(*this, "Btn_FriendIcon_1", 20, 43, 66, 21, [this] { ShowFriendPage(); });
+  // The emote and set-up pages and the couple card come with their own features.
+  tabs_[1] = MakePictureButton(*this, "Btn_EmuationalIcon_1", 85, 43, 66, 21);
+  tabs_[2] = MakePictureButton(*this, "Btn_setup_2", 151, 43, 66, 21);
+  tabs_[3] = MakePictureButton(*this, "Btn_Marry", 217, 43, 66, 21);
+  tabs_[3]->SetVisible(false);
+  MakePictureButton(*this, "Btn_Close_s_1", 304, 24, 18, 18, [this] { Hide(); });
+  MakePictureButton(
+      *this, "Btn_Close_1", 152, 458, 56, 20, [this] { Hide(); }, "[ESC]");
+  MakePictureButton(*this, "Btn_ArrowL_8", 134, 392, 21, 21, [this] { PrevPageClick(); });
+  MakePictureButton(*this, "Btn_ArrowR_8", 197, 392, 21, 21, [this] { NextPageClick(); });
+  MakePictureButton(*this, "btn_sendmail_3", 111, 420, 61, 20, [this] { MailCheckedClick(); });
+  MakePictureButton(*this, "btn_delFriend_1", 179, 420, 61, 20, [this] { DeleteCheckedClick(); });
+  for (int k = 1; k <= kRows; ++k) {
+    mailIcons_[static_cast<size_t>(k)] = MakePictureButton(*this, "icon_mail_1", 305, 66 * k + 7,
+                                                           20, 15, [this, k] { MailIconClick(k); });
+    checkBoxes_[static_cast<size_t>(k)] = MakePictureButton(
+        *this, "btn_UnCheck_1", 305, 65 * k + 42, 16, 16, [this, k] { CheckBoxClick(k); });
+  }
+  if (TFriendTable* t = EmotionFriends()) {
+    for (int r = 0; r <= t->FriendCount; ++r) t->FriendList[static_cast<size_t>(r)].Checked = 0;
+  }
+  ResetFriendStatuses();
+  FriendPagePass();
+}
+
+void TSe_EmotiomForm::ResetFriendStatuses() {
+  FriendStatus.fill(kFriendOffline);
+  FriendOwnState.fill(kFriendOffline);
+}
+
+void TSe_EmotiomForm::RevFriendStatuses(std::string_view entries) {
+  const size_t n = (entries.size() / 5) % 256;
+  for (size_t j = 0; j < n; ++j) {
+    const std::string_view e = entries.substr(5 * j, 5);
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i)
+      v |= static_cast<uint32_t>(static_cast<uint8_t>(e[i])) << (8 * i);
+    const int k = FriendIndexById(static_cast<int32_t>(v));
+    if (k != 0) FriendStatus[static_cast<size_t>(k)] = static_cast<uint8_t>(e[4]);
+  }
+}
+
+int TSe_EmotiomForm::FriendIndexById(int32_t id) const {
+  if (id <= 0 || !FriendsWindow) return 0;
+  return FriendsWindow->Friends.FindFriendById(id);
+}
+
+void TSe_EmotiomForm::ResetCheckBoxes() {
+  RowChecked.fill(0);
+  for (int k = 1; k <= kRows; ++k) SetCheckPicture(k, false);
+}
+
+void TSe_EmotiomForm::ToggleShow() {
+  if (Visible)
+    Hide();
+  else
+    Show();
+}
+
+void TSe_EmotiomForm::SetCheckPicture(int row, bool checked) {
+  TSe_FixedButton* box = checkBoxes_[static_cast<size_t>(row)];
+  if (box)
+    box->SetPicture(checked ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, 16, 16, true, 0,
+                    0, 16, 16);
+}
+
+void TSe_EmotiomForm::ShowFriendPage() {
+  Page = kFriendPage;
+  for (size_t k = 0; k < tabs_.size(); ++k)
+    if (tabs_[k]) tabs_[k]->Down = k == 0;
+  FriendPagePass();
+  PageNo = 1;
+  SetPicture("Form_Friend_2", Left, Top, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
+  FriendPagePass();
+}
+
+int TSe_EmotiomForm::RecordOfRow(int row) const {
+  const TFriendTable* t = EmotionFriends();
+  if (!t || row < 1 || row > kRows) return -1;
+  const int first = (PageNo - 1) * kRows;
+  const int last = PageNo < PageCount ? PageNo * kRows - 1 : t->FriendCount;
+  const int record = first + row - 1;
+  return record <= last && record <= t->FriendCount ? record : -1;
+}
+
+uint8_t TSe_EmotiomForm::StatusOfRecord(int record) const {
+  const TFriendTable* t = EmotionFriends();
+  if (!t) return kFriendOffline;
+  const int32_t id = t->FriendList[static_cast<size_t>(record)].Id;
+  if (record == 0) {
+    const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr;
+    if (!entry && WHumManage) entry = WHumManage->FindById(kServiceContactAltId);
+    return entry ? entry->StatusByte : kFriendOffline;
+  }
+  if (FCtrl && FCtrl->ServerFlag != 0) return FriendStatus[static_cast<size_t>(record)];
+  const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr;
+  return entry ? entry->StatusByte : kFriendOffline;
+}
+
+void TSe_EmotiomForm::FriendPagePass() {
+  if (++MailBlinkCount % 5 == 0) {
+    if (++MailBlinkPhase > 1) MailBlinkPhase = 0;
+    MailBlinkCount = 0;
+  }
+  const TFriendTable* t = EmotionFriends();
+  const int count = t ? std::clamp(t->FriendCount, 0, kMaxFriends) : 0;
+  PageCount = count / kRows + 1;
+  PageNo = std::clamp(PageNo, 1, PageCount);
+  for (int k = 1; k <= kRows; ++k) {
+    const int record = RecordOfRow(k);
+    mailIcons_[static_cast<size_t>(k)]->SetVisible(record >= 0);
+    checkBoxes_[static_cast<size_t>(k)]->SetVisible(record > 0);
+    RowStatus[static_cast<size_t>(k)] = record >= 0 ? StatusOfRecord(record) : kFriendOffline;
+    if (record < 0 || !t) continue;
+    const bool dim = t->FriendList[static_cast<size_t>(record)].NewMail != 0 && MailBlinkPhase == 1;
+    TSe_FixedButton* icon = mailIcons_[static_cast<size_t>(k)];
+    icon->SetPicture(dim ? "icon_mailGary_1" : "icon_mail_1", icon->Left, icon->Top, 20, 15, true,
+                     0, 0, 20, 15);
+  }
+}
+
+void TSe_EmotiomForm::PrevPageClick() {
+  if (PageNo >= 2) --PageNo;
+  const TFriendTable* t = EmotionFriends();
+  for (int k = 1; k <= kRows; ++k) {
+    const int record = RecordOfRow(k);
+    const bool checked = t && record >= 0 && t->FriendList[static_cast<size_t>(record)].Checked;
+    SetCheckPicture(k, checked);
+    RowChecked[static_cast<size_t>(k)] = checked ? 1 : 0;
+  }
+  FriendPagePass();
+}
+
+void TSe_EmotiomForm::NextPageClick() {
+  if (PageCount >= PageNo + 1) ++PageNo;
+  const TFriendTable* t = EmotionFriends();
+  for (int k = 1; k <= kRows; ++k) {
+    const int record = RecordOfRow(k);
+    const bool checked = t && record >= 0 && t->FriendList[static_cast<size_t>(record)].Checked;
+    SetCheckPicture(k, checked);
+    RowChecked[static_cast<size_t>(k)] = checked ? 1 : 0;
+  }
+  FriendPagePass();
+}
+
+void TSe_EmotiomForm::CheckBoxClick(int row) {
+  const int record = RecordOfRow(row);
+  TFriendTable* t = EmotionFriends();
+  if (record <= 0 || !t) return;
+  uint8_t& checked = RowChecked[static_cast<size_t>(row)];
+  checked = checked ? 0 : 1;
+  SetCheckPicture(row, checked != 0);
+  CheckedCount += checked ? 1 : -1;
+  t->FriendList[static_cast<size_t>(record)].Checked = checked;
+}
+
+void TSe_EmotiomForm::MailIconClick(int row) {
+  const int record = RecordOfRow(row);
+  TFriendTable* t = EmotionFriends();
+  if (record < 0 || !t || !FriendsWindow) return;
+  FriendsWindow->Refresh();
+  FriendsWindow->Tab = 0;
+  t->FriendList[static_cast<size_t>(record)].Checked = 0;
+  RowChecked[static_cast<size_t>(row)] = 0;
+  if (MailComposer)
+    MailComposer->Open(FriendsWindow->Tab, t->FriendList[static_cast<size_t>(record)].Id);
+}
+
+void TSe_EmotiomForm::MailCheckedClick() {
+  if (CheckedCount == 0) {
+    SystemNotice("請先勾選好友，才可以寄信"_b5, notice::kQuickMs);
+    return;
+  }
+  if (MailComposer) MailComposer->Open(TSe_SendMailForm::kToCheckedFriends, 0);
+}
+
+void TSe_EmotiomForm::DeleteCheckedClick() {
+  TFriendTable* t = EmotionFriends();
+  if (CheckedCount == 0 || !t || !FriendsWindow) {
+    SystemNotice("請先勾選好友，才可以刪除"_b5, notice::kQuickMs);
+    return;
+  }
+  if (CheckedCount == 1) {
+    for (int r = 1; r <= t->FriendCount; ++r) {
+      TFriendRecord& f = t->FriendList[static_cast<size_t>(r)];
+      if (f.Checked == 0) continue;
+      FriendsWindow->DeleteId = f.Id;
+      if (Se_TalkMsgFormPlus)
+        Se_TalkMsgFormPlus->ShowQuestion(
+            std::string("你確定要刪除此好友?"_b5) + f.Name, false, false,
+            [] {
+              if (FriendsWindow) FriendsWindow->ConfirmDeleteFriend();
+            },
+            nullptr);
+      --CheckedCount;
+      f.Checked = 0;
+    }
+    ResetCheckBoxes();
+    return;
+  }
+  if (Se_TalkMsgFormPlus)
+    Se_TalkMsgFormPlus->ShowQuestion(
+        "您確定要刪除這些好友嗎？"_b5, false, false, [this] { DeleteCheckedConfirmed(); }, nullptr);
+}
+
+void TSe_EmotiomForm::DeleteCheckedConfirmed() {
+  TFriendTable* t = EmotionFriends();
+  if (!t || !FriendsWindow) return;
+  // The ids first: each answer may change the table.
+  std::vector<int32_t> ids;
+  for (int r = 1; r <= t->FriendCount; ++r) {
+    TFriendRecord& f = t->FriendList[static_cast<size_t>(r)];
+    if (f.Checked == 0) continue;
+    ids.push_back(f.Id);
+    f.Checked = 0;
+    --CheckedCount;
+  }
+  for (const int32_t id : ids) {
+    FriendsWindow->DeleteId = id;
+    FriendsWindow->ConfirmDeleteFriend();
+  }
+  ResetCheckBoxes();
+}
+
+bool TSe_EmotiomForm::CheckBoxShown(int row) const {
+  return row >= 1 && row <= kRows && checkBoxes_[static_cast<size_t>(row)]->Visible;
+}
+
+bool TSe_EmotiomForm::MailIconShown(int row) const {
+  return row >= 1 && row <= kRows && mailIcons_[static_cast<size_t>(row)]->Visible;
+}
+
+bool TSe_EmotiomForm::CoupleTabShown() const {
+  return tabs_[3]->Visible;
+}
+
+void TSe_EmotiomForm::Draw() {
+  tabs_[3]->SetVisible(g_Player && g_Player->SpouseId != 0);
+  if (Page == kCouplePage && !tabs_[3]->Visible) ShowFriendPage();
+  if (Page == kFriendPage) FriendPagePass();
+  TSe_FixedForm::Draw();
+  if (Page != kFriendPage) return;
+  if (MailBox && MailBox->UnreadCount == 0 && Se_InputBar) Se_InputBar->StopMsgBlink();
+  Twb_MemSur* surface = DrawableBackSurface();
+  const TFriendTable* t = EmotionFriends();
+  if (!surface || !t) return;
+  const TPoint at = GetScreenPos();
+  TTextStyle style;
+  style.Foreground = TextColor;
+  for (int k = 1; k <= kRows; ++k) {
+    const int record = RecordOfRow(k);
+    if (record < 0) continue;
+    const TFriendRecord& f = t->FriendList[static_cast<size_t>(record)];
+    DrawText(*surface, at.X + 87, at.Y + 65 * k - 4, f.Name, style);
+    DrawText(*surface, at.X + 132, at.Y + 65 * k + 30, f.Nickname, style);
+    DrawText(*surface, at.X + 132, at.Y + 65 * k + 48, f.SecondText, style);
+    const int32_t status = RowStatus[static_cast<size_t>(k)];
+    if (status >= 0 && status <= 3) {
+      DrawText(*surface, at.X + 205, at.Y + 73 + 65 * (k - 1), "Lv" + std::to_string(f.Level),
+               style);
+      if (CachePicDB) {
+        if (const int pic = CachePicDB->GetPicIndex(kStatusIcons[status]); pic >= 0)
+          CachePicDB->DrawPic(pic, at.X + 260, at.Y + 66 * k + 38, true);
+      }
+    }
+  }
+  DrawText(*surface, at.X + 160, at.Y + 400,
+           std::to_string(PageNo) + "/" + std::to_string(PageCount), style);
+}

@@ -1,0 +1,523 @@
+#include "social/MailForms.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "graphics/wb_tpu_chin.h"
+#include "guild/CY_Organ.h"
+#include "hud/Se_InputBar.h"
+#include "net/DZ_Connect.h"
+#include "platform/clock.h"
+#include "shell/DZ_Ctrl.h"
+#include "social/AC_ICQList.h"
+#include "social/EmotionForm.h"
+#include "social/MailBox.h"
+#include "social/MailBoxNeighbours.h"
+#include "sound/SoundManage.h"
+#include "support/AccountKinds.h"
+#include "support/big5_literal.h"
+#include "support/elapsed_time.h"
+#include "ui/Notices.h"
+#include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
+#include "ui/se_Memo.h"
+#include "ui/ui_display.h"
+
+TSe_SendMailForm* MailComposer = nullptr;
+TSe_ReadMailForm* FriendMailReader = nullptr;
+TSe_ReadMailForm* OrgMailReader = nullptr;
+
+namespace {
+
+constexpr char kMailSound[] = "sound\\wav0155.wav";
+
+bool IsFriendRecordId(int32_t id) {
+  if (id == 0 || !FriendsWindow) return false;
+  const TFriendTable& t = FriendsWindow->Friends;
+  for (int k = 0; k <= t.FriendCount; ++k)
+    if (t.FriendList[static_cast<size_t>(k)].Id == id) return true;
+  return false;
+}
+
+int OrgMemberIndex(int32_t id) {
+  if (id == 0 || !CY_OrganManage) return 0;
+  const TCY_OrganManage& o = *CY_OrganManage;
+  const int most = std::clamp(o.OrgMemberCount, 0, static_cast<int>(o.OrgMemberList.size()) - 1);
+  for (int k = 1; k <= most; ++k)
+    if (o.OrgMemberList[static_cast<size_t>(k)].PlayerId == id) return k;
+  return 0;
+}
+
+// The name a mail to `id` shows: a game master is the service contact; else the world
+// list's entry, else the friend's (or member's) record.
+std::string MailPartyName(int32_t id, bool member) {
+  if (IsGameMasterKind(AccountKindOfId(id)) && FriendsWindow)
+    return FriendsWindow->Friends.FriendList[0].Name;
+  if (WHumManage) {
+    if (const TWorldPlayer* entry = WHumManage->FindById(id)) return entry->Name;
+  }
+  if (member) {
+    if (const int k = OrgMemberIndex(id); k != 0)
+      return CY_OrganManage->OrgMemberList[static_cast<size_t>(k)].Name;
+    return {};
+  }
+  if (FriendsWindow) {
+    const TFriendTable& t = FriendsWindow->Friends;
+    for (int k = t.FriendCount; k >= 0; --k)
+      if (t.FriendList[static_cast<size_t>(k)].Id == id)
+        return t.FriendList[static_cast<size_t>(k)].Name;
+  }
+  return {};
+}
+
+// Where emoticons picked on the chat input bar go: 1 the mail text, 2 the chat line.
+void SetEmoticonTarget(uint8_t target) {
+  if (Se_InputBar) Se_InputBar->EmoticonTarget = target;
+}
+
+void AppendId(std::string& block, int32_t id) {
+  const auto v = static_cast<uint32_t>(id);
+  for (int i = 0; i < 4; ++i) block.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+// --- The composer ---------------------------------------------------------------------------
+
+TSe_SendMailForm::TSe_SendMailForm() {
+  Name = "TSe_SendMailForm";
+  SetPicture("Form_MailSend_1", 10, 50, 249, 355, true, 0, 0, 249, 355);
+  SetVisible(false);
+  Memo = TSe_GrBasic::Create<TSe_Memo>(*this);
+  Memo->SetBounds(30, 90, 190, 200);
+  Memo->TextColor = 0xFFE0;
+  Memo->MaxLength = static_cast<int32_t>(kMailTextBytes);
+  MakePictureButton(*this, "Btn_Close_s_1", 200, 23, 17, 17, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_sendMail_2", 167, 282, 56, 20, [this] { SendClick(); });
+  MakePictureButton(*this, "btn_PastMail_1", 42, 282, 56, 20, [this] { PastMailClick(); });
+  MakePictureButton(*this, "btn_Clear_1", 104, 282, 56, 20, [this] { ClearClick(); });
+  MakePictureButton(
+      *this, "Btn_Close_1", 104, 315, 56, 20, [this] { CloseClick(); }, "[ESC]");
+  PlaySound = [](const std::string& file) { PlaySoundFile(file); };
+}
+
+void TSe_SendMailForm::Open(uint8_t mode, int32_t recipientId, const std::string& name) {
+  Mode = mode;
+  RecipientId = recipientId;
+  if (mode == kToSpouse || mode == kToPartner) NameField = name;
+  if (MailBox && MailBox->GroupLeft != 0 && MailBox->GroupTop != 0) {
+    Left = MailBox->GroupLeft;
+    Top = MailBox->GroupTop;
+  }
+  Show();
+}
+
+std::string TSe_SendMailForm::Text() const {
+  return Memo ? Memo->Data : std::string();
+}
+
+void TSe_SendMailForm::SetText(const std::string& text) {
+  if (Memo) Memo->SetTextEx(text, 0);
+}
+
+void TSe_SendMailForm::Show() {
+  RecipientName.clear();
+  if (MailBoxNeighbours.HideHomeWindows) MailBoxNeighbours.HideHomeWindows();
+  SetEmoticonTarget(1);
+  if (!Visible) {
+    TSe_Form::Show();
+    if (Handler && Memo) Handler->InputDevice.SetFocusObject(Memo);
+  }
+}
+
+void TSe_SendMailForm::Hide() {
+  TSe_Form::Hide();
+  if (MailBox) {
+    MailBox->SetGroupLeft(Left);
+    MailBox->SetGroupTop(Top);
+  }
+}
+
+void TSe_SendMailForm::CloseClick() {
+  SetText({});
+  Hide();
+  SetEmoticonTarget(2);
+}
+
+void TSe_SendMailForm::ClearClick() {
+  SetText({});
+}
+
+void TSe_SendMailForm::PastMailClick() {
+  if (MailBox) MailBox->Show();
+  Hide();
+}
+
+void TSe_SendMailForm::Send(uint8_t major, uint8_t sub) {
+  if (FConnect) FConnect->SedMessage(major, sub, 0);
+}
+
+void TSe_SendMailForm::StoreSentCopy(uint8_t kind, int32_t id, const std::string& name,
+                                     const std::string& text) {
+  if (!MailBox) return;
+  TMailRecord copy;
+  copy.Kind = kind;
+  copy.Read = 1;
+  copy.Id = id;
+  copy.Name = MailCut(name, kMailNameBytes);
+  copy.Text = MailCut(text, kMailTextBytes);
+  copy.Time = platform::GetClock().Now();
+  MailBox->AddSentMail(std::move(copy), false);
+}
+
+void TSe_SendMailForm::SendClick() {
+  const std::string text = Text();
+  if (text.empty()) return;
+  if (PlaySound) PlaySound(kMailSound);
+  Hide();
+  const bool inGame = InGame ? InGame() : (FCtrl && FCtrl->InGame != 0);
+  const auto finish = [this] {
+    SetText({});
+    SetEmoticonTarget(2);
+  };
+  if (!inGame) return finish();
+  if (Muted) {
+    SystemNotice("被禁言無法說話"_b5, notice::kPlainMs);
+    return finish();
+  }
+  RecipientBlock.clear();
+  switch (Mode) {
+    case kToFriend:
+    case kToMember: {
+      const bool member = Mode == kToMember;
+      if (RecipientId == 0 ||
+          (member ? OrgMemberIndex(RecipientId) == 0 : !IsFriendRecordId(RecipientId)))
+        return;  // the text stays for another try
+      RecipientName = MailPartyName(RecipientId, member);
+      RecipientBlock.push_back('\x01');
+      AppendId(RecipientBlock, RecipientId);
+      Send(member ? kOrganMailMajor : kMailMajor, member ? kOrganMailRequest : kMailSub);
+      StoreSentCopy(member ? kMailOrganisation : kMailFriend, RecipientId, RecipientName, text);
+      break;
+    }
+    case kToCheckedFriends: {
+      std::string ids;
+      int n = 0;
+      if (FriendsWindow) {
+        TFriendTable& t = FriendsWindow->Friends;
+        for (int k = 1; k <= t.FriendCount; ++k) {
+          TFriendRecord& f = t.FriendList[static_cast<size_t>(k)];
+          if (f.Checked == 0) continue;
+          AppendId(ids, f.Id);
+          ++n;
+          f.Checked = 0;
+          if (EmotionForm) --EmotionForm->CheckedCount;
+        }
+      }
+      if (n > 0) {
+        RecipientBlock = std::string(1, static_cast<char>(n)) + ids;
+        Send(kMailMajor, kMailSub);
+      }
+      if (EmotionForm) EmotionForm->ResetCheckBoxes();
+      StoreSentCopy(kMailFriend, 0, {}, text);
+      break;
+    }
+    case kToCheckedMembers: {
+      std::string ids;
+      int n = 0;
+      if (CY_OrganManage) {
+        TCY_OrganManage& o = *CY_OrganManage;
+        const int most =
+            std::clamp(o.OrgMemberCount, 0, static_cast<int>(o.OrgMemberList.size()) - 1);
+        for (int k = 1; k <= most; ++k) {
+          TOrgMemberRec& m = o.OrgMemberList[static_cast<size_t>(k)];
+          if (m.Checked == 0) continue;
+          AppendId(ids, m.PlayerId);
+          ++n;
+          m.Checked = 0;
+        }
+      }
+      if (n > 0) {
+        RecipientBlock = std::string(1, static_cast<char>(n)) + ids;
+        Send(kOrganMailMajor, kOrganMailRequest);
+      }
+      StoreSentCopy(kMailOrganisation, 0, {}, text);
+      break;
+    }
+    default:
+      // The poster of a notice, the spouse and a contract partner: their requests come with
+      // the notice boards, the marriage and the contract windows.
+      return;
+  }
+  finish();
+}
+
+void TSe_SendMailForm::Draw() {
+  TSe_Form::Draw();
+  RecipientName.clear();
+  if (Mode == kToFriend || Mode == kToMember)
+    RecipientName = MailPartyName(RecipientId, Mode == kToMember);
+  else if (Mode == kToSpouse || Mode == kToPartner)
+    RecipientName = NameField;
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (!surface || RecipientName.empty()) return;
+  const TPoint at = GetScreenPos();
+  TTextStyle style;
+  style.Foreground = TextColor;
+  DrawText(*surface, at.X + 50, at.Y + 67, RecipientName, style);
+}
+
+// --- The readers ----------------------------------------------------------------------------
+
+TSe_ReadMailForm::TSe_ReadMailForm(uint8_t readerKind) : ReaderKind(readerKind) {
+  Name = "TSe_ReadMailForm";
+  SetPicture("form_MailReceive_1", 10, 50, 253, 371, true, 0, 0, 253, 371);
+  SetVisible(false);
+  Memo = TSe_GrBasic::Create<TSe_Memo>(*this);
+  Memo->SetBounds(28, 88, 190, 200);
+  Memo->TextColor = 0x07E0;
+  Memo->ReadOnly = true;
+  MakePictureButton(*this, "Btn_Close_s_1", 203, 23, 17, 17, [this] { Hide(); });
+  MakePictureButton(*this, "btn_reply_1", 101, 285, 56, 20, [this] { ReplyClick(); });
+  MakePictureButton(
+      *this, "Btn_Close_1", 101, 331, 56, 20, [this] { Hide(); }, "[ESC]");
+  MakePictureButton(*this, "btn_deleteMail_1", 164, 285, 56, 20, [this] { DeleteClick(); });
+  next_ = MakePictureButton(*this, "btn_NextMail_1", 36, 310, 56, 20, [this] { NextMailClick(); });
+  prev_ = MakePictureButton(*this, "btn_PrevMail_1", 36, 285, 56, 20, [this] { PrevMailClick(); });
+  PlaySound = [](const std::string& file) { PlaySoundFile(file); };
+}
+
+void TSe_ReadMailForm::LoadMail(const TMailRecord& mail) {
+  if (Memo) Memo->SetTextEx({}, 0);
+  Invitation = false;
+  Mail = mail;
+  std::string_view text = mail.Text;
+  const std::string_view marker = kInvitationMarker;
+  if (text.substr(0, marker.size()) == marker) {
+    Invitation = true;
+    text.remove_prefix(marker.size());
+  }
+  if (Memo) Memo->SetTextEx(std::string(text), 0);
+  TimeText = MailTimeText(mail.Time);
+}
+
+void TSe_ReadMailForm::Open(int32_t mailIndex, const TMailRecord& mail) {
+  MailIndex = mailIndex;
+  SenderName = mail.Name;
+  SenderId = mail.Id;
+  LoadMail(mail);
+  Show();
+  if (Handler) Handler->Activate(this, true);
+}
+
+void TSe_ReadMailForm::StoreArrivedMail(int32_t sender, const std::string& text,
+                                        platform::TDateTime time) {
+  StoredLast =
+      MailBox && MailBox->AddArrivedMail(
+                     sender, {}, ReaderKind == 0 ? kMailFriend : kMailOrganisation, time, text);
+}
+
+void TSe_ReadMailForm::ImportLog() {
+  LogImported = true;
+  if (MailBox) MailBox->ImportLogs(ReaderKind == 0 ? 1 : 2);
+}
+
+void TSe_ReadMailForm::DeleteLogFolder(uint16_t server, bool serverFlag, int32_t playerId) {
+  Reset();
+  const platform::ResolvedPath p =
+      platform::ResolvePath(MailLogFolder(ReaderKind == 0 ? 1 : 2, server, serverFlag, playerId),
+                            platform::PathAccess::kWrite);
+  if (!p.found()) return;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(p.path, ec))) return;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::directory_iterator it(p.path, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".dat") files.push_back(it->path());
+  }
+  for (const auto& file : files) std::filesystem::remove(file, ec);
+  std::filesystem::remove(p.path, ec);
+}
+
+void TSe_ReadMailForm::Reset() {
+  Mail = TMailRecord{};
+  SenderId = 0;
+  MailIndex = 0;
+  SenderName.clear();
+  Invitation = false;
+  TimeText.clear();
+  if (Memo) Memo->SetTextEx({}, 0);
+  if (next_) next_->SetVisible(true);
+  if (prev_) prev_->SetVisible(true);
+}
+
+void TSe_ReadMailForm::ReplyClick() {
+  const bool known = ReaderKind == 0 ? IsFriendRecordId(SenderId) : OrgMemberIndex(SenderId) != 0;
+  if (known) {
+    if (MailComposer) {
+      MailComposer->Left = Left;
+      MailComposer->Top = Top;
+      MailComposer->Open(ReaderKind, SenderId);
+    }
+  } else if (MailBoxNeighbours.OpenHomeWriter) {
+    MailBoxNeighbours.OpenHomeWriter(SenderName, 0, {});
+  }
+  Hide();
+}
+
+void TSe_ReadMailForm::NextMailClick() {
+  if (MailBox && MailBox->LastIndex() >= MailIndex + 1) {
+    const int32_t next = MailIndex + 1;
+    Hide();
+    MailBox->Selected = 0;
+    MailBox->OpenStoredMail(next);
+  }
+  if (MailBox && MailBox->UnreadCount == 0 && Se_InputBar) Se_InputBar->StopMsgBlink();
+  SetArrowButtons();
+}
+
+void TSe_ReadMailForm::PrevMailClick() {
+  if (MailBox && MailIndex >= 2) {
+    const int32_t prev = MailIndex - 1;
+    Hide();
+    MailBox->Selected = 0;
+    MailBox->OpenStoredMail(prev);
+  }
+  if (MailBox && MailBox->UnreadCount == 0 && Se_InputBar) Se_InputBar->StopMsgBlink();
+  SetArrowButtons();
+}
+
+void TSe_ReadMailForm::DeleteClick() {
+  if (!MailBox) return;
+  MailBox->DeleteReceivedMail(MailIndex, true);
+  Hide();
+  if (MailBox->LastIndex() == 0) return;
+  if (MailIndex > MailBox->LastIndex()) --MailIndex;
+  MailBox->Selected = 0;
+  MailBox->OpenStoredMail(MailIndex);
+}
+
+bool TSe_ReadMailForm::NextShown() const {
+  return MailBox && MailIndex < MailBox->LastIndex();
+}
+
+bool TSe_ReadMailForm::PrevShown() const {
+  return MailIndex > 1;
+}
+
+void TSe_ReadMailForm::SetArrowButtons() {
+  if (next_) next_->SetVisible(NextShown());
+  if (prev_) prev_->SetVisible(PrevShown());
+}
+
+void TSe_ReadMailForm::Show() {
+  for (TSe_ReadMailForm* other : {FriendMailReader, OrgMailReader})
+    if (other && other != this && other->Visible) other->Hide();
+  if (MailBoxNeighbours.HideHomeWindows) MailBoxNeighbours.HideHomeWindows();
+  SetArrowButtons();
+  if (!Visible) TSe_FixedForm::Show();
+}
+
+void TSe_ReadMailForm::Hide() {
+  TSe_FixedForm::Hide();
+  if (MailBox) {
+    MailBox->SetGroupLeft(Left);
+    MailBox->SetGroupTop(Top);
+  }
+}
+
+void TSe_ReadMailForm::Draw() {
+  SetArrowButtons();
+  TSe_FixedForm::Draw();
+  if (IsMsElapsed(static_cast<uint32_t>(BlinkInterval), BlinkStamp)) {
+    BlinkInterval = 6000 + static_cast<int32_t>(platform::GetClock().Random(2000));
+    BlinkStamp = platform::GetClock().Now();
+    Blinking = true;
+  } else if (Blinking && IsMsElapsed(50, BlinkStamp)) {
+    Blinking = false;
+  }
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (!surface) return;
+  const TPoint at = GetScreenPos();
+  TTextStyle style;
+  style.Foreground = TextColor;
+  DrawText(*surface, at.X + 29, at.Y + 50, TimeText, style);
+  std::string name = SenderName;
+  if (name.empty()) {
+    if (ReaderKind == 0 && IsGameMasterKind(AccountKindOfId(SenderId)) && FriendsWindow)
+      name = FriendsWindow->Friends.FriendList[0].Name;
+    else if (ReaderKind == 1)
+      name = MailPartyName(SenderId, true);
+    else
+      name = "不明"_b5;
+  }
+  if (!(ReaderKind == 1 && SenderId == kServiceContactAltId))
+    DrawText(*surface, at.X + 76, at.Y + 67, name, style);
+}
+
+// --- The messages ---------------------------------------------------------------------------
+
+namespace {
+
+// 14/1 and 39/5 from the server: sender, time, the text to the end.
+struct TMailArrival {
+  int32_t Sender = 0;
+  double Time = 0;
+  std::string Text;
+  void Read(TMessageView& m) {
+    Sender = m.ReadLong();
+    Time = m.ReadDouble();
+    Text = std::string(m.ReadRest());
+  }
+};
+
+// 14/9: five bytes an entry to the end.
+struct TFriendStatuses {
+  std::string Entries;
+  void Read(TMessageView& m) { Entries = std::string(m.ReadRest()); }
+};
+
+void MailArrived(TSe_ReadMailForm* reader, const TMailArrival& f) {
+  if (!reader) return;
+  reader->StoreArrivedMail(f.Sender, f.Text, f.Time);
+  // A mail the box did not keep (a blacklisted sender, a duplicate) makes no sound.
+  if (!reader->StoredLast) return;
+  if (reader->PlaySound) reader->PlaySound(kMailSound);
+  if (Se_InputBar) Se_InputBar->StartMsgBlink();
+}
+
+bool BuildMail(TMessageWriter& m) {
+  if (!MailComposer || MailComposer->RecipientBlock.empty()) return false;
+  m.Bytes(MailComposer->RecipientBlock).Bytes(MailComposer->Text());
+  return true;
+}
+
+}  // namespace
+
+void InstallMailMessages(TFConnect& connect) {
+  connect.RegisterBuilder(kMailMajor, kMailSub,
+                          [](TMessageWriter& m, uint8_t, int32_t) { return BuildMail(m); });
+  connect.RegisterBuilder(kOrganMailMajor, kOrganMailRequest,
+                          [](TMessageWriter& m, uint8_t, int32_t) { return BuildMail(m); });
+  connect.RegisterHandler(kMailMajor, kMailSub,
+                          Decoded<TMailArrival>([](const TMessageContext&, const TMailArrival& f) {
+                            MailArrived(FriendMailReader, f);
+                          }));
+  connect.RegisterHandler(kOrganMailMajor, kOrganMailArrival,
+                          Decoded<TMailArrival>([](const TMessageContext&, const TMailArrival& f) {
+                            MailArrived(OrgMailReader, f);
+                          }));
+  connect.RegisterHandler(
+      kMailMajor, kFriendStatusSub,
+      Decoded<TFriendStatuses>([](const TMessageContext&, const TFriendStatuses& f) {
+        if (EmotionForm) EmotionForm->RevFriendStatuses(f.Entries);
+      }));
+}

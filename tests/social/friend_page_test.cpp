@@ -1,0 +1,137 @@
+// The friends-and-emote window's friend page: record 0 alone without a check box, paging
+// five to a page, statuses with and without the server's flag, the mail icons' blink, a mail
+// to one friend, group mail and group delete.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mail_fixture.h"
+#include "shell/DZ_Ctrl.h"
+
+namespace friends_test {
+namespace {
+
+class FriendPage : public MailScene {
+ public:
+  FriendPage() { emotion.ShowFriendPage(); }
+  // The speaker box's question, its wrapped lines joined.
+  std::string Asked() const {
+    std::string text;
+    for (const std::string& line : speaker.Lines) text += line;
+    return text;
+  }
+  TFCtrl ctrl;
+  ScopedGlobal<TFCtrl*> k1{FCtrl, &ctrl};
+};
+
+TEST_F(FriendPage, NoFriendsShowRecord0AloneAndFiveMakeTwoPages) {
+  emotion.FriendPagePass();
+  EXPECT_EQ(emotion.PageCount, 1);
+  EXPECT_EQ(emotion.RecordOfRow(1), 0);
+  EXPECT_TRUE(emotion.MailIconShown(1));
+  EXPECT_FALSE(emotion.CheckBoxShown(1));
+  EXPECT_FALSE(emotion.MailIconShown(2));
+
+  Friends(5);
+  emotion.FriendPagePass();
+  EXPECT_EQ(emotion.PageCount, 2);
+  EXPECT_EQ(emotion.RecordOfRow(5), 4);
+  emotion.PrevPageClick();
+  EXPECT_EQ(emotion.PageNo, 1);
+  emotion.NextPageClick();
+  EXPECT_EQ(emotion.PageNo, 2);
+  EXPECT_EQ(emotion.RecordOfRow(1), 5);
+  EXPECT_EQ(emotion.RecordOfRow(2), -1);
+  EXPECT_TRUE(emotion.CheckBoxShown(1));
+  emotion.NextPageClick();
+  EXPECT_EQ(emotion.PageNo, 2);
+}
+
+TEST_F(FriendPage, StatusesWithAndWithoutTheServersFlag) {
+  Friends(2);
+  Listed(700001, "F1").StatusByte = 1;
+  emotion.FriendPagePass();
+  EXPECT_EQ(emotion.RowStatus[2], 1) << "the world list's state";
+  EXPECT_EQ(emotion.RowStatus[3], kFriendOffline) << "not in the world list";
+  ctrl.ServerFlag = 1;
+  emotion.FriendPagePass();
+  EXPECT_EQ(emotion.RowStatus[2], kFriendOffline) << "no status arrived";
+  Receive("0E 09 62 AE 0A 00 02");  // 700002 on line elsewhere
+  emotion.FriendPagePass();
+  EXPECT_EQ(emotion.RowStatus[3], 2);
+}
+
+TEST_F(FriendPage, TheMailIconBlinksEveryFiveFrames) {
+  Friends(1);
+  window.Friends.FriendList[1].NewMail = 1;
+  // The passes at which the phase flips: five apart.
+  std::vector<int> flips;
+  int phase = emotion.MailBlinkPhase;
+  for (int k = 0; k < 16; ++k) {
+    emotion.FriendPagePass();
+    if (emotion.MailBlinkPhase != phase) flips.push_back(k);
+    phase = emotion.MailBlinkPhase;
+  }
+  ASSERT_EQ(flips.size(), 3u);
+  EXPECT_EQ(flips[1] - flips[0], 5);
+  EXPECT_EQ(flips[2] - flips[1], 5);
+}
+
+TEST_F(FriendPage, MailToOneAndToTheChecked) {
+  Friends(4);
+  emotion.MailCheckedClick();
+  EXPECT_EQ(LastNotice().Text, std::string("請先勾選好友，才可以寄信"_b5));
+  EXPECT_EQ(LastNotice().Ms, 1200);
+  EXPECT_FALSE(composer.Visible);
+
+  emotion.MailIconClick(2);
+  EXPECT_TRUE(composer.Visible);
+  EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToFriend);
+  EXPECT_EQ(composer.RecipientId, 700001);
+  composer.CloseClick();
+
+  emotion.CheckBoxClick(2);
+  emotion.CheckBoxClick(4);
+  EXPECT_EQ(emotion.CheckedCount, 2);
+  emotion.MailCheckedClick();
+  EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToCheckedFriends);
+  composer.SetText("hi");
+  composer.SendClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 01 02 61 AE 0A 00 63 AE 0A 00 68 69"});
+  EXPECT_EQ(emotion.CheckedCount, 0);
+}
+
+TEST_F(FriendPage, DeletingAsksOnceAndSendsEach) {
+  Friends(4);
+  emotion.DeleteCheckedClick();
+  EXPECT_EQ(LastNotice().Text, std::string("請先勾選好友，才可以刪除"_b5));
+  emotion.CheckBoxClick(3);
+  emotion.DeleteCheckedClick();
+  ASSERT_TRUE(speaker.Visible);
+  EXPECT_NE(Asked().find(std::string("你確定要刪除此好友?"_b5) + "F2"), std::string::npos);
+  EXPECT_EQ(emotion.CheckedCount, 0);
+  speaker.OkClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 04 62 AE 0A 00"});
+
+  sent.clear();
+  for (int k : {2, 3, 4}) emotion.CheckBoxClick(k);
+  emotion.DeleteCheckedClick();
+  EXPECT_NE(Asked().find(std::string("您確定要刪除這些好友嗎？"_b5)), std::string::npos);
+  speaker.OkClick();
+  EXPECT_EQ(sent, (std::vector<std::string>{"0E 04 61 AE 0A 00", "0E 04 62 AE 0A 00",
+                                            "0E 04 63 AE 0A 00"}));
+  EXPECT_EQ(emotion.CheckedCount, 0);
+}
+
+TEST_F(FriendPage, TheCoupleTabShowsWhileMarried) {
+  emotion.Show();
+  h.Frame();
+  EXPECT_FALSE(emotion.CoupleTabShown());
+  player.SpouseId = kDan;
+  h.Frame();
+  EXPECT_TRUE(emotion.CoupleTabShown());
+}
+
+}  // namespace
+}  // namespace friends_test

@@ -1,0 +1,212 @@
+// The composer's requests (14/1 to one friend or the checked friends, 39/4 to a member), the
+// mail arrivals (14/1, 39/5), the friend statuses (14/9), cut messages, and the readers:
+// the invitation marker, next and previous, delete.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mail_fixture.h"
+#include "ui/se_Memo.h"
+
+namespace friends_test {
+namespace {
+
+const std::string kHello = "你好"_b5;  // A7 41 A6 6E
+
+class MailMessages : public MailScene {
+ public:
+  void Write(uint8_t mode, int32_t to, const std::string& text = kHello) {
+    composer.Open(mode, to);
+    composer.SetText(text);
+  }
+};
+
+TEST_F(MailMessages, TheComposersRequests) {
+  Write(TSe_SendMailForm::kToFriend, 100);
+  composer.SendClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 01 01 64 00 00 00 A7 41 A6 6E"});
+  EXPECT_EQ(composer.Text(), "");
+  EXPECT_FALSE(composer.Visible);
+  EXPECT_EQ(sounds.back(), "sound\\wav0155.wav");
+  ASSERT_EQ(box.SentCount(), 1);
+  EXPECT_EQ(box.Sent.At(1)->Kind, kMailSystem);  // the service contact's copy
+  EXPECT_EQ(box.Sent.At(1)->Text, kHello);
+
+  sent.clear();
+  window.Friends.Append(TFriendRecord{.Id = kCat, .Name = "Cat"});
+  window.Friends.Append(TFriendRecord{.Id = kBob, .Name = "Bob"});
+  window.Friends.Append(TFriendRecord{.Id = kDan, .Name = "Dan"});
+  window.Friends.FriendList[1].Checked = 1;
+  window.Friends.FriendList[3].Checked = 1;
+  emotion.CheckedCount = 2;
+  Write(TSe_SendMailForm::kToCheckedFriends, 0);
+  composer.SendClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 01 02 C3 27 09 00 C7 27 09 00 A7 41 A6 6E"});
+  EXPECT_EQ(window.Friends.FriendList[1].Checked, 0);
+  EXPECT_EQ(window.Friends.FriendList[3].Checked, 0);
+  EXPECT_EQ(emotion.CheckedCount, 0);
+  EXPECT_EQ(box.SentCount(), 2);
+
+  sent.clear();
+  organ.OrgMemberList[1].PlayerId = kBob;
+  organ.OrgMemberList[1].Name = "Bob";
+  organ.OrgMemberCount = 1;
+  Write(TSe_SendMailForm::kToMember, kBob);
+  composer.SendClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"27 04 01 C2 27 09 00 A7 41 A6 6E"});
+  EXPECT_EQ(box.Sent.At(1)->Kind, kMailOrganisation);
+  EXPECT_EQ(box.Sent.At(1)->Name, "Bob");
+}
+
+TEST_F(MailMessages, WhatSendsNothing) {
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    int32_t to;
+    std::string text;
+    bool muted;
+    bool inGame;
+    std::string notice;
+    bool textKept;
+    int copies;
+  };
+  const Case cases[] = {
+      {"an empty text", TSe_SendMailForm::kToFriend, 100, "", false, true, "", true, 0},
+      {"muted", TSe_SendMailForm::kToFriend, 100, kHello, true, true, "被禁言無法說話"_b5, false,
+       0},
+      {"outside the game", TSe_SendMailForm::kToFriend, 100, kHello, false, false, "", false, 0},
+      {"no longer a friend", TSe_SendMailForm::kToFriend, kAnn, kHello, false, true, "", true, 0},
+      {"not a member", TSe_SendMailForm::kToMember, kAnn, kHello, false, true, "", true, 0},
+      // Group mail with nothing checked still keeps its copy.
+      {"nothing checked", TSe_SendMailForm::kToCheckedFriends, 0, kHello, false, true, "", false,
+       1},
+  };
+  for (const Case& c : cases) {
+    sent.clear();
+    notices.Hide();
+    box.ClearAll();
+    composer.Muted = c.muted;
+    inGame = c.inGame;
+    Write(c.mode, c.to, c.text);
+    composer.SendClick();
+    EXPECT_TRUE(sent.empty()) << c.what;
+    if (!c.notice.empty()) {
+      EXPECT_EQ(LastNotice().Text, c.notice) << c.what;
+      EXPECT_EQ(LastNotice().Ms, 2000) << c.what;
+    }
+    EXPECT_EQ(composer.Text() == c.text, c.textKept) << c.what;
+    EXPECT_EQ(box.SentCount(), c.copies) << c.what;
+  }
+}
+
+TEST_F(MailMessages, ArrivalsAreStored) {
+  Listed(kAnn, "Ann");
+  Receive("0E 01 C1 27 09 00 00 00 00 00 00 40 E6 40 A7 41 A6 6E");
+  ASSERT_EQ(box.LastIndex(), 1);
+  const TMailRecord& r = *box.Received.At(1);
+  EXPECT_EQ(r.Id, kAnn);
+  EXPECT_EQ(r.Name, "Ann");
+  EXPECT_EQ(r.Kind, kMailFriend);
+  EXPECT_EQ(r.Text, kHello);
+  EXPECT_EQ(r.Time, 45568.0);
+  EXPECT_EQ(sounds, std::vector<std::string>{"sound\\wav0155.wav"});
+  EXPECT_TRUE(bar.Blinking);
+
+  // A system mail from 101, an organisation mail.
+  Receive("0E 01 65 00 00 00 00 00 00 00 00 40 E6 40 21");
+  EXPECT_EQ(box.Received.At(1)->Kind, kMailSystem);
+  EXPECT_EQ(box.Received.At(1)->Id, 100);
+  Receive("27 05 C1 27 09 00 00 00 00 00 00 80 E6 40 6F 72 67");
+  EXPECT_EQ(box.Received.At(1)->Kind, kMailOrganisation);
+  EXPECT_EQ(box.LastIndex(), 3);
+
+  // Cut messages change nothing; the same mail again is not kept and makes no sound.
+  sounds.clear();
+  for (const char* cut : {"0E 01", "0E 01 C1 27 09", "0E 01 C1 27 09 00 00 00 00 00 00 40 E6",
+                          "27 05 C1 27 09 00 00"}) {
+    Receive(cut);
+    EXPECT_EQ(box.LastIndex(), 3) << cut;
+  }
+  Receive("0E 01 C1 27 09 00 00 00 00 00 00 40 E6 40 A7 41 A6 6E");
+  EXPECT_EQ(box.LastIndex(), 3);
+  EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(MailMessages, TheFriendListImportsTheOldFriendLog) {
+  box.LoadFiles(TMailOwner{3, false, kPlayerId});
+  folder.Write("user/Server3/MsgFriendLog" + std::to_string(kPlayerId ^ 0xE3) + "/1.dat",
+               WriteMailLogRecord(Mail(kAnn, 1.0, "old"), kMailLogRecordSize));
+  Receive("0E 05");
+  EXPECT_TRUE(friendReader.LogImported);
+  ASSERT_EQ(box.LastIndex(), 1);
+  EXPECT_EQ(box.Received.At(1)->Text, "old");
+}
+
+TEST_F(MailMessages, FriendStatusesFrom14_9) {
+  window.Friends.Append(TFriendRecord{.Id = kAnn, .Name = "Ann"});
+  window.Friends.Append(TFriendRecord{.Id = kBob, .Name = "Bob"});
+  // Bob busy, a stranger passed over, and a cut last entry.
+  Receive("0E 09 C2 27 09 00 01 99 99 09 00 02 C1 27 09");
+  EXPECT_EQ(emotion.FriendStatus[1], kFriendOffline);
+  EXPECT_EQ(emotion.FriendStatus[2], 1);
+  Receive("0E 09 C1 27 09 00 00");
+  EXPECT_EQ(emotion.FriendStatus[1], 0);
+  emotion.ResetFriendStatuses();
+  EXPECT_EQ(emotion.FriendStatus[1], kFriendOffline);
+  EXPECT_EQ(emotion.FriendIndexById(0), 0);
+  EXPECT_EQ(emotion.FriendIndexById(-5), 0);
+}
+
+TEST_F(MailMessages, TheReaders) {
+  box.AddReceivedMail(Mail(kAnn, 3.0, "^inviation^come to the wedding"), false);
+  box.AddReceivedMail(Mail(kAnn, 2.0, "^inviatio plain"), false);
+  box.AddReceivedMail(Mail(kAnn, 1.0, "last"), false);
+  box.RowClick(1);
+  ASSERT_TRUE(friendReader.Visible);
+  EXPECT_TRUE(friendReader.Invitation);
+  EXPECT_EQ(friendReader.Memo->Data, "come to the wedding");
+  EXPECT_FALSE(friendReader.PrevShown());
+  EXPECT_TRUE(friendReader.NextShown());
+  EXPECT_EQ(box.UnreadCount, 2);
+
+  friendReader.NextMailClick();
+  EXPECT_EQ(friendReader.MailIndex, 2);
+  EXPECT_FALSE(friendReader.Invitation);
+  EXPECT_EQ(friendReader.Memo->Data, "^inviatio plain");
+  friendReader.NextMailClick();
+  EXPECT_EQ(friendReader.MailIndex, 3);
+  EXPECT_FALSE(friendReader.NextShown());
+  EXPECT_EQ(box.UnreadCount, 0);
+  EXPECT_FALSE(bar.Blinking);
+  friendReader.PrevMailClick();
+  EXPECT_EQ(friendReader.MailIndex, 2);
+
+  // A second click on the open mail's row closes the reader.
+  box.RowClick(2);
+  EXPECT_FALSE(friendReader.Visible);
+  box.RowClick(2);
+  EXPECT_TRUE(friendReader.Visible);
+
+  // Deleting the last mail of the box hides the reader and opens nothing.
+  friendReader.DeleteClick();
+  friendReader.DeleteClick();
+  EXPECT_TRUE(friendReader.Visible);
+  friendReader.DeleteClick();
+  EXPECT_EQ(box.LastIndex(), 0);
+  EXPECT_FALSE(friendReader.Visible);
+}
+
+TEST_F(MailMessages, AReplyGoesToTheComposer) {
+  window.Friends.Append(TFriendRecord{.Id = kAnn, .Name = "Ann"});
+  box.AddReceivedMail(Mail(kAnn, 3.0, "hi"), false);
+  box.RowClick(1);
+  friendReader.ReplyClick();
+  EXPECT_FALSE(friendReader.Visible);
+  EXPECT_TRUE(composer.Visible);
+  EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToFriend);
+  EXPECT_EQ(composer.RecipientId, kAnn);
+}
+
+}  // namespace
+}  // namespace friends_test
