@@ -167,6 +167,11 @@ TEST_F(GameKeeperRoadTest, TheKeepersListStartsTheMachineAndTheLeaveBringsTheTow
   Click(GameTalkMsgForm->OkButton);
   ASSERT_TRUE(Machine()->Playing);
   EXPECT_EQ(CurrentMusic, "sound\\BGM0019.wav");
+  // The entry's sounds (the mails, the friends, the money) have long ended in a real game;
+  // the test's audio never drains them, so they are stopped here to free the effect slots.
+  for (int slot = kFirstEffectSlot; slot <= kLastEffectSlot; ++slot)
+    if (Sound->Streams[static_cast<size_t>(slot)])
+      Sound->Streams[static_cast<size_t>(slot)]->Stop();
   const int chimesBefore = PlayingChimes();
   const size_t before = written.size();
   Click(CatchDollForm->Buttons[2]);
