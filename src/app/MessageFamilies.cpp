@@ -28,6 +28,7 @@
 #include "gm/DZ_DebugMenu.h"
 #include "gm/GmManage.h"
 #include "guild/CY_Organ.h"
+#include "housing/HomeMaking.h"
 #include "housing/UtensilManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -154,6 +155,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallVehicleWindowMessages(connect);
   InstallUtensilUse(connect);
   InstallUtensilMessages(connect);
+  InstallHomeMakingMessages(connect);
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);
