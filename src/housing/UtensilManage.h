@@ -275,6 +275,9 @@ class TUtensilManage {
   void ConfirmCloseHouse();
   void NoHouseAction() {}
 
+  // The running job's product over the workbench that makes it (own home only).
+  void DrawMakingProgress(const TGdUtensil& sprite, const TDrawTarget& target);
+
   // The player's id (0 without a player) and whether the home shown is the player's own.
   int32_t PlayerId() const;
   bool InOwnHome() const;
@@ -320,6 +323,10 @@ bool UtensilOverlayInSlice(uint16_t itemId, const TFurnitureItem& item, bool tur
 // The animation's step before drawing (past the last frame: back to 0, a play-once state
 // ends) or after it (every 200 ms the frame moves on, except while off or held).
 void AdvanceUtensilAnimation(TGdUtensil& sprite, double now, bool afterDrawing);
+
+// How many product icons a workbench shows for a job of `total` seconds with `left` to go:
+// none below a tenth done, one up to 40 per cent, two up to 70, then three.
+int MakingProgressIcons(int32_t total, int32_t left);
 
 // The drawing offset of a piece standing on a carrier: by the carrier's item.
 TPoint CarrierDrawOffset(uint16_t carrierItem, TPoint piece, TPoint carrier);

@@ -245,6 +245,16 @@ TEST(ComputerRules, MinutesAndBars) {
   EXPECT_EQ(ComputerBarWidth(60, 0), 0);
 }
 
+TEST(WorkbenchProgress, IconsByTheShareDone) {
+  struct Case {
+    int32_t total, left;
+    int icons;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{100, 91, 0}, Case{100, 90, 1}, Case{100, 60, 1},
+                        Case{100, 59, 2}, Case{100, 30, 2}, Case{100, 29, 3}, Case{100, -5, 3}})
+    EXPECT_EQ(MakingProgressIcons(c.total, c.left), c.icons) << c.total << " " << c.left;
+}
+
 TEST_F(MakingTest, TheComputerRunsTheQueueInOrder) {
   Place(4, Piece(kWorkbench, 38, 30));
   Order(1, kPlank);
