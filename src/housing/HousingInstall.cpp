@@ -352,11 +352,12 @@ void SetUpHousing(TForm1& form) {
     return OnHouseFloor() && PillarManage().PlaceAtMouse(x, y);
   };
   form.InputHooks.UtensilRightPress = UtensilRightPress;
+  // A job the player makes himself asks before he walks away from it.
   form.InputHooks.MakingPauseQuestion = [] {
-    return g_Player && g_Player->MakingSlot == 0 ? AskBeforeMoving() : false;
+    return g_Player && g_Player->MakerPetSlot == 0 ? AskBeforeMoving() : false;
   };
   form.InputHooks.KeyboardMakingQuestion = [] {
-    if (!g_Player || !InOwnHome() || g_Player->MakingSlot != 0) return false;
+    if (!g_Player || !InOwnHome() || g_Player->MakerPetSlot != 0) return false;
     return AskBeforeMoving();
   };
   form.InputHooks.HomeMaking = [] {

@@ -1,6 +1,7 @@
 #include "datwriters/sample_tables.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -390,6 +391,9 @@ std::vector<TItemRecord> SampleItems() {
   herb.Value118 = 4;
   bagItem(kSampleOre, "礦石"_b5, 9, 0, 1, 1);
   bagItem(kSamplePattern, "圖紙"_b5, 9, 0, 1, 1);
+  bagItem(kSampleFurniturePattern, "家具圖紙"_b5, 9, 0, 1, 1);
+  bagItem(kSampleWoodenBox, "木盒"_b5, 8, 0, 1, 1);
+  bagItem(kSampleLampShade, "燈罩"_b5, 8, 0, 1, 1);
   bagItem(kSampleWorkbenchA, "工作台"_b5, 29, 0, 1, 1);
   bagItem(kSampleWorkbenchB, "鍛造台"_b5, 29, 0, 1, 1);
   bagItem(kSampleLantern, "提燈"_b5, 6, 0, 1, 1);
@@ -463,8 +467,11 @@ std::vector<TItemRecord> SampleItems() {
   vehicle(kSampleCoachVehicle, "小馬車"_b5, kSampleVehicleCoachLook);
   vehicle(kSampleCartItem, "雙人車"_b5, kSampleVehicleCartLook);
   // The home's furniture: footprints, flags and pictures of the sample home.
-  const std::string furnitureNames[] = {"木桌"_b5, "花瓶"_b5, "壁畫"_b5,   "沙發"_b5,
-                                        "木床"_b5, "板凳"_b5, "置物架"_b5, "回收桶"_b5};
+  const std::string furnitureNames[] = {"木桌"_b5,   "花瓶"_b5, "壁畫"_b5,   "沙發"_b5,
+                                        "木床"_b5,   "板凳"_b5, "置物架"_b5, "回收桶"_b5,
+                                        "工作台"_b5, "電腦"_b5, "大門"_b5,   "電視"_b5,
+                                        "遊戲桌"_b5, "沙漏"_b5, "音響"_b5};
+  static_assert(std::size(mapwriters::kSampleFurniture) == 15);
   size_t furniture = 0;
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleFurniture) {
     TItemRecord& piece = bagItem(f.Id, furnitureNames[furniture++], 30, 0, 1, 1);

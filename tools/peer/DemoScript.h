@@ -472,7 +472,9 @@ inline constexpr uint16_t kDemoHomeArrivalX = 429;
 inline constexpr uint16_t kDemoHomeArrivalY = 647;
 inline constexpr int32_t kDemoHomeTableX = 33;
 inline constexpr int32_t kDemoHomeTableY = 33;
-inline constexpr int kDemoHomePieces = 5;
+inline constexpr int kDemoHomePieces = 12;
+// How long the demo's making jobs take, milliseconds of the peer's clock.
+inline constexpr int kDemoMakingMs = 3000;
 inline constexpr int32_t kDemoOtherOrganId = 102;
 // Teams: a join request (13/1) to one of the others is agreed (13/3), he leads the player's
 // team (13/5) with his banner (13/11); at his next loop step he breaks it up (13/4) and other
