@@ -332,6 +332,29 @@ TEST_F(MakingTest, HourglassAndTelevisionRefusals) {
   EXPECT_EQ(sent.back(), HexBytes("3E 36 05 8B 98 09 12"));
 }
 
+TEST_F(MakingTest, MusicStartsASecondApartAndTrackZeroStops) {
+  TMusicCenter& centre = h.AddWindow<TMusicCenter>();
+  ScopedGlobal<TMusicCenter*> centreGlobal{MusicCenter, &centre};
+  // A name the centre does not list plays the default track.
+  testing_support::DispatchHex(connect, "3E 3B 01 05000000 41");
+  EXPECT_EQ(player.HouseTrack, 1);
+  EXPECT_EQ(centre.CurrentTrack, 1);
+  // Half a second later: the track is noted, no music starts.
+  h.clock.Advance(500);
+  centre.Waiting = 1;
+  testing_support::DispatchHex(connect, "3E 3B 01 07000000 41");
+  EXPECT_EQ(player.HouseTrack, 7);
+  EXPECT_EQ(centre.Waiting, 1);
+  h.clock.Advance(1000);
+  testing_support::DispatchHex(connect, "3E 3B 01 00000000");
+  EXPECT_EQ(centre.CurrentTrack, 0);
+  EXPECT_EQ(centre.Waiting, 0);
+  // Outside a house floor kind 1 changes nothing.
+  player.SceneId = 1;
+  testing_support::DispatchHex(connect, "3E 3B 01 03000000 41");
+  EXPECT_EQ(player.HouseTrack, 0);
+}
+
 TEST(HouseTrackFile, AnythingWrongGivesTrackOne) {
   struct Case {
     std::string bytes;
