@@ -391,9 +391,6 @@ std::vector<TItemRecord> SampleItems() {
   herb.Value118 = 4;
   bagItem(kSampleOre, "礦石"_b5, 9, 0, 1, 1);
   bagItem(kSamplePattern, "圖紙"_b5, 9, 0, 1, 1);
-  bagItem(kSampleFurniturePattern, "家具圖紙"_b5, 9, 0, 1, 1);
-  bagItem(kSampleWoodenBox, "木盒"_b5, 8, 0, 1, 1);
-  bagItem(kSampleLampShade, "燈罩"_b5, 8, 0, 1, 1);
   bagItem(kSampleWorkbenchA, "工作台"_b5, 29, 0, 1, 1);
   bagItem(kSampleWorkbenchB, "鍛造台"_b5, 29, 0, 1, 1);
   bagItem(kSampleLantern, "提燈"_b5, 6, 0, 1, 1);
@@ -467,11 +464,8 @@ std::vector<TItemRecord> SampleItems() {
   vehicle(kSampleCoachVehicle, "小馬車"_b5, kSampleVehicleCoachLook);
   vehicle(kSampleCartItem, "雙人車"_b5, kSampleVehicleCartLook);
   // The home's furniture: footprints, flags and pictures of the sample home.
-  const std::string furnitureNames[] = {"木桌"_b5,   "花瓶"_b5, "壁畫"_b5,   "沙發"_b5,
-                                        "木床"_b5,   "板凳"_b5, "置物架"_b5, "回收桶"_b5,
-                                        "工作台"_b5, "電腦"_b5, "大門"_b5,   "電視"_b5,
-                                        "遊戲桌"_b5, "沙漏"_b5, "音響"_b5};
-  static_assert(std::size(mapwriters::kSampleFurniture) == 15);
+  const std::string furnitureNames[] = {"木桌"_b5, "花瓶"_b5, "壁畫"_b5,   "沙發"_b5,
+                                        "木床"_b5, "板凳"_b5, "置物架"_b5, "回收桶"_b5};
   size_t furniture = 0;
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleFurniture) {
     TItemRecord& piece = bagItem(f.Id, furnitureNames[furniture++], 30, 0, 1, 1);
@@ -485,6 +479,22 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleJoyToken, "歡樂代幣"_b5, 9, 0, 1, 1);
   bagItem(kSampleDollPrize, "小熊娃娃"_b5, 9, 0, 1, 1);
   bagItem(kSampleDollConsolation, "糖果"_b5, 9, 0, 1, 1);
+  // Making at home (last, so that the items above keep their icons): the workbench's
+  // blueprint and products, and the making pieces.
+  bagItem(kSampleFurniturePattern, "家具圖紙"_b5, 9, 0, 1, 1);
+  bagItem(kSampleWoodenBox, "木盒"_b5, 8, 0, 1, 1);
+  bagItem(kSampleLampShade, "燈罩"_b5, 8, 0, 1, 1);
+  const std::string makingNames[] = {"工作台"_b5, "電腦"_b5, "大門"_b5, "電視"_b5,
+                                     "遊戲桌"_b5, "沙漏"_b5, "音響"_b5};
+  static_assert(std::size(mapwriters::kSampleMakingFurniture) == std::size(makingNames));
+  size_t making = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleMakingFurniture) {
+    TItemRecord& piece = bagItem(f.Id, makingNames[making++], 30, 0, 1, 1);
+    piece.MakingClasses = {f.Depth, f.Width, f.Height};
+    piece.UtensilWord1 = f.Picture;
+    piece.UtensilWord2 = f.TurnedPicture;
+    piece.MakingByte = f.Flags;
+  }
   return items;
 }
 

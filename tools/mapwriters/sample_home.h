@@ -56,6 +56,10 @@ inline constexpr SampleFurniture kSampleFurniture[] = {
     {kSampleStool, "STOOL", 1, 1, 1, 0, 61011, 61012, 0x8C6A2C},
     {kSampleRack, "RACK", 1, 1, 1, 0, 61013, 61014, 0x5C5A5C},
     {kSampleBin, "BIN", 1, 1, 1, 0, 61015, 61016, 0x3C7A5C},
+};
+
+// The making pieces, kept apart so that the pieces above keep their places in the tables.
+inline constexpr SampleFurniture kSampleMakingFurniture[] = {
     {kSampleWorkbench, "WORKBENCH", 1, 1, 1, 0, 61017, 61018, 0x7C5A2C},
     {kSampleComputer, "COMPUTER", 1, 1, 1, 0, 61019, 61020, 0x4C6A8C},
     {kSampleHouseDoor, "DOOR", 1, 1, 1, 0, 61021, 61022, 0x8C4A2C},
