@@ -1,5 +1,6 @@
-// The home utensil messages (major 62) and the pillar layouts (65/11, 65/13) as the program
-// installs them, over a laid-out home: a table with a vase on it, a sofa and a bed on the
+// The home utensil messages (major 62), the pillar layouts (65/11, 65/13), the making jobs
+// (major 64), the house's state and size (65/7, 65/12) and the music utensil (62/59) as the
+// program installs them, over a laid-out home: a table with a vase on it, a sofa and a bed on the
 // home grid of the player, who stands in the own home. Input: repeated
 // [selector][length][bytes]: the selector picks a major and sub-code and the bytes follow.
 #include <cstddef>
@@ -23,7 +24,10 @@ struct TCode {
 };
 constexpr TCode kCodes[] = {{62, 1},  {62, 2},  {62, 3},   {62, 4},  {62, 5},  {62, 16}, {62, 17},
                             {62, 18}, {62, 45}, {62, 46},  {62, 49}, {62, 52}, {62, 53}, {62, 56},
-                            {62, 60}, {62, 61}, {62, 255}, {65, 11}, {65, 13}};
+                            {62, 60}, {62, 61}, {62, 255}, {65, 11}, {65, 13}, {62, 59}, {64, 1},
+                            {64, 2},  {64, 3},  {64, 4},   {64, 5},  {64, 6},  {64, 7},  {64, 8},
+                            {64, 9},  {64, 10}, {64, 11},  {64, 12}, {64, 13}, {64, 14}, {64, 15},
+                            {65, 7},  {65, 12}};
 
 TItemRecord Piece(uint16_t id, uint8_t width, uint8_t depth, uint8_t height, uint8_t flags) {
   TItemRecord r;
@@ -97,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (slot > TUtensilManage::kSlots) __builtin_trap();
     }
     if (player.DoorplateText.size() > 14) __builtin_trap();
+    // The making jobs stay within records 1..5 and the maker within the four partner slots.
+    if (UtensilManage.MakingRecords[0].Product != 0 || player.MakingSlot < 0 ||
+        player.MakingSlot > TUtensilManage::kMakingRecords || player.MakerPetSlot < 0 ||
+        player.MakerPetSlot > 4)
+      __builtin_trap();
   });
 
   PillarManage().ResetAll();

@@ -30,6 +30,7 @@
 #include "guild/CY_Organ.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
+#include "housing/HomeMaking.h"
 #include "housing/UtensilManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -162,6 +163,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallVehicleWindowMessages(connect);
   InstallUtensilUse(connect);
   InstallUtensilMessages(connect);
+  InstallHomeMakingMessages(connect);
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);

@@ -25,6 +25,7 @@
 #include "fight/SkillFormNeighbours.h"
 #include "graphics/DZ_Light.h"
 #include "guild/OrganNeighbours.h"
+#include "housing/HomeMaking.h"
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
@@ -277,6 +278,7 @@ std::span<const TWaitingRequest> WaitingRequests() {
       {70, 3, "organisation"}, {70, 4, "organisation"},
       {70, 7, "organisation"},  // the castle teleport at the end of the GPS light
       {76, 250, "trade"},       // the maid's inn window closed
+      {62, 60, "trade"},        // the bank machine's cash exchange
   };
   return kWaiting;
 }
@@ -379,7 +381,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClickEventNpc, "quests");
     SEAM_ENTRY(EventDialogueOrTeamMenu, "event windows");
     SEAM_ENTRY(PillarPlaceClick, "housing");
-    SEAM_WAITING(MakingPauseQuestion, "housing");
+    SEAM_ENTRY(MakingPauseQuestion, "housing");
     SEAM_ENTRY(WalkToMouse, "characters");
     SEAM_ENTRY(BuyVenderVisible, "pet and utensil stalls");
     SEAM_WAITING(RefillVisible, "trade");
@@ -421,9 +423,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ToggleTeam, "social");
     SEAM_ENTRY(FocusForTyping, "chat");
     SEAM_ENTRY(SceneKind, "world");
-    SEAM_WAITING(KeyboardMakingQuestion, "housing");
+    SEAM_ENTRY(KeyboardMakingQuestion, "housing");
     SEAM_ENTRY(KeyboardWalk, "characters");
-    SEAM_WAITING(HomeMaking, "housing");
+    SEAM_ENTRY(HomeMaking, "housing");
     SEAM_ENTRY(NearFigures, "characters");
     SEAM_ENTRY(MarkFigure, "near marks");
   }
@@ -593,7 +595,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(IsDupScene, "instance missions");
     SEAM_ENTRY(EnterDup, "instance missions");
     SEAM_ENTRY(LeaveDup, "instance missions");
-    SEAM_WAITING(CraftingItem, "housing");
+    SEAM_ENTRY(CraftingItem, "housing");
     SEAM_ENTRY(OnHomeFloor, "housing");
     SEAM_ENTRY(OverlaysHidden, "mini-games");
     SEAM_ENTRY(TeamMemberOnly, "teams");
@@ -1067,7 +1069,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(TakeTentBack, "housing");
     SEAM_ENTRY(OpenRefill, "item windows");
     SEAM_ENTRY(UseVehicleItem, "vehicles");
-    SEAM_WAITING(MakingItem, "housing");
+    SEAM_ENTRY(MakingItem, "housing");
     SEAM_ENTRY(WaterWithin, "vehicles");
     SEAM_ENTRY(VehiclesInScene, "vehicles");
     SEAM_ENTRY(VehiclePlaced, "vehicles");
@@ -1102,17 +1104,26 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ItemNear, "housing");
     SEAM_ENTRY(UtensilInUse, "housing");
     SEAM_ENTRY(UtensilFurnitureSlot, "housing");
-    SEAM_WAITING(MakingSlot, "housing");
-    SEAM_WAITING(FreeMakingSlot, "housing");
-    SEAM_WAITING(AskContinueMaking, "housing");
-    SEAM_WAITING(AbandonQuestionOpen, "housing");
-    SEAM_WAITING(MaterialStore, "housing");
-    SEAM_WAITING(TimedEffectBits, "housing");
+    SEAM_ENTRY(MakingSlot, "housing");
+    SEAM_ENTRY(FreeMakingSlot, "housing");
+    SEAM_ENTRY(AskContinueMaking, "housing");
+    SEAM_ENTRY(AbandonQuestionOpen, "housing");
+    SEAM_ENTRY(MaterialStore, "housing");
+    SEAM_ENTRY(TimedEffectBits, "housing");
     SEAM_ENTRY(Bathing, "housing");
-    SEAM_WAITING(MakingBusy, "housing");
-    SEAM_WAITING(MakerId, "housing");
+    SEAM_ENTRY(MakingBusy, "housing");
+    SEAM_ENTRY(MakerId, "housing");
     SEAM_WAITING(SetPartnerRecipe, "services");
     SEAM_WAITING(ShowPartnerMaking, "services");
+  }
+  {
+    const THomeMakingNeighbours& s = HomeMakingNeighbours;
+    TStructCensus taken(census, "THomeMakingNeighbours", s);
+    SEAM_WAITING(ShowPartnerCrafting, "services");
+    SEAM_WAITING(HidePartnerCrafting, "services");
+    SEAM_WAITING(UnmarkGasWindow, "services");
+    SEAM_WAITING(ShowBankMachineWindow, "trade");
+    SEAM_WAITING(HideBankMachineWindows, "trade");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;
@@ -1256,7 +1267,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(MaidFlag, "trade");
     SEAM_ENTRY(EndNpcEvent, "event windows");
     SEAM_ENTRY(PetInStall, "pet and utensil stalls");
-    SEAM_WAITING(PetMakingItems, "housing");
+    SEAM_ENTRY(PetMakingItems, "housing");
     SEAM_ENTRY(PetFighterEquipLight, "fight");
     SEAM_WAITING(TeamPanelExists, "social");
     SEAM_WAITING(TeamPanelPlace, "social");
@@ -1319,7 +1330,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OwnLookChanged, "item windows");
     SEAM_WAITING(AutoPlaySettings, "services");
     SEAM_ENTRY(ChannelName, "options");
-    SEAM_WAITING(MakingRecord, "housing");
+    SEAM_ENTRY(MakingRecord, "housing");
     SEAM_ENTRY(RecipeMinutes, "player state");
   }
   {

@@ -128,6 +128,9 @@ class TFollowNpc : public TBaseNpc {
   uint8_t StatusByte = 0;   // the server's status byte of the pet (23/66)
   int32_t ValueA = 0;       // the two values its owner forwards to it, kept as given
   int32_t ValueB = 0;
+  // Set while the pet makes an item for its owner at home; `MakingIdle` once that stopped.
+  uint8_t MakingFlag = 0;
+  uint8_t MakingIdle = 0;
 
   // Draws the pet in the scene unless its owner's state hides it.
   void DrawInScene(const TDrawTarget& target);
@@ -669,6 +672,24 @@ class TPlayer : public TBasePlayer {
   uint32_t MakingStart = 0;
   int32_t MakingTimeTotal = 0;
   int32_t MakingTimeLeft = 0;
+  // Who makes the running job (a partner's slot 1..4 and figure id; 0 the player), the
+  // partner's work spot (floor 250: none), the making queue of the home computer (state 0
+  // idle, 1 choosing a maker, 2 running; the queue order of each making record 1..5), a
+  // start request not yet answered, and the two gas tanks' amounts.
+  int32_t MakerPetSlot = 0;
+  int32_t MakerPartnerId = 0;
+  uint8_t MakingFloor = 250;
+  int32_t MakingSpotX = 0;
+  int32_t MakingSpotY = 0;
+  uint8_t QueueState = 0;
+  std::array<uint8_t, 6> QueueOrder{};
+  uint8_t MakingRequestPending = 0;
+  uint16_t GasAmount = 0;
+  uint16_t SmallGasAmount = 0;
+  // The house: open to visitors (0) or closed (1), and whether the online time allows the
+  // television games.
+  uint8_t HouseOpenState = 0;
+  uint8_t PlayTimeEnough = 0;
   // The making timer under the working pet (MakingTimer.cpp).
   void DrawMakingTimer(const THuman& pet, const TDrawTarget& target);
 

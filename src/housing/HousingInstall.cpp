@@ -13,9 +13,11 @@
 #include "characters/WalkNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
+#include "housing/ComputerForm.h"
 #include "housing/FurAdjustForm.h"
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
+#include "housing/HomeMaking.h"
 #include "housing/HomeState.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
@@ -27,6 +29,7 @@
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Compound2.h"
 #include "items/AC_Item.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
@@ -45,6 +48,7 @@
 #include "shell/LoginNeighbours.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "ui/ui_display.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
 
@@ -233,6 +237,70 @@ void FillItemSeams() {
   ThrowThingNeighbours.CancelRecycle = [] { UtensilManage.CancelRecycle(); };
 }
 
+// The making jobs as the windows, the timers and the pets read them.
+void FillMakingSeams() {
+  const auto record = [](int r) -> const THomeMakingRecord* {
+    if (r < 1 || r > TUtensilManage::kMakingRecords) return nullptr;
+    return &UtensilManage.MakingRecords[static_cast<size_t>(r)];
+  };
+  StatusIconHooks.CraftingItem = [record](int n) -> uint16_t {
+    const THomeMakingRecord* r = record(n);
+    return r ? r->Product : 0;
+  };
+  ItemRuleNeighbours.MakingItem = [] { return UtensilManage.FindMaking(0) != 0; };
+  MakeThingNeighbours.MakingSlot = [record](int n) -> TMakingSlot {
+    const THomeMakingRecord* r = record(n);
+    if (!r || r->Product == 0) return {};
+    // Made and waiting for delivery: stopped with the whole making time done.
+    const TCompoundRecord recipe = FCompound2 && FCompound2->IndexOfId(r->Product) != 0
+                                       ? FCompound2->Record(FCompound2->IndexOfId(r->Product))
+                                       : TCompoundRecord{};
+    const bool finished = r->Active == 0 && recipe.Minutes != 0 &&
+                          int64_t{r->Progress} >= int64_t{recipe.Minutes} * 60000;
+    return {true, finished, r->Product};
+  };
+  MakeThingNeighbours.FreeMakingSlot = [] { return int{UtensilManage.GetFreeMakingSlot()}; };
+  MakeThingNeighbours.AskContinueMaking = [](int slot, const std::string& text) {
+    UtensilManage.PendingSecond = static_cast<uint16_t>(slot);
+    if (!AskTalkMsgForm) return;
+    AskTalkMsgForm->ShowThreeChoices(
+        text, CachePicIndex("btn_Abort_1"), [] { UtensilManage.StartMaking(); },
+        [] { UtensilManage.AbandonMaking(); }, [] { UtensilManage.NoResumeAction(); });
+  };
+  MakeThingNeighbours.AbandonQuestionOpen = [] { return UtensilManage.MakingQuestionOpen != 0; };
+  // The two gas tanks the composite links join to the workbench.
+  MakeThingNeighbours.MaterialStore = [](int store) -> TMaterialStore {
+    if (!g_Player || (store != 1 && store != 2)) return {};
+    const uint16_t link = store == 1 ? UtensilManage.CompositeLinkA : UtensilManage.CompositeLinkB;
+    if (link == 0) return {};
+    return {true, store == 1 ? g_Player->GasAmount : g_Player->SmallGasAmount,
+            static_cast<uint8_t>(link)};
+  };
+  MakeThingNeighbours.TimedEffectBits = [] {
+    return g_Player ? g_Player->Effects.TimedEffectBits : uint8_t{0};
+  };
+  MakeThingNeighbours.MakingBusy = [] { return g_Player && g_Player->MakingSlot != 0; };
+  MakeThingNeighbours.MakerId = [] { return g_Player ? g_Player->MakerPartnerId : 0; };
+  PetMessageNeighbours.PetMakingItems = [](uint8_t slot) {
+    const TFollowNpc* pet = g_Player ? g_Player->Pet(slot) : nullptr;
+    return pet && pet->MakingFlag != 0;
+  };
+  FigureDataNeighbours.MakingRecord = [record](int n) -> TMakingRecord {
+    const THomeMakingRecord* r = record(n);
+    if (!r) return {};
+    return {r->Product, r->Active != 0, r->Count, r->Progress};
+  };
+  HousingLinks.HouseSizeKinds = [] {
+    return std::pair<int, int>{UtensilManage.HouseSizeKinds[0], UtensilManage.HouseSizeKinds[1]};
+  };
+}
+
+// A running job asks before the player walks away from it.
+bool AskBeforeMoving() {
+  if (UtensilManage.MakingQuestionOpen != 0) return true;
+  return UtensilManage.AskPauseMaking("移動會暫停製作, 確定嗎? "_b5);
+}
+
 constexpr uint8_t kBagRole = 1;
 constexpr uint8_t kPlaceRequest = 1;
 
@@ -284,10 +352,27 @@ void SetUpHousing(TForm1& form) {
     return OnHouseFloor() && PillarManage().PlaceAtMouse(x, y);
   };
   form.InputHooks.UtensilRightPress = UtensilRightPress;
+  // A job the player makes himself asks before he walks away from it.
+  form.InputHooks.MakingPauseQuestion = [] {
+    return g_Player && g_Player->MakerPetSlot == 0 ? AskBeforeMoving() : false;
+  };
+  form.InputHooks.KeyboardMakingQuestion = [] {
+    if (!g_Player || !InOwnHome() || g_Player->MakerPetSlot != 0) return false;
+    return AskBeforeMoving();
+  };
+  form.InputHooks.HomeMaking = [] {
+    return g_Player && IsHomeScene(g_Player->SceneId) && UtensilManage.FindMaking(0) != 0;
+  };
 }
 
 bool UtensilRightPress(int32_t x, int32_t y) {
-  if (!g_Player || g_Player->UseUtensil == 0) return false;
+  if (!g_Player) return false;
+  // At a making station, away from the job's pose, the player turns towards the point.
+  if (g_Player->UseUtensil == 0 && g_Player->MakingSlot != 0 && g_Player->ActionCode != 46) {
+    g_Player->TurnTowards(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
+    return true;
+  }
+  if (g_Player->UseUtensil == 0) return false;
   const TGdUtensil* sprite = SpriteOf(g_Player->UseUtensil);
   // A utensil that keeps the player's facing, or a player held by the server, takes the
   // press without a turn.
@@ -323,6 +408,8 @@ void InstallHousing() {
   InstallHomeAdornForm();
   InstallRetainFurForm();
   InstallFurAdjustForm();
+  InstallComputerForm();
+  FillMakingSeams();
   FillFigureSeams();
   FillWalkSeams();
   FillSceneSeams();

@@ -403,7 +403,7 @@ void TUtensilManage::ClearPending() {
 void TUtensilManage::ResetForScene() {
   Reset();
   ClearPending();
-  MakingQuestionOpen = 0;
+  ClearMakingRecords();
   GridFreeSlots.fill(0);
   GridFreeCount = 0;
 }

@@ -100,8 +100,22 @@ struct TUtensilHolding {
   uint16_t ItemId = 0;
 };
 
+// One of the five making jobs of the home (15 records' worth of state the server keeps): free
+// while `Product` is 0; ordered and paused, running (`Active`), or made and waiting for
+// delivery (`Progress` the whole making time).
+struct THomeMakingRecord {
+  uint8_t Active = 0;
+  int32_t MakerKey = 0;  // 0: the player's own job
+  uint16_t Product = 0;
+  int32_t Progress = 0;  // milliseconds made in earlier runs
+  uint8_t Count = 0;
+  uint8_t Station = 0;  // the workbench's utensil number, as the making computer chose it
+};
+
 class TUtensilManage {
  public:
+  static constexpr int kMakingRecords = 5;
+
   static constexpr int kSlots = 130;
   // The token a recycled piece becomes in the bag or the warehouse.
   static constexpr uint16_t kRecycleToken = 11031;
@@ -152,6 +166,13 @@ class TUtensilManage {
   std::string PendingText;
   // The warehouse window's list word, carried by the warehouse recycle request.
   uint16_t WarehouseListWord = 0;
+
+  // The making jobs 1..5 (entry 0 unused), and the tick of the last music start.
+  std::array<THomeMakingRecord, kMakingRecords + 1> MakingRecords{};
+  uint32_t LastMusicTime = 0;
+  bool MusicStarted = false;
+  // The size kind of each house floor (65/12).
+  std::array<uint8_t, 2> HouseSizeKinds{};
 
   std::array<uint8_t, kSlots + 1> DrawnMarks{};
   std::array<uint8_t, kSlots + 1> VisitedMarks{};
@@ -222,6 +243,41 @@ class TUtensilManage {
   void DrawUtensil(uint16_t slot, int column, int row, int32_t viewX, int32_t viewY,
                    const TDrawTarget& target);
 
+  // Making (HomeMaking.cpp). The server's major 64 (`message` starts with the sub byte);
+  // the running job of a maker key (0: the player's; 0 none); the first free record (0: all
+  // five used); all records cleared on a scene entry.
+  void RevMakingMessage(std::string_view message);
+  uint8_t FindMaking(int32_t key) const;
+  uint8_t GetFreeMakingSlot() const;
+  void ClearMakingRecords();
+  // The questions' answers: pause the job in `PendingSecond` (64/3), start or resume it at
+  // the selected workbench (64/2), ask before abandoning it and abandon it (64/4).
+  void PauseMaking();
+  void CancelMakingPrompt() {}
+  void StartMaking();
+  void NoResumeAction() {}
+  void AbandonMaking();
+  void ConfirmAbandonMaking();
+  void CancelAbandonMaking();
+  // Asks whether to pause the running job before the player moves (`text`); true when a job
+  // runs and the question was asked.
+  bool AskPauseMaking(const std::string& text);
+
+  // The house (HomeMaking.cpp): 65/7 and 65/12, the music utensil's 62/59, and the answers
+  // of the hourglass, television, bank machine and house door questions.
+  void RevHouseOpenState(uint8_t state, uint8_t noticeFlag);
+  void RevHouseSize(uint8_t kind, uint8_t floor);
+  void LoadMusicList(std::string_view fields);
+  void UseHourglass();
+  void ChooseTvGame(int32_t row);
+  void ChooseBankMachineService(int32_t row);
+  void ConfirmOpenHouse();
+  void ConfirmCloseHouse();
+  void NoHouseAction() {}
+
+  // The running job's product over the workbench that makes it (own home only).
+  void DrawMakingProgress(const TGdUtensil& sprite, const TDrawTarget& target);
+
   // The player's id (0 without a player) and whether the home shown is the player's own.
   int32_t PlayerId() const;
   bool InOwnHome() const;
@@ -267,6 +323,10 @@ bool UtensilOverlayInSlice(uint16_t itemId, const TFurnitureItem& item, bool tur
 // The animation's step before drawing (past the last frame: back to 0, a play-once state
 // ends) or after it (every 200 ms the frame moves on, except while off or held).
 void AdvanceUtensilAnimation(TGdUtensil& sprite, double now, bool afterDrawing);
+
+// How many product icons a workbench shows for a job of `total` seconds with `left` to go:
+// none below a tenth done, one up to 40 per cent, two up to 70, then three.
+int MakingProgressIcons(int32_t total, int32_t left);
 
 // The drawing offset of a piece standing on a carrier: by the carrier's item.
 TPoint CarrierDrawOffset(uint16_t carrierItem, TPoint piece, TPoint carrier);

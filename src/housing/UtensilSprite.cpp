@@ -5,14 +5,19 @@
 #include <array>
 #include <cmath>
 
+#include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "housing/HomeMaking.h"
 #include "housing/UtensilManage.h"
+#include "items/AC_Compound2.h"
+#include "items/AC_Item.h"
 
 namespace {
 
 constexpr uint16_t kWideSliceItem = 37202;
 constexpr uint16_t kFireItem = 39126;
 constexpr uint16_t kElevatorItem = 39014;
+constexpr uint16_t kWorkbenchItem = 39075;
 constexpr int32_t kSliceHeight = 300;
 constexpr int kHoverLevel = 15;
 constexpr int kGhostLevel = 20;
@@ -121,6 +126,30 @@ void TUtensilManage::DrawUtensil(uint16_t slot, int column, int row, int32_t vie
     if (u.Hovered && item != kElevatorItem)
       CachePicDB->DrawPicRectAlpha(u.PicIndex, x, y, source, kHoverLevel, target);
   }
+  if (item == kWorkbenchItem && OwnerId != 0 && OwnerId == PlayerId())
+    DrawMakingProgress(u, target);
+}
+
+int MakingProgressIcons(int32_t total, int32_t left) {
+  const int64_t percent = total != 0 ? (int64_t{total} - left) * 100 / total : 0;
+  if (percent < 10) return 0;
+  if (percent <= 40) return 1;
+  return percent <= 70 ? 2 : 3;
+}
+
+void TUtensilManage::DrawMakingProgress(const TGdUtensil& u, const TDrawTarget& target) {
+  const TPlayer* p = g_Player;
+  if (!p || p->MakingSlot < 1 || p->MakingSlot > kMakingRecords || !CachePicDB || !FItem) return;
+  const uint16_t product = MakingRecords[static_cast<size_t>(p->MakingSlot)].Product;
+  TCompoundRecord recipe;
+  if (!HomeRecipeOf(product, recipe) || recipe.Workbench != u.ItemId) return;
+  const int icon = FItem->GetIconIndex(product);
+  if (icon == -1) return;
+  static constexpr TPoint kPlaces[] = {{-43, 10}, {-15, -7}, {5, 15}};
+  const int count = MakingProgressIcons(p->MakingTimeTotal, p->MakingTimeLeft);
+  for (int i = 0; i < count; ++i)
+    CachePicDB->DrawPicRectToBuf(icon, u.ScreenX + kPlaces[i].X, u.ScreenY + kPlaces[i].Y,
+                                 Bounds(0, 0, 30, 30), target);
 }
 
 void TUtensilManage::DrawAnimation(TGdUtensil& u, int column, int row, bool dragged,

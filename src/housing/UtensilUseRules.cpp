@@ -10,11 +10,13 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/PetWindows.h"
+#include "housing/ComputerForm.h"
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
 #include "housing/PillarManage.h"
 #include "housing/UtensilManage.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/RE_GarageForm.h"
 #include "items/RE_MakeThingForm.h"
@@ -56,6 +58,11 @@ constexpr uint16_t kTelevision = 39051;
 constexpr uint16_t kSecondTelevision = 39113;
 constexpr int kTelevisionReach = 2;
 constexpr uint8_t kTeamMember = 2;
+constexpr uint16_t kComputer = 39050;
+constexpr uint16_t kHouseDoor = 39052;
+constexpr uint16_t kPairedUtensil = 39094;
+constexpr uint16_t kBankMachine = 39114;
+constexpr uint8_t kBankMachineRequest = 60;
 
 void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect) FConnect->SedMessage(major, sub, variant);
@@ -70,7 +77,8 @@ bool IsSeat(uint16_t id) {
 bool ServesVisitorClicks(const TFItem* items, uint16_t id) {
   return IsSeat(id) || TFItem::IsActionUtensil(id) || TFItem::GetRentedUtensilKind(id) != 0 ||
          TFItem::IsFishBowlUtensil(id) || TFItem::IsTrainingUtensilB(id) ||
-         TFItem::IsCapsuleMachineUtensil(id) || (items && items->GetUtensilGrade(id) != 0);
+         TFItem::IsCapsuleMachineUtensil(id) || id == kBankMachine ||
+         (items && items->GetUtensilGrade(id) != 0);
 }
 
 // The places 1 and 2 of the seat `number` that the figures of the scene hold.
@@ -118,6 +126,8 @@ void TGdUtensil::Click() {
 
 void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
   if (!Grid || !Items || !g_Player || sprite.Number == 0) return;
+  // The computer's queue makes for the player himself: the pieces wait.
+  if (g_Player->QueueState == 2 && g_Player->MakerPetSlot == 0) return;
   const uint16_t id = EffectiveFurnitureId(Items, static_cast<uint16_t>(sprite.ItemId));
   const bool own = InOwnHome();
   if (!own && !ServesVisitorClicks(Items, id)) return;
@@ -175,6 +185,14 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
     PendingNumber = sprite.Number;
     return Send(kHomeMajor, kActionRequest);
   }
+  if (id == kBankMachine) {
+    if (!own) return Send(kHomeMajor, kBankMachineRequest);
+    if (!GameTalkMsgForm) return;
+    GameTalkMsgForm->ShowSelectList(
+        "請問要使用下列那一項功能?"_b5, "存提款\r轉帳\r兌換遊戲幣"_b5, true, false,
+        [](int32_t row) { UtensilManage.ChooseBankMachineService(row); }, [] {});
+    return;
+  }
   if (TFItem::IsTrainingUtensilB(id)) {
     if (player.TransformNpcId != 0) return SystemNotice("變身不可使用"_b5, 1500);
     if (player.RidingPet != 0) return SystemNotice("騎乘不可使用"_b5, 1500);
@@ -201,6 +219,20 @@ void TUtensilManage::UseReleased() {
     if (!Re_HomeAdornForm) return;
     PillarManage().ToolNumber = number;
     Re_HomeAdornForm->Show();
+    return;
+  }
+  // The house door asks its owner whether to close or open the house to visitors.
+  if (item == kHouseDoor) {
+    if (!own || !UtensilTalkMsgForm) return;
+    if (player.HouseOpenState == 0) {
+      UtensilTalkMsgForm->ShowQuestion(
+          "目前為#R#B開放參觀/#R/#B, 要設定為#R#B禁止進入/#R/#B嗎? "_b5, true, false,
+          [] { UtensilManage.ConfirmCloseHouse(); }, [] { UtensilManage.NoHouseAction(); });
+    } else if (player.HouseOpenState == 1) {
+      UtensilTalkMsgForm->ShowQuestion(
+          "目前為#R#B禁止進入/#R/#B, 要設定為#R#B開放參觀/#R/#B嗎? "_b5, true, false,
+          [] { UtensilManage.ConfirmOpenHouse(); }, [] { UtensilManage.NoHouseAction(); });
+    }
     return;
   }
   if (item == kWarehouse) {
@@ -238,6 +270,30 @@ void TUtensilManage::UseReleased() {
     }
   } else if (own && item == kSecondConsole) {
     Send(kItemMajor, kConsoleRequest, 2);
+  }
+  if (own && item == kComputer && H_ComputerForm) H_ComputerForm->Show();
+  if (item == kPairedUtensil) {
+    int tv = Grid->FindSameItemNear(number, kTelevision, kTelevisionReach);
+    if (tv == 0) tv = Grid->FindSameItemNear(number, kSecondTelevision, kTelevisionReach);
+    CompositeLinkA = static_cast<uint16_t>(tv);
+    if (tv == 0) {
+      SystemNotice("附近沒有電視機"_b5, 1000);
+    } else if (GameTalkMsgForm) {
+      GameTalkMsgForm->ShowSelectList(
+          "要選擇玩那個小遊戲呢"_b5, "五子棋"_b5, true, false,
+          [](int32_t row) { UtensilManage.ChooseTvGame(row); }, [] {});
+    }
+  }
+  // A utensil with a use counter shortens the running job (the hourglass).
+  if (own && TFItem::HasFurnitureState(item)) {
+    if (RE_MakeThingForm) RE_MakeThingForm->Hide();
+    if (RE_MakeThingInfoForm) RE_MakeThingInfoForm->Hide();
+    PendingByte = static_cast<uint8_t>(number);
+    if (AskTalkMsgForm) {
+      AskTalkMsgForm->ShowQuestion(
+          "是否要使用沙漏減少製作的時間？"_b5, true, false, [] { UtensilManage.UseHourglass(); },
+          [] { UtensilManage.NoHouseAction(); });
+    }
   }
   if (TFItem::IsActionUtensil(item)) {
     PendingNumber = number;

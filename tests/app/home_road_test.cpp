@@ -5,6 +5,9 @@
 // (62/3) and moves, and put away by its right click's question it returns to the bag (62/2).
 // The decoration utensil used opens the pillar editing window; a pillar stood on the floor is
 // kept through the window's question (65/11).
+// Making: the two waiting jobs queued on the computer are made one after the other and
+// delivered into the bag; the house door's question closes the house; the music utensil's
+// track is asked for and plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "datwriters/sample_tables.h"
+#include "housing/ComputerForm.h"
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeState.h"
 #include "housing/PillarManage.h"
@@ -27,7 +32,9 @@
 #include "road_input.h"
 #include "road_program.h"
 #include "shell/DZ_GameGlobals.h"
+#include "sound/MusicCenter.h"
 #include "support/big5_literal.h"
+#include "ui/se_Editor.h"
 #include "world/CY_Map.h"
 
 namespace home_road_test {
@@ -289,6 +296,109 @@ TEST_F(HomeRoadTest, TheDecorationUtensilStandsAPillarAndTheChangeIsKept) {
   })) << ::testing::PrintToString(sent);
   EXPECT_EQ(PillarManage().Mode, TPillarManage::kNoMode);
   EXPECT_TRUE(PillarManage().HasPillar(column, row, 0)) << "the pillar stands";
+}
+
+bool NoticeShown(const std::string& text) {
+  const TRe_TalkMsgFormPlus_1& box = *Re_TalkMsgFormPlus_1;
+  for (int i = 1; i <= box.LineCount; ++i)
+    if (box.NoticeLines[static_cast<size_t>(i)].Text == text) return true;
+  return false;
+}
+
+TEST_F(HomeRoadTest, TheComputerMakesTheJobsTheDoorClosesTheHouseAndTheMusicPlays) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  // On arrival: the two waiting jobs, the floors' size kinds, and the music utensil's track
+  // asked for (the track file is not written yet: track 1) and played.
+  ASSERT_TRUE(RunUntil([] {
+    return UtensilManage.MakingRecords[2].Product == datwriters::kSampleLampShade &&
+           UtensilManage.HouseSizeKinds[0] == 3 && UtensilManage.HouseSizeKinds[1] == 1;
+  }));
+  EXPECT_EQ(UtensilManage.MakingRecords[1].Product, datwriters::kSampleWoodenBox);
+  ASSERT_TRUE(RunUntil([&] {
+    const std::vector<std::string> all = WrittenFrom(0);
+    return std::any_of(all.begin(), all.end(),
+                       [](const std::string& m) { return m.starts_with("3E 3D 01 00 00 00"); }) &&
+           MusicCenter && MusicCenter->CurrentTrack == 1 && MusicCenter->Waiting == 0;
+  })) << "the track asked for and its answer played";
+  EXPECT_EQ(g_Player->HouseTrack, 1);
+  EXPECT_EQ(MusicCenter->CurrentTrack, 1);
+
+  // To the computer, then its window by a press and release on it.
+  const auto reach = [](uint16_t number) {
+    const TGdUtensil& u = UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
+    return std::abs(u.WorldX - g_Player->PosX) <= 170 && std::abs(u.WorldY - g_Player->PosY) <= 170;
+  };
+  const auto use = [&](uint16_t number) {
+    const TGdUtensil& u = UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
+    const TPoint at{u.WorldX - Map->ViewX, u.WorldY - Map->ViewY + 100};
+    Move(at);
+    Frame();
+    Button(true, at, 1);
+    Button(false, at, 1);
+    Frame();
+  };
+  constexpr uint16_t kComputer = 7;
+  constexpr uint16_t kDoor = 8;
+  // Beside a piece: a free cell next to it whose point lies over no piece's picture.
+  const auto walkBeside = [&](uint16_t number) {
+    const FurnitureRecord& r = PlayerHomeGrid().Record(number);
+    Point3 to{};
+    for (int32_t dy : {1, 0, -1, 2, -2}) {
+      for (int32_t dx : {1, 2, 0, -1}) {
+        const Point3 cell{r.X + dx, r.Y + dy, 1};
+        const TPoint at = CellOnScreen(cell.x, cell.y);
+        if (to.x == 0 && PlayerHomeGrid().InFloorRect(cell, 0) &&
+            PlayerHomeGrid().GetCellOwner(cell, 0) == 0 && at.X >= 40 && at.X < 760 && at.Y >= 80 &&
+            at.Y < 520 && !OverAPiece(at))
+          to = cell;
+      }
+    }
+    ASSERT_NE(to.x, 0);
+    Frame();
+    Click(CellOnScreen(to.x, to.y));
+    ASSERT_TRUE(RunUntil([&] {
+      const Point3 at = PlayerCell();
+      return reach(number) && at.x == to.x && at.y == to.y;
+    })) << "at "
+        << PlayerCell().x << "," << PlayerCell().y << " to " << to.x << "," << to.y;
+  };
+  ASSERT_NO_FATAL_FAILURE(walkBeside(kComputer));
+  use(kComputer);
+  ASSERT_TRUE(H_ComputerForm && H_ComputerForm->Visible);
+  H_ComputerForm->OrderFields[1]->SetText("2");
+  H_ComputerForm->OrderFields[2]->SetText("1");
+  const size_t mark = written.size();
+  Click(H_ComputerForm->OkButton);
+  EXPECT_FALSE(H_ComputerForm->Visible);
+  // The lamp shade (order 1) first, then the box.
+  ASSERT_TRUE(RunUntil([] { return g_Player->MakingSlot == 2; }))
+      << ::testing::PrintToString(WrittenFrom(mark));
+  // The demo server's clock runs the job to its end.
+  for (int second = 0; second * 1000 <= peer::kDemoMakingMs; ++second)
+    ASSERT_NO_FATAL_FAILURE(ServerSecond());
+  ASSERT_TRUE(RunUntil([] { return UtensilManage.MakingRecords[2].Product == 0; }));
+  EXPECT_TRUE(NoticeShown("製作燈罩完成"_b5));
+  ASSERT_TRUE(RunUntil([] { return g_Player->MakingSlot == 1; }));
+  for (int second = 0; second * 1000 <= peer::kDemoMakingMs; ++second)
+    ASSERT_NO_FATAL_FAILURE(ServerSecond());
+  ASSERT_TRUE(RunUntil([] { return UtensilManage.MakingRecords[1].Product == 0; }));
+  EXPECT_TRUE(NoticeShown("製作木盒完成"_b5));
+  EXPECT_EQ(g_Player->QueueState, 0);
+  EXPECT_EQ(UtensilManage.GetFreeMakingSlot(), 1);
+  const std::vector<std::string> starts = WrittenFrom(mark);
+  EXPECT_EQ(std::count_if(starts.begin(), starts.end(),
+                          [](const std::string& m) { return m.starts_with("40 02 06 00"); }),
+            2)
+      << ::testing::PrintToString(starts);
+
+  // The house door asks whether to close the open house; yes closes it.
+  ASSERT_NO_FATAL_FAILURE(walkBeside(kDoor));
+  use(kDoor);
+  TSe_TalkMsgFormPlus& box = *UtensilTalkMsgForm;
+  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown; }));
+  Click(box.OkButton);
+  ASSERT_TRUE(RunUntil([] { return g_Player->HouseOpenState == 1; }));
+  EXPECT_TRUE(NoticeShown("更新住宅狀態為#R#B禁止進入/#R/#B"_b5));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "datwriters/dat_writers.h"
 #include "datwriters/sample_tables.h"
+#include "mapwriters/sample_home.h"
 #include "support/ByteStream.h"
 
 namespace datwriters {
@@ -54,6 +55,10 @@ std::vector<TCompoundRecord> SampleRecipes() {
       recipe(kSampleSpPotion, kSampleWorkbenchA, 0, {{kSampleHerb, 2}, {kSampleOre, 1}}, 5),
       recipe(kSampleSword, kSampleWorkbenchB, kSamplePattern, {{kSampleOre, 4}, {kSampleHerb, 1}},
              30),
+      // The home workbench's timed box (with its blueprint) and lamp shade, a minute each.
+      recipe(kSampleWoodenBox, mapwriters::kSampleWorkbench, kSampleFurniturePattern,
+             {{kSampleHerb, 1}}, 1),
+      recipe(kSampleLampShade, mapwriters::kSampleWorkbench, 0, {{kSampleOre, 1}}, 1),
   };
 }
 

@@ -1,6 +1,7 @@
 #include "datwriters/sample_tables.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -507,6 +508,22 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleCachedLuckyBag, "幸運福袋"_b5, 41, 0, 1, 1);
   bagItem(kSamplePotentialStone, "潛能石"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSamplePotentialReset, "潛能還原石"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  // Making at home (last, so that the items above keep their icons): the workbench's
+  // blueprint and products, and the making pieces.
+  bagItem(kSampleFurniturePattern, "家具圖紙"_b5, 9, 0, 1, 1);
+  bagItem(kSampleWoodenBox, "木盒"_b5, 8, 0, 1, 1);
+  bagItem(kSampleLampShade, "燈罩"_b5, 8, 0, 1, 1);
+  const std::string makingNames[] = {"工作台"_b5, "電腦"_b5, "大門"_b5, "電視"_b5,
+                                     "遊戲桌"_b5, "沙漏"_b5, "音響"_b5};
+  static_assert(std::size(mapwriters::kSampleMakingFurniture) == std::size(makingNames));
+  size_t making = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleMakingFurniture) {
+    TItemRecord& piece = bagItem(f.Id, makingNames[making++], 30, 0, 1, 1);
+    piece.MakingClasses = {f.Depth, f.Width, f.Height};
+    piece.UtensilWord1 = f.Picture;
+    piece.UtensilWord2 = f.TurnedPicture;
+    piece.MakingByte = f.Flags;
+  }
   return items;
 }
 

@@ -68,6 +68,10 @@ inline constexpr uint16_t kSampleOre = 41008;
 inline constexpr uint16_t kSamplePattern = 41009;
 inline constexpr uint16_t kSampleWorkbenchA = 41010;
 inline constexpr uint16_t kSampleWorkbenchB = 41011;
+// The home workbench's two products (the box needs the blueprint).
+inline constexpr uint16_t kSampleFurniturePattern = 41030;
+inline constexpr uint16_t kSampleWoodenBox = 41031;
+inline constexpr uint16_t kSampleLampShade = 41032;
 inline constexpr uint16_t kSampleBox = 34015;
 inline constexpr uint16_t kSampleLockedBox = 34268;  // opened with the key
 inline constexpr uint16_t kSampleKey = 30334;

@@ -40,6 +40,16 @@ inline constexpr uint16_t kSampleBin = 38055;
 // pillar editing window.
 inline constexpr uint16_t kSampleCornerPillar = 39063;
 inline constexpr uint16_t kSampleDecorationTool = 39065;
+// Making at home: the workbench, the making computer, the house door, a television with the
+// paired game table beside it, the hourglass (a utensil with a use counter) and the music
+// utensil.
+inline constexpr uint16_t kSampleWorkbench = 39075;
+inline constexpr uint16_t kSampleComputer = 39050;
+inline constexpr uint16_t kSampleHouseDoor = 39052;
+inline constexpr uint16_t kSampleTelevision = 39051;
+inline constexpr uint16_t kSampleGameTable = 39094;
+inline constexpr uint16_t kSampleHourglass = 39074;
+inline constexpr uint16_t kSampleMusicUtensil = 39115;
 
 inline constexpr SampleFurniture kSampleFurniture[] = {
     {kSampleTable, "TABLE", 2, 2, 1, 1, 61001, 61002, 0x9C6A3C},
@@ -50,8 +60,19 @@ inline constexpr SampleFurniture kSampleFurniture[] = {
     {kSampleStool, "STOOL", 1, 1, 1, 0, 61011, 61012, 0x8C6A2C},
     {kSampleRack, "RACK", 1, 1, 1, 0, 61013, 61014, 0x5C5A5C},
     {kSampleBin, "BIN", 1, 1, 1, 0, 61015, 61016, 0x3C7A5C},
-    {kSampleCornerPillar, "PILLAR", 1, 1, 1, 0, 61017, 61018, 0xD8D0B8},
-    {kSampleDecorationTool, "ADORN", 1, 1, 1, 0, 61019, 61020, 0x4CAC6C},
+    {kSampleCornerPillar, "PILLAR", 1, 1, 1, 0, 61031, 61032, 0xD8D0B8},
+    {kSampleDecorationTool, "ADORN", 1, 1, 1, 0, 61033, 61034, 0x4CAC6C},
+};
+
+// The making pieces, kept apart so that the pieces above keep their places in the tables.
+inline constexpr SampleFurniture kSampleMakingFurniture[] = {
+    {kSampleWorkbench, "WORKBENCH", 1, 1, 1, 0, 61017, 61018, 0x7C5A2C},
+    {kSampleComputer, "COMPUTER", 1, 1, 1, 0, 61019, 61020, 0x4C6A8C},
+    {kSampleHouseDoor, "DOOR", 1, 1, 1, 0, 61021, 61022, 0x8C4A2C},
+    {kSampleTelevision, "TV", 1, 1, 1, 0, 61023, 61024, 0x3C3C4C},
+    {kSampleGameTable, "GAME TABLE", 1, 1, 1, 0, 61025, 61026, 0x6C8A4C},
+    {kSampleHourglass, "HOURGLASS", 1, 1, 1, 0, 61027, 61028, 0xCCAA6C},
+    {kSampleMusicUtensil, "MUSIC", 1, 1, 1, 0, 61029, 61030, 0x8C5ACC},
 };
 
 // A utensil picture's width: 60 pixels for the footprint's first cell and 30 for each other

@@ -532,8 +532,11 @@ inline constexpr uint16_t kDemoHomeArrivalX = 429;
 inline constexpr uint16_t kDemoHomeArrivalY = 647;
 inline constexpr int32_t kDemoHomeTableX = 33;
 inline constexpr int32_t kDemoHomeTableY = 33;
-inline constexpr int kDemoHomePieces = 6;
-// The decoration utensil of the own home: its use opens the pillar editing window.
+inline constexpr int kDemoHomePieces = 13;
+// How long the demo's making jobs take, milliseconds of the peer's clock.
+inline constexpr int kDemoMakingMs = 3000;
+// The decoration utensil of the own home (the last piece): its use opens the pillar editing
+// window.
 inline constexpr int32_t kDemoHomeAdornX = 31;
 inline constexpr int32_t kDemoHomeAdornY = 39;
 inline constexpr int32_t kDemoOtherOrganId = 102;
