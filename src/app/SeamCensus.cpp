@@ -278,7 +278,6 @@ std::span<const TWaitingRequest> WaitingRequests() {
       {70, 3, "organisation"}, {70, 4, "organisation"},
       {70, 7, "organisation"},  // the castle teleport at the end of the GPS light
       {76, 250, "trade"},       // the maid's inn window closed
-      {62, 60, "trade"},        // the bank machine's cash exchange
   };
   return kWaiting;
 }
@@ -1122,8 +1121,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ShowPartnerCrafting, "services");
     SEAM_WAITING(HidePartnerCrafting, "services");
     SEAM_WAITING(UnmarkGasWindow, "services");
-    SEAM_WAITING(ShowBankMachineWindow, "trade");
-    SEAM_WAITING(HideBankMachineWindows, "trade");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;

@@ -44,7 +44,6 @@ constexpr uint8_t kOpenHouseSub = 3;
 constexpr uint8_t kCloseHouseSub = 4;
 constexpr uint8_t kHourglassSub = 53;
 constexpr uint8_t kTvGameSub = 54;
-constexpr uint8_t kBankMachineSub = 60;
 constexpr uint8_t kMakingPose = 46;
 constexpr uint8_t kStandPose = 8;
 constexpr uint8_t kNoFloor = 250;
@@ -584,12 +583,6 @@ void TUtensilManage::ChooseTvGame(int32_t row) {
   ServiceCode = kFiveInARow;
   platform::GetClock().Sleep(kShortPauseMs);
   SendRequest(kHomeMajor, kTvGameSub);
-}
-
-void TUtensilManage::ChooseBankMachineService(int32_t row) {
-  Call(HomeMakingNeighbours.HideBankMachineWindows);
-  if (row == 0 || row == 1) return Call(HomeMakingNeighbours.ShowBankMachineWindow, row);
-  if (row == 2) SendRequest(kHomeMajor, kBankMachineSub);
 }
 
 void TUtensilManage::ConfirmOpenHouse() {

@@ -21,10 +21,6 @@ struct THomeMakingNeighbours {
   TSeam<void()> HidePartnerCrafting;
   // The large (1) or the small (2) gas window unmarks its slots.
   TSeam<void(uint8_t tank)> UnmarkGasWindow;
-  // The bank machine's deposit (row 0) and transfer (row 1) windows, and all its windows
-  // hidden before one is shown.
-  TSeam<void(int32_t row)> ShowBankMachineWindow;
-  TSeam<void()> HideBankMachineWindows;
 };
 extern THomeMakingNeighbours HomeMakingNeighbours;
 

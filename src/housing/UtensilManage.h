@@ -270,7 +270,6 @@ class TUtensilManage {
   void LoadMusicList(std::string_view fields);
   void UseHourglass();
   void ChooseTvGame(int32_t row);
-  void ChooseBankMachineService(int32_t row);
   void ConfirmOpenHouse();
   void ConfirmCloseHouse();
   void NoHouseAction() {}

@@ -27,6 +27,7 @@
 #include "net/MessageMajors.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "trade/BankMachine.h"
 #include "ui/Notices.h"
 
 namespace {
@@ -188,9 +189,8 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
   if (id == kBankMachine) {
     if (!own) return Send(kHomeMajor, kBankMachineRequest);
     if (!GameTalkMsgForm) return;
-    GameTalkMsgForm->ShowSelectList(
-        "請問要使用下列那一項功能?"_b5, "存提款\r轉帳\r兌換遊戲幣"_b5, true, false,
-        [](int32_t row) { UtensilManage.ChooseBankMachineService(row); }, [] {});
+    GameTalkMsgForm->ShowSelectList("請問要使用下列那一項功能?"_b5, "存提款\r轉帳\r兌換遊戲幣"_b5,
+                                    true, false, BankMachineServiceChosen, [] {});
     return;
   }
   if (TFItem::IsTrainingUtensilB(id)) {

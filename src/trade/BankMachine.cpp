@@ -460,13 +460,15 @@ void ChooseBankMachineService(bool owner) {
   if (box == nullptr) return;
   box->ShowSelectList("請問要使用下列那一項功能?"_b5,
                       "存提款"_b5 + "\r" + "轉帳"_b5 + "\r" + "兌換遊戲幣"_b5, false, false,
-                      [](int32_t row) {
-                        if (row == 0 && ATMDepositForm) ATMDepositForm->Show();
-                        if (row == 1 && ATMTransferForm) ATMTransferForm->Show();
-                        if (row == 2 && FConnect)
-                          FConnect->SedMessage(kHomeMajor, kCashMachineSub, 0);
-                      },
-                      {});
+                      BankMachineServiceChosen, {});
+}
+
+void BankMachineServiceChosen(int32_t row) {
+  if (ATMDepositForm) ATMDepositForm->Hide();
+  if (ATMTransferForm) ATMTransferForm->Hide();
+  if (row == 0 && ATMDepositForm) ATMDepositForm->Show();
+  if (row == 1 && ATMTransferForm) ATMTransferForm->Show();
+  if (row == 2 && FConnect) FConnect->SedMessage(kHomeMajor, kCashMachineSub, 0);
 }
 
 // ---- messages ----

@@ -128,6 +128,9 @@ extern TExchange* Exchange;
 // The bank machine utensil's click: its owner chooses among deposit, transfer and the cash
 // machine; a visitor goes to the cash machine at once (62/60).
 void ChooseBankMachineService(bool owner);
+// The owner's choice at the machine: the deposit window (row 0), the transfer window (row 1)
+// or the cash exchange (row 2, 62/60); the other windows hidden first.
+void BankMachineServiceChosen(int32_t row);
 
 // Requests 29/3, 29/4, 29/5, 23/109, 62/60 and the server's 26/8..26/11, 23/165, 23/200..202.
 void InstallBankMachineMessages(TFConnect& connect);

@@ -98,8 +98,9 @@ TEST_F(TradeRoadTest, TheTraderTradesItsHerbThenShowsItsCub) {
   Start(1);
   ToTheTown();
   ASSERT_TRUE(RunUntil([] { return Herbs() > 0; }));
-  // The money comes in a message of its own: on a busy machine it may follow the bag's.
-  ASSERT_TRUE(RunUntil([] { return g_Player->Money > 0; }));
+  // The money comes in messages of their own (the amount, then the gift): on a busy machine
+  // they may follow the bag's.
+  ASSERT_TRUE(RunUntil([] { return g_Player->Money == peer::kDemoMoney + peer::kDemoMoneyGift; }));
   EXPECT_FALSE(g_Player->OnlineTimeEnough);
   const int32_t money = g_Player->Money;
   const int herbsOffered = PlayerStores->Bag[15].Count;
