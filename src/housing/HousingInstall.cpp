@@ -338,6 +338,9 @@ bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot) {
 }
 
 void SetUpHousing(TForm1& form) {
+  // A program just started has played no home music: its first start is never refused as
+  // following too soon on another.
+  UtensilManage.MusicStarted = false;
   // The cell under the mouse follows it on a house floor before the way mark sees the move,
   // so that a drop names the cell it was let go over.
   form.InputHooks.HomeMouseMove.AddFirst(
