@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -51,8 +52,12 @@ std::optional<CJ_RDynLuckyBagData> ReadLuckyBagBytes(std::string_view bytes) {
     }
     if (r.Short()) return std::nullopt;
   }
-  // Bytes past the last record mean the file is not what it says.
+  // Bytes past the last record mean the file is not what it says; so does a bag held twice,
+  // whose second entry no look-up would ever find.
   if (r.Remaining() != 0) return std::nullopt;
+  std::set<uint16_t> held;
+  for (const CJ_rLuckyBagData& bag : entries)
+    if (bag.BagId != 0 && !held.insert(bag.BagId).second) return std::nullopt;
   return entries;
 }
 

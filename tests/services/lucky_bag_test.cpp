@@ -77,9 +77,12 @@ TEST(LuckyBagFileTest, GoldenBytesAndRoundTrip) {
   EXPECT_EQ(LuckyBagFileBytes({Bag(0, 3, {{1, 1}})}), "") << "no bag: no bytes at all";
 }
 
-// A cut file, one that runs on past its last record, and the largest counts.
+// A cut file, one that runs on past its last record, one that holds a bag twice, and the
+// largest counts.
 TEST(LuckyBagFileTest, DamagedFilesAndTheLargestCounts) {
-  for (const char* hex : {"", "01", "02 00 00", "01 00 01 FC 85 02 E9 03", "01 00 00 FC 85 02 00"})
+  // The last: bag 34300 held twice.
+  for (const char* hex : {"", "01", "02 00 00", "01 00 01 FC 85 02 E9 03", "01 00 00 FC 85 02 00",
+                          "02 00 01 00 FC 85 02 E9 03 05 FC 85 02"})
     EXPECT_FALSE(ReadLuckyBagBytes(HexBytes(hex))) << hex;
   const auto empty = ReadLuckyBagBytes(HexBytes("00 00"));
   ASSERT_TRUE(empty);
