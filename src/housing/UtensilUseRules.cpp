@@ -63,7 +63,6 @@ constexpr uint16_t kComputer = 39050;
 constexpr uint16_t kHouseDoor = 39052;
 constexpr uint16_t kPairedUtensil = 39094;
 constexpr uint16_t kBankMachine = 39114;
-constexpr uint8_t kBankMachineRequest = 60;
 
 void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect) FConnect->SedMessage(major, sub, variant);
@@ -186,13 +185,8 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
     PendingNumber = sprite.Number;
     return Send(kHomeMajor, kActionRequest);
   }
-  if (id == kBankMachine) {
-    if (!own) return Send(kHomeMajor, kBankMachineRequest);
-    if (!GameTalkMsgForm) return;
-    GameTalkMsgForm->ShowSelectList("請問要使用下列那一項功能?"_b5, "存提款\r轉帳\r兌換遊戲幣"_b5,
-                                    true, false, BankMachineServiceChosen, [] {});
-    return;
-  }
+  // The owner chooses a service; a visitor's use asks for the cash exchange at once.
+  if (id == kBankMachine) return ChooseBankMachineService(own);
   if (TFItem::IsTrainingUtensilB(id)) {
     if (player.TransformNpcId != 0) return SystemNotice("變身不可使用"_b5, 1500);
     if (player.RidingPet != 0) return SystemNotice("騎乘不可使用"_b5, 1500);

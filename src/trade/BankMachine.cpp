@@ -456,11 +456,10 @@ void ChooseBankMachineService(bool owner) {
   if (ATMDepositForm) ATMDepositForm->Hide();
   if (ATMTransferForm) ATMTransferForm->Hide();
   if (Exchange) Exchange->Hide();
-  TSe_TalkMsgFormPlus* box = UtensilTalkMsgForm ? UtensilTalkMsgForm : GameTalkMsgForm;
-  if (box == nullptr) return;
-  box->ShowSelectList("請問要使用下列那一項功能?"_b5,
-                      "存提款"_b5 + "\r" + "轉帳"_b5 + "\r" + "兌換遊戲幣"_b5, false, false,
-                      BankMachineServiceChosen, {});
+  if (GameTalkMsgForm == nullptr) return;
+  GameTalkMsgForm->ShowSelectList("請問要使用下列那一項功能?"_b5,
+                                  "存提款"_b5 + "\r" + "轉帳"_b5 + "\r" + "兌換遊戲幣"_b5, true,
+                                  false, BankMachineServiceChosen, {});
 }
 
 void BankMachineServiceChosen(int32_t row) {
