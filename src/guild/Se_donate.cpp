@@ -166,7 +166,7 @@ TSe_DonateForm::TSe_DonateForm() {
   GoldEditor = Create<TSe_Editor>(*this);
   GoldEditor->SetPicture("editorBG", 247, 243, 128, 24, true, 0, 0, 50, 20);
   GoldEditor->InputColor = 0xFFFF;
-  GoldEditor->SetCharFilter(1);
+  GoldEditor->SetCharFilter(TSe_Editor::kDigitsOnly);
   GoldEditor->SetMaxLength(static_cast<int32_t>(kMostDigits));
   GoldEditor->SetText("0");
   GoldEditor->OnChange = [this] { GoldChanged(); };
@@ -371,7 +371,7 @@ TSe_ArmyWeaponBank::TSe_ArmyWeaponBank() {
     TSe_Editor* editor = Create<TSe_Editor>(*this);
     editor->SetPicture("editorBG", 320, 56 + 30 * k, 74, 21, true, 0, 0, 50, 20);
     editor->InputColor = 0xFFFF;
-    editor->SetCharFilter(1);
+    editor->SetCharFilter(TSe_Editor::kDigitsOnly);
     editor->SetMaxLength(static_cast<int32_t>(kMostDigits));
     editor->SetText("0");
     Amounts[static_cast<size_t>(k)] = editor;

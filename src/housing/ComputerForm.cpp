@@ -184,7 +184,7 @@ TH_ComputerForm::TH_ComputerForm() {
     field->Name = "OrderField" + std::to_string(row);
     field->SetPosition(234, 62 + 34 * row);
     field->SetSize(56, 20);
-    field->SetCharFilter(1);
+    field->SetCharFilter(TSe_Editor::kDigitsOnly);
     field->SetMaxLength(2);
     field->InputColor = kTextColour;
     field->Layout();

@@ -28,7 +28,6 @@ TExchangeLockCancelForm* ExchangeLockCancelForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kLettersAndDigits = 2;
 constexpr uint16_t kFieldColour = 0x001F;
 constexpr int32_t kShort = 1500;
 constexpr int32_t kLong = 2500;
@@ -75,7 +74,7 @@ TSe_Editor* MakeField(TSe_GrBasic& owner, int32_t x, int32_t y) {
   field->Name = "IDField";
   field->SetPosition(x, y);
   field->SetSize(110, 12);
-  field->SetCharFilter(kLettersAndDigits);
+  field->SetCharFilter(TSe_Editor::kLettersAndDigits);
   field->SetMaxLength(static_cast<int32_t>(kTradePassMax));
   field->AllowPaste = true;
   field->InputColor = kFieldColour;

@@ -79,7 +79,7 @@ TCY_ThrowThingNumMenu::TCY_ThrowThingNumMenu() {
   SetVisible(false);
   CountField = TSe_GrBasic::Create<TSe_Editor>(*this);
   CountField->SetPicture("Panel26", 64, 33, 81, 15, false, 0, 0, 0, 0);
-  CountField->SetCharFilter(1);
+  CountField->SetCharFilter(TSe_Editor::kDigitsOnly);
   CountField->SetAlignment(TSe_Editor::kAlignRight);
   CountField->InputColor = kCountColor;
   CountField->Layout();

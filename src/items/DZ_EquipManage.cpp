@@ -176,6 +176,10 @@ TEquipFields FieldsOf(const TThing& t) {
   return f;
 }
 
+std::unique_ptr<TEquipManage> OwnedEquipManage;
+
+}  // namespace
+
 TItemAttributes AttributesOf(const TEquip& e) {
   TItemAttributes a;
   a.Condition = e.Condition;
@@ -190,10 +194,6 @@ TItemAttributes AttributesOf(const TEquip& e) {
   a.Attr14 = e.Attr14;
   return a;
 }
-
-std::unique_ptr<TEquipManage> OwnedEquipManage;
-
-}  // namespace
 
 bool TEquipManage::IsPetReservedItem(uint16_t itemId) {
   return FItem && FItem->IndexOfId(itemId) != 0 && ReservedRow(itemId) != nullptr;

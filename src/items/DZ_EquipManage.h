@@ -13,6 +13,10 @@ class TEquip;
 class TForm1;
 class THuman;
 class TThingManage;
+struct TItemAttributes;
+
+// The attribute values a worn piece keeps, as an item record carries them.
+TItemAttributes AttributesOf(const TEquip& worn);
 
 class TEquipManage {
  public:

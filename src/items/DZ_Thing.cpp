@@ -111,3 +111,21 @@ void TThing::ClearStallMark() {
   ItemStallMark = 0;
   StallPrice = 0;
 }
+
+TItemAttributes AttributesOf(const TThing& t) {
+  TItemAttributes a;
+  a.Condition = t.Condition;
+  a.Attr2 = t.Attr2;
+  a.Attr3 = t.Attr3;
+  a.Attr6 = t.Attr6;
+  a.Attr7 = t.Attr7;
+  a.Attr8 = t.Attr8;
+  a.StartTime = t.StartTime;
+  a.ForgeLevel = t.ForgeLevel;
+  a.Attr11 = t.Attr11;
+  a.LookItemId = t.LookItemId;
+  a.SaddleLevel = t.SaddleLevel;
+  a.Attr14 = t.Attr14;
+  a.Attr15 = t.Attr15;
+  return a;
+}

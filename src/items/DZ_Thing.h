@@ -100,6 +100,9 @@ class TThing {
   void TakeAttributes(const TItemAttributes& attributes);
 };
 
+// The attributes a slot keeps beside its item id and count.
+TItemAttributes AttributesOf(const TThing& t);
+
 // A store of slots 1..N; slot 0 is never used.
 template <size_t N>
 struct TThingStore {

@@ -30,7 +30,6 @@ constexpr uint16_t kListColour = 0xFC00;
 constexpr uint16_t kCaptionColour = 2113;
 constexpr int32_t kRandomOffsets = 10;
 constexpr int32_t kMaxOffset = 7;
-constexpr uint8_t kDigitsOnly = 1;
 constexpr const char* kOffsetSound = "sound\\SEB0300.wav";
 
 // The editor's text as a number; text that is no number reads 0.
@@ -125,7 +124,7 @@ TCY_DebugGetItem::TCY_DebugGetItem() {
   SetVisible(false);
   ItemEditor = MakeEditor(*this, 60, 12, "10008");
   CountEditor = MakeEditor(*this, 175, 12, "1");
-  CountEditor->SetCharFilter(kDigitsOnly);
+  CountEditor->SetCharFilter(TSe_Editor::kDigitsOnly);
   XEditor = MakeEditor(*this, 60, 42, "0");
   YEditor = MakeEditor(*this, 175, 42, "0");
   ThingMenuMakeButton(*this, 15, 78, 66, 20, "Mode 0", [this] { SendMode0(); });

@@ -787,16 +787,7 @@ void TSe_EquipForm2::RefreshEquipCells() {
     cell.PicIndex = equip.ItemId != 0 ? equip.PicIndex : -1;
     cell.Hint = equip.GetName();
     cell.ItemId = equip.ItemId;
-    cell.Condition = equip.Condition;
-    cell.Attr2 = equip.Attr2;
-    cell.Attr3 = equip.Attr3;
-    cell.Attr7 = equip.Attr7;
-    cell.StartTime = equip.StartTime;
-    cell.ForgeLevel = equip.ForgeLevel;
-    cell.Attr11 = equip.Attr11;
-    cell.LookItemId = equip.LookItemId;
-    cell.SaddleLevel = equip.SaddleLevel;
-    cell.Attr14 = equip.Attr14;
+    cell.TakeAttributes(AttributesOf(equip));
   }
 }
 
@@ -828,16 +819,7 @@ void TSe_EquipForm2::SyncFromBag() {
     cell.Height = 34 * std::clamp(size.Height, 1, 10) - 2;
     cell.Hint = thing.GetName();
     cell.ItemId = thing.ItemId;
-    cell.Condition = thing.Condition;
-    cell.Attr2 = thing.Attr2;
-    cell.Attr3 = thing.Attr3;
-    cell.Attr7 = thing.Attr7;
-    cell.StartTime = thing.StartTime;
-    cell.ForgeLevel = thing.ForgeLevel;
-    cell.Attr11 = thing.Attr11;
-    cell.LookItemId = thing.LookItemId;
-    cell.SaddleLevel = thing.SaddleLevel;
-    cell.Attr14 = thing.Attr14;
+    cell.TakeAttributes(AttributesOf(thing));
     // A vehicle's gauges show the bag slot's own wear and its second value.
     const bool vehicle =
         FItem != nullptr && FItem->GetCategory(thing.ItemId) == kEquipForm2VehicleCategory;

@@ -21,7 +21,6 @@ constexpr int32_t kEditorWidth = 60;
 constexpr int32_t kEditorHeight = 16;
 constexpr int32_t kEditorColumns[] = {10, 80, 150};
 constexpr const char* kIdPresets[] = {"10001", "17001", "10001"};
-constexpr uint8_t kMixItemDigitsOnly = 1;
 
 // The editor's text as a number; text that is no number reads 0, as an empty editor does.
 int32_t MixItemNumber(const TSe_Editor& editor) {
@@ -56,7 +55,7 @@ Tjo_MixItem::Tjo_MixItem() {
   for (size_t i = 0; i < 3; ++i) {
     IdEditors[i] = MixItemMakeEditor(*this, kEditorColumns[i], 35, kIdPresets[i]);
     CountEditors[i] = MixItemMakeEditor(*this, kEditorColumns[i], 55, "1");
-    CountEditors[i]->SetCharFilter(kMixItemDigitsOnly);
+    CountEditors[i]->SetCharFilter(TSe_Editor::kDigitsOnly);
   }
   MessageList = MakeList(*this, 10, 85, 280, 160);
   MessageBar = Create<TSe_ScrollButton>(*this);

@@ -261,6 +261,19 @@ void TSe_ItemImage::EmptyIcon() {
   Carry = {};
 }
 
+void TSe_ItemImage::TakeAttributes(const TItemAttributes& a) {
+  Condition = a.Condition;
+  Attr2 = a.Attr2;
+  Attr3 = a.Attr3;
+  Attr7 = a.Attr7;
+  StartTime = a.StartTime;
+  ForgeLevel = a.ForgeLevel;
+  Attr11 = a.Attr11;
+  LookItemId = a.LookItemId;
+  SaddleLevel = a.SaddleLevel;
+  Attr14 = a.Attr14;
+}
+
 void TSe_ItemImage::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
   const TPoint pos = GetScreenPos();

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "items/DZ_Thing.h"
 #include "ui/se_UI.h"
 
 class TSe_DragItem;
@@ -132,6 +133,8 @@ class TSe_ItemImage : public TSe_Component {
   std::optional<TPoint> CountPlace() const;
   // Empties the icon: no picture, no hint, no carry.
   void EmptyIcon();
+  // The attribute values the icon shows of its item (those the hint and the marks read).
+  void TakeAttributes(const TItemAttributes& a);
 
   int32_t GrabX = 0;
   int32_t GrabY = 0;

@@ -19,7 +19,7 @@ constexpr uint16_t kButtonText = 0xFFE0;
 TSe_Editor* NumberEditor(TSe_GrBasic& owner, int32_t top, int32_t width, int32_t maxLength) {
   auto* editor = TSe_GrBasic::Create<TSe_Editor>(owner);
   editor->SetPicture("editorBG", 10, top, width, 20, false, 0, 0, 0, 0);
-  editor->SetCharFilter(1);
+  editor->SetCharFilter(TSe_Editor::kDigitsOnly);
   editor->SetMaxLength(maxLength);
   editor->SetText("");
   return editor;

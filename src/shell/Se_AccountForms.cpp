@@ -17,7 +17,6 @@ namespace {
 
 constexpr size_t kMinCredential = 6;
 constexpr size_t kMaxCredential = 10;
-constexpr uint8_t kLettersAndDigits = 2;
 
 bool LengthOk(const TSe_Editor* field) {
   return field->Text.size() >= kMinCredential && field->Text.size() <= kMaxCredential;
@@ -32,7 +31,7 @@ TSe_Editor* MakeField(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t width, u
   auto* field = TSe_GrBasic::Create<TSe_Editor>(owner);
   field->SetPosition(x, y);
   field->SetSize(width, 12);
-  field->SetCharFilter(kLettersAndDigits);
+  field->SetCharFilter(TSe_Editor::kLettersAndDigits);
   field->SetMaxLength(static_cast<int32_t>(kMaxCredential));
   field->AllowPaste = true;
   field->InputColor = color;

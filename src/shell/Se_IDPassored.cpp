@@ -247,8 +247,8 @@ TSe_IDPassored::TSe_IDPassored() {
                                                    {"Btn_About_L", 450, [] {
                                                       if (Form1) Form1->OpenGameShow();
                                                     }}}) {
-    auto* button = MakePictureButton(*this, b.Picture, 328 - kOriginX, b.Y - kOriginY, 143, 20,
-                                     std::move(b.Click));
+    MakePictureButton(*this, b.Picture, 328 - kOriginX, b.Y - kOriginY, 143, 20,
+                      std::move(b.Click));
   }
   if (CachePicDB) {
     RecordIcon = CachePicDB->GetPicIndex("Icon_RecordAccount");

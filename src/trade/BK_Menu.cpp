@@ -462,7 +462,7 @@ TGoldForm::TGoldForm() {
   SetPicture("panel15", 300, 80, 200, 100, true, 0, 0, 50, 50);
   SetBorders(15, 15, 15, 15);
   AmountEditor = BoardEditor(*this, 10, 35, 80, 20, 9);
-  AmountEditor->CharFilter = 1;
+  AmountEditor->CharFilter = TSe_Editor::kDigitsOnly;
   MakeModuleButton(*this, "減少金錢"_b5, 100, 30, 71, 20, [this] {
     TakeClick();
   })->SetPicture("btn_module_2", 100, 30, 71, 20, false, 0, 0, 0, 0);

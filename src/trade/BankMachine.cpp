@@ -42,7 +42,6 @@ constexpr uint32_t kAtmRefusalMs = 1300;
 constexpr uint32_t kAtmNotOnlineMs = 2000;
 constexpr uint32_t kAtmPickMs = 1500;
 constexpr uint32_t kExchangeNoticeMs = 1000;
-constexpr uint8_t kAtmDigitsOnly = 1;
 constexpr uint16_t kAtmEditorColour = 2113;
 constexpr uint8_t kExchangeMajor = 23;
 constexpr uint8_t kExchangeSub = 109;
@@ -76,7 +75,7 @@ TSe_Editor* AtmDigitsEditor(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w,
   auto* editor = TSe_GrBasic::Create<TSe_Editor>(owner);
   editor->SetPosition(x, y);
   editor->SetSize(w, 20);
-  editor->SetCharFilter(kAtmDigitsOnly);
+  editor->SetCharFilter(TSe_Editor::kDigitsOnly);
   editor->SetMaxLength(digits);
   editor->SetAlignment(TSe_Editor::kAlignLeft);
   editor->InputColor = kAtmEditorColour;

@@ -39,7 +39,6 @@ constexpr uint16_t kTeamFightSceneA = 12064;
 constexpr uint16_t kTeamFightSceneB = 11073;
 constexpr uint8_t kThrowMoneyMajor = 23;
 constexpr uint8_t kThrowMoneySub = 16;
-constexpr uint8_t kAmountDigitsOnly = 1;
 constexpr int32_t kTargetCursorState = 2;
 constexpr uint16_t kAmountColour = 2113;
 
@@ -194,7 +193,7 @@ TCY_ThrowMoenyMenu::TCY_ThrowMoenyMenu() {
   AmountBox->SetSize(76, 24);
   AmountBox->InputColor = kAmountColour;
   AmountBox->SetAlignment(TSe_Editor::kAlignRight);
-  AmountBox->SetCharFilter(kAmountDigitsOnly);
+  AmountBox->SetCharFilter(TSe_Editor::kDigitsOnly);
   OkButton = MakePictureButton(*this, "btn_ok_1", 34, 59, 56, 20, [this] { Ok(); });
   CancelButton = MakePictureButton(*this, "btn_Cancel_1", 119, 59, 56, 20, [this] { Hide(); });
   MakePictureButton(*this, "Arrow_L3", 34, 32, 21, 21, [this] { Raise(); });

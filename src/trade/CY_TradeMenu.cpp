@@ -12,6 +12,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_SystemForm.h"
 #include "items/AC_Item.h"
+#include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ForageForm.h"
 #include "items/ItemNeighbours.h"
@@ -27,6 +28,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "trade/StallParts.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
@@ -49,7 +51,6 @@ constexpr size_t kConfirmedMark = 1;  // the trade's drawn mark: 2 once the offe
 constexpr uint8_t kConfirmedValue = 2;
 constexpr uint16_t kNoTransferFlag = 0x02;
 constexpr uint16_t kBoundExemptItem = 34515;
-constexpr uint8_t kDigitsOnly = 1;
 constexpr uint16_t kNoColour = 0x0841;
 constexpr uint16_t kTaskPetColour = 0xFC00;
 constexpr int32_t kPitch = 34;
@@ -68,24 +69,12 @@ TSe_Editor* MakeBox(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, bool mo
   box->SetSize(w, 14);
   box->ReadOnly = readOnly;
   if (money) {
-    box->SetCharFilter(kDigitsOnly);
+    box->SetCharFilter(TSe_Editor::kDigitsOnly);
     box->SetAlignment(TSe_Editor::kAlignRight);
     box->SetText("0");
   }
   if (maxLength > 0) box->SetMaxLength(maxLength);
   return box;
-}
-
-TCY_EquipImage* MakeCell(TSe_GrBasic& owner, const std::string& name, int32_t x, int32_t y,
-                         int tag) {
-  auto* cell = TSe_GrBasic::Create<TCY_EquipImage>(owner);
-  cell->Name = name;
-  cell->SetPosition(x, y);
-  cell->Width = 32;
-  cell->Height = 32;
-  cell->Tag = tag;
-  cell->CanDrag = false;
-  return cell;
 }
 
 TRE_ItemGrid::Size ItemSize(uint16_t itemId) {
@@ -174,36 +163,9 @@ void ShowItem(TCY_EquipImage& image, uint16_t itemId, int count, const TItemAttr
   image.Count = count;
   image.PicIndex = FItem != nullptr ? FItem->GetIconIndex(itemId) : -1;
   image.Hint = FItem != nullptr ? FItem->GetName(itemId) : std::string();
-  image.Condition = a.Condition;
-  image.Attr2 = a.Attr2;
-  image.Attr3 = a.Attr3;
-  image.Attr7 = a.Attr7;
-  image.StartTime = a.StartTime;
-  image.ForgeLevel = a.ForgeLevel;
-  image.Attr11 = a.Attr11;
-  image.LookItemId = a.LookItemId;
-  image.SaddleLevel = a.SaddleLevel;
-  image.Attr14 = a.Attr14;
+  image.TakeAttributes(a);
   image.Width = kPitch * size.Width - 2;
   image.Height = kPitch * size.Height - 2;
-}
-
-TItemAttributes AttributesOf(const TThing& t) {
-  TItemAttributes a;
-  a.Condition = t.Condition;
-  a.Attr2 = t.Attr2;
-  a.Attr3 = t.Attr3;
-  a.Attr6 = t.Attr6;
-  a.Attr7 = t.Attr7;
-  a.Attr8 = t.Attr8;
-  a.StartTime = t.StartTime;
-  a.ForgeLevel = t.ForgeLevel;
-  a.Attr11 = t.Attr11;
-  a.LookItemId = t.LookItemId;
-  a.SaddleLevel = t.SaddleLevel;
-  a.Attr14 = t.Attr14;
-  a.Attr15 = t.Attr15;
-  return a;
 }
 
 TVipMark VipMarkOf(uint8_t vipLevel) {
@@ -265,8 +227,9 @@ TRe_TradeItemForm::TRe_TradeItemForm() {
   for (int k = 1; k <= kOfferSlots; ++k) {
     const int32_t x = 20 + ((k - 1) % kColumns) * kPitch;
     const int32_t y = 60 + ((k - 1) / kColumns) * kPitch;
-    PartnerImages[static_cast<size_t>(k)] = MakeCell(*this, "OtherSafeTradeItem", x, y, k);
-    TCY_EquipImage* own = MakeCell(*this, "MySafeTradeItem", x, y + 190, k);
+    PartnerImages[static_cast<size_t>(k)] =
+        MakeItemCell<TCY_EquipImage>(*this, "OtherSafeTradeItem", x, y, k);
+    TCY_EquipImage* own = MakeItemCell<TCY_EquipImage>(*this, "MySafeTradeItem", x, y + 190, k);
     own->OnMouseUp = [this, k] { TakeBack(OwnCells[static_cast<size_t>(k)] != 0 ? k : 0); };
     OwnImages[static_cast<size_t>(k)] = own;
   }
@@ -641,12 +604,12 @@ TCY_TradeFNpcMenu::TCY_TradeFNpcMenu() {
   OwnMoney = MakeBox(*this, 220, 380, 120, true, false, 9);
   for (int n = 1; n <= kItemCells; ++n) {
     PartnerItems[static_cast<size_t>(n)] =
-        MakeCell(*this, "PartnerPetItem", 20 + (n - 1) * kPitch, 230, n);
+        MakeItemCell<TCY_EquipImage>(*this, "PartnerPetItem", 20 + (n - 1) * kPitch, 230, n);
     OwnItems[static_cast<size_t>(n)] =
-        MakeCell(*this, "OwnPetItem", 220 + (n - 1) * kPitch, 230, n);
+        MakeItemCell<TCY_EquipImage>(*this, "OwnPetItem", 220 + (n - 1) * kPitch, 230, n);
   }
-  PartnerMark = MakeCell(*this, "PartnerMark", 160, 60, 0);
-  OwnMark = MakeCell(*this, "OwnMark", 360, 60, 0);
+  PartnerMark = MakeItemCell<TCY_EquipImage>(*this, "PartnerMark", 160, 60, 0);
+  OwnMark = MakeItemCell<TCY_EquipImage>(*this, "OwnMark", 360, 60, 0);
   LeftArrow = MakePictureButton(*this, "Btn_ArrowL_5", 240, 170, 14, 13, [this] { PrevPet(); });
   RightArrow = MakePictureButton(*this, "Btn_ArrowR_5", 340, 170, 14, 13, [this] { NextPet(); });
   ConfirmButton =
@@ -793,18 +756,7 @@ void TCY_TradeFNpcMenu::ShowOwnPet() {
       EmptyImage(cell);
       continue;
     }
-    TItemAttributes a;
-    a.Condition = worn.Condition;
-    a.Attr2 = worn.Attr2;
-    a.Attr3 = worn.Attr3;
-    a.Attr7 = worn.Attr7;
-    a.StartTime = worn.StartTime;
-    a.ForgeLevel = worn.ForgeLevel;
-    a.Attr11 = worn.Attr11;
-    a.LookItemId = worn.LookItemId;
-    a.SaddleLevel = worn.SaddleLevel;
-    a.Attr14 = worn.Attr14;
-    ShowItem(cell, worn.ItemId, 1, a);
+    ShowItem(cell, worn.ItemId, 1, AttributesOf(worn));
     cell.Width = 32;
     cell.Height = 32;
   }
@@ -1050,7 +1002,8 @@ TRe_TradeUtensilForm::TRe_TradeUtensilForm() : PartnerGrid(FItem, 1, 50) {
   for (int n = 1; n <= kCells; ++n) {
     const int32_t x = 12 + ((n - 1) % kPartnerColumns) * kPitch;
     const int32_t y = 68 + ((n - 1) / kPartnerColumns) * kPitch;
-    PartnerImages[static_cast<size_t>(n)] = MakeCell(*this, "TradeLeftItem", x, y, n);
+    PartnerImages[static_cast<size_t>(n)] =
+        MakeItemCell<TCY_EquipImage>(*this, "TradeLeftItem", x, y, n);
   }
   LayoutCells(203, 68);
   for (int slot = 1; slot <= kCells; ++slot) {

@@ -31,8 +31,6 @@ void DrawVipMark(const TSe_GrBasic& nameBox, const std::string& name, uint8_t vi
 // item with its count and attributes at the size of its block.
 void EmptyImage(TCY_EquipImage& image);
 void ShowItem(TCY_EquipImage& image, uint16_t itemId, int count, const TItemAttributes& a);
-// The attributes a bag slot keeps beside its item id and count.
-TItemAttributes AttributesOf(const TThing& t);
 // Writes an amount into a money box and colours it by its digits.
 void ShowMoney(TSe_Editor& box, int64_t amount);
 // The amount typed into a money box; an empty box becomes "0".

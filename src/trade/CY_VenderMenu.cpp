@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t kVenderScreenWidth = 800;
 constexpr int32_t kVenderScreenHeight = 600;
 constexpr int32_t kVenderPitch = 36;
-constexpr uint8_t kVenderDigitsOnly = 1;
 
 TSe_Editor* VenderBox(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, int32_t maxLength,
                       const std::string& text) {
@@ -61,7 +60,7 @@ TCY_VenderMenu::TCY_VenderMenu() {
     good->Tag = n;
     Goods[static_cast<size_t>(n)] = good;
     TSe_Editor* price = VenderBox(*this, 60, 80 + (n - 1) * kVenderPitch, 90, 7, "0");
-    price->SetCharFilter(kVenderDigitsOnly);
+    price->SetCharFilter(TSe_Editor::kDigitsOnly);
     Prices[static_cast<size_t>(n)] = price;
   }
   NameBox = VenderBox(*this, 20, 40, 140, 28, "小本生意"_b5);
@@ -87,7 +86,7 @@ TCY_BuyVenderMenu::TCY_BuyVenderMenu() {
   List = TSe_GrBasic::Create<TCY_SelectText>(*this);
   List->SetBounds(20, 40, 400, 5 * TCY_SelectText::kRowHeight);
   QuantityBox = VenderBox(*this, 300, 210, 24, 2, "1");
-  QuantityBox->SetCharFilter(kVenderDigitsOnly);
+  QuantityBox->SetCharFilter(TSe_Editor::kDigitsOnly);
   for (const char* button : {"arrow_up1", "arrow_dw1", "btn_Buy", "btn_BuyAll"})
     MakePictureButton(*this, button, 0, 0, 16, 16, [] {})->Visible = false;
   TSe_FixedButton* close = MakePictureButton(*this, "Btn_Close_1", 0, 0, 16, 16, [] {});

@@ -44,7 +44,7 @@ void ListSend(uint8_t sub) {
 TSe_Editor* QuantityEditor(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t maxLength) {
   auto* editor = TSe_GrBasic::Create<TSe_Editor>(owner);
   editor->SetPicture("editorBG", x, y, 50, 20, true, 0, 0, 50, 20);
-  editor->SetCharFilter(1);
+  editor->SetCharFilter(TSe_Editor::kDigitsOnly);
   editor->SetMaxLength(maxLength);
   editor->SetText("1");
   return editor;

@@ -37,7 +37,6 @@ TINNFNpcForm* INNFNpcForm = nullptr;
 namespace {
 
 constexpr uint32_t kAccountRefusalMs = 2000;
-constexpr uint8_t kAccountDigitsOnly = 1;
 // The rest's screen transitions: the fade-out and the fade-in.
 constexpr uint8_t kInnFadeOut = 1;
 constexpr uint8_t kInnFadeIn = 2;
@@ -52,7 +51,7 @@ TSe_Editor* AccountAmountEditor(TSe_GrBasic& owner, int32_t x) {
   auto* editor = TSe_GrBasic::Create<TSe_Editor>(owner);
   editor->SetPosition(x, 102);
   editor->SetSize(80, 20);
-  editor->SetCharFilter(kAccountDigitsOnly);
+  editor->SetCharFilter(TSe_Editor::kDigitsOnly);
   editor->SetMaxLength(7);
   editor->SetAlignment(TSe_Editor::kAlignLeft);
   editor->InputColor = TMoneyAccountForm::kPlainColour;

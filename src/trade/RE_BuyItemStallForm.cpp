@@ -18,6 +18,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "support/ByteStream.h"
 #include "support/big5_literal.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
@@ -35,11 +36,6 @@ constexpr int32_t kOneUnitPrice = 99999998;  // above it a good is bought one un
 constexpr uint8_t kCountCursorA = 12;
 constexpr uint8_t kCountCursorB = 20;
 constexpr int32_t kRowHeight = 56;
-
-void PutLong(std::string& out, int32_t value) {
-  for (int k = 0; k < 4; ++k)
-    out += static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
-}
 
 }  // namespace
 
@@ -219,11 +215,11 @@ void TRe_BuyItemStallForm::Buy() {
     body += static_cast<char>(chosen.Count);
     body += static_cast<char>(good.ItemId & 0xFF);
     body += static_cast<char>(good.ItemId >> 8);
-    PutLong(body, card ? 0 : good.Check);
+    TByteWriter(body).PutI32(card ? 0 : good.Check);
   }
   if (g_Player->Money < Total()) return SystemNotice("身上金錢不足夠"_b5, 1200);
   Request = std::string{static_cast<char>(kBuyMajor), static_cast<char>(kBuySub)};
-  PutLong(Request, OwnerId);
+  TByteWriter(Request).PutI32(OwnerId);
   Request += body;
   if (FConnect != nullptr) FConnect->SedMessage(kBuyMajor, kBuySub, 0);
   Hide();

@@ -46,7 +46,6 @@ constexpr uint16_t kBoundExempt = 34515;
 constexpr uint16_t kTeamFightA = 12064;
 constexpr uint16_t kTeamFightB = 11073;
 constexpr uint8_t kPriceDigits = 7;
-constexpr uint8_t kPriceDigitsOnly = 1;
 constexpr uint8_t kItemSignTable = 1;
 constexpr uint8_t kPetSignTable = 2;
 
@@ -153,7 +152,7 @@ TRe_ItemStallForm::TRe_ItemStallForm() {
     auto* price = TSe_GrBasic::Create<TSe_Editor>(*this);
     price->SetPosition(60, 80 + (n - 1) * 36);
     price->SetSize(90, 14);
-    price->SetCharFilter(kPriceDigitsOnly);
+    price->SetCharFilter(TSe_Editor::kDigitsOnly);
     price->SetAlignment(TSe_Editor::kAlignRight);
     price->SetMaxLength(kPriceDigits);
     Prices[static_cast<size_t>(n)] = price;
@@ -491,7 +490,7 @@ TCY_VendeCardMenu::TCY_VendeCardMenu() {
   PasswordBox = box(110, 16);
   PasswordBox->Masked = true;
   PriceBox = box(150, kPriceDigits);
-  PriceBox->SetCharFilter(kPriceDigitsOnly);
+  PriceBox->SetCharFilter(TSe_Editor::kDigitsOnly);
   PriceBox->SetAlignment(TSe_Editor::kAlignRight);
   PriceBox->SetText("0");
   MakePictureButton(*this, "btn_ok_1", 100, 200, 56, 20, [this] { Submit(); });

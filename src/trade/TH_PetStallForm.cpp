@@ -20,6 +20,7 @@
 #include "hud/ChatText.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "items/AC_Item.h"
+#include "items/DZ_EquipManage.h"
 #include "items/EquipNeighbours.h"
 #include "items/ForageForm.h"
 #include "items/LookPreviews.h"
@@ -27,11 +28,13 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "shell/FightState.h"
+#include "support/ByteStream.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/StallParts.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
@@ -51,8 +54,6 @@ constexpr uint8_t kPetStallBuySub = 63;
 constexpr int32_t kPetStallPreviewFigure = -2;
 constexpr uint16_t kPetStallTeamFightA = 12064;
 constexpr uint16_t kPetStallTeamFightB = 11073;
-constexpr uint8_t kPetStallDigitsOnly = 1;
-constexpr int32_t kPetStallPriceDigits = 8;
 constexpr size_t kPetStallSoldLineBytes = 15;
 constexpr size_t kPetStallEquipRefusalBytes = 52;
 constexpr size_t kPetStallNameBytes = 16;
@@ -81,42 +82,10 @@ bool PetStallUntransferable(uint16_t itemId) {
   return FItem != nullptr && (FItem->GetFlags(itemId) & kPetStallNoTransferFlag) != 0;
 }
 
-// The price a box holds; nothing for an empty box or one that holds no number.
-std::optional<int64_t> PetStallBoxPrice(const TSe_Editor& box) {
-  if (box.Text.empty()) return std::nullopt;
-  int64_t value = 0;
-  for (const char c : box.Text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > INT32_MAX) return std::nullopt;
-  }
-  return value;
-}
-
-void PetStallPutLong(std::string& out, int32_t value) {
-  for (int k = 0; k < 4; ++k)
-    out += static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
-}
-
-TItemAttributes PetStallAttributesOfEquip(const TEquip& worn) {
-  TItemAttributes a;
-  a.Condition = worn.Condition;
-  a.Attr2 = worn.Attr2;
-  a.Attr3 = worn.Attr3;
-  a.Attr7 = worn.Attr7;
-  a.StartTime = worn.StartTime;
-  a.ForgeLevel = worn.ForgeLevel;
-  a.Attr11 = worn.Attr11;
-  a.LookItemId = worn.LookItemId;
-  a.SaddleLevel = worn.SaddleLevel;
-  a.Attr14 = worn.Attr14;
-  return a;
-}
-
 // A worn piece's cell: the look item's icon when the piece wears one.
 void PetStallShowWorn(TCY_EquipImage& cell, const TEquip& worn) {
   if (worn.ItemId == 0) return EmptyImage(cell);
-  ShowItem(cell, worn.ItemId, 1, PetStallAttributesOfEquip(worn));
+  ShowItem(cell, worn.ItemId, 1, AttributesOf(worn));
   if (worn.LookItemId != 0 && FItem != nullptr)
     cell.PicIndex = FItem->GetIconIndex(worn.LookItemId);
   cell.Width = 32;
@@ -141,29 +110,12 @@ void PetStallTakeLook(TstallPet& figure, const TFollowNpc& pet) {
 }
 
 TSe_Editor* PetStallMakeBox(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, bool price) {
+  if (price) return MakeStallPriceBox(owner, x, y, w, false);
   auto* box = TSe_GrBasic::Create<TSe_Editor>(owner);
   box->SetPosition(x, y);
   box->SetSize(w, 14);
-  if (price) {
-    box->SetCharFilter(kPetStallDigitsOnly);
-    box->SetAlignment(TSe_Editor::kAlignRight);
-    box->SetMaxLength(kPetStallPriceDigits);
-    box->SetText("0");
-  } else {
-    box->ReadOnly = true;
-  }
+  box->ReadOnly = true;
   return box;
-}
-
-TCY_EquipImage* PetStallMakeCell(TSe_GrBasic& owner, int32_t x, int32_t y, int tag) {
-  auto* cell = TSe_GrBasic::Create<TCY_EquipImage>(owner);
-  cell->Name = "StallPetItem";
-  cell->SetPosition(x, y);
-  cell->Width = 32;
-  cell->Height = 32;
-  cell->Tag = tag;
-  cell->CanDrag = false;
-  return cell;
 }
 
 void PetStallDrawPicture(const char* name, int32_t x, int32_t y) {
@@ -238,7 +190,8 @@ TTH_PetStallForm::TTH_PetStallForm() {
   SetPicture("Form_KeepPETStall_1", 10, 80, kWidth, kHeight, false, 0, 0, 0, 0);
   BrowsedName = PetStallMakeBox(*this, 40, 45, 130, false);
   for (int n = 1; n <= kEquipCells; ++n)
-    BrowsedItems[static_cast<size_t>(n)] = PetStallMakeCell(*this, 20 + 35 * (n - 1), 355, n);
+    BrowsedItems[static_cast<size_t>(n)] =
+        MakeItemCell<TCY_EquipImage>(*this, "StallPetItem", 20 + 35 * (n - 1), 355, n);
   for (int c = 1; c <= kCages; ++c) {
     const int32_t x = 39 + 182 * c;
     CageNames[static_cast<size_t>(c)] = PetStallMakeBox(*this, x + 10, 45, 130, false);
@@ -247,7 +200,7 @@ TTH_PetStallForm::TTH_PetStallForm() {
     CagePrices[static_cast<size_t>(c)] = price;
     for (int n = 1; n <= kEquipCells; ++n)
       CageItems[static_cast<size_t>(c)][static_cast<size_t>(n)] =
-          PetStallMakeCell(*this, x + 28 * (n - 1), 375, n);
+          MakeItemCell<TCY_EquipImage>(*this, "StallPetItem", x + 28 * (n - 1), 375, n);
   }
   NameBox = TSe_GrBasic::Create<TSe_Editor>(*this);
   NameBox->SetPosition(90, 410);
@@ -487,7 +440,7 @@ bool TTH_PetStallForm::OpenRefused() {
       }
       continue;
     }
-    if (PetStallBoxPrice(box).value_or(0) == 0) return PetStallRefuse("金額不得為0"_b5);
+    if (StallBoxPrice(box).value_or(0) == 0) return PetStallRefuse("金額不得為0"_b5);
     if (FNpc != nullptr && FNpc->GetMercenary(static_cast<uint16_t>(cage.Id)) != 0)
       return PetStallRefuse("傭兵無法進行交易轉移"_b5);
   }
@@ -500,9 +453,8 @@ void TTH_PetStallForm::OpenStall() {
     const TstallPet& cage = Cages[static_cast<size_t>(c)];
     if (!cage.Holds()) continue;
     GoodsText += static_cast<char>(cage.Slot);
-    PetStallPutLong(
-        GoodsText,
-        static_cast<int32_t>(PetStallBoxPrice(*CagePrices[static_cast<size_t>(c)]).value_or(0)));
+    TByteWriter(GoodsText).PutI32(
+        static_cast<int32_t>(StallBoxPrice(*CagePrices[static_cast<size_t>(c)]).value_or(0)));
   }
   if (FConnect != nullptr) FConnect->SedMessage(kPetStallMajor, kPetStallOpenSub, 0);
   StallSent = true;
@@ -637,7 +589,7 @@ TTH_BuyPetSallForm::TTH_BuyPetSallForm() {
     Prices[static_cast<size_t>(p)] = PetStallMakeBox(*this, x + 60, 350, 100, false);
     for (int n = 1; n <= kEquipCells; ++n)
       Items[static_cast<size_t>(p)][static_cast<size_t>(n)] =
-          PetStallMakeCell(*this, x + 28 * (n - 1), 370, n);
+          MakeItemCell<TCY_EquipImage>(*this, "StallPetItem", x + 28 * (n - 1), 370, n);
   }
   const std::array<int32_t, 3> x = ButtonPlaces(1);
   BuyButton = MakePictureButton(*this, "Btn_Buy_1", x[0], 410, 56, 20, [this] { Buy(); });
@@ -762,7 +714,7 @@ void TTH_BuyPetSallForm::Buy() {
     return SystemNotice("你沒足夠空間可收入寵物"_b5, 2000);
   if (selected == 0) return SystemNotice("請先選擇要購買的寵物"_b5, 2000);
   Request = std::string{static_cast<char>(kPetStallMajor), static_cast<char>(kPetStallBuySub)};
-  PetStallPutLong(Request, OwnerId);
+  TByteWriter(Request).PutI32(OwnerId);
   for (int p = 1; p <= Count; ++p)
     if (Pets[static_cast<size_t>(p)].Selected != 0)
       Request += static_cast<char>(Pets[static_cast<size_t>(p)].Slot);

@@ -25,10 +25,12 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "support/ByteStream.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
+#include "trade/StallParts.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
@@ -48,8 +50,6 @@ constexpr uint8_t kUtensilVehicleMajor = 15;
 constexpr uint8_t kUtensilVehicleAwaySub = 10;
 constexpr uint16_t kUtensilTeamFightA = 12064;
 constexpr uint16_t kUtensilTeamFightB = 11073;
-constexpr uint8_t kUtensilDigitsOnly = 1;
-constexpr int32_t kUtensilPriceDigits = 8;
 constexpr int32_t kUtensilPitch = 36;
 
 bool UtensilRefuse(const std::string& text, int64_t ms = 2000) {
@@ -76,34 +76,6 @@ TUtensilSize UtensilSizeOf(uint16_t itemId) {
   return size;
 }
 
-std::optional<int64_t> UtensilBoxPrice(const TSe_Editor& box) {
-  if (box.Text.empty()) return std::nullopt;
-  int64_t value = 0;
-  for (const char c : box.Text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > INT32_MAX) return std::nullopt;
-  }
-  return value;
-}
-
-void UtensilPutLong(std::string& out, int32_t value) {
-  for (int k = 0; k < 4; ++k)
-    out += static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
-}
-
-TSe_Editor* UtensilPriceBox(TSe_GrBasic& owner, int32_t x, int32_t y, bool readOnly) {
-  auto* box = TSe_GrBasic::Create<TSe_Editor>(owner);
-  box->SetPosition(x, y);
-  box->SetSize(100, 14);
-  box->SetCharFilter(kUtensilDigitsOnly);
-  box->SetAlignment(TSe_Editor::kAlignRight);
-  box->SetMaxLength(kUtensilPriceDigits);
-  box->SetText("0");
-  box->ReadOnly = readOnly;
-  return box;
-}
-
 TSe_Memo* UtensilMemo(TSe_GrBasic& owner, int32_t x, int32_t y) {
   auto* memo = TSe_GrBasic::Create<TSe_Memo>(owner);
   memo->Name = "UtensilStalllPanel";
@@ -121,17 +93,6 @@ void UtensilDescribe(TSe_Memo& memo, uint16_t itemId) {
   memo.AddLine(FItem->GetName(itemId));
   const std::string description = FItem->Record(FItem->IndexOfId(itemId)).Description;
   if (!description.empty()) memo.AddLine(description);
-}
-
-TStallUtensil* UtensilCell(TSe_GrBasic& owner, const char* name, int32_t x, int32_t y, int tag) {
-  auto* cell = TSe_GrBasic::Create<TStallUtensil>(owner);
-  cell->Name = name;
-  cell->SetPosition(x, y);
-  cell->Width = 32;
-  cell->Height = 32;
-  cell->Tag = tag;
-  cell->CanDrag = false;
-  return cell;
 }
 
 }  // namespace
@@ -171,11 +132,11 @@ TTH_UtensilStallForm::TTH_UtensilStallForm() {
   SelectMemo = UtensilMemo(*this, 30, 250);
   for (int n = 1; n <= kSlots; ++n) {
     const int32_t x = 240 + 180 * (n - 1);
-    TStallUtensil* cell = UtensilCell(*this, "StallUtenSil", x + 60, 90, n);
+    TStallUtensil* cell = MakeItemCell<TStallUtensil>(*this, "StallUtenSil", x + 60, 90, n);
     cell->OnMouseUp = [this, n] { SlotClick(n); };
     Slots[static_cast<size_t>(n)] = cell;
     Memos[static_cast<size_t>(n)] = UtensilMemo(*this, x, 250);
-    Prices[static_cast<size_t>(n)] = UtensilPriceBox(*this, x + 40, 350, true);
+    Prices[static_cast<size_t>(n)] = MakeStallPriceBox(*this, x + 40, 350, 100, true);
   }
   NameBox = TSe_GrBasic::Create<TSe_Editor>(*this);
   NameBox->SetPosition(90, 420);
@@ -337,7 +298,7 @@ bool TTH_UtensilStallForm::OpenRefused() {
   for (int n = 1; n <= kSlots; ++n) {
     TSe_Editor& box = *Prices[static_cast<size_t>(n)];
     if (StallSlots[static_cast<size_t>(n)] != 0) {
-      if (UtensilBoxPrice(box).value_or(0) == 0) return UtensilRefuse("金額不得為0"_b5);
+      if (StallBoxPrice(box).value_or(0) == 0) return UtensilRefuse("金額不得為0"_b5);
       continue;
     }
     // An empty slot keeps no price: the box goes back to "0" and the opening waits.
@@ -368,8 +329,8 @@ void TTH_UtensilStallForm::OpenUtensilStall() {
     const uint8_t bagSlot = StallSlots[static_cast<size_t>(n)];
     if (bagSlot == 0) continue;
     StallBlock += static_cast<char>(bagSlot);
-    UtensilPutLong(StallBlock, static_cast<int32_t>(
-                                   UtensilBoxPrice(*Prices[static_cast<size_t>(n)]).value_or(0)));
+    TByteWriter(StallBlock)
+        .PutI32(static_cast<int32_t>(StallBoxPrice(*Prices[static_cast<size_t>(n)]).value_or(0)));
   }
   if (FConnect != nullptr) FConnect->SedMessage(kUtensilStallMajor, kUtensilOpenSub, 0);
   StallOpen = true;
@@ -455,14 +416,14 @@ TTH_BuyUtensilForm::TTH_BuyUtensilForm() {
   SetPicture(Skin, 15, 75, kWidth, kHeight, false, 0, 0, 0, 0);
   for (int n = 1; n <= kSlots; ++n) {
     const int32_t x = 30 + 205 * (n - 1);
-    TStallUtensil* cell = UtensilCell(*this, "BeStallUtenSil", x + 70, 90, n);
+    TStallUtensil* cell = MakeItemCell<TStallUtensil>(*this, "BeStallUtenSil", x + 70, 90, n);
     cell->OnMouseUp = [this, n] { CellClick(n); };
     Cells[static_cast<size_t>(n)] = cell;
     Memos[static_cast<size_t>(n)] = UtensilMemo(*this, x, 250);
-    Prices[static_cast<size_t>(n)] = UtensilPriceBox(*this, x + 40, 350, true);
+    Prices[static_cast<size_t>(n)] = MakeStallPriceBox(*this, x + 40, 350, 100, true);
   }
-  TotalBox = UtensilPriceBox(*this, 200, 400, true);
-  MoneyBox = UtensilPriceBox(*this, 200, 425, true);
+  TotalBox = MakeStallPriceBox(*this, 200, 400, 100, true);
+  MoneyBox = MakeStallPriceBox(*this, 200, 425, 100, true);
   MakePictureButton(*this, "Btn_Buy_1", 420, 450, 56, 20, [this] { BuyUtensils(); });
   MakePictureButton(*this, "Btn_CLose_1", 500, 450, 56, 20, [this] { Hide(); });
   MakePictureButton(*this, "btn_close_s_1", kWidth - 25, 8, 17, 17, [this] { Hide(); });
@@ -622,7 +583,7 @@ void TTH_BuyUtensilForm::BuyUtensils() {
   if (Cost() > g_Player->Money) return SystemNotice("身上金錢不足夠"_b5, 1200);
   BuyMessage =
       std::string{static_cast<char>(kUtensilStallMajor), static_cast<char>(kUtensilBuySub)};
-  UtensilPutLong(BuyMessage, StallOwnerId);
+  TByteWriter(BuyMessage).PutI32(StallOwnerId);
   BuyMessage += pairs;
   if (FConnect != nullptr) FConnect->SedMessage(kUtensilStallMajor, kUtensilBuySub, 0);
   Hide();

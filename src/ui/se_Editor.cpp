@@ -274,7 +274,7 @@ void TSe_Editor::CharInput(char Ch) {
   // The deletion itself is the Backspace key's; the character only reports the change.
   if (c == 8 && OnChange) OnChange();
   if (!LeadPending && (c == 8 || c == 9 || c == 13 || c == 27)) return;
-  if (CharFilter == 1) {
+  if (CharFilter == kDigitsOnly) {
     if (!IsDigit(c)) return;
     // A typed digit replaces a lone zero.
     if (Name == "editor" && Text == "0") {
@@ -284,7 +284,7 @@ void TSe_Editor::CharInput(char Ch) {
       if (!RightAligned()) CaretCol = 0;
     }
   }
-  if (CharFilter == 2 && !IsLetterOrDigit(c)) return;
+  if (CharFilter == kLettersAndDigits && !IsLetterOrDigit(c)) return;
   // Capitals for the account field; a trail byte is part of a character and stays as it is.
   if (Name == "IDField" && !LeadPending && c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 32);
   if (Name == "CreateRoleName" && c == ' ') return;
@@ -300,7 +300,7 @@ void TSe_Editor::CharInput(char Ch) {
   }
   if (PendingChar.size() == 1) {
     const auto single = static_cast<uint8_t>(PendingChar[0]);
-    if (CharFilter == 3 && !IsLetterOrDigit(single)) return;
+    if (CharFilter == kSingleLettersOrDigits && !IsLetterOrDigit(single)) return;
     if (single == kPasteChar) return;
   }
   if (!PutPending()) return;

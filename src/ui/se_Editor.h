@@ -24,6 +24,12 @@ class TSe_Editor : public TSe_panel {
  public:
   static constexpr uint8_t kAlignLeft = 0;
   static constexpr uint8_t kAlignRight = 2;
+  // What the editor lets be typed (`CharFilter`).
+  static constexpr uint8_t kAnyChars = 0;
+  static constexpr uint8_t kDigitsOnly = 1;
+  static constexpr uint8_t kLettersAndDigits = 2;  // ASCII letters and digits only
+  // Single bytes must be letters or digits; double-byte characters pass.
+  static constexpr uint8_t kSingleLettersOrDigits = 3;
   // Links the chat editor recognises in its text; further ones are plain text.
   static constexpr size_t kMaxLinks = 11;
 
@@ -91,9 +97,7 @@ class TSe_Editor : public TSe_panel {
   int32_t VisibleChars = 0;
   bool LeadPending = false;
   std::string PendingChar;
-  // 0 any; 1 digits; 2 ASCII letters and digits; 3 single bytes letters or digits, double
-  // bytes allowed.
-  uint8_t CharFilter = 0;
+  uint8_t CharFilter = kAnyChars;
   int32_t CaretPicIndex = -1;
   TKeyEvent OnEnter;
   TNotifyEvent OnTab;
