@@ -1,8 +1,8 @@
 // The role games' placeholders: the three JPEG backgrounds in a picture archive the loader
 // lists, the scenery, the sleeping child, the eight animals of two frames, the hammer of
-// three, the hit flash of five 100 x 100 frames, the memory game's board and circle among the
-// skin pictures, the sight and the charge picture as loose pictures in "pic\", and the games'
-// music and sounds.
+// three, the hit flash of five 100 x 100 frames, the memory game's board, circle and marks,
+// the status row's labels and digits among the skin pictures, the heart and the charge
+// picture as loose pictures in "pic\", and the games' music and sounds.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,12 +62,20 @@ bool WriteRoleGameFiles(const TSampleContext& context, std::string* error) {
       {"CJ_BG1", 400, 300, uipics::TCut::Plain, 1, 0},
       {"little_circle", 38, 37, uipics::TCut::Plain, 1, 0},
       {"Color_R", 180, 5, uipics::TCut::Plain, 1, 0},
+      {"MiniGame_Score_1", 100, 30, uipics::TCut::Plain, 1, 0},
+      {"MiniGame_Time_1", 100, 30, uipics::TCut::Plain, 1, 0},
+      {"MiniGame_Life_1", 60, 30, uipics::TCut::Plain, 1, 0},
+      {"Num_White5_1", 14, 200, uipics::TCut::Frames, 10, 0},
+      {"icon_heart", 30, 25, uipics::TCut::Plain, 1, 0},
+      {"Icon_O_1", 100, 100, uipics::TCut::Plain, 1, 0},
+      {"Icon_X_1", 100, 100, uipics::TCut::Plain, 1, 0},
+      {"sight", 28, 28, uipics::TCut::Plain, 1, 0},
   };
   for (int i = 2; i <= 9; ++i)
     skin.push_back({"SheepDream_" + std::to_string(i), 140, 200, uipics::TCut::Frames, 2, 0});
   return WriteSampleFile(context, "pic/jpeg.Jmg", picwriters::MakeArchive(backgrounds), error) &&
          WriteSkinnedPictures(context, skin, error) &&
-         WriteSampleFile(context, "pic/sight.bmp", RoleLoosePicture(28, 28, 0xE03030, "+"),
+         WriteSampleFile(context, "pic/icon_heart.bmp", RoleLoosePicture(30, 25, 0xE02040, ""),
                          error) &&
          WriteSampleFile(context, "pic/animAtt.bmp",
                          RoleLoosePicture(200, 120, 0xC02020, "ANIMATT"), error) &&
