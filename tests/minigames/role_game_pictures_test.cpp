@@ -1,7 +1,7 @@
 // The role games as the player sees them, against committed golden frames, over the sample
-// folder's placeholder art, figure sets and NPC table: the sheep scene mid-swing with the hit
-// flash, the brawl with enemies, hearts and the hit flash, the hunter with its sight, the
-// hit-point bars and the shake offset, and a memory board while it is memorised.
+// folder's placeholder art, digit and letter strips, figure sets and NPC table: the sheep scene
+// mid-swing with the hit flash, the brawl with enemies, hearts and the hit flash, the hunter with
+// its sight, the hit-point bars and the shake offset, and a memory board while it is memorised.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
 #include "datwriters/sample_tables.h"
+#include "graphics/se_DrawNumber.h"
 #include "minigames/Brawl.h"
 #include "minigames/Hunter.h"
 #include "minigames/MemoryGame.h"
@@ -34,8 +35,15 @@ class RoleGamePictures : public MiniGameFixture {
     std::string error;
     EXPECT_TRUE(samplefolder::WriteBoxFiles(context, &error)) << error;
     EXPECT_TRUE(samplefolder::WriteRoleGameFiles(context, &error)) << error;
+    // The folder's digit and letter strips and the hit-point bar.
+    EXPECT_TRUE(samplefolder::WriteEffectFiles(context, &error)) << error;
+    EXPECT_TRUE(samplefolder::WriteRoleScreenFiles(context, &error)) << error;
     h.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
     h.pictures.LoadArchive("pic\\jpeg.Jmg");
+    h.pictures.LoadArchive("pic\\images_3.Bmg");
+    h.pictures.LoadNames(samplefolder::EffectPictureNames(), 0, true, 0);
+    LoadNumberStrips();
+    LoadWordStrips();
     EXPECT_TRUE(spritewriters::WriteSampleSets(folder.path()));
     EXPECT_TRUE(datwriters::WriteSampleTables(folder.path()));
     npcs.ReadFile();
@@ -82,7 +90,7 @@ TEST_F(RoleGamePictures, TheSheepSceneMidSwingWithTheFlash) {
   ASSERT_EQ(sheep->FlashOn, 1);
   ASSERT_EQ(sheep->FlashFrame, 1);
   Draw();
-  testing_support::ExpectGoldenFrame(frame, "sheep_dream_swing", 0x500cad9af76a1a6a);
+  testing_support::ExpectGoldenFrame(frame, "sheep_dream_swing", 0x6c15c03373f4a2ee);
 }
 
 TEST_F(RoleGamePictures, TheBrawlWithEnemiesHeartsAndTheHitFlash) {
@@ -120,7 +128,7 @@ TEST_F(RoleGamePictures, TheHunterWithItsSightBarsAndShake) {
   hunter->ShakeY = -15;
   hunter->HandleMouseMove(0, 500, 250);
   Draw();
-  testing_support::ExpectGoldenFrame(frame, "hunter_charge", 0x2debd8048e19911a);
+  testing_support::ExpectGoldenFrame(frame, "hunter_charge", 0x73571a2970fc14e4);
 }
 
 TEST_F(RoleGamePictures, AMemoryBoardWhileItIsMemorised) {
@@ -137,7 +145,7 @@ TEST_F(RoleGamePictures, AMemoryBoardWhileItIsMemorised) {
   ASSERT_EQ(memory->State, TSport_MemoryGame::kPlaying);
   Draw();
   ASSERT_EQ(memory->Memorising, 1);
-  testing_support::ExpectGoldenFrame(frame, "memory_memorising", 0x0d0df42f9a8dbf23);
+  testing_support::ExpectGoldenFrame(frame, "memory_memorising", 0xb4eef91c5d3e6eb7);
 }
 
 }  // namespace
