@@ -7,6 +7,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/AllFormManager.h"
 #include "minigames/HitMouse.h"
+#include "minigames/SheepDream.h"
 #include "minigames/SportManage.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -163,6 +164,7 @@ void TCH_GameStartForm::SetupForOp(uint8_t op) {
     if (l.Op != op) continue;
     PictureName = l.Picture;
     if (op == kHitMouseOp) PictureName = HitMouseStartPicture();
+    if (op == kSheepDreamOp) PictureName = SheepDreamStartPicture();
     SetPicture(PictureName, l.Left, kTop, l.Width, l.Height, false, 0, 0, 0, 0);
     PlaceButton(*StartButton, l.StartPicture, l.StartX, l.StartY, kButtonWidth, kButtonHeight);
     PlaceButton(*LeaveButton, l.LeavePicture, l.LeaveX, l.LeaveY, kButtonWidth, kButtonHeight);

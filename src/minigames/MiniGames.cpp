@@ -9,13 +9,17 @@
 #include "hud/Se_HotKeyForm.h"
 #include "items/ItemNeighbours.h"
 #include "minigames/Boxing.h"
+#include "minigames/Brawl.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
 #include "minigames/HitMouse.h"
+#include "minigames/Hunter.h"
 #include "minigames/LuckyCatch.h"
+#include "minigames/MemoryGame.h"
 #include "minigames/Poke.h"
 #include "minigames/Pumpkin.h"
+#include "minigames/SheepDream.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "minigames/ThrowGame.h"
@@ -76,6 +80,10 @@ void InstallMiniGames() {
                                          InstallThrowGame(*SportManage);
                                          InstallLuckyCatch(*SportManage);
                                          InstallPumpkin(*SportManage);
+                                         InstallSheepDream(*SportManage);
+                                         InstallMemoryGame(*SportManage);
+                                         InstallBrawl(*SportManage);
+                                         InstallHunter(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -89,6 +97,7 @@ void InstallMiniGames() {
   InstallDigHoleWindow();
   InstallLuckyCatchWindow();
   InstallPumpkinWindow();
+  InstallMemoryGameWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;

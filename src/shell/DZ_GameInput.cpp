@@ -277,6 +277,10 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   const TFormInputHooks& h = InputHooks;
   const TRouting r(h);
   const bool inGame = InGame();
+  // A running game hears its keys (the brawl is played with them) before every other key is
+  // ignored on the play screen.
+  const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
+  if (r.miniGame != 0 && (arrow || Key == 'Q' || Key == VK_SPACE)) Call(h.MiniGameKey, Key, Shift);
   if (inGame && (r.StarSky() || (r.miniGame != 0 && r.miniGame != 18 && r.miniGame != 21))) return;
   // An open message dialog takes Esc itself.
   if (Key == VK_ESCAPE && EscLock == 0 && ModalInput == nullptr &&
@@ -284,8 +288,6 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
       r.miniGame == 0 && UIHandler) {
     UIHandler->CloseTopWindow();
   }
-  const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
-  if (r.miniGame != 0 && (arrow || Key == 'Q' || Key == VK_SPACE)) Call(h.MiniGameKey, Key, Shift);
   if (ShortcutsOpen()) {
     if (Key == VK_F8 && Exactly(Shift, ssCtrl)) Call(h.DeveloperCutScene);
     if (Key >= '1' && Key <= '5' && Exactly(Shift, ssCtrl)) Call(h.QuickPhrase, Key - '0');

@@ -241,6 +241,14 @@ std::vector<TNpcRecord> SampleNpcs() {
     npcs.push_back(
         Npc(kSampleDollNpcs[kind], dollNames[kind], 3, {kDollPictures[kind], 0, 0, 0, 0, 0}));
   }
+  // The role games' figures, in the sample looks.
+  const std::string roleNames[] = {"羊"_b5, "豬"_b5, "鹿"_b5, "兔"_b5,
+                                   "狐"_b5, "鳥"_b5, "狼"_b5, "熊"_b5};
+  static constexpr uint16_t kRolePictures[] = {1002, 1006, 1003, 1002, 1004, 1005, 1004, 1001};
+  for (size_t kind = 0; kind < kSampleRoleGameNpcs.size(); ++kind) {
+    npcs.push_back(
+        Npc(kSampleRoleGameNpcs[kind], roleNames[kind], 3, {kRolePictures[kind], 0, 0, 0, 0, 0}));
+  }
   return npcs;
 }
 

@@ -111,6 +111,9 @@ inline constexpr uint16_t kSampleDollConsolation = 30553;
 inline constexpr uint16_t kSampleGameKeeper = 10005;
 inline constexpr std::array<uint16_t, 7> kSampleDollNpcs = {17162, 11006, 11000, 11003,
                                                             17042, 17046, 17165};
+// The role games' figures: the sheep dream's sheep and pig, and the hunter's six animals.
+inline constexpr std::array<uint16_t, 8> kSampleRoleGameNpcs = {17371, 17400, 17114, 17174,
+                                                                17186, 17036, 17064, 17199};
 // Vehicles (category 39, wear grade 2): a two-seat cart of built-in kind 1, drawn with the
 // vehicle set's cart and its mask; a one-seat coach of kind 2, without a mask; the file's
 // cart (kind 23) drawn as the built-in one. The demo bag's cart lies in kSampleVehicleSlot.

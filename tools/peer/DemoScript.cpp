@@ -161,6 +161,7 @@ TDemoScript MakeDemoScript() {
   AddMailRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
+  AddRoleGameRules(script);
   return script;
 }
 

@@ -159,6 +159,12 @@ inline constexpr int32_t kDemoMachinePoints = 40;
 void AddArcadeRules(TDemoScript& script);
 inline constexpr uint16_t kDemoThrowOpponent = 12001;
 inline constexpr uint8_t kDemoThrowGround = 1;
+// The role games the client decides alone (RoleGameRules.cpp): the gadget launcher's later
+// presses start the sheep dream (sheep, then pigs), the brawl, the hunter and the memory game
+// in turn; the client's result (57/1) is logged and ends the game (57/2) a second later.
+void AddRoleGameRules(TDemoScript& script);
+// 57/1 for a role game, which the connection then ends a second after the client's result.
+void StartDemoRoleGame(TPeerConnection& c, uint8_t op, uint16_t number, uint8_t mode);
 void AddOptionRules(TDemoScript& script);
 
 // The bag: after the scene rules' 92 has shown the own player, the demo bag (23/5), then one

@@ -163,6 +163,8 @@ bool WriteSkillWindowFiles(const TSampleContext& context, std::string* error);
 bool WriteGpsFiles(const TSampleContext& context, std::string* error);
 // The catch-doll machine's backgrounds and the prize machines' play music.
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error);
+// The role games' backgrounds, strips, loose pictures, music and sounds.
+bool WriteRoleGameFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
