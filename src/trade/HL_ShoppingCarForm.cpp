@@ -255,7 +255,7 @@ void THL_ShoppingCarForm::Draw() {
       CachePicDB->DrawPic(CachePicDB->GetPicIndex("Icon_SpecItem"), at.X + 147, top, true, 0);
     const std::string price = std::to_string(ChargedPrice(g) * m.CartCounts[static_cast<size_t>(entry)]);
     DrawText(*back, at.X + 322 - TextWidth(price, style) / 2, top + 8, price, style);
-    DrawText(*back, at.X + 190, top, MallGoodsName(g, 8), style);
+    DrawText(*back, at.X + 190, top, MallCartName(g), style);
     if (g_Player && FItem && g_Player->Level < FItem->Record(FItem->IndexOfId(g.ItemId)).Level)
       DrawText(*back, at.X + 190, top + 16,
                "需求等級:"_b5 + std::to_string(FItem->Record(FItem->IndexOfId(g.ItemId)).Level), style);

@@ -205,8 +205,9 @@ TThing* BagSlot(uint8_t slot) {
 
 }  // namespace
 
-std::string MallGoodsName(const TMallGoods& goods, size_t lineBytes) {
-  std::string name = NameOf(goods.ItemId);
+namespace {
+
+std::string MallSuffix(const TMallGoods& goods) {
   std::string suffix;
   if (goods.Category == 4) suffix = "(" + std::to_string(goods.Quantity) + "個"_b5 + ")";
   if (FItem && FItem->HasUseCount(goods.ItemId)) {
@@ -214,8 +215,24 @@ std::string MallGoodsName(const TMallGoods& goods, size_t lineBytes) {
     const uint16_t uses = FItem->GetUses(packed != 0 ? packed : goods.ItemId);
     suffix = "(" + std::to_string(uses) + "次"_b5 + ")";
   }
+  return suffix;
+}
+
+}  // namespace
+
+std::string MallGoodsName(const TMallGoods& goods, size_t lineBytes) {
+  std::string name = NameOf(goods.ItemId);
+  const std::string suffix = MallSuffix(goods);
   if (!suffix.empty() && name.size() % lineBytes + suffix.size() > lineBytes)
     name.append(lineBytes - name.size() % lineBytes, ' ');
+  return name + suffix;
+}
+
+std::string MallCartName(const TMallGoods& goods) {
+  constexpr size_t kStep = 8;
+  std::string name = NameOf(goods.ItemId);
+  const std::string suffix = MallSuffix(goods);
+  if (!suffix.empty() && name.size() % kStep >= 3) name.append(kStep - name.size() % kStep, ' ');
   return name + suffix;
 }
 

@@ -21,6 +21,8 @@ struct TMallRowText {
 // The name as a mall row shows it: category-4 goods "(n個)", items with uses "(n次)"; a name
 // that would break the suffix over its 12-byte line is padded to the line's end first.
 std::string MallGoodsName(const TMallGoods& goods, size_t lineBytes);
+// The same for a cart line: a name with fewer than six bytes left on its 8-byte step is padded.
+std::string MallCartName(const TMallGoods& goods);
 // The row's description: the level the player lacks, then the item's effects or its text.
 std::string MallGoodsDescription(uint16_t itemId, int playerLevel);
 

@@ -11,6 +11,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "items/AC_Item.h"
 #include "items/RE_ItemGrid.h"
+#include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "sound/SoundManage.h"
@@ -312,7 +313,9 @@ bool THL_ShoppingManager::IsGoodsListed(uint16_t itemId, uint8_t category, uint8
 
 uint8_t THL_ShoppingManager::CheckRoom() const {
   if (PointsListLoaded == 0) return kFits;
-  TRE_ItemGrid grid = ItemGrid ? *ItemGrid : TRE_ItemGrid(FItem, 50, 50);
+  // The bag window's grid is what the player sees; the bag's own grid stands in without it.
+  const TRE_ItemGrid* bag = BagWindow ? &BagWindow->Grid : ItemGrid;
+  TRE_ItemGrid grid = bag ? *bag : TRE_ItemGrid(FItem, 50, 50);
   grid.SetItemTable(FItem);
   TFurnitureScratch furniture;
   const auto usable = [](uint16_t id) { return id != 0 && id != kNoItem; };
