@@ -29,64 +29,64 @@ TArticleInfoForm* ArticleInfoForm = nullptr;
 namespace {
 
 // Stretches a whole picture into a box.
-void StretchWhole(int index, const TRect& box) {
+void CartStretch(int index, const TRect& box) {
   if (CachePicDB == nullptr || index < 0) return;
   CachePicDB->StretchDrawPic(index, box, 0, true,
                              TRect{0, 0, CachePicDB->GetPicWidth(index), CachePicDB->GetPicHeight(index)});
 }
 
-constexpr int32_t kShortMs = 1500;
-constexpr uint8_t kDigitsOnly = 1;
-constexpr size_t kTitleBytes = 22;
-constexpr size_t kCellNameBytes = 15;
+constexpr int32_t kCartNoticeMs = 1500;
+constexpr uint8_t kCartDigitsOnly = 1;
+constexpr size_t kArticleTitleBytes = 22;
+constexpr size_t kArticleCellNameBytes = 15;
 constexpr int32_t kArticleTop = 60;
 
-bool InFight() {
+bool CartInFight() {
   return IsFighting(g_Player);
 }
 
-bool CartRefused() {
-  if (InFight()) return true;
+bool CartWindowRefused() {
+  if (CartInFight()) return true;
   if (Form1 == nullptr) return false;
   const TFormInputHooks& h = Form1->InputHooks;
   return Ask(h.MiniGame, 0) != 0 || Ask(h.StarSky, false) || Ask(h.QuizVisible, false);
 }
 
-std::string NameOf(uint16_t itemId) {
+std::string CartItemName(uint16_t itemId) {
   return FItem ? FItem->GetName(itemId) : std::string();
 }
 
 // The boxes whose contents the program holds, with their sizes; the first is the one whose
 // opening rows are fixed, the rest list sample items.
-struct TBoxTable {
+struct TArticleBoxTable {
   uint16_t BoxId;
   uint16_t Entries;
 };
-constexpr TBoxTable kBoxTables[] = {
+constexpr TArticleBoxTable kArticleBoxTables[] = {
     {34171, 35}, {34174, 19}, {34192, 16}, {34193, 19}, {34199, 25}, {34201, 26},
     {34229, 21}, {34248, 12}, {34296, 18}, {34297, 12}, {34346, 12}, {34349, 13},
     {34365, 12}, {34366, 12}, {34367, 12}, {34381, 13}, {34382, 13}, {34383, 13},
     {34384, 13}, {34385, 13}, {34386, 13}, {34387, 13}, {34388, 13},
 };
-constexpr uint16_t kFirstBoxOpening[] = {34105, 34137, 34022, 34120, 34167, 30101, 34133, 34121};
-constexpr uint16_t kPetBoxOpening[] = {30240, 30241, 30242, 30243, 30193, 30194, 30195, 30196};
-constexpr int kPetBoxItems = 26;
-constexpr uint16_t kSampleItemBase = 30001;
+constexpr uint16_t kArticleFirstBoxOpening[] = {34105, 34137, 34022, 34120, 34167, 30101, 34133, 34121};
+constexpr uint16_t kArticlePetBoxOpening[] = {30240, 30241, 30242, 30243, 30193, 30194, 30195, 30196};
+constexpr int kArticlePetBoxItems = 26;
+constexpr uint16_t kArticleSampleItemBase = 30001;
 
 }  // namespace
 
 std::vector<TBoxEntry> FixedBoxContents(uint16_t boxItemId) {
   std::vector<TBoxEntry> entries;
-  for (const TBoxTable& table : kBoxTables) {
+  for (const TArticleBoxTable& table : kArticleBoxTables) {
     if (table.BoxId != boxItemId) continue;
     for (uint16_t i = 0; i < table.Entries; ++i) {
       TBoxEntry e;
       e.Count = 1;
-      if (table.BoxId == 34171 && i < std::size(kFirstBoxOpening)) {
-        e.ItemId = kFirstBoxOpening[i];
+      if (table.BoxId == 34171 && i < std::size(kArticleFirstBoxOpening)) {
+        e.ItemId = kArticleFirstBoxOpening[i];
         if (i == 0) e.Extra = 150;
       } else {
-        e.ItemId = static_cast<uint16_t>(kSampleItemBase + i % 8);
+        e.ItemId = static_cast<uint16_t>(kArticleSampleItemBase + i % 8);
         e.Count = static_cast<uint16_t>(1 + i % 3);
       }
       entries.push_back(e);
@@ -97,8 +97,8 @@ std::vector<TBoxEntry> FixedBoxContents(uint16_t boxItemId) {
 
 const std::vector<uint16_t>& PetBoxItems() {
   static const std::vector<uint16_t> items = [] {
-    std::vector<uint16_t> v(std::begin(kPetBoxOpening), std::end(kPetBoxOpening));
-    for (int i = static_cast<int>(v.size()); i < kPetBoxItems; ++i)
+    std::vector<uint16_t> v(std::begin(kArticlePetBoxOpening), std::end(kArticlePetBoxOpening));
+    for (int i = static_cast<int>(v.size()); i < kArticlePetBoxItems; ++i)
       v.push_back(static_cast<uint16_t>(30244 + i));
     return v;
   }();
@@ -125,7 +125,7 @@ THL_ShoppingCarForm::THL_ShoppingCarForm() {
     editor->SetSize(28, 14);
     editor->SetAlignment(TSe_Editor::kAlignRight);
     editor->SetMaxLength(3);
-    editor->SetCharFilter(kDigitsOnly);
+    editor->SetCharFilter(kCartDigitsOnly);
     editor->Layout();
     CountEditors[static_cast<size_t>(r)] = editor;
   }
@@ -146,7 +146,7 @@ void THL_ShoppingCarForm::Toggle() {
 }
 
 void THL_ShoppingCarForm::Show() {
-  if (CartRefused()) return Hide();
+  if (CartWindowRefused()) return Hide();
   TSe_FixedForm::Show();
   if (ShoppingForm && ShoppingForm->Visible) ShoppingForm->Hide();
   Update();
@@ -229,7 +229,7 @@ void THL_ShoppingCarForm::Update() {
 }
 
 void THL_ShoppingCarForm::Draw() {
-  if (InFight()) {
+  if (CartInFight()) {
     Hide();
     return;
   }
@@ -250,7 +250,7 @@ void THL_ShoppingCarForm::Draw() {
     if (entry > m.CartLength) break;
     const TMallGoods& g = m.Cart[static_cast<size_t>(entry)];
     const int32_t top = at.Y + 75 + 59 * (r - 1);
-    StretchWhole(g.Icon, TRect{at.X + 147, top, at.X + 179, top + 32});
+    CartStretch(g.Icon, TRect{at.X + 147, top, at.X + 179, top + 32});
     if (g.Mark == 4)
       CachePicDB->DrawPic(CachePicDB->GetPicIndex("Icon_SpecItem"), at.X + 147, top, true, 0);
     const std::string price = std::to_string(ChargedPrice(g) * m.CartCounts[static_cast<size_t>(entry)]);
@@ -266,13 +266,13 @@ void THL_ShoppingCarForm::Draw() {
 }
 
 void THL_ShoppingCarForm::DeleteRow(int row) {
-  if (InFight() || HL_ShoppingManager == nullptr || row < 1 || row > kRows) return;
+  if (CartInFight() || HL_ShoppingManager == nullptr || row < 1 || row > kRows) return;
   THL_ShoppingManager& m = *HL_ShoppingManager;
   const int entry = std::max<int>(1, m.FirstShownLine) + row - 1;
   if (entry > m.CartLength) return;
-  const std::string name = NameOf(m.Cart[static_cast<size_t>(entry)].ItemId);
+  const std::string name = CartItemName(m.Cart[static_cast<size_t>(entry)].ItemId);
   m.RemoveCartEntry(entry);
-  SystemNotice("已將 ["_b5 + name + "] 自購物車刪除"_b5, kShortMs);
+  SystemNotice("已將 ["_b5 + name + "] 自購物車刪除"_b5, kCartNoticeMs);
   if (m.FirstShownLine > 1 && m.CartLength < m.FirstShownLine + 6) --m.FirstShownLine;
   if (m.CartLength == 0) m.FirstShownLine = 0;
   for (int r = 1; r <= kRows; ++r) CountEditors[static_cast<size_t>(r)]->SetText("");
@@ -281,14 +281,14 @@ void THL_ShoppingCarForm::DeleteRow(int row) {
 }
 
 void THL_ShoppingCarForm::Pay() {
-  if (CartRefused() || HL_ShoppingManager == nullptr) return;
+  if (CartWindowRefused() || HL_ShoppingManager == nullptr) return;
   Update();
   HL_ShoppingManager->AskToPay();
   Hide();
 }
 
 void THL_ShoppingCarForm::Back() {
-  if (InFight()) return;
+  if (CartInFight()) return;
   Hide();
   if (ShoppingForm) ShoppingForm->Show();
 }
@@ -320,7 +320,7 @@ void TArticleInfoForm::AddItem(uint16_t itemId, uint8_t count, uint16_t npcId) {
 void TArticleInfoForm::ShowBox(uint16_t boxItemId) {
   for (TCell& cell : Cells) cell = TCell{};
   ViewMode = kNothing;
-  Title = std::string(CutBig5(NameOf(boxItemId) + "內容一覽"_b5, kTitleBytes));
+  Title = std::string(CutBig5(CartItemName(boxItemId) + "內容一覽"_b5, kArticleTitleBytes));
   int entries = 0;
   if (boxItemId == kPetBox) {
     for (uint16_t item : PetBoxItems()) {
@@ -363,10 +363,10 @@ void TArticleInfoForm::Draw() {
     if (!cell.Visible) continue;
     const int32_t x = at.X + 12 + 150 * ((p - 1) / 10);
     const int32_t y = at.Y + 30 + 36 * ((p - 1) % 10);
-    if (FItem) StretchWhole(FItem->GetIconIndex(cell.ItemId), TRect{x, y, x + 32, y + 32});
-    std::string text = NameOf(cell.ItemId);
+    if (FItem) CartStretch(FItem->GetIconIndex(cell.ItemId), TRect{x, y, x + 32, y + 32});
+    std::string text = CartItemName(cell.ItemId);
     if (ViewMode == kItems && cell.Count >= 2)
-      text = std::string(CutBig5(text + "X", kCellNameBytes)) + std::to_string(cell.Count);
+      text = std::string(CutBig5(text + "X", kArticleCellNameBytes)) + std::to_string(cell.Count);
     DrawText(*back, x + 36, y + 8, text, style);
   }
 }

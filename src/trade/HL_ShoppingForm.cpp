@@ -34,45 +34,45 @@ THL_ShoppingForm* ShoppingForm = nullptr;
 namespace {
 
 // Stretches a whole picture into a box.
-void StretchWhole(int index, const TRect& box) {
+void MallStretch(int index, const TRect& box) {
   if (CachePicDB == nullptr || index < 0) return;
   CachePicDB->StretchDrawPic(index, box, 0, true,
                              TRect{0, 0, CachePicDB->GetPicWidth(index), CachePicDB->GetPicHeight(index)});
 }
 
-constexpr uint8_t kMallMajor = 75;
-constexpr int32_t kBriefMs = 1000;
-constexpr int32_t kShortMs = 1500;
-constexpr int32_t kPlainMs = 2000;
-constexpr int32_t kLongMs = 3000;
-constexpr uint16_t kNoCornerScene = 10072;
-constexpr size_t kRowNameBytes = 12;
-constexpr size_t kTextCut = 54;
-constexpr uint8_t kForgeLimit = 200;
-constexpr int32_t kForgeCost = 3;
-constexpr uint16_t kEnhanceProbe = 11101;
+constexpr uint8_t kMallFormMajor = 75;
+constexpr int32_t kMallBriefMs = 1000;
+constexpr int32_t kMallShortMs = 1500;
+constexpr int32_t kMallPlainMs = 2000;
+constexpr int32_t kMallLongMs = 3000;
+constexpr uint16_t kMallNoCornerScene = 10072;
+constexpr size_t kMallRowNameBytes = 12;
+constexpr size_t kMallTextCut = 54;
+constexpr uint8_t kMallForgeLimit = 200;
+constexpr int32_t kMallForgeCost = 3;
+constexpr uint16_t kMallEnhanceProbe = 11101;
 // The game codes of the corner's ten entries and the picture each is drawn with.
-constexpr std::array<uint8_t, 11> kGameCodes = {0, 21, 7, 8, 16, 19, 22, 10, 14, 9, 6};
-constexpr std::array<uint8_t, 11> kGamePictures = {0, 9, 2, 3, 4, 5, 10, 7, 8, 1, 6};
+constexpr std::array<uint8_t, 11> kMallGameCodes = {0, 21, 7, 8, 16, 19, 22, 10, 14, 9, 6};
+constexpr std::array<uint8_t, 11> kMallGamePictures = {0, 9, 2, 3, 4, 5, 10, 7, 8, 1, 6};
 // The mini-games the mall may open over (0: none runs).
-constexpr std::array<int, 13> kMallGames = {0, 6, 7, 8, 9, 10, 11, 12, 14, 16, 19, 21, 22};
+constexpr std::array<int, 13> kMallOpenGames = {0, 6, 7, 8, 9, 10, 11, 12, 14, 16, 19, 21, 22};
 // The two outfits: their pieces for slots 1..6 and the figure kinds they fit.
-struct TOutfit {
+struct TMallOutfit {
   uint16_t ItemId;
   std::array<uint16_t, 7> Pieces;
   std::array<int, 2> Kinds;
 };
-constexpr std::array<TOutfit, 2> kOutfits = {{
+constexpr std::array<TMallOutfit, 2> kMallOutfits = {{
     {35131, {0, 22529, 21315, 0, 0, 24222, 0}, {1, 3}},
     {35132, {0, 22530, 21316, 0, 0, 24223, 0}, {2, 4}},
 }};
 
 // The enhance table: a family key and the items of levels 0..10 (0: the family ends).
-struct TEnhanceRow {
+struct TMallEnhanceRow {
   uint16_t Key;
   std::array<uint16_t, 11> Levels;
 };
-constexpr TEnhanceRow kEnhanceRows[] = {
+constexpr TMallEnhanceRow kMallEnhanceRows[] = {
     {19681, {11101, 11103, 11105, 11107, 11110, 11048, 11117, 11130, 11133, 11138, 11146}},
     {19682, {11102, 11104, 11106, 11108, 11111, 11050, 11118, 11131, 11134, 11139, 11147}},
     {20301, {12072, 12074, 12076, 12078, 12080, 12082, 12504, 12093, 12096, 12099, 12116}},
@@ -104,20 +104,20 @@ constexpr TEnhanceRow kEnhanceRows[] = {
     {50711, {12128, 12155, 12156, 12157, 12158, 12159, 12160, 12161, 12162, 12163, 12164}},
 };
 
-TItemRecord RecordOf(uint16_t itemId) {
+TItemRecord MallRecordOf(uint16_t itemId) {
   if (FItem == nullptr || FItem->IndexOfId(itemId) == 0) return {};
   return FItem->Record(FItem->IndexOfId(itemId));
 }
 
-std::string NameOf(uint16_t itemId) {
+std::string MallItemName(uint16_t itemId) {
   return FItem ? FItem->GetName(itemId) : std::string();
 }
 
-bool InFight() {
+bool MallInFight() {
   return IsFighting(g_Player);
 }
 
-int EffectStat(uint16_t code) {
+int MallEffectStat(uint16_t code) {
   switch (code) {
     case 207:
       return THL_ShoppingForm::kMaxHp;
@@ -138,7 +138,7 @@ int EffectStat(uint16_t code) {
   }
 }
 
-std::string EffectName(uint16_t code) {
+std::string MallEffectName(uint16_t code) {
   switch (code) {
     case 25:
       return "Hp";
@@ -169,36 +169,36 @@ std::string EffectName(uint16_t code) {
   }
 }
 
-bool HasEffect(uint16_t code) {
+bool MallHasEffect(uint16_t code) {
   return code != 0 && code != 250;
 }
 
-std::string EffectText(const TItemRecord& r, uint16_t code, uint32_t biased) {
+std::string MallEffectText(const TItemRecord& r, uint16_t code, uint32_t biased) {
   const int64_t value = int64_t{biased} - 100;
-  std::string text = EffectName(code);
+  std::string text = MallEffectName(code);
   if (value > 0) text += "+" + std::to_string(value);
   if (value < 0) text += std::to_string(value);
   if ((code == 36 && r.Kind == 113) || (code == 100 && r.Kind == 119)) text += "%";
   return text;
 }
 
-void JoinComma(std::string& text, const std::string& more) {
+void MallJoinComma(std::string& text, const std::string& more) {
   if (!text.empty()) text += ", ";
   text += more;
 }
 
 bool MallGameAllowed(int code) {
-  return std::find(kMallGames.begin(), kMallGames.end(), code) != kMallGames.end();
+  return std::find(kMallOpenGames.begin(), kMallOpenGames.end(), code) != kMallOpenGames.end();
 }
 
-bool MallOpenRefused() {
-  if (InFight()) return true;
+bool MallWindowRefused() {
+  if (MallInFight()) return true;
   if (Form1 == nullptr) return false;
   const TFormInputHooks& h = Form1->InputHooks;
   return Ask(h.StarSky, false) || !MallGameAllowed(Ask(h.MiniGame, 0)) || Ask(h.QuizVisible, false);
 }
 
-TThing* BagSlot(uint8_t slot) {
+TThing* MallBagSlot(uint8_t slot) {
   if (PlayerStores == nullptr || slot < 1 || slot > kBagSlots) return nullptr;
   return &PlayerStores->Bag[slot];
 }
@@ -207,7 +207,7 @@ TThing* BagSlot(uint8_t slot) {
 
 namespace {
 
-std::string MallSuffix(const TMallGoods& goods) {
+std::string MallNameSuffix(const TMallGoods& goods) {
   std::string suffix;
   if (goods.Category == 4) suffix = "(" + std::to_string(goods.Quantity) + "個"_b5 + ")";
   if (FItem && FItem->HasUseCount(goods.ItemId)) {
@@ -221,8 +221,8 @@ std::string MallSuffix(const TMallGoods& goods) {
 }  // namespace
 
 std::string MallGoodsName(const TMallGoods& goods, size_t lineBytes) {
-  std::string name = NameOf(goods.ItemId);
-  const std::string suffix = MallSuffix(goods);
+  std::string name = MallItemName(goods.ItemId);
+  const std::string suffix = MallNameSuffix(goods);
   if (!suffix.empty() && name.size() % lineBytes + suffix.size() > lineBytes)
     name.append(lineBytes - name.size() % lineBytes, ' ');
   return name + suffix;
@@ -230,27 +230,27 @@ std::string MallGoodsName(const TMallGoods& goods, size_t lineBytes) {
 
 std::string MallCartName(const TMallGoods& goods) {
   constexpr size_t kStep = 8;
-  std::string name = NameOf(goods.ItemId);
-  const std::string suffix = MallSuffix(goods);
+  std::string name = MallItemName(goods.ItemId);
+  const std::string suffix = MallNameSuffix(goods);
   if (!suffix.empty() && name.size() % kStep >= 3) name.append(kStep - name.size() % kStep, ' ');
   return name + suffix;
 }
 
 std::string MallGoodsDescription(uint16_t itemId, int playerLevel) {
-  const TItemRecord r = RecordOf(itemId);
+  const TItemRecord r = MallRecordOf(itemId);
   std::string text;
   if (playerLevel < r.Level) text = "需求等級"_b5 + std::to_string(r.Level) + ", ";
-  const bool effects = HasEffect(r.Effect1) || HasEffect(r.Effect2);
+  const bool effects = MallHasEffect(r.Effect1) || MallHasEffect(r.Effect2);
   const bool bottle = FItem && FItem->GetRefillBottleKind(itemId) != 0;
   if (!effects || bottle) {
     text += r.Description;
-    return std::string(CutBig5(text, kTextCut));
+    return std::string(CutBig5(text, kMallTextCut));
   }
   std::string list;
-  if (HasEffect(r.Effect1) && !EffectName(r.Effect1).empty())
-    JoinComma(list, EffectText(r, r.Effect1, r.Effect1Value));
-  if (HasEffect(r.Effect2) && !EffectName(r.Effect2).empty())
-    JoinComma(list, EffectText(r, r.Effect2, r.Effect2Value));
+  if (MallHasEffect(r.Effect1) && !MallEffectName(r.Effect1).empty())
+    MallJoinComma(list, MallEffectText(r, r.Effect1, r.Effect1Value));
+  if (MallHasEffect(r.Effect2) && !MallEffectName(r.Effect2).empty())
+    MallJoinComma(list, MallEffectText(r, r.Effect2, r.Effect2Value));
   if (r.Kind == 137 && r.SubIndex != 0) {
     if (!list.empty()) list += ",";
     list += std::string(" ") + "具"_b5 + std::to_string(2 * r.SubIndex + 10) + "%" + "爆擊可能"_b5;
@@ -262,9 +262,9 @@ std::string MallGoodsDescription(uint16_t itemId, int playerLevel) {
       list += std::string(" ") + "具"_b5 + std::to_string(value - 100) + "%" + "抗封印效果"_b5;
     }
   }
-  if (itemId == 33052) JoinComma(list, std::string(" ") + "不可轉讓，不可對玩家使用"_b5);
-  if (itemId == 33055) JoinComma(list, "攻擊敵方全體，不可轉讓，不可對玩家使用"_b5);
-  if (itemId == 33053) JoinComma(list, "丟向敵人使其生命值減少一半，不可轉讓，不可對玩家使用"_b5);
+  if (itemId == 33052) MallJoinComma(list, std::string(" ") + "不可轉讓，不可對玩家使用"_b5);
+  if (itemId == 33055) MallJoinComma(list, "攻擊敵方全體，不可轉讓，不可對玩家使用"_b5);
+  if (itemId == 33053) MallJoinComma(list, "丟向敵人使其生命值減少一半，不可轉讓，不可對玩家使用"_b5);
   return text + list;
 }
 
@@ -283,10 +283,10 @@ THL_ShoppingForm::THL_ShoppingForm() {
     TabButtons[static_cast<size_t>(n)] = MakePictureButton(
         *this, "ShopTab_" + std::to_string(n), 74 * n + 159, 12, 74, 22, [this, n] { TabClick(n); });
   PointsButton = MakePictureButton(*this, "Btn_ShopPoint_1", 16, 38, 106, 21, [this] {
-    if (!InFight()) SetSide(THL_ShoppingManager::kPointsSide);
+    if (!MallInFight()) SetSide(THL_ShoppingManager::kPointsSide);
   });
   BonusButton = MakePictureButton(*this, "Btn_Bonus_1", 101, 38, 106, 21, [this] {
-    if (!InFight()) SetSide(THL_ShoppingManager::kBonusSide);
+    if (!MallInFight()) SetSide(THL_ShoppingManager::kBonusSide);
   });
   PrevArrow = MakePictureButton(*this, "Btn_ArrowL_8", 415, 486, 0, 0, [this] { PrevPage(); },
                                 "上一頁"_b5);
@@ -295,7 +295,7 @@ THL_ShoppingForm::THL_ShoppingForm() {
   PrevPageButton = MakePictureButton(*this, "Btn_PrePage_1", 225, 523, 0, 0, [this] { PrevPage(); });
   NextPageButton = MakePictureButton(*this, "Btn_NextPage_1", 359, 523, 0, 0, [this] { NextPage(); });
   const auto cart = [] {
-    if (InFight() || HL_ShoppingManager == nullptr) return;
+    if (MallInFight() || HL_ShoppingManager == nullptr) return;
     if (HL_ShoppingManager->Side != THL_ShoppingManager::kPointsSide || ShoppingCarForm == nullptr)
       return;
     ShoppingCarForm->RefreshCounts();
@@ -305,18 +305,18 @@ THL_ShoppingForm::THL_ShoppingForm() {
   PayButton = MakePictureButton(*this, "Btn_PayOff", 591, 523, 0, 0, cart);
   MakePictureButton(*this, "Btn_Exit", 681, 523, 0, 0, [this] { Hide(); });
   MakePictureButton(*this, "Btn_ExchangeLockSet", 423, 523, 0, 0, [] {
-    if (!InFight() && ExchangeLockForm) ExchangeLockForm->Show();
+    if (!MallInFight() && ExchangeLockForm) ExchangeLockForm->Show();
   });
   MakePictureButton(*this, "Btn_ArrowL_8", 32, 294, 0, 0, [this] { TurnFigure(-1); });
   MakePictureButton(*this, "Btn_ArrowR_8", 170, 294, 0, 0, [this] { TurnFigure(1); });
   MakePictureButton(*this, "Btn_Reset", 83, 481, 0, 0, [this] {
-    if (!InFight()) ResetFigure();
+    if (!MallInFight()) ResetFigure();
   });
   ForgeConfirmButton = MakePictureButton(*this, "Btn_confirm_1", 564, 352, 0, 0, [this] {
-    if (!InFight()) ForgeConfirm();
+    if (!MallInFight()) ForgeConfirm();
   });
   ForgeCancelButton = MakePictureButton(*this, "Btn_Cancel_1", 637, 352, 0, 0, [this] {
-    if (!InFight() && !ForgePending) ClearForgeSelection();
+    if (!MallInFight() && !ForgePending) ClearForgeSelection();
   });
   SetWidgetsByTab();
 }
@@ -326,7 +326,7 @@ THL_ShoppingForm::~THL_ShoppingForm() {
 }
 
 bool THL_ShoppingForm::Refused() const {
-  return InFight();
+  return MallInFight();
 }
 
 void THL_ShoppingForm::Toggle() {
@@ -338,10 +338,10 @@ void THL_ShoppingForm::Toggle() {
 
 void THL_ShoppingForm::Show() {
   if (CrossServerMode()) {
-    SystemNotice("遠境伺服器無法使用該功能"_b5, kLongMs);
+    SystemNotice("遠境伺服器無法使用該功能"_b5, kMallLongMs);
     return Hide();
   }
-  if (MallOpenRefused()) return Hide();
+  if (MallWindowRefused()) return Hide();
   if (!ForgePending) ClearForgeSelection();
   SetSide(THL_ShoppingManager::kPointsSide);
   TSe_FixedForm::Show();
@@ -405,15 +405,15 @@ void THL_ShoppingForm::SelectTab(int tab) {
 }
 
 void THL_ShoppingForm::TabClick(int tab) {
-  if (InFight()) return;
+  if (MallInFight()) return;
   if (tab == kGameTab) {
     if (!GameCornerEnabled) {
-      SystemNotice("暫不開放"_b5, kBriefMs);
+      SystemNotice("暫不開放"_b5, kMallBriefMs);
       if (CurrentTab == kGameTab) SelectTab(1);
       return;
     }
-    if (g_Player && g_Player->SceneId == kNoCornerScene) {
-      SystemNotice("本場景無法使用此功能"_b5, kBriefMs);
+    if (g_Player && g_Player->SceneId == kMallNoCornerScene) {
+      SystemNotice("本場景無法使用此功能"_b5, kMallBriefMs);
       return;
     }
   }
@@ -446,7 +446,7 @@ void THL_ShoppingForm::SetWidgetsByTab() {
 }
 
 void THL_ShoppingForm::NextPage() {
-  if (InFight() || HL_ShoppingManager == nullptr) return;
+  if (MallInFight() || HL_ShoppingManager == nullptr) return;
   if (CurrentTab == kGameTab)
     GamePage = std::min(2, GamePage + 1);
   else
@@ -455,7 +455,7 @@ void THL_ShoppingForm::NextPage() {
 }
 
 void THL_ShoppingForm::PrevPage() {
-  if (InFight() || HL_ShoppingManager == nullptr) return;
+  if (MallInFight() || HL_ShoppingManager == nullptr) return;
   if (CurrentTab == kGameTab)
     GamePage = std::max(1, GamePage - 1);
   else
@@ -526,7 +526,7 @@ const TMallRowText& THL_ShoppingForm::RowText(int row) {
   }
   TMallRowText& text = rowTexts_[static_cast<size_t>(row)];
   if (!rowTextsKept_[static_cast<size_t>(row)]) {
-    text.Name = MallGoodsName(*g, kRowNameBytes);
+    text.Name = MallGoodsName(*g, kMallRowNameBytes);
     text.Description = MallGoodsDescription(g->ItemId, g_Player ? g_Player->Level : 0);
     rowTextsKept_[static_cast<size_t>(row)] = true;
   }
@@ -536,9 +536,9 @@ const TMallRowText& THL_ShoppingForm::RowText(int row) {
 void THL_ShoppingForm::AddRowToCart(int row) {
   if (HL_ShoppingManager == nullptr) return;
   THL_ShoppingManager& m = *HL_ShoppingManager;
-  if (CheckMallTradeLock(true) || InFight()) return;
+  if (CheckMallTradeLock(true) || MallInFight()) return;
   if (m.CartLength >= THL_ShoppingManager::kCartRoom) {
-    SystemNotice("購物車已滿"_b5, kShortMs);
+    SystemNotice("購物車已滿"_b5, kMallShortMs);
     return;
   }
   const TMallGoods* g = RowGoods(row);
@@ -546,23 +546,23 @@ void THL_ShoppingForm::AddRowToCart(int row) {
   const TMallGoods goods = *g;
   m.AddToCart(goods);
   if (ShoppingCarForm) ShoppingCarForm->RefreshCounts();
-  SystemNotice("已將 ["_b5 + NameOf(goods.ItemId) + "] 加入購物車"_b5, kShortMs);
+  SystemNotice("已將 ["_b5 + MallItemName(goods.ItemId) + "] 加入購物車"_b5, kMallShortMs);
   if (ShoppingCarForm) ShoppingCarForm->Show();
 }
 
 void THL_ShoppingForm::BuyRowWithBonus(int row) {
   if (HL_ShoppingManager == nullptr) return;
   THL_ShoppingManager& m = *HL_ShoppingManager;
-  if (CheckMallTradeLock(true) || InFight()) return;
+  if (CheckMallTradeLock(true) || MallInFight()) return;
   const TMallGoods* g = RowGoods(row);
   if (g == nullptr || !m.IsGoodsListed(g->ItemId, g->Category, g->Quantity)) return;
   if (m.BonusBalance < ChargedPrice(*g)) {
-    SystemNotice("擁有紅利點數不足，無法交易"_b5, kShortMs);
+    SystemNotice("擁有紅利點數不足，無法交易"_b5, kMallShortMs);
     return;
   }
   m.BonusSelection = *g;
   if (ServiceTalkMsgForm == nullptr) return;
-  ServiceTalkMsgForm->ShowQuestion("購買 ["_b5 + NameOf(g->ItemId) + "]\r" + "確定嗎? "_b5, true,
+  ServiceTalkMsgForm->ShowQuestion("購買 ["_b5 + MallItemName(g->ItemId) + "]\r" + "確定嗎? "_b5, true,
                                    false,
                                    [] {
                                      if (HL_ShoppingManager) HL_ShoppingManager->BuyWithBonus();
@@ -571,7 +571,7 @@ void THL_ShoppingForm::BuyRowWithBonus(int row) {
 }
 
 void THL_ShoppingForm::TurnFigure(int step) {
-  if (InFight()) return;
+  if (MallInFight()) return;
   static constexpr std::array<std::array<uint8_t, 2>, 3> kRange = {{{8, 15}, {16, 17}, {46, 53}}};
   const auto& range = kRange[std::min<size_t>(PoseMode, 2)];
   int frame = FigureFrame + step;
@@ -599,26 +599,26 @@ void THL_ShoppingForm::TryPiece(uint16_t itemId, uint8_t slot, bool takeOff) {
   if (slot < 1 || slot > 6) return;
   const uint16_t old = TriedItems[slot];
   const auto apply = [this](uint16_t id, int sign) {
-    const TItemRecord r = RecordOf(id);
-    const int a = EffectStat(r.Effect1);
-    const int b = EffectStat(r.Effect2);
+    const TItemRecord r = MallRecordOf(id);
+    const int a = MallEffectStat(r.Effect1);
+    const int b = MallEffectStat(r.Effect2);
     if (a >= 0) TryBonus[static_cast<size_t>(a)] += sign * (static_cast<int32_t>(r.Effect1Value) - 100);
     if (b >= 0) TryBonus[static_cast<size_t>(b)] += sign * (static_cast<int32_t>(r.Effect2Value) - 100);
   };
   if (old != 0) apply(old, -1);
   if (takeOff) {
     TriedItems[slot] = 0;
-    SystemNotice("已將試穿的 ["_b5 + NameOf(itemId) + "] 卸下了"_b5, kShortMs);
+    SystemNotice("已將試穿的 ["_b5 + MallItemName(itemId) + "] 卸下了"_b5, kMallShortMs);
   } else {
     apply(itemId, 1);
     TriedItems[slot] = itemId;
-    SystemNotice("試穿 ["_b5 + NameOf(itemId) + "]", kShortMs);
+    SystemNotice("試穿 ["_b5 + MallItemName(itemId) + "]", kMallShortMs);
   }
   if (HL_ShoppingManager) HL_ShoppingManager->TryOnFlag = 0;
 }
 
 void THL_ShoppingForm::TryOnRow(int row) {
-  if (InFight()) return;
+  if (MallInFight()) return;
   if (BoxItemId != 0) {
     if (ArticleInfoForm) {
       ArticleInfoForm->ShowBox(BoxItemId);
@@ -631,11 +631,11 @@ void THL_ShoppingForm::TryOnRow(int row) {
   const TMallGoods* g = RowGoods(row);
   if (g == nullptr || (g->Category != 1 && g->Category != 2) || FItem == nullptr) return;
   LastTriedRow = static_cast<uint8_t>(row);
-  for (const TOutfit& outfit : kOutfits) {
+  for (const TMallOutfit& outfit : kMallOutfits) {
     if (g->ItemId != outfit.ItemId) continue;
     const int kind = g_Player ? g_Player->BodyType : 0;
     if (kind != outfit.Kinds[0] && kind != outfit.Kinds[1]) {
-      SystemNotice("不適用此裝備"_b5, kPlainMs);
+      SystemNotice("不適用此裝備"_b5, kMallPlainMs);
       return;
     }
     for (uint8_t slot = 1; slot <= 6; ++slot) {
@@ -647,14 +647,14 @@ void THL_ShoppingForm::TryOnRow(int row) {
   const uint16_t packed = FItem->GetPackedItemId(g->ItemId);
   const uint16_t item = packed != 0 ? packed : g->ItemId;
   const uint8_t slot = FItem->GetEquipSlot(item);
-  if (slot < 1 || slot > 6 || RecordOf(item).Owner != 0) return;
+  if (slot < 1 || slot > 6 || MallRecordOf(item).Owner != 0) return;
   TryPiece(item, slot, TriedItems[slot] == item);
 }
 
 void THL_ShoppingForm::GameClick(int entry) {
-  if (entry < 1 || entry > kGames || InFight() || CheckMallTradeLock(true)) return;
+  if (entry < 1 || entry > kGames || MallInFight() || CheckMallTradeLock(true)) return;
   GamePending = true;
-  if (FConnect) FConnect->SedMessage(kMallMajor, 4, kGameCodes[static_cast<size_t>(entry)]);
+  if (FConnect) FConnect->SedMessage(kMallFormMajor, 4, kMallGameCodes[static_cast<size_t>(entry)]);
 }
 
 void THL_ShoppingForm::RevGameCorner(uint8_t enabled) {
@@ -690,7 +690,7 @@ void THL_ShoppingForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void THL_ShoppingForm::ClickGoodsArea() {
-  if (!Visible || InFight()) return;
+  if (!Visible || MallInFight()) return;
   if (CurrentTab == kGameTab) {
     const int entry = GameAt(mouseX_, mouseY_);
     if (entry != 0) GameClick(entry);
@@ -702,11 +702,11 @@ void THL_ShoppingForm::ClickGoodsArea() {
 // The forge corner.
 
 bool THL_ShoppingForm::EnhanceLevel(uint16_t itemId, int& row, int& level) {
-  const uint16_t key = RecordOf(itemId).ValueWord;
-  for (size_t r = 0; r < std::size(kEnhanceRows); ++r) {
-    if (kEnhanceRows[r].Key != key) continue;
-    for (size_t l = 0; l < kEnhanceRows[r].Levels.size(); ++l) {
-      if (itemId != 0 && kEnhanceRows[r].Levels[l] == itemId) {
+  const uint16_t key = MallRecordOf(itemId).ValueWord;
+  for (size_t r = 0; r < std::size(kMallEnhanceRows); ++r) {
+    if (kMallEnhanceRows[r].Key != key) continue;
+    for (size_t l = 0; l < kMallEnhanceRows[r].Levels.size(); ++l) {
+      if (itemId != 0 && kMallEnhanceRows[r].Levels[l] == itemId) {
         row = static_cast<int>(r);
         level = static_cast<int>(l);
         return true;
@@ -717,35 +717,35 @@ bool THL_ShoppingForm::EnhanceLevel(uint16_t itemId, int& row, int& level) {
 }
 
 int THL_ShoppingForm::ForgeKindOf(uint8_t slot, bool show) const {
-  const TThing* thing = BagSlot(slot);
+  const TThing* thing = MallBagSlot(slot);
   if (thing == nullptr || thing->ItemId == 0 || thing->Count == 0 || FItem == nullptr) return 0;
   const uint16_t id = thing->ItemId;
   const auto refuse = [show](const std::string& text, int32_t ms) {
     if (show) SystemNotice(text, ms);
     return 0;
   };
-  if (id == 18071 || id == 18089) return refuse(NameOf(id) + "不可鍛造"_b5, kLongMs);
+  if (id == 18071 || id == 18089) return refuse(MallItemName(id) + "不可鍛造"_b5, kMallLongMs);
   if (FItem->IsShopEquipment(id)) return 2;
-  const TItemRecord r = RecordOf(id);
-  if (r.EquipSlot < 1 || r.EquipSlot > 5) return refuse("此物品不可鍛造"_b5, kBriefMs);
-  if (r.Owner != 0) return refuse("專屬裝備不可鍛造"_b5, kBriefMs);
-  if ((r.Flags & kItemShopFlag) != 0 || (!HasEffect(r.Effect1) && !HasEffect(r.Effect2)))
-    return refuse("此物品不可鍛造"_b5, kBriefMs);
-  if (thing->ForgeLevel >= kForgeLimit) return refuse("已達鍛造上限"_b5, kBriefMs);
+  const TItemRecord r = MallRecordOf(id);
+  if (r.EquipSlot < 1 || r.EquipSlot > 5) return refuse("此物品不可鍛造"_b5, kMallBriefMs);
+  if (r.Owner != 0) return refuse("專屬裝備不可鍛造"_b5, kMallBriefMs);
+  if ((r.Flags & kItemShopFlag) != 0 || (!MallHasEffect(r.Effect1) && !MallHasEffect(r.Effect2)))
+    return refuse("此物品不可鍛造"_b5, kMallBriefMs);
+  if (thing->ForgeLevel >= kMallForgeLimit) return refuse("已達鍛造上限"_b5, kMallBriefMs);
   return 1;
 }
 
 bool THL_ShoppingForm::ForgeTake(uint8_t slot) {
-  const TThing* thing = BagSlot(slot);
+  const TThing* thing = MallBagSlot(slot);
   if (thing == nullptr) return false;
   if (FItem && FItem->GetTimeLimit(thing->ItemId) != 0) {
-    SystemNotice("時效性物品無法鍛造"_b5, kBriefMs);
+    SystemNotice("時效性物品無法鍛造"_b5, kMallBriefMs);
     return false;
   }
   if (ThingManage) {
     if (ThingManage->CheckSlotLocked(slot, true, 0) != 0) return false;
     if (!ThingManage->IsSlotFree(slot)) {
-      SystemNotice("物品鎖定中,無法執行操作"_b5, kBriefMs);
+      SystemNotice("物品鎖定中,無法執行操作"_b5, kMallBriefMs);
       return false;
     }
   }
@@ -764,17 +764,17 @@ void THL_ShoppingForm::ForgeCellClick(int cell) {
   if (cell < 1 || cell > kForgeCells || ForgePending || CheckMallTradeLock(true)) return;
   const auto slot = static_cast<uint8_t>(cell);
   if (slot == ForgeSlot) {
-    SystemNotice("已鎖定"_b5, kBriefMs);
+    SystemNotice("已鎖定"_b5, kMallBriefMs);
     return;
   }
   ClearForgeSelection();
-  const TThing* thing = BagSlot(slot);
+  const TThing* thing = MallBagSlot(slot);
   if (thing == nullptr || thing->ItemId == 0 || thing->Count == 0 || thing->Condition != 0) return;
   const int kind = ForgeKindOf(slot, true);
   if (kind == 0 || !ForgeTake(slot)) return;
   ForgeSlot = slot;
   EnhanceMode = kind == 2;
-  ForgeCost = EnhanceMode ? 0 : kForgeCost;
+  ForgeCost = EnhanceMode ? 0 : kMallForgeCost;
   int row = 0;
   int level = 0;
   if (EnhanceMode && EnhanceLevel(thing->ItemId, row, level))
@@ -790,9 +790,9 @@ int THL_ShoppingForm::TokenCount() const {
 }
 
 void THL_ShoppingForm::ForgeConfirm() {
-  const TThing* thing = BagSlot(ForgeSlot);
+  const TThing* thing = MallBagSlot(ForgeSlot);
   if (thing == nullptr || thing->ItemId == 0 || ServiceTalkMsgForm == nullptr) return;
-  const std::string name = NameOf(thing->ItemId);
+  const std::string name = MallItemName(thing->ItemId);
   const auto ask = [this](const std::string& text) {
     ServiceTalkMsgForm->ShowQuestion(
         text, true, false, [this] { ForgeSend(); },
@@ -805,12 +805,12 @@ void THL_ShoppingForm::ForgeConfirm() {
     int row = 0;
     int level = 0;
     if (!EnhanceLevel(thing->ItemId, row, level)) return;
-    if (level >= 10 || kEnhanceRows[static_cast<size_t>(row)].Levels[static_cast<size_t>(level + 1)] == 0) {
-      SystemNotice("已達強化上限"_b5, kBriefMs);
+    if (level >= 10 || kMallEnhanceRows[static_cast<size_t>(row)].Levels[static_cast<size_t>(level + 1)] == 0) {
+      SystemNotice("已達強化上限"_b5, kMallBriefMs);
       return;
     }
-    if (ItemGrid && ItemGrid->FindFreeSlot(kEnhanceProbe) == 0) {
-      SystemNotice("物品欄已滿"_b5, kBriefMs);
+    if (ItemGrid && ItemGrid->FindFreeSlot(kMallEnhanceProbe) == 0) {
+      SystemNotice("物品欄已滿"_b5, kMallBriefMs);
       return;
     }
     return ask("[ " + name + " ] " + "強化"_b5 + "\r" + "需要使用強化卷"_b5 + " #R " +
@@ -843,29 +843,29 @@ void THL_ShoppingForm::ForgeSend() {
   if (kind == 0) return;
   if (kind == 1 && TokenCount() == 0 && HL_ShoppingManager &&
       HL_ShoppingManager->PointsBalance < ForgeCost) {
-    SystemNotice("擁有點數不足"_b5, kBriefMs);
+    SystemNotice("擁有點數不足"_b5, kMallBriefMs);
     return;
   }
   if (ThingManage && !ThingManage->IsSlotFree(ForgeSlot)) {
-    SystemNotice("物品鎖定中,無法執行操作"_b5, kBriefMs);
+    SystemNotice("物品鎖定中,無法執行操作"_b5, kMallBriefMs);
     return;
   }
   ForgePending = true;
-  if (FConnect) FConnect->SedMessage(kMallMajor, 3, 0);
+  if (FConnect) FConnect->SedMessage(kMallFormMajor, 3, 0);
 }
 
 void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level, uint8_t bound) {
   const auto forgeLine = [](uint16_t itemId, uint8_t oldLevel, const std::string& what) {
-    std::string text = "[ " + NameOf(itemId);
+    std::string text = "[ " + MallItemName(itemId);
     if (oldLevel != 0) text += "+" + std::to_string(oldLevel);
     return text + " ] " + what;
   };
   switch (kind) {
     case 1: {
       // A slot outside the bag names nothing and changes nothing.
-      TThing* thing = BagSlot(slot);
+      TThing* thing = MallBagSlot(slot);
       if (thing == nullptr) return;
-      SystemNotice(forgeLine(thing->ItemId, thing->ForgeLevel, "鍛造成功"_b5), kLongMs);
+      SystemNotice(forgeLine(thing->ItemId, thing->ForgeLevel, "鍛造成功"_b5), kMallLongMs);
       thing->ForgeLevel = level;
       thing->Attr11 = bound;
       PlaySoundFile("sound\\SEB0300.wav");
@@ -875,8 +875,8 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
       return;
     }
     case 2: {
-      const TThing* thing = BagSlot(ForgeSlot);
-      if (thing != nullptr) SystemNotice(forgeLine(thing->ItemId, thing->ForgeLevel, "鍛造失敗"_b5), kLongMs);
+      const TThing* thing = MallBagSlot(ForgeSlot);
+      if (thing != nullptr) SystemNotice(forgeLine(thing->ItemId, thing->ForgeLevel, "鍛造失敗"_b5), kMallLongMs);
       ForgePending = false;
       RepeatMode = true;
       return;
@@ -885,18 +885,18 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
       return;
     case 4:
     case 5:
-      SystemNotice(kind == 4 ? std::string("擁有點數不足,鍛造失敗"_b5) : std::string("擁有強化卷不足,無法進行強化"_b5), kLongMs);
+      SystemNotice(kind == 4 ? std::string("擁有點數不足,鍛造失敗"_b5) : std::string("擁有強化卷不足,無法進行強化"_b5), kMallLongMs);
       ForgePending = false;
       return;
     case 6:
-      SystemNotice("強化成功"_b5, kShortMs);
+      SystemNotice("強化成功"_b5, kMallShortMs);
       PlaySoundFile("sound\\SEB0300.wav");
       ForgePending = false;
       ClearForgeSelection();
       return;
     case 7:
     case 8:
-      SystemNotice("強化失敗"_b5, kShortMs);
+      SystemNotice("強化失敗"_b5, kMallShortMs);
       ForgePending = false;
       ClearForgeSelection();
       return;
@@ -908,7 +908,7 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
 // Drawing.
 
 void THL_ShoppingForm::Draw() {
-  if (FCtrl == nullptr || FCtrl->InGame == 0 || InFight()) {
+  if (FCtrl == nullptr || FCtrl->InGame == 0 || MallInFight()) {
     Hide();
     return;
   }
@@ -952,7 +952,7 @@ void THL_ShoppingForm::DrawRows(TPoint at) {
     if (g == nullptr) continue;
     const int32_t top = at.Y + 40 * r + 22;
     const int32_t left = at.X + 239;
-    const TItemRecord rec = RecordOf(g->ItemId);
+    const TItemRecord rec = MallRecordOf(g->ItemId);
     const int w = std::max<int>(1, rec.Width);
     const int h = std::max<int>(1, rec.Height);
     TRect box{left, top, left + 32, top + 32};
@@ -963,7 +963,7 @@ void THL_ShoppingForm::DrawRows(TPoint at) {
       const int width = (64 * w / h + 1) / 2;
       box = TRect{left + (32 - width) / 2, top, left + (32 - width) / 2 + width, top + 32};
     }
-    StretchWhole(g->Icon, box);
+    MallStretch(g->Icon, box);
     const TMallRowText& text = RowText(r);
     TTextStyle name = style;
     name.LineHeight = 15;
@@ -1002,7 +1002,7 @@ void THL_ShoppingForm::DrawGameCorner(TPoint at) {
     const int32_t x = at.X + (p % 2 == 1 ? 236 : 502);
     const int32_t y = at.Y + 50 + 104 * ((p - 1) / 2);
     CachePicDB->DrawPic(
-        CachePicDB->GetPicIndex("Icon_Game777_" + std::to_string(kGamePictures[static_cast<size_t>(e)])),
+        CachePicDB->GetPicIndex("Icon_Game777_" + std::to_string(kMallGamePictures[static_cast<size_t>(e)])),
         x, y, true, 0);
     if (e == GameHovered) CachePicDB->DrawPic(CachePicDB->GetPicIndex("Icon_Game777_0"), x, y, true, 0);
   }
@@ -1021,7 +1021,7 @@ void THL_ShoppingForm::DrawForgeCorner(TPoint at) {
       CachePicDB->DrawPic(FItem->GetIconIndex(t.ItemId), at.X + 274 + 34 * ((i - 1) % 5),
                           at.Y + 50 + 34 * ((i - 1) / 5), true, 0);
     }
-    if (const TThing* t = BagSlot(ForgeSlot))
+    if (const TThing* t = MallBagSlot(ForgeSlot))
       CachePicDB->DrawPic(FItem->GetIconIndex(t->ItemId), at.X + 610, at.Y + 212, true, 0);
   }
   TTextStyle style;
@@ -1030,7 +1030,7 @@ void THL_ShoppingForm::DrawForgeCorner(TPoint at) {
   std::string level = "0";
   if (!EnhanceLevelText.empty())
     level = EnhanceLevelText;
-  else if (const TThing* t = BagSlot(ForgeSlot))
+  else if (const TThing* t = MallBagSlot(ForgeSlot))
     level = "+" + std::to_string(t->ForgeLevel);
   DrawText(*back, at.X + 700 - TextWidth(level, style), at.Y + 250, level, style);
 }
@@ -1057,7 +1057,7 @@ void THL_ShoppingForm::DrawTryOnPanel(TPoint at) {
 
 namespace {
 
-struct TForgeResultFields {
+struct TMallForgeResultFields {
   uint8_t Kind = 0;
   uint8_t Slot = 0;
   uint8_t Level = 0;
@@ -1071,7 +1071,7 @@ struct TForgeResultFields {
   }
 };
 
-struct TGameCornerFields {
+struct TMallGameCornerFields {
   uint8_t Enabled = 0;
   void Read(TMessageView& m) { Enabled = m.ReadByte(); }
 };
@@ -1079,23 +1079,23 @@ struct TGameCornerFields {
 }  // namespace
 
 void InstallMallFormMessages(TFConnect& connect) {
-  connect.RegisterBuilder(kMallMajor, 3, [](TMessageWriter& m, uint8_t, int32_t) {
+  connect.RegisterBuilder(kMallFormMajor, 3, [](TMessageWriter& m, uint8_t, int32_t) {
     if (ShoppingForm == nullptr || ShoppingForm->ForgeSlot == 0) return false;
     m.Byte(ShoppingForm->ForgeSlot);
     return true;
   });
   // The game code goes as the variant.
-  connect.RegisterBuilder(kMallMajor, 4, [](TMessageWriter& m, uint8_t, int32_t variant) {
+  connect.RegisterBuilder(kMallFormMajor, 4, [](TMessageWriter& m, uint8_t, int32_t variant) {
     if (variant <= 0 || variant > 255) return false;
     m.Byte(static_cast<uint8_t>(variant));
     return true;
   });
-  connect.RegisterHandler(kMallMajor, 6,
-                          Decoded<TForgeResultFields>([](const TMessageContext&, const TForgeResultFields& f) {
+  connect.RegisterHandler(kMallFormMajor, 6,
+                          Decoded<TMallForgeResultFields>([](const TMessageContext&, const TMallForgeResultFields& f) {
                             if (ShoppingForm) ShoppingForm->RevForgeResult(f.Kind, f.Slot, f.Level, f.Bound);
                           }));
-  connect.RegisterHandler(kMallMajor, 7,
-                          Decoded<TGameCornerFields>([](const TMessageContext&, const TGameCornerFields& f) {
+  connect.RegisterHandler(kMallFormMajor, 7,
+                          Decoded<TMallGameCornerFields>([](const TMessageContext&, const TMallGameCornerFields& f) {
                             if (ShoppingForm) ShoppingForm->RevGameCorner(f.Enabled);
                           }));
 }

@@ -23,39 +23,39 @@ THL_ShoppingManager* HL_ShoppingManager = nullptr;
 
 namespace {
 
-constexpr uint8_t kMallMajor = 75;
-constexpr size_t kEntrySize = 10;
-constexpr size_t kFirstEntry = 3;  // after the sub-code and the count
-constexpr int kFeaturedRoom = 60;
-constexpr int kRowsPerPage = 12;
-constexpr uint16_t kNoItem = 65535;
-constexpr uint16_t kNoShopPicture = 1000;
-constexpr int32_t kNoticeMs = 1500;
-constexpr uint16_t kBonusWarnAt = 50000;
-constexpr int kFurnitureSlots = TUtensilSeatTable::kUtensils;
+constexpr uint8_t kShoppingMajor = 75;
+constexpr size_t kShoppingEntrySize = 10;
+constexpr size_t kShoppingFirstEntry = 3;  // after the sub-code and the count
+constexpr int kShoppingFeaturedRoom = 60;
+constexpr int kShoppingRowsPerPage = 12;
+constexpr uint16_t kShoppingNoItem = 65535;
+constexpr uint16_t kShoppingNoPicture = 1000;
+constexpr int32_t kShoppingNoticeMs = 1500;
+constexpr uint16_t kShoppingBonusWarnAt = 50000;
+constexpr int kShoppingFurnitureSlots = TUtensilSeatTable::kUtensils;
 
-std::string Name(uint16_t itemId) {
+std::string ShoppingItemName(uint16_t itemId) {
   return FItem ? FItem->GetName(itemId) : std::string();
 }
 
-bool IsFurnishing(uint16_t itemId) {
+bool ShoppingIsFurnishing(uint16_t itemId) {
   return FItem != nullptr && FItem->GetMakeBatchKind(itemId) == 0;
 }
 
-void Notice(const std::string& text) {
-  SystemNotice(text, kNoticeMs);
+void ShoppingNotice(const std::string& text) {
+  SystemNotice(text, kShoppingNoticeMs);
 }
 
-void MallChat(const std::string& text, int32_t speaker) {
+void ShoppingChat(const std::string& text, int32_t speaker) {
   if (TalkMsgForm) TalkMsgForm->AddTalkMsg(speaker, text, kChatReminder, kColourByKind);
 }
 
-int32_t PlayerId() {
+int32_t ShoppingPlayerId() {
   return g_Player ? g_Player->Id : 0;
 }
 
 // The list an offer of `category` belongs to; -1 for a category no list takes.
-int ListOfCategory(uint8_t category) {
+int ShoppingListOf(uint8_t category) {
   switch (category) {
     case 1:
       return THL_ShoppingManager::kCategory1;
@@ -72,25 +72,25 @@ int ListOfCategory(uint8_t category) {
 }
 
 // Items sold in category 5 that the list search finds besides furnishings.
-bool IsListedFurnishingExtra(uint16_t itemId) {
+bool ShoppingFurnishingExtra(uint16_t itemId) {
   static constexpr uint16_t kExtra[] = {34157, 34158, 34175, 34176, 34177, 34411,
                                         34412, 34417, 34478, 34479, 34484, 34550};
   return std::find(std::begin(kExtra), std::end(kExtra), itemId) != std::end(kExtra);
 }
 
-std::string CountText(uint8_t count) {
+std::string ShoppingCountText(uint8_t count) {
   return count > 0 ? std::to_string(count) + "個"_b5 : std::string();
 }
 
 // The home's furniture records, copied so that the room check never touches the home.
-struct TFurnitureScratch {
-  std::array<uint16_t, kFurnitureSlots + 1> Items{};
-  TFurnitureScratch() {
-    for (int i = 1; i <= kFurnitureSlots; ++i)
+struct TShoppingFurniture {
+  std::array<uint16_t, kShoppingFurnitureSlots + 1> Items{};
+  TShoppingFurniture() {
+    for (int i = 1; i <= kShoppingFurnitureSlots; ++i)
       Items[static_cast<size_t>(i)] = UtensilSeatTable.FurnitureItem(i);
   }
   int GetFreeSlot() const {
-    for (int i = 1; i <= kFurnitureSlots; ++i)
+    for (int i = 1; i <= kShoppingFurnitureSlots; ++i)
       if (Items[static_cast<size_t>(i)] == 0) return i;
     return 0;
   }
@@ -98,7 +98,7 @@ struct TFurnitureScratch {
 
 // Places all `units` of an item in the bag copy, a stack or a block at a time; false when
 // some do not fit.
-bool PlaceAll(TRE_ItemGrid& grid, uint16_t itemId, int units) {
+bool ShoppingPlaceAll(TRE_ItemGrid& grid, uint16_t itemId, int units) {
   const int chunk = grid.IsStackable(itemId) ? std::max<int>(1, grid.StackLimit) : 1;
   while (units > 0) {
     int slot = 0;
@@ -109,23 +109,23 @@ bool PlaceAll(TRE_ItemGrid& grid, uint16_t itemId, int units) {
   return true;
 }
 
-uint8_t PlaceGoods(TRE_ItemGrid& grid, TFurnitureScratch& furniture, uint16_t itemId, int units) {
-  if (IsFurnishing(itemId)) {
+uint8_t ShoppingPlaceGoods(TRE_ItemGrid& grid, TShoppingFurniture& furniture, uint16_t itemId, int units) {
+  if (ShoppingIsFurnishing(itemId)) {
     const int slot = furniture.GetFreeSlot();
     if (slot == 0) return THL_ShoppingManager::kNoFurnitureRoom;
     furniture.Items[static_cast<size_t>(slot)] = itemId;
     return THL_ShoppingManager::kFits;
   }
-  return PlaceAll(grid, itemId, units) ? THL_ShoppingManager::kFits
+  return ShoppingPlaceAll(grid, itemId, units) ? THL_ShoppingManager::kFits
                                        : THL_ShoppingManager::kBagFull;
 }
 
-void ShowRoomRefusal(uint8_t result) {
-  if (result == THL_ShoppingManager::kBagFull) Notice("身上欄位空間不足"_b5);
-  if (result == THL_ShoppingManager::kNoFurnitureRoom) Notice("可存放家具的空間不足"_b5);
+void ShoppingRoomRefusal(uint8_t result) {
+  if (result == THL_ShoppingManager::kBagFull) ShoppingNotice("身上欄位空間不足"_b5);
+  if (result == THL_ShoppingManager::kNoFurnitureRoom) ShoppingNotice("可存放家具的空間不足"_b5);
 }
 
-uint16_t Le16(std::string_view bytes, size_t at) {
+uint16_t ShoppingLe16(std::string_view bytes, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
                                (static_cast<uint8_t>(bytes[at + 1]) << 8));
 }
@@ -139,21 +139,21 @@ int32_t ChargedPrice(const TMallGoods& goods) {
 
 bool DecodeMallGoods(std::string_view message, std::vector<TMallServerEntry>& entries) {
   entries.clear();
-  if (message.size() < kFirstEntry) return false;
-  const size_t count = Le16(message, 1);
-  const size_t held = (message.size() - kFirstEntry) / kEntrySize;
+  if (message.size() < kShoppingFirstEntry) return false;
+  const size_t count = ShoppingLe16(message, 1);
+  const size_t held = (message.size() - kShoppingFirstEntry) / kShoppingEntrySize;
   entries.reserve(std::min(count, held));
   for (size_t i = 0; i < count; ++i) {
-    const size_t at = kFirstEntry + i * kEntrySize;
-    if (at + kEntrySize > message.size()) return false;
+    const size_t at = kShoppingFirstEntry + i * kShoppingEntrySize;
+    if (at + kShoppingEntrySize > message.size()) return false;
     TMallServerEntry e;
-    e.ItemId = Le16(message, at);
+    e.ItemId = ShoppingLe16(message, at);
     e.Quantity = static_cast<uint8_t>(message[at + 2]);
-    e.Price = Le16(message, at + 3);
+    e.Price = ShoppingLe16(message, at + 3);
     e.Discount = static_cast<uint8_t>(message[at + 5]);
     e.Mark = static_cast<uint8_t>(message[at + 6]);
     e.Category = static_cast<uint8_t>(message[at + 7]);
-    e.GoodsNumber = Le16(message, at + 8);
+    e.GoodsNumber = ShoppingLe16(message, at + 8);
     entries.push_back(e);
   }
   return true;
@@ -185,7 +185,7 @@ int THL_ShoppingManager::ListCount(uint8_t side, int list) const {
 }
 
 int THL_ShoppingManager::PageCount(int list) const {
-  return (ListCount(Side, list) - 1) / kRowsPerPage + 1;
+  return (ListCount(Side, list) - 1) / kShoppingRowsPerPage + 1;
 }
 
 bool THL_ShoppingManager::LoadGoods(std::string_view message, uint8_t side) {
@@ -203,7 +203,7 @@ bool THL_ShoppingManager::LoadGoods(std::string_view message, uint8_t side) {
     if (FItem == nullptr || FItem->IndexOfId(e.ItemId) == 0 || e.GoodsNumber == 0) continue;
     const TItemRecord record = FItem->Record(FItem->IndexOfId(e.ItemId));
     if (record.NoCompound != 0) continue;
-    const int list = ListOfCategory(e.Category);
+    const int list = ShoppingListOf(e.Category);
     if (list < 0) continue;
     TGoodsList& target = lists[static_cast<size_t>(list)];
     if (static_cast<int>(target.size()) >= room[static_cast<size_t>(list)]) continue;
@@ -220,7 +220,7 @@ bool THL_ShoppingManager::LoadGoods(std::string_view message, uint8_t side) {
     if (CachePicDB) {
       g.IconWidth = CachePicDB->GetPicWidth(g.Icon);
       g.IconHeight = CachePicDB->GetPicHeight(g.Icon);
-      if (record.ValueWord != kNoShopPicture)
+      if (record.ValueWord != kShoppingNoPicture)
         g.LargePicture = CachePicDB->GetPicIndex(std::to_string(record.ValueWord));
     }
     if (CurrentPage == 0) CurrentPage = 1;
@@ -230,7 +230,7 @@ bool THL_ShoppingManager::LoadGoods(std::string_view message, uint8_t side) {
   for (int list : {kCategory34, kCategory2, kCategory1, kCategory5}) {
     for (const TMallGoods& g : lists[static_cast<size_t>(list)]) {
       const bool marked = (g.Mark >= 1 && g.Mark <= 3) || (points && list == kCategory34 && g.Mark == 4);
-      if (marked && static_cast<int>(featured.size()) < kFeaturedRoom) featured.push_back(g);
+      if (marked && static_cast<int>(featured.size()) < kShoppingFeaturedRoom) featured.push_back(g);
     }
   }
   if (points) PointsListLoaded = 1;
@@ -304,8 +304,8 @@ bool THL_ShoppingManager::IsGoodsListed(uint16_t itemId, uint8_t category, uint8
   };
   if (category == 1 && holds(kCategory1, false)) return true;
   if (category == 2 && holds(kCategory2, false)) return true;
-  if (category == 5 && (IsFurnishing(itemId) || itemId == 34157 || itemId == 34158 ||
-                        IsListedFurnishingExtra(itemId)) &&
+  if (category == 5 && (ShoppingIsFurnishing(itemId) || itemId == 34157 || itemId == 34158 ||
+                        ShoppingFurnishingExtra(itemId)) &&
       holds(kCategory5, true))
     return true;
   return holds(kCategory34, true);
@@ -317,8 +317,8 @@ uint8_t THL_ShoppingManager::CheckRoom() const {
   const TRE_ItemGrid* bag = BagWindow ? &BagWindow->Grid : ItemGrid;
   TRE_ItemGrid grid = bag ? *bag : TRE_ItemGrid(FItem, 50, 50);
   grid.SetItemTable(FItem);
-  TFurnitureScratch furniture;
-  const auto usable = [](uint16_t id) { return id != 0 && id != kNoItem; };
+  TShoppingFurniture furniture;
+  const auto usable = [](uint16_t id) { return id != 0 && id != kShoppingNoItem; };
   if (Side == kPointsSide) {
     for (int i = 1; i <= CartLength; ++i) {
       const TMallGoods& g = Cart[static_cast<size_t>(i)];
@@ -326,14 +326,14 @@ uint8_t THL_ShoppingManager::CheckRoom() const {
       // The whole product: a byte would wrap 6 x 50 round to a small number that fits.
       const int units = int{g.Quantity} * CartCounts[static_cast<size_t>(i)];
       for (int pass = 0; pass < (g.Mark == 4 ? 2 : 1); ++pass) {
-        const uint8_t result = PlaceGoods(grid, furniture, g.ItemId, units);
+        const uint8_t result = ShoppingPlaceGoods(grid, furniture, g.ItemId, units);
         if (result != kFits) return result;
       }
     }
     return kFits;
   }
   if (!usable(BonusSelection.ItemId)) return kFits;
-  return PlaceGoods(grid, furniture, BonusSelection.ItemId, BonusSelection.Quantity);
+  return ShoppingPlaceGoods(grid, furniture, BonusSelection.ItemId, BonusSelection.Quantity);
 }
 
 void THL_ShoppingManager::AskToPay() {
@@ -356,11 +356,11 @@ bool THL_ShoppingManager::TakePoints(int32_t points, bool mallShown) {
 void THL_ShoppingManager::PayCart() {
   PurchasePending = 0;
   if (CartTotal > PointsBalance) {
-    Notice("擁有點數不足，無法交易"_b5);
+    ShoppingNotice("擁有點數不足，無法交易"_b5);
     return;
   }
   const uint8_t room = CheckRoom();
-  if (room != kFits) return ShowRoomRefusal(room);
+  if (room != kFits) return ShoppingRoomRefusal(room);
   SendOrder(0);
 }
 
@@ -378,18 +378,18 @@ void THL_ShoppingManager::SendOrder(uint8_t check) {
     lines += static_cast<char>(g.GoodsNumber >> 8);
   }
   if (lines.empty()) {
-    Notice("購物車清單是空的"_b5);
+    ShoppingNotice("購物車清單是空的"_b5);
     return;
   }
   OrderText = static_cast<char>(CartLength) + lines;
-  if (check == 0 && FConnect) FConnect->SedMessage(kMallMajor, 1, 0);
+  if (check == 0 && FConnect) FConnect->SedMessage(kShoppingMajor, 1, 0);
   OrderText.clear();
 }
 
 void THL_ShoppingManager::BuyWithBonus() {
   PurchasePending = 0;
   const uint8_t room = CheckRoom();
-  if (room != kFits) return ShowRoomRefusal(room);
+  if (room != kFits) return ShoppingRoomRefusal(room);
   const TMallGoods& g = BonusSelection;
   OrderText = std::string(1, '\x01');
   OrderText += static_cast<char>(g.ItemId & 0xFF);
@@ -398,7 +398,7 @@ void THL_ShoppingManager::BuyWithBonus() {
   OrderText += '\x01';
   OrderText += static_cast<char>(g.GoodsNumber & 0xFF);
   OrderText += static_cast<char>(g.GoodsNumber >> 8);
-  if (FConnect) FConnect->SedMessage(kMallMajor, 5, 0);
+  if (FConnect) FConnect->SedMessage(kShoppingMajor, 5, 0);
   OrderText.clear();
 }
 
@@ -410,13 +410,13 @@ void THL_ShoppingManager::RevPointGoods(std::string_view message) {
 void THL_ShoppingManager::RevPointGoodsUpdate(std::string_view message) {
   LoadPointGoods(message);
   if (ShoppingForm) ShoppingForm->ListsUpdated();
-  Notice("物品清單更新了"_b5);
+  ShoppingNotice("物品清單更新了"_b5);
   std::array<TMallGoods, kCartRoom + 1> cart{};
   std::array<uint8_t, kCartRoom + 1> counts{};
   int kept = 0;
   for (int i = 1; i <= CartLength; ++i) {
     const TMallGoods& old = Cart[static_cast<size_t>(i)];
-    const int list = ListOfCategory(old.Category);
+    const int list = ShoppingListOf(old.Category);
     if (list < 0) continue;
     for (const TMallGoods& g : Points[static_cast<size_t>(list)]) {
       if (g.ItemId == old.ItemId && g.Category == old.Category && g.Price == old.Price &&
@@ -428,7 +428,7 @@ void THL_ShoppingManager::RevPointGoodsUpdate(std::string_view message) {
       }
     }
   }
-  if (kept != CartLength) Notice("購物車已經重新整理了"_b5);
+  if (kept != CartLength) ShoppingNotice("購物車已經重新整理了"_b5);
   Cart = cart;
   CartCounts = counts;
   CartLength = static_cast<uint8_t>(kept);
@@ -439,21 +439,21 @@ void THL_ShoppingManager::RevPointGoodsUpdate(std::string_view message) {
 void THL_ShoppingManager::BoughtReport(int32_t charged, uint16_t itemId, uint8_t count,
                                        int32_t balance, bool bonus) {
   if (charged == 0) return;
-  const std::string bought = "購買 "_b5 + Name(itemId) + CountText(count) +
+  const std::string bought = "購買 "_b5 + ShoppingItemName(itemId) + ShoppingCountText(count) +
                              (bonus ? std::string(" 成功，扣除紅利點數:"_b5) : std::string(" 成功，扣除點數:"_b5)) +
                              std::to_string(charged);
   const std::string left =
       (bonus ? std::string("剩餘紅利點數:"_b5) : std::string("剩餘點數:"_b5)) + std::to_string(balance);
-  const int32_t speaker = PlayerId();
-  if (IsFurnishing(itemId)) {
+  const int32_t speaker = ShoppingPlayerId();
+  if (ShoppingIsFurnishing(itemId)) {
     PlaySoundFile("sound\\wav0152.wav");
-    MallChat(bought, speaker);
-    MallChat("傢俱已存放至帳棚提領區中"_b5, speaker);
-    MallChat(left, speaker);
+    ShoppingChat(bought, speaker);
+    ShoppingChat("傢俱已存放至帳棚提領區中"_b5, speaker);
+    ShoppingChat(left, speaker);
     return;
   }
-  MallChat(bought, speaker);
-  MallChat(left, speaker);
+  ShoppingChat(bought, speaker);
+  ShoppingChat(left, speaker);
 }
 
 void THL_ShoppingManager::RevPointBuyDone(int32_t balance, int32_t charged, uint16_t itemId,
@@ -472,7 +472,7 @@ void THL_ShoppingManager::RevBuyResult(uint16_t itemId, uint8_t category, uint8_
                                        uint16_t goodsNumber, uint8_t success) {
   if (itemId == 0 || count == 0 || goodsNumber == 0) return;
   if (success == 0) {
-    Notice("購買 ["_b5 + Name(itemId) + "] 失敗"_b5);
+    ShoppingNotice("購買 ["_b5 + ShoppingItemName(itemId) + "] 失敗"_b5);
     return;
   }
   for (int i = 1; i <= CartLength; ++i) {
@@ -487,16 +487,16 @@ void THL_ShoppingManager::RevBuyResult(uint16_t itemId, uint8_t category, uint8_
 }
 
 void THL_ShoppingManager::RevBuyRefused(uint8_t reason) {
-  if (reason == 1) Notice("伺服器忙碌中"_b5);
-  if (reason == 2) Notice("跨年限定,目前無法購買"_b5);
+  if (reason == 1) ShoppingNotice("伺服器忙碌中"_b5);
+  if (reason == 2) ShoppingNotice("跨年限定,目前無法購買"_b5);
   if (reason >= 1 && reason <= 3) PurchasePending = 0;
 }
 
 void THL_ShoppingManager::RevBonusBalance(uint16_t balance) {
   BonusBalance = balance;
   if (FCtrl == nullptr || FCtrl->InGame == 0) return;
-  MallChat("剩餘紅利點數:"_b5 + std::to_string(balance), PlayerId());
-  if (balance >= kBonusWarnAt) MallChat("請玩家留意消費後的紅利累積，上限為60000"_b5, 0);
+  ShoppingChat("剩餘紅利點數:"_b5 + std::to_string(balance), ShoppingPlayerId());
+  if (balance >= kShoppingBonusWarnAt) ShoppingChat("請玩家留意消費後的紅利累積，上限為60000"_b5, 0);
 }
 
 void THL_ShoppingManager::RevBonusGoods(std::string_view message) {
@@ -508,13 +508,13 @@ void THL_ShoppingManager::RevBonusGoods(std::string_view message) {
 
 void THL_ShoppingManager::RevBonusGoodsRefresh(std::string_view message) {
   LoadBonusGoods(message);
-  Notice("物品清單更新了"_b5);
+  ShoppingNotice("物品清單更新了"_b5);
 }
 
 namespace {
 
 // A goods list, checked whole before it is handed on: a cut list changes nothing.
-struct TMallListFields {
+struct TShoppingListFields {
   std::string_view Whole;
   void Read(TMessageView& m) {
     Whole = m.bytes();
@@ -523,7 +523,7 @@ struct TMallListFields {
   }
 };
 
-struct TMallBoughtFields {
+struct TShoppingBoughtFields {
   int32_t Balance = 0;
   int32_t Charged = 0;
   uint16_t ItemId = 0;
@@ -536,7 +536,7 @@ struct TMallBoughtFields {
   }
 };
 
-struct TMallResultFields {
+struct TShoppingResultFields {
   uint16_t ItemId = 0;
   uint8_t Category = 0;
   uint8_t Count = 0;
@@ -551,19 +551,19 @@ struct TMallResultFields {
   }
 };
 
-struct TMallByteFields {
+struct TShoppingByteFields {
   uint8_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
 
-struct TMallWordFields {
+struct TShoppingWordFields {
   uint16_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadWord(); }
 };
 
 template <typename Fields, typename Apply>
-void OnMall(TFConnect& connect, uint8_t sub, Apply apply) {
-  connect.RegisterHandler(kMallMajor, sub,
+void OnShopping(TFConnect& connect, uint8_t sub, Apply apply) {
+  connect.RegisterHandler(kShoppingMajor, sub,
                           Decoded<Fields>([apply](const TMessageContext&, const Fields& f) {
                             if (HL_ShoppingManager) apply(*HL_ShoppingManager, f);
                           }));
@@ -577,25 +577,25 @@ void InstallMallMessages(TFConnect& connect) {
     m.Bytes(HL_ShoppingManager->OrderText);
     return true;
   };
-  connect.RegisterBuilder(kMallMajor, 1, order);
-  connect.RegisterBuilder(kMallMajor, 5, order);
+  connect.RegisterBuilder(kShoppingMajor, 1, order);
+  connect.RegisterBuilder(kShoppingMajor, 5, order);
   using M = THL_ShoppingManager;
-  OnMall<TMallListFields>(connect, 1, [](M& s, const TMallListFields& f) { s.RevPointGoods(f.Whole); });
-  OnMall<TMallListFields>(connect, 2,
-                          [](M& s, const TMallListFields& f) { s.RevPointGoodsUpdate(f.Whole); });
-  OnMall<TMallBoughtFields>(connect, 3, [](M& s, const TMallBoughtFields& f) {
+  OnShopping<TShoppingListFields>(connect, 1, [](M& s, const TShoppingListFields& f) { s.RevPointGoods(f.Whole); });
+  OnShopping<TShoppingListFields>(connect, 2,
+                          [](M& s, const TShoppingListFields& f) { s.RevPointGoodsUpdate(f.Whole); });
+  OnShopping<TShoppingBoughtFields>(connect, 3, [](M& s, const TShoppingBoughtFields& f) {
     s.RevPointBuyDone(f.Balance, f.Charged, f.ItemId, f.Count);
   });
-  OnMall<TMallResultFields>(connect, 4, [](M& s, const TMallResultFields& f) {
+  OnShopping<TShoppingResultFields>(connect, 4, [](M& s, const TShoppingResultFields& f) {
     s.RevBuyResult(f.ItemId, f.Category, f.Count, f.GoodsNumber, f.Success);
   });
-  OnMall<TMallByteFields>(connect, 5, [](M& s, const TMallByteFields& f) { s.RevBuyRefused(f.Value); });
-  OnMall<TMallWordFields>(connect, 8,
-                          [](M& s, const TMallWordFields& f) { s.RevBonusBalance(f.Value); });
-  OnMall<TMallBoughtFields>(connect, 9, [](M& s, const TMallBoughtFields& f) {
+  OnShopping<TShoppingByteFields>(connect, 5, [](M& s, const TShoppingByteFields& f) { s.RevBuyRefused(f.Value); });
+  OnShopping<TShoppingWordFields>(connect, 8,
+                          [](M& s, const TShoppingWordFields& f) { s.RevBonusBalance(f.Value); });
+  OnShopping<TShoppingBoughtFields>(connect, 9, [](M& s, const TShoppingBoughtFields& f) {
     s.RevBonusBuyDone(f.Balance, f.Charged, f.ItemId, f.Count);
   });
-  OnMall<TMallListFields>(connect, 10, [](M& s, const TMallListFields& f) { s.RevBonusGoods(f.Whole); });
-  OnMall<TMallListFields>(connect, 11,
-                          [](M& s, const TMallListFields& f) { s.RevBonusGoodsRefresh(f.Whole); });
+  OnShopping<TShoppingListFields>(connect, 10, [](M& s, const TShoppingListFields& f) { s.RevBonusGoods(f.Whole); });
+  OnShopping<TShoppingListFields>(connect, 11,
+                          [](M& s, const TShoppingListFields& f) { s.RevBonusGoodsRefresh(f.Whole); });
 }

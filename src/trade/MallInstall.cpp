@@ -18,14 +18,14 @@
 namespace {
 
 // Made with the trade managers.
-constexpr int kMallEntry = 39;
+constexpr int kShoppingEntry = 39;
 
-bool Shown(const TSe_GrBasic* window) {
+bool MallWindowShown(const TSe_GrBasic* window) {
   return window != nullptr && window->Visible;
 }
 
 // Requests that wait for an answer the next session will never give.
-void ForgetMallRequests() {
+void ForgetShoppingRequests() {
   if (HL_ShoppingManager) {
     HL_ShoppingManager->PurchasePending = 0;
     HL_ShoppingManager->OrderText.clear();
@@ -40,12 +40,12 @@ void ForgetMallRequests() {
 }  // namespace
 
 void InstallItemMall() {
-  RegisterCreationInstance(kMallEntry, "HL_ShoppingManager", HL_ShoppingManager);
+  RegisterCreationInstance(kShoppingEntry, "HL_ShoppingManager", HL_ShoppingManager);
   SetWindowMaker("THL_ShoppingForm", ShoppingForm);
   SetWindowMaker("THL_ShoppingCarForm", ShoppingCarForm);
   SetWindowMaker("TArticleInfoForm", ArticleInfoForm);
   PlayerStateNeighbours.MallTakesPoints = [](int32_t points) {
-    return HL_ShoppingManager != nullptr && HL_ShoppingManager->TakePoints(points, Shown(ShoppingForm));
+    return HL_ShoppingManager != nullptr && HL_ShoppingManager->TakePoints(points, MallWindowShown(ShoppingForm));
   };
   HudNeighbours.MallListReceived = [] {
     return HL_ShoppingManager != nullptr && HL_ShoppingManager->PointsListLoaded != 0;
@@ -60,7 +60,7 @@ void InstallItemMall() {
     if (AllFormManager) AllFormManager->HideMallForms();
   };
   TradeLockNeighbours.RefreshMallPages = [] {
-    if (Shown(ShoppingForm)) ShoppingForm->SelectTab(ShoppingForm->CurrentTab);
+    if (MallWindowShown(ShoppingForm)) ShoppingForm->SelectTab(ShoppingForm->CurrentTab);
   };
   // A scene change closes the mall's work: no game or forge answer is awaited any more.
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kItemMall, [] {
@@ -69,14 +69,14 @@ void InstallItemMall() {
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kPendingPointers, [] {
     if (HL_ShoppingManager) HL_ShoppingManager->PurchasePending = 0;
   });
-  ResetSteps.Add(TResetStep::kWindows, ForgetMallRequests);
+  ResetSteps.Add(TResetStep::kWindows, ForgetShoppingRequests);
 }
 
 void SetUpItemMall(TForm1& form) {
-  form.InputHooks.MallOrMaidOpen = [] { return Shown(ShoppingForm) || Shown(ShoppingCarForm); };
+  form.InputHooks.MallOrMaidOpen = [] { return MallWindowShown(ShoppingForm) || MallWindowShown(ShoppingCarForm); };
   // A mouse release over the shown mall tries a goods row on or starts a corner game.
   form.InputHooks.MallEndDrag = [] {
-    if (Shown(ShoppingForm)) ShoppingForm->ClickGoodsArea();
+    if (MallWindowShown(ShoppingForm)) ShoppingForm->ClickGoodsArea();
   };
 }
 
