@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (mall.ListCount(1, list) > THL_ShoppingManager::kBonusRoom[l]) __builtin_trap();
     }
     for (int e = 1; e <= THL_ShoppingManager::kCartRoom; ++e)
-      if (mall.CartCounts[static_cast<size_t>(e)] > THL_ShoppingManager::kCountLimit) __builtin_trap();
+      if (mall.CartCounts[static_cast<size_t>(e)] > THL_ShoppingManager::kCountLimit)
+        __builtin_trap();
     for (int slot = 1; slot <= 50; ++slot)
       if (own.stores.Bag[slot].Count > 50) __builtin_trap();
   });

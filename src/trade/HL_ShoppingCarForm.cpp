@@ -14,8 +14,8 @@
 #include "platform/display.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_chars.h"
-#include "support/seam_calls.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "trade/HL_ShoppingForm.h"
 #include "trade/HL_ShoppingManager.h"
 #include "ui/Notices.h"
@@ -31,8 +31,9 @@ namespace {
 // Stretches a whole picture into a box.
 void CartStretch(int index, const TRect& box) {
   if (CachePicDB == nullptr || index < 0) return;
-  CachePicDB->StretchDrawPic(index, box, 0, true,
-                             TRect{0, 0, CachePicDB->GetPicWidth(index), CachePicDB->GetPicHeight(index)});
+  CachePicDB->StretchDrawPic(
+      index, box, 0, true,
+      TRect{0, 0, CachePicDB->GetPicWidth(index), CachePicDB->GetPicHeight(index)});
 }
 
 constexpr int32_t kCartNoticeMs = 1500;
@@ -68,8 +69,10 @@ constexpr TArticleBoxTable kArticleBoxTables[] = {
     {34365, 12}, {34366, 12}, {34367, 12}, {34381, 13}, {34382, 13}, {34383, 13},
     {34384, 13}, {34385, 13}, {34386, 13}, {34387, 13}, {34388, 13},
 };
-constexpr uint16_t kArticleFirstBoxOpening[] = {34105, 34137, 34022, 34120, 34167, 30101, 34133, 34121};
-constexpr uint16_t kArticlePetBoxOpening[] = {30240, 30241, 30242, 30243, 30193, 30194, 30195, 30196};
+constexpr uint16_t kArticleFirstBoxOpening[] = {34105, 34137, 34022, 34120,
+                                                34167, 30101, 34133, 34121};
+constexpr uint16_t kArticlePetBoxOpening[] = {30240, 30241, 30242, 30243,
+                                              30193, 30194, 30195, 30196};
 constexpr int kArticlePetBoxItems = 26;
 constexpr uint16_t kArticleSampleItemBase = 30001;
 
@@ -117,8 +120,8 @@ THL_ShoppingCarForm::THL_ShoppingCarForm() {
   SetPicture("Form_ShoppingCar_1", (platform::kFrameWidth - kWidth) / 2, 21, kWidth, kHeight, false,
              0, 0, 0, 0);
   for (int r = 1; r <= kRows; ++r) {
-    DeleteButtons[static_cast<size_t>(r)] =
-        MakePictureButton(*this, "Btn_DelItem", 445, 59 * r - 1, 56, 20, [this, r] { DeleteRow(r); });
+    DeleteButtons[static_cast<size_t>(r)] = MakePictureButton(*this, "Btn_DelItem", 445, 59 * r - 1,
+                                                              56, 20, [this, r] { DeleteRow(r); });
     auto* editor = TSe_GrBasic::Create<TSe_Editor>(*this);
     editor->Name = "CartCount";
     editor->SetPosition(400, 59 * r + 1);
@@ -253,15 +256,17 @@ void THL_ShoppingCarForm::Draw() {
     CartStretch(g.Icon, TRect{at.X + 147, top, at.X + 179, top + 32});
     if (g.Mark == 4)
       CachePicDB->DrawPic(CachePicDB->GetPicIndex("Icon_SpecItem"), at.X + 147, top, true, 0);
-    const std::string price = std::to_string(ChargedPrice(g) * m.CartCounts[static_cast<size_t>(entry)]);
+    const std::string price =
+        std::to_string(ChargedPrice(g) * m.CartCounts[static_cast<size_t>(entry)]);
     DrawText(*back, at.X + 322 - TextWidth(price, style) / 2, top + 8, price, style);
     DrawText(*back, at.X + 190, top, MallCartName(g), style);
     if (g_Player && FItem && g_Player->Level < FItem->Record(FItem->IndexOfId(g.ItemId)).Level)
       DrawText(*back, at.X + 190, top + 16,
-               "需求等級:"_b5 + std::to_string(FItem->Record(FItem->IndexOfId(g.ItemId)).Level), style);
+               "需求等級:"_b5 + std::to_string(FItem->Record(FItem->IndexOfId(g.ItemId)).Level),
+               style);
     if (g.Category == 3 && FItem && FItem->IsStackable(g.ItemId))
-      CachePicDB->DrawPic(CachePicDB->GetPicIndex("Icon_InputEditor"), at.X + 396, at.Y + 59 * r - 2,
-                          true, 0);
+      CachePicDB->DrawPic(CachePicDB->GetPicIndex("Icon_InputEditor"), at.X + 396,
+                          at.Y + 59 * r - 2, true, 0);
   }
 }
 
@@ -298,8 +303,8 @@ TArticleInfoForm::TArticleInfoForm() {
   SetVisible(false);
   SetPicture("Article", (platform::kFrameWidth - kBaseWidth) / 2, kArticleTop, kBaseWidth, kHeight,
              false, 0, 0, 0, 0);
-  CloseButton = MakePictureButton(*this, "Btn_Close_S_1", kBaseWidth - 20, 2, 0, 0,
-                                  [this] { Hide(); }, "關閉"_b5);
+  CloseButton = MakePictureButton(
+      *this, "Btn_Close_S_1", kBaseWidth - 20, 2, 0, 0, [this] { Hide(); }, "關閉"_b5);
   CancelButton = MakePictureButton(*this, "Btn_Cancel_1", (kBaseWidth - 56) / 2, 400, 0, 0,
                                    [this] { Hide(); });
 }
@@ -331,7 +336,8 @@ void TArticleInfoForm::ShowBox(uint16_t boxItemId) {
     }
     ViewMode = kPets;
   } else if (const std::vector<TBoxEntry> fixed = FixedBoxContents(boxItemId); !fixed.empty()) {
-    for (const TBoxEntry& e : fixed) AddItem(e.ItemId, static_cast<uint8_t>(std::min<int>(255, e.Count)), 0);
+    for (const TBoxEntry& e : fixed)
+      AddItem(e.ItemId, static_cast<uint8_t>(std::min<int>(255, e.Count)), 0);
     entries = static_cast<int>(fixed.size());
     ViewMode = kItems;
   } else {

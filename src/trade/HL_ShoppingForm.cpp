@@ -11,8 +11,8 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/ChatText.h"
 #include "hud/MainChecks.h"
-#include "hud/TradeLockForms.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "hud/TradeLockForms.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
@@ -22,8 +22,8 @@
 #include "shell/DZ_Game.h"
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
-#include "support/seam_calls.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "trade/HL_ShoppingCarForm.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
@@ -36,8 +36,9 @@ namespace {
 // Stretches a whole picture into a box.
 void MallStretch(int index, const TRect& box) {
   if (CachePicDB == nullptr || index < 0) return;
-  CachePicDB->StretchDrawPic(index, box, 0, true,
-                             TRect{0, 0, CachePicDB->GetPicWidth(index), CachePicDB->GetPicHeight(index)});
+  CachePicDB->StretchDrawPic(
+      index, box, 0, true,
+      TRect{0, 0, CachePicDB->GetPicWidth(index), CachePicDB->GetPicHeight(index)});
 }
 
 constexpr uint8_t kMallFormMajor = 75;
@@ -264,7 +265,8 @@ std::string MallGoodsDescription(uint16_t itemId, int playerLevel) {
   }
   if (itemId == 33052) MallJoinComma(list, std::string(" ") + "不可轉讓，不可對玩家使用"_b5);
   if (itemId == 33055) MallJoinComma(list, "攻擊敵方全體，不可轉讓，不可對玩家使用"_b5);
-  if (itemId == 33053) MallJoinComma(list, "丟向敵人使其生命值減少一半，不可轉讓，不可對玩家使用"_b5);
+  if (itemId == 33053)
+    MallJoinComma(list, "丟向敵人使其生命值減少一半，不可轉讓，不可對玩家使用"_b5);
   return text + list;
 }
 
@@ -274,26 +276,29 @@ THL_ShoppingForm::THL_ShoppingForm() {
   SetPicture("Form_Shopping_1", (platform::kFrameWidth - kWidth) / 2,
              (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, false, 0, 0, 0, 0);
   for (int i = 1; i <= kRows; ++i) {
-    CartButtons[static_cast<size_t>(i)] =
-        MakePictureButton(*this, "Btn_InCar", 690, 40 * i + 7, 71, 20, [this, i] { AddRowToCart(i); });
-    BuyButtons[static_cast<size_t>(i)] =
-        MakePictureButton(*this, "Btn_Buy_1", 697, 40 * i + 7, 56, 20, [this, i] { BuyRowWithBonus(i); });
+    CartButtons[static_cast<size_t>(i)] = MakePictureButton(*this, "Btn_InCar", 690, 40 * i + 7, 71,
+                                                            20, [this, i] { AddRowToCart(i); });
+    BuyButtons[static_cast<size_t>(i)] = MakePictureButton(*this, "Btn_Buy_1", 697, 40 * i + 7, 56,
+                                                           20, [this, i] { BuyRowWithBonus(i); });
   }
   for (int n = 1; n <= kTabs; ++n)
-    TabButtons[static_cast<size_t>(n)] = MakePictureButton(
-        *this, "ShopTab_" + std::to_string(n), 74 * n + 159, 12, 74, 22, [this, n] { TabClick(n); });
+    TabButtons[static_cast<size_t>(n)] =
+        MakePictureButton(*this, "ShopTab_" + std::to_string(n), 74 * n + 159, 12, 74, 22,
+                          [this, n] { TabClick(n); });
   PointsButton = MakePictureButton(*this, "Btn_ShopPoint_1", 16, 38, 106, 21, [this] {
     if (!MallInFight()) SetSide(THL_ShoppingManager::kPointsSide);
   });
   BonusButton = MakePictureButton(*this, "Btn_Bonus_1", 101, 38, 106, 21, [this] {
     if (!MallInFight()) SetSide(THL_ShoppingManager::kBonusSide);
   });
-  PrevArrow = MakePictureButton(*this, "Btn_ArrowL_8", 415, 486, 0, 0, [this] { PrevPage(); },
-                                "上一頁"_b5);
-  NextArrow = MakePictureButton(*this, "Btn_ArrowR_8", 549, 486, 0, 0, [this] { NextPage(); },
-                                "下一頁"_b5);
-  PrevPageButton = MakePictureButton(*this, "Btn_PrePage_1", 225, 523, 0, 0, [this] { PrevPage(); });
-  NextPageButton = MakePictureButton(*this, "Btn_NextPage_1", 359, 523, 0, 0, [this] { NextPage(); });
+  PrevArrow = MakePictureButton(
+      *this, "Btn_ArrowL_8", 415, 486, 0, 0, [this] { PrevPage(); }, "上一頁"_b5);
+  NextArrow = MakePictureButton(
+      *this, "Btn_ArrowR_8", 549, 486, 0, 0, [this] { NextPage(); }, "下一頁"_b5);
+  PrevPageButton =
+      MakePictureButton(*this, "Btn_PrePage_1", 225, 523, 0, 0, [this] { PrevPage(); });
+  NextPageButton =
+      MakePictureButton(*this, "Btn_NextPage_1", 359, 523, 0, 0, [this] { NextPage(); });
   const auto cart = [] {
     if (MallInFight() || HL_ShoppingManager == nullptr) return;
     if (HL_ShoppingManager->Side != THL_ShoppingManager::kPointsSide || ShoppingCarForm == nullptr)
@@ -562,12 +567,12 @@ void THL_ShoppingForm::BuyRowWithBonus(int row) {
   }
   m.BonusSelection = *g;
   if (ServiceTalkMsgForm == nullptr) return;
-  ServiceTalkMsgForm->ShowQuestion("購買 ["_b5 + MallItemName(g->ItemId) + "]\r" + "確定嗎? "_b5, true,
-                                   false,
-                                   [] {
-                                     if (HL_ShoppingManager) HL_ShoppingManager->BuyWithBonus();
-                                   },
-                                   nullptr);
+  ServiceTalkMsgForm->ShowQuestion(
+      "購買 ["_b5 + MallItemName(g->ItemId) + "]\r" + "確定嗎? "_b5, true, false,
+      [] {
+        if (HL_ShoppingManager) HL_ShoppingManager->BuyWithBonus();
+      },
+      nullptr);
 }
 
 void THL_ShoppingForm::TurnFigure(int step) {
@@ -602,8 +607,10 @@ void THL_ShoppingForm::TryPiece(uint16_t itemId, uint8_t slot, bool takeOff) {
     const TItemRecord r = MallRecordOf(id);
     const int a = MallEffectStat(r.Effect1);
     const int b = MallEffectStat(r.Effect2);
-    if (a >= 0) TryBonus[static_cast<size_t>(a)] += sign * (static_cast<int32_t>(r.Effect1Value) - 100);
-    if (b >= 0) TryBonus[static_cast<size_t>(b)] += sign * (static_cast<int32_t>(r.Effect2Value) - 100);
+    if (a >= 0)
+      TryBonus[static_cast<size_t>(a)] += sign * (static_cast<int32_t>(r.Effect1Value) - 100);
+    if (b >= 0)
+      TryBonus[static_cast<size_t>(b)] += sign * (static_cast<int32_t>(r.Effect2Value) - 100);
   };
   if (old != 0) apply(old, -1);
   if (takeOff) {
@@ -805,7 +812,8 @@ void THL_ShoppingForm::ForgeConfirm() {
     int row = 0;
     int level = 0;
     if (!EnhanceLevel(thing->ItemId, row, level)) return;
-    if (level >= 10 || kMallEnhanceRows[static_cast<size_t>(row)].Levels[static_cast<size_t>(level + 1)] == 0) {
+    if (level >= 10 ||
+        kMallEnhanceRows[static_cast<size_t>(row)].Levels[static_cast<size_t>(level + 1)] == 0) {
       SystemNotice("已達強化上限"_b5, kMallBriefMs);
       return;
     }
@@ -828,8 +836,8 @@ void THL_ShoppingForm::ForgeConfirm() {
   if (tokens > 0) {
     TokenMode = true;
     const std::string bound = thing->Attr11 != 0 ? std::string() : "將變成不可直接交易狀態\r"_b5;
-    return ask("身上有#R鍛造代幣"_b5 + std::to_string(tokens) + "枚/#R\r鍛造1次需要#R1枚/#R鍛造代幣\r\r"_b5 +
-               bound + "是否確定?"_b5);
+    return ask("身上有#R鍛造代幣"_b5 + std::to_string(tokens) +
+               "枚/#R\r鍛造1次需要#R1枚/#R鍛造代幣\r\r"_b5 + bound + "是否確定?"_b5);
   }
   TokenMode = false;
   const int32_t balance = HL_ShoppingManager ? HL_ShoppingManager->PointsBalance : 0;
@@ -876,7 +884,8 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
     }
     case 2: {
       const TThing* thing = MallBagSlot(ForgeSlot);
-      if (thing != nullptr) SystemNotice(forgeLine(thing->ItemId, thing->ForgeLevel, "鍛造失敗"_b5), kMallLongMs);
+      if (thing != nullptr)
+        SystemNotice(forgeLine(thing->ItemId, thing->ForgeLevel, "鍛造失敗"_b5), kMallLongMs);
       ForgePending = false;
       RepeatMode = true;
       return;
@@ -885,7 +894,9 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
       return;
     case 4:
     case 5:
-      SystemNotice(kind == 4 ? std::string("擁有點數不足,鍛造失敗"_b5) : std::string("擁有強化卷不足,無法進行強化"_b5), kMallLongMs);
+      SystemNotice(kind == 4 ? std::string("擁有點數不足,鍛造失敗"_b5)
+                             : std::string("擁有強化卷不足,無法進行強化"_b5),
+                   kMallLongMs);
       ForgePending = false;
       return;
     case 6:
@@ -918,23 +929,25 @@ void THL_ShoppingForm::Draw() {
   if (back == nullptr) return;
   const TPoint at = GetScreenPos();
   const THL_ShoppingManager& m = *HL_ShoppingManager;
-  CachePicDB->DrawPic(CachePicDB->GetPicIndex("Form_TryClotheRoom_1"), at.X + 16, at.Y + 62, true, 0);
+  CachePicDB->DrawPic(CachePicDB->GetPicIndex("Form_TryClotheRoom_1"), at.X + 16, at.Y + 62, true,
+                      0);
   TTextStyle style;
   const std::string points = std::to_string(m.PointsBalance);
   const std::string bonus = std::to_string(m.BonusBalance);
   DrawText(*back, at.X + 200 - TextWidth(points, style), at.Y + 520, points, style);
   DrawText(*back, at.X + 200 - TextWidth(bonus, style), at.Y + 537, bonus, style);
-  CachePicDB->DrawPic(CachePicDB->GetPicIndex(m.Side == THL_ShoppingManager::kPointsSide
-                                                  ? "Icon_PointMark"
-                                                  : "Icon_BonusMark"),
-                      at.X + 20, at.Y + 520, true, 0);
+  CachePicDB->DrawPic(
+      CachePicDB->GetPicIndex(m.Side == THL_ShoppingManager::kPointsSide ? "Icon_PointMark"
+                                                                         : "Icon_BonusMark"),
+      at.X + 20, at.Y + 520, true, 0);
   if (CurrentTab == kForgeTab) {
     DrawForgeCorner(at);
   } else if (CurrentTab == kGameTab) {
     DrawGameCorner(at);
   } else {
     CachePicDB->DrawPic(CachePicDB->GetPicIndex("Form_Shopping_2"), at.X + 230, at.Y + 40, true, 0);
-    const std::string page = std::to_string(std::max(1, m.CurrentPage)) + " / " + std::to_string(PageCount());
+    const std::string page =
+        std::to_string(std::max(1, m.CurrentPage)) + " / " + std::to_string(PageCount());
     DrawText(*back, at.X + 300, at.Y + 525, page, style);
     DrawRows(at);
   }
@@ -1002,9 +1015,11 @@ void THL_ShoppingForm::DrawGameCorner(TPoint at) {
     const int32_t x = at.X + (p % 2 == 1 ? 236 : 502);
     const int32_t y = at.Y + 50 + 104 * ((p - 1) / 2);
     CachePicDB->DrawPic(
-        CachePicDB->GetPicIndex("Icon_Game777_" + std::to_string(kMallGamePictures[static_cast<size_t>(e)])),
+        CachePicDB->GetPicIndex("Icon_Game777_" +
+                                std::to_string(kMallGamePictures[static_cast<size_t>(e)])),
         x, y, true, 0);
-    if (e == GameHovered) CachePicDB->DrawPic(CachePicDB->GetPicIndex("Icon_Game777_0"), x, y, true, 0);
+    if (e == GameHovered)
+      CachePicDB->DrawPic(CachePicDB->GetPicIndex("Icon_Game777_0"), x, y, true, 0);
   }
   CachePicDB->DrawPic(CachePicDB->GetPicIndex("Icon_Attention_1"), at.X + 236, at.Y + 460, true, 0);
   TTextStyle style;
@@ -1013,7 +1028,8 @@ void THL_ShoppingForm::DrawGameCorner(TPoint at) {
 
 void THL_ShoppingForm::DrawForgeCorner(TPoint at) {
   Twb_MemSur* back = DrawableBackSurface();
-  CachePicDB->DrawPic(CachePicDB->GetPicIndex("Form_ BeatScaffold_1"), at.X + 230, at.Y + 40, true, 0);
+  CachePicDB->DrawPic(CachePicDB->GetPicIndex("Form_ BeatScaffold_1"), at.X + 230, at.Y + 40, true,
+                      0);
   if (PlayerStores && FItem) {
     for (int i = 1; i <= kForgeCells; ++i) {
       const TThing& t = PlayerStores->Bag[i];
@@ -1090,12 +1106,14 @@ void InstallMallFormMessages(TFConnect& connect) {
     m.Byte(static_cast<uint8_t>(variant));
     return true;
   });
-  connect.RegisterHandler(kMallFormMajor, 6,
-                          Decoded<TMallForgeResultFields>([](const TMessageContext&, const TMallForgeResultFields& f) {
-                            if (ShoppingForm) ShoppingForm->RevForgeResult(f.Kind, f.Slot, f.Level, f.Bound);
-                          }));
-  connect.RegisterHandler(kMallFormMajor, 7,
-                          Decoded<TMallGameCornerFields>([](const TMessageContext&, const TMallGameCornerFields& f) {
-                            if (ShoppingForm) ShoppingForm->RevGameCorner(f.Enabled);
-                          }));
+  connect.RegisterHandler(
+      kMallFormMajor, 6,
+      Decoded<TMallForgeResultFields>([](const TMessageContext&, const TMallForgeResultFields& f) {
+        if (ShoppingForm) ShoppingForm->RevForgeResult(f.Kind, f.Slot, f.Level, f.Bound);
+      }));
+  connect.RegisterHandler(
+      kMallFormMajor, 7,
+      Decoded<TMallGameCornerFields>([](const TMessageContext&, const TMallGameCornerFields& f) {
+        if (ShoppingForm) ShoppingForm->RevGameCorner(f.Enabled);
+      }));
 }

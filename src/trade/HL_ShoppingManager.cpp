@@ -109,7 +109,8 @@ bool ShoppingPlaceAll(TRE_ItemGrid& grid, uint16_t itemId, int units) {
   return true;
 }
 
-uint8_t ShoppingPlaceGoods(TRE_ItemGrid& grid, TShoppingFurniture& furniture, uint16_t itemId, int units) {
+uint8_t ShoppingPlaceGoods(TRE_ItemGrid& grid, TShoppingFurniture& furniture, uint16_t itemId,
+                           int units) {
   if (ShoppingIsFurnishing(itemId)) {
     const int slot = furniture.GetFreeSlot();
     if (slot == 0) return THL_ShoppingManager::kNoFurnitureRoom;
@@ -117,7 +118,7 @@ uint8_t ShoppingPlaceGoods(TRE_ItemGrid& grid, TShoppingFurniture& furniture, ui
     return THL_ShoppingManager::kFits;
   }
   return ShoppingPlaceAll(grid, itemId, units) ? THL_ShoppingManager::kFits
-                                       : THL_ShoppingManager::kBagFull;
+                                               : THL_ShoppingManager::kBagFull;
 }
 
 void ShoppingRoomRefusal(uint8_t result) {
@@ -229,8 +230,10 @@ bool THL_ShoppingManager::LoadGoods(std::string_view message, uint8_t side) {
   TGoodsList& featured = lists[kFeatured];
   for (int list : {kCategory34, kCategory2, kCategory1, kCategory5}) {
     for (const TMallGoods& g : lists[static_cast<size_t>(list)]) {
-      const bool marked = (g.Mark >= 1 && g.Mark <= 3) || (points && list == kCategory34 && g.Mark == 4);
-      if (marked && static_cast<int>(featured.size()) < kShoppingFeaturedRoom) featured.push_back(g);
+      const bool marked =
+          (g.Mark >= 1 && g.Mark <= 3) || (points && list == kCategory34 && g.Mark == 4);
+      if (marked && static_cast<int>(featured.size()) < kShoppingFeaturedRoom)
+        featured.push_back(g);
     }
   }
   if (points) PointsListLoaded = 1;
@@ -298,14 +301,16 @@ bool THL_ShoppingManager::IsGoodsListed(uint16_t itemId, uint8_t category, uint8
   const TSideLists& lists = SideLists();
   const auto holds = [&](int list, bool checkCategory) {
     for (const TMallGoods& g : lists[static_cast<size_t>(list)])
-      if (g.ItemId == itemId && g.Quantity == quantity && (!checkCategory || g.Category == category))
+      if (g.ItemId == itemId && g.Quantity == quantity &&
+          (!checkCategory || g.Category == category))
         return true;
     return false;
   };
   if (category == 1 && holds(kCategory1, false)) return true;
   if (category == 2 && holds(kCategory2, false)) return true;
-  if (category == 5 && (ShoppingIsFurnishing(itemId) || itemId == 34157 || itemId == 34158 ||
-                        ShoppingFurnishingExtra(itemId)) &&
+  if (category == 5 &&
+      (ShoppingIsFurnishing(itemId) || itemId == 34157 || itemId == 34158 ||
+       ShoppingFurnishingExtra(itemId)) &&
       holds(kCategory5, true))
     return true;
   return holds(kCategory34, true);
@@ -439,11 +444,12 @@ void THL_ShoppingManager::RevPointGoodsUpdate(std::string_view message) {
 void THL_ShoppingManager::BoughtReport(int32_t charged, uint16_t itemId, uint8_t count,
                                        int32_t balance, bool bonus) {
   if (charged == 0) return;
-  const std::string bought = "購買 "_b5 + ShoppingItemName(itemId) + ShoppingCountText(count) +
-                             (bonus ? std::string(" 成功，扣除紅利點數:"_b5) : std::string(" 成功，扣除點數:"_b5)) +
-                             std::to_string(charged);
-  const std::string left =
-      (bonus ? std::string("剩餘紅利點數:"_b5) : std::string("剩餘點數:"_b5)) + std::to_string(balance);
+  const std::string bought =
+      "購買 "_b5 + ShoppingItemName(itemId) + ShoppingCountText(count) +
+      (bonus ? std::string(" 成功，扣除紅利點數:"_b5) : std::string(" 成功，扣除點數:"_b5)) +
+      std::to_string(charged);
+  const std::string left = (bonus ? std::string("剩餘紅利點數:"_b5) : std::string("剩餘點數:"_b5)) +
+                           std::to_string(balance);
   const int32_t speaker = ShoppingPlayerId();
   if (ShoppingIsFurnishing(itemId)) {
     PlaySoundFile("sound\\wav0152.wav");
@@ -496,7 +502,8 @@ void THL_ShoppingManager::RevBonusBalance(uint16_t balance) {
   BonusBalance = balance;
   if (FCtrl == nullptr || FCtrl->InGame == 0) return;
   ShoppingChat("剩餘紅利點數:"_b5 + std::to_string(balance), ShoppingPlayerId());
-  if (balance >= kShoppingBonusWarnAt) ShoppingChat("請玩家留意消費後的紅利累積，上限為60000"_b5, 0);
+  if (balance >= kShoppingBonusWarnAt)
+    ShoppingChat("請玩家留意消費後的紅利累積，上限為60000"_b5, 0);
 }
 
 void THL_ShoppingManager::RevBonusGoods(std::string_view message) {
@@ -580,22 +587,25 @@ void InstallMallMessages(TFConnect& connect) {
   connect.RegisterBuilder(kShoppingMajor, 1, order);
   connect.RegisterBuilder(kShoppingMajor, 5, order);
   using M = THL_ShoppingManager;
-  OnShopping<TShoppingListFields>(connect, 1, [](M& s, const TShoppingListFields& f) { s.RevPointGoods(f.Whole); });
-  OnShopping<TShoppingListFields>(connect, 2,
-                          [](M& s, const TShoppingListFields& f) { s.RevPointGoodsUpdate(f.Whole); });
+  OnShopping<TShoppingListFields>(
+      connect, 1, [](M& s, const TShoppingListFields& f) { s.RevPointGoods(f.Whole); });
+  OnShopping<TShoppingListFields>(
+      connect, 2, [](M& s, const TShoppingListFields& f) { s.RevPointGoodsUpdate(f.Whole); });
   OnShopping<TShoppingBoughtFields>(connect, 3, [](M& s, const TShoppingBoughtFields& f) {
     s.RevPointBuyDone(f.Balance, f.Charged, f.ItemId, f.Count);
   });
   OnShopping<TShoppingResultFields>(connect, 4, [](M& s, const TShoppingResultFields& f) {
     s.RevBuyResult(f.ItemId, f.Category, f.Count, f.GoodsNumber, f.Success);
   });
-  OnShopping<TShoppingByteFields>(connect, 5, [](M& s, const TShoppingByteFields& f) { s.RevBuyRefused(f.Value); });
-  OnShopping<TShoppingWordFields>(connect, 8,
-                          [](M& s, const TShoppingWordFields& f) { s.RevBonusBalance(f.Value); });
+  OnShopping<TShoppingByteFields>(
+      connect, 5, [](M& s, const TShoppingByteFields& f) { s.RevBuyRefused(f.Value); });
+  OnShopping<TShoppingWordFields>(
+      connect, 8, [](M& s, const TShoppingWordFields& f) { s.RevBonusBalance(f.Value); });
   OnShopping<TShoppingBoughtFields>(connect, 9, [](M& s, const TShoppingBoughtFields& f) {
     s.RevBonusBuyDone(f.Balance, f.Charged, f.ItemId, f.Count);
   });
-  OnShopping<TShoppingListFields>(connect, 10, [](M& s, const TShoppingListFields& f) { s.RevBonusGoods(f.Whole); });
-  OnShopping<TShoppingListFields>(connect, 11,
-                          [](M& s, const TShoppingListFields& f) { s.RevBonusGoodsRefresh(f.Whole); });
+  OnShopping<TShoppingListFields>(
+      connect, 10, [](M& s, const TShoppingListFields& f) { s.RevBonusGoods(f.Whole); });
+  OnShopping<TShoppingListFields>(
+      connect, 11, [](M& s, const TShoppingListFields& f) { s.RevBonusGoodsRefresh(f.Whole); });
 }

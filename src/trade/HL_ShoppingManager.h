@@ -17,16 +17,16 @@ class TForm1;
 struct TMallGoods {
   uint16_t GoodsNumber = 0;  // the server's key of the offer; never 0 in a list
   uint16_t ItemId = 0;
-  uint8_t Category = 0;        // 1..5
-  int32_t Icon = -1;           // picture-cache index of the item's icon
-  int32_t LargePicture = -1;   // the item's shop picture; -1 none
+  uint8_t Category = 0;       // 1..5
+  int32_t Icon = -1;          // picture-cache index of the item's icon
+  int32_t LargePicture = -1;  // the item's shop picture; -1 none
   int32_t Reserved1 = 0;
   int32_t Reserved2 = 0;
   int32_t IconWidth = 0;
   int32_t IconHeight = 0;
-  uint8_t Listed = 0;    // 1 for every stored offer
-  uint8_t Quantity = 0;  // items one unit delivers
-  uint16_t Price = 0;    // one unit before the discount
+  uint8_t Listed = 0;      // 1 for every stored offer
+  uint8_t Quantity = 0;    // items one unit delivers
+  uint16_t Price = 0;      // one unit before the discount
   uint8_t Discount = 100;  // percent charged
   uint8_t Mark = 0;        // 0 none, 1 new, 2 hot, 3 time-limited, 4 special offer
 };

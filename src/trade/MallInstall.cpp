@@ -45,7 +45,8 @@ void InstallItemMall() {
   SetWindowMaker("THL_ShoppingCarForm", ShoppingCarForm);
   SetWindowMaker("TArticleInfoForm", ArticleInfoForm);
   PlayerStateNeighbours.MallTakesPoints = [](int32_t points) {
-    return HL_ShoppingManager != nullptr && HL_ShoppingManager->TakePoints(points, MallWindowShown(ShoppingForm));
+    return HL_ShoppingManager != nullptr &&
+           HL_ShoppingManager->TakePoints(points, MallWindowShown(ShoppingForm));
   };
   HudNeighbours.MallListReceived = [] {
     return HL_ShoppingManager != nullptr && HL_ShoppingManager->PointsListLoaded != 0;
@@ -73,7 +74,9 @@ void InstallItemMall() {
 }
 
 void SetUpItemMall(TForm1& form) {
-  form.InputHooks.MallOrMaidOpen = [] { return MallWindowShown(ShoppingForm) || MallWindowShown(ShoppingCarForm); };
+  form.InputHooks.MallOrMaidOpen = [] {
+    return MallWindowShown(ShoppingForm) || MallWindowShown(ShoppingCarForm);
+  };
   // A mouse release over the shown mall tries a goods row on or starts a corner game.
   form.InputHooks.MallEndDrag = [] {
     if (MallWindowShown(ShoppingForm)) ShoppingForm->ClickGoodsArea();

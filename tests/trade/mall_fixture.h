@@ -65,7 +65,8 @@ struct TOffer {
 };
 inline std::string OfferHex(const TOffer& o) {
   return " " + Hex16(o.ItemId) + " " + Hex8(o.Quantity) + " " + Hex16(o.Price) + " " +
-         Hex8(o.Discount) + " " + Hex8(o.Mark) + " " + Hex8(o.Category) + " " + Hex16(o.GoodsNumber);
+         Hex8(o.Discount) + " " + Hex8(o.Mark) + " " + Hex8(o.Category) + " " +
+         Hex16(o.GoodsNumber);
 }
 // A whole goods list message of sub-code `sub`, the major first.
 inline std::string ListHex(uint8_t sub, const std::vector<TOffer>& offers) {
@@ -79,9 +80,9 @@ inline std::string ListBytes(const std::vector<TOffer>& offers) {
   bytes += static_cast<char>(offers.size() & 0xFF);
   bytes += static_cast<char>(offers.size() >> 8);
   for (const TOffer& o : offers) {
-    for (int v : {o.ItemId & 0xFF, o.ItemId >> 8, int{o.Quantity}, o.Price & 0xFF, o.Price >> 8,
-                  int{o.Discount}, int{o.Mark}, int{o.Category}, o.GoodsNumber & 0xFF,
-                  o.GoodsNumber >> 8})
+    for (int v :
+         {o.ItemId & 0xFF, o.ItemId >> 8, int{o.Quantity}, o.Price & 0xFF, o.Price >> 8,
+          int{o.Discount}, int{o.Mark}, int{o.Category}, o.GoodsNumber & 0xFF, o.GoodsNumber >> 8})
       bytes += static_cast<char>(v);
   }
   return bytes;
@@ -118,9 +119,9 @@ class MallTest : public testing_support::GameScreenTest {
     potion.Effect1 = 25;
     potion.Effect1Value = 150;
     potion.Description = "Heals";
-    table.Load(datwriters::MakeItemDat({potion, Item(kBlock, "Block", 0, 1, 2), noSale, sofa, sword,
-                                        hat, Item(kBox, "Box", 0, 1, 1),
-                                        Item(kToken, "Token", 0, 1, 1)}));
+    table.Load(
+        datwriters::MakeItemDat({potion, Item(kBlock, "Block", 0, 1, 2), noSale, sofa, sword, hat,
+                                 Item(kBox, "Box", 0, 1, 1), Item(kToken, "Token", 0, 1, 1)}));
     InstallMessageFamilies(connect);
     player.Id = 600001;
     player.Name = "Me";
@@ -147,8 +148,8 @@ class MallTest : public testing_support::GameScreenTest {
   // The chat's lines from `from` on.
   std::vector<std::string> ChatFrom(size_t from) const {
     const auto& items = chat.List->Items;
-    return std::vector<std::string>(items.begin() + static_cast<ptrdiff_t>(std::min(from, items.size())),
-                                    items.end());
+    return std::vector<std::string>(
+        items.begin() + static_cast<ptrdiff_t>(std::min(from, items.size())), items.end());
   }
   // Fills every furniture record of the home.
   void FillHome() {

@@ -121,9 +121,19 @@ TEST_F(MallTest, CutMessagesChangeNothing) {
   mall.PointsBalance = 77;
   mall.BonusBalance = 5;
   const std::vector<std::string> cut = {
-      "4B 01 03 00" + OfferHex(TOffer{}), "4B 01 02", "4B 02 05 00" + OfferHex(TOffer{}),
-      "4B 03 01 00 00 00", "4B 04 31 75 01 01", "4B 05", "4B 08 01", "4B 09 00 00",
-      "4B 0A FF FF", "4B 0B 01 00 31", "4B 06", "4B 07", "4B 06 01 05",
+      "4B 01 03 00" + OfferHex(TOffer{}),
+      "4B 01 02",
+      "4B 02 05 00" + OfferHex(TOffer{}),
+      "4B 03 01 00 00 00",
+      "4B 04 31 75 01 01",
+      "4B 05",
+      "4B 08 01",
+      "4B 09 00 00",
+      "4B 0A FF FF",
+      "4B 0B 01 00 31",
+      "4B 06",
+      "4B 07",
+      "4B 06 01 05",
   };
   for (const std::string& hex : cut) {
     SCOPED_TRACE(hex);
@@ -283,8 +293,10 @@ TEST_F(MallPayTest, ThePointsMessageGoesToItsFirstTaker) {
     bool told;
   };
   const TRow rows[] = {
-      {"points shop", true, true, true, true, false}, {"payment waits", false, true, false, true, false},
-      {"mall shown", false, false, true, true, false}, {"prize game", false, false, false, true, false},
+      {"points shop", true, true, true, true, false},
+      {"payment waits", false, true, false, true, false},
+      {"mall shown", false, false, true, true, false},
+      {"prize game", false, false, false, true, false},
       {"nobody", false, false, false, false, true},
   };
   for (const TRow& row : rows) {
@@ -302,8 +314,9 @@ TEST_F(MallPayTest, ThePointsMessageGoesToItsFirstTaker) {
     EXPECT_EQ(mall.PointsBalance, row.pointsShop || (!row.pending && !row.shown) ? 0 : 500);
     EXPECT_EQ(sent.size(), row.pending && !row.pointsShop ? 1u : 0u);
     EXPECT_EQ(gameTook, row.game && !row.pointsShop && !row.pending && !row.shown ? 1 : 0);
-    EXPECT_EQ(ChatLines() - lines, row.told ? 1u : 0u);
-    EXPECT_EQ(!Notices().empty(), row.told);
+    EXPECT_EQ(Notices(),
+              row.told ? std::vector<std::string>{"剩餘點數:500"_b5} : std::vector<std::string>{});
+    if (!row.told) EXPECT_EQ(ChatLines(), lines);
   }
 }
 
@@ -346,7 +359,8 @@ TEST_F(MallPayTest, RefusalsAndTheBonusBalance) {
     const char* notice;
     bool clears;
   };
-  const TRow rows[] = {{1, "伺服器忙碌中", true}, {2, "跨年限定,目前無法購買", true}, {3, "", true}, {4, "", false}};
+  const TRow rows[] = {
+      {1, "伺服器忙碌中", true}, {2, "跨年限定,目前無法購買", true}, {3, "", true}, {4, "", false}};
   for (const TRow& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.reason));
     notices.ClearLines();
@@ -355,12 +369,19 @@ TEST_F(MallPayTest, RefusalsAndTheBonusBalance) {
     EXPECT_EQ(LastNotice().Text, codepage::Utf8ToBig5(row.notice));
     EXPECT_EQ(mall.PurchasePending, row.clears ? 0 : 1);
   }
+  const auto told = [this](size_t from) {
+    std::string all;
+    for (const std::string& line : ChatFrom(from)) all += line;
+    return all;
+  };
   size_t lines = ChatLines();
   Receive("4B 08 " + Hex16(49999));
-  EXPECT_EQ(ChatLines() - lines, 1u);
+  EXPECT_NE(told(lines).find("剩餘紅利點數:49999"_b5), std::string::npos);
+  EXPECT_EQ(told(lines).find("60000"), std::string::npos);
   lines = ChatLines();
   Receive("4B 08 " + Hex16(50000));
-  EXPECT_EQ(ChatLines() - lines, 2u);
+  EXPECT_NE(told(lines).find("剩餘紅利點數:50000"_b5), std::string::npos);
+  EXPECT_NE(told(lines).find("60000"), std::string::npos) << "the second line warns";
   ctrl.InGame = 0;
   lines = ChatLines();
   Receive("4B 08 " + Hex16(50001));
@@ -414,7 +435,8 @@ TEST(MallPrices, HalvesRoundUp) {
     uint8_t discount;
     int32_t charged;
   };
-  const TRow rows[] = {{100, 100, 100}, {15, 50, 8}, {13, 50, 7}, {99, 33, 33}, {65535, 255, 167114}, {10, 0, 0}};
+  const TRow rows[] = {{100, 100, 100}, {15, 50, 8},          {13, 50, 7},
+                       {99, 33, 33},    {65535, 255, 167114}, {10, 0, 0}};
   for (const TRow& row : rows) {
     TMallGoods g;
     g.Price = row.price;

@@ -133,7 +133,9 @@ TEST_F(MallWindowTest, RowTexts) {
       << "a suffix that would break over the line starts the next";
   EXPECT_EQ(MallCartName(pack), "Potion  (100" + std::string("個"_b5) + ")");
   sofa.ItemId = kHat;
-  EXPECT_EQ(MallCartName(sofa), "Hat(3" + std::string("個"_b5) + ")") << "five bytes are left";
+  EXPECT_EQ(MallCartName(sofa), "Hat     (3" + std::string("個"_b5) + ")") << "five bytes are left";
+  sofa.Category = 1;
+  EXPECT_EQ(MallCartName(sofa), "Hat") << "no suffix, no padding";
   EXPECT_EQ(MallGoodsDescription(kPotion, 40), "Hp+50");
   EXPECT_EQ(MallGoodsDescription(kSword, 40), "需求等級"_b5 + "50, ATK+5");
   EXPECT_EQ(MallGoodsDescription(kHat, 40), "DEF-2");
@@ -256,7 +258,8 @@ TEST_F(ForgeTest, SelectingRefusals) {
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"已鎖定"_b5, 1000}));
   Put(11, 18071);
   window.ForgeCellClick(11);
-  EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"Odd" + std::string("不可鍛造"_b5), 3000}));
+  EXPECT_EQ(LastNotice(),
+            (testing_support::TNoticeShown{"Odd" + std::string("不可鍛造"_b5), 3000}));
   EXPECT_EQ(window.ForgeSlot, 0);
   Put(12, kSword, 1, 200);
   window.ForgeCellClick(12);
@@ -299,24 +302,24 @@ TEST_F(ForgeTest, TokensThenPoints) {
   service.OkClick();
   EXPECT_EQ(sent, std::vector<std::string>{"4B 03 0A"});
   Receive("4B 06 01 0A 05 01");
-  EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"[ Sword+4 ] " + std::string("鍛造成功"_b5), 3000}));
+  EXPECT_EQ(LastNotice(),
+            (testing_support::TNoticeShown{"[ Sword+4 ] " + std::string("鍛造成功"_b5), 3000}));
   EXPECT_EQ(stores.Bag[10].ForgeLevel, 5);
   EXPECT_TRUE(window.RepeatMode);
   stores.Bag[20].TakeCount(1);
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 2; i <= 3; ++i) {
     window.ForgeConfirm();
-    EXPECT_FALSE(service.Visible) << "repeats go at once";
+    EXPECT_EQ(sent.size(), i) << "repeats go at once";
     Receive("4B 06 02");
     stores.Bag[20].TakeCount(1);
   }
-  EXPECT_EQ(sent.size(), 3u);
   window.ForgeConfirm();
-  ASSERT_TRUE(service.Visible) << "the tokens are gone: asked once";
+  EXPECT_EQ(sent.size(), 3u) << "the tokens are gone: asked first";
   service.OkClick();
+  EXPECT_EQ(sent.size(), 4u);
   Receive("4B 06 02");
   window.ForgeConfirm();
-  EXPECT_FALSE(service.Visible);
-  EXPECT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent.size(), 5u) << "asked once, then on with points";
   Receive("4B 06 01 33 09 00");
   EXPECT_EQ(stores.Bag[10].ForgeLevel, 5) << "a slot outside the bag changes nothing";
 }

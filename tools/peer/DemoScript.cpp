@@ -161,6 +161,7 @@ TDemoScript MakeDemoScript() {
   AddMailRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
+  AddMallRules(script);
   return script;
 }
 
