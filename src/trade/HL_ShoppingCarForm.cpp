@@ -78,12 +78,12 @@ constexpr uint16_t kArticleSampleItemBase = 30001;
 
 }  // namespace
 
-std::vector<TBoxEntry> FixedBoxContents(uint16_t boxItemId) {
-  std::vector<TBoxEntry> entries;
+std::vector<TArticleBoxEntry> FixedBoxContents(uint16_t boxItemId) {
+  std::vector<TArticleBoxEntry> entries;
   for (const TArticleBoxTable& table : kArticleBoxTables) {
     if (table.BoxId != boxItemId) continue;
     for (uint16_t i = 0; i < table.Entries; ++i) {
-      TBoxEntry e;
+      TArticleBoxEntry e;
       e.Count = 1;
       if (table.BoxId == 34171 && i < std::size(kArticleFirstBoxOpening)) {
         e.ItemId = kArticleFirstBoxOpening[i];
@@ -335,8 +335,9 @@ void TArticleInfoForm::ShowBox(uint16_t boxItemId) {
       ++entries;
     }
     ViewMode = kPets;
-  } else if (const std::vector<TBoxEntry> fixed = FixedBoxContents(boxItemId); !fixed.empty()) {
-    for (const TBoxEntry& e : fixed)
+  } else if (const std::vector<TArticleBoxEntry> fixed = FixedBoxContents(boxItemId);
+             !fixed.empty()) {
+    for (const TArticleBoxEntry& e : fixed)
       AddItem(e.ItemId, static_cast<uint8_t>(std::min<int>(255, e.Count)), 0);
     entries = static_cast<int>(fixed.size());
     ViewMode = kItems;

@@ -79,14 +79,14 @@ extern TArticleInfoForm* ArticleInfoForm;
 
 // One entry of a box's fixed contents: a leading word, the item, the count and a value the
 // window does not use.
-struct TBoxEntry {
+struct TArticleBoxEntry {
   uint16_t Lead = 0;
   uint16_t ItemId = 0;
   uint16_t Count = 0;
   uint16_t Extra = 0;
 };
 // The fixed contents of a box (empty for a box without a table).
-std::vector<TBoxEntry> FixedBoxContents(uint16_t boxItemId);
+std::vector<TArticleBoxEntry> FixedBoxContents(uint16_t boxItemId);
 // The items of the box that shows pets.
 const std::vector<uint16_t>& PetBoxItems();
 inline constexpr uint16_t kPetBox = 34172;

@@ -369,23 +369,23 @@ TEST_F(MallPayTest, RefusalsAndTheBonusBalance) {
     EXPECT_EQ(LastNotice().Text, codepage::Utf8ToBig5(row.notice));
     EXPECT_EQ(mall.PurchasePending, row.clears ? 0 : 1);
   }
-  const auto told = [this](size_t from) {
+  // The chat keeps a bounded list and wraps long lines: its last few items are read.
+  const auto told = [this] {
+    const auto& items = chat.List->Items;
     std::string all;
-    for (const std::string& line : ChatFrom(from)) all += line;
+    for (size_t i = items.size() > 3 ? items.size() - 3 : 0; i < items.size(); ++i) all += items[i];
     return all;
   };
-  size_t lines = ChatLines();
   Receive("4B 08 " + Hex16(49999));
-  EXPECT_NE(told(lines).find("剩餘紅利點數:49999"_b5), std::string::npos);
-  EXPECT_EQ(told(lines).find("60000"), std::string::npos);
-  lines = ChatLines();
+  EXPECT_NE(told().find("剩餘紅利點數:49999"_b5), std::string::npos);
+  EXPECT_EQ(told().find("60000"), std::string::npos);
   Receive("4B 08 " + Hex16(50000));
-  EXPECT_NE(told(lines).find("剩餘紅利點數:50000"_b5), std::string::npos);
-  EXPECT_NE(told(lines).find("60000"), std::string::npos) << "the second line warns";
+  EXPECT_NE(told().find("剩餘紅利點數:50000"_b5), std::string::npos);
+  EXPECT_NE(told().find("60000"), std::string::npos) << "the second line warns";
   ctrl.InGame = 0;
-  lines = ChatLines();
+  const std::string before = told();
   Receive("4B 08 " + Hex16(50001));
-  EXPECT_EQ(ChatLines(), lines);
+  EXPECT_EQ(told(), before);
   EXPECT_EQ(mall.BonusBalance, 50001);
 }
 
