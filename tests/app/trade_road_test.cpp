@@ -14,6 +14,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "datwriters/dat_writers.h"
 #include "datwriters/sample_tables.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -546,6 +547,8 @@ TEST_F(TradeRoadTest, APotionBoughtInTheMall) {
                if (rule) rule(request, c);
              });
   }
+  // The mall lists only the goods its item table knows.
+  folder.Write("Data/Item.Dat", datwriters::MakeItemDat(datwriters::SampleItems()));
   Start(1);
   ToTheTown();
   ASSERT_TRUE(RunUntil([] { return HL_ShoppingManager->PointsListLoaded != 0; }));
@@ -564,16 +567,14 @@ TEST_F(TradeRoadTest, APotionBoughtInTheMall) {
   EXPECT_EQ(ShoppingForm->RowGoods(1)->ItemId, datwriters::kSampleHpPotion);
   ShoppingForm->AddRowToCart(1);
   ASSERT_TRUE(ShoppingCarForm->Visible);
-  {
-    const std::lock_guard<std::mutex> lock(askedLock);
-    asked.clear();
-  }
   ShoppingCarForm->Pay();
   ASSERT_TRUE(RunUntil([&] { return potions() > before; }))
       << ::testing::PrintToString(game.Failures());
   {
     const std::lock_guard<std::mutex> lock(askedLock);
-    EXPECT_EQ(asked, (std::vector<std::string>{"22 01 01", "4B 01 01 29 A0 02 01 01 00"}));
+    // The balance asked for as the mall opened, then for the payment, then the order.
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"22 01 00", "22 01 01", "4B 01 01 29 A0 02 01 01 00"}));
   }
   std::string chat;
   for (const std::string& line : TalkMsgForm->List->Items) chat += line;

@@ -369,23 +369,21 @@ TEST_F(MallPayTest, RefusalsAndTheBonusBalance) {
     EXPECT_EQ(LastNotice().Text, codepage::Utf8ToBig5(row.notice));
     EXPECT_EQ(mall.PurchasePending, row.clears ? 0 : 1);
   }
-  // The chat keeps a bounded list and wraps long lines: its last few items are read.
-  const auto told = [this] {
-    const auto& items = chat.List->Items;
-    std::string all;
-    for (size_t i = items.size() > 3 ? items.size() - 3 : 0; i < items.size(); ++i) all += items[i];
-    return all;
-  };
+  // System reminders also run in the chat's ticker, one entry a line, unwrapped and unfiltered.
+  const auto& ticker = chat.TickerQueue;
+  size_t lines = ticker.size();
   Receive("4B 08 " + Hex16(49999));
-  EXPECT_NE(told().find("剩餘紅利點數:49999"_b5), std::string::npos);
-  EXPECT_EQ(told().find("60000"), std::string::npos);
+  ASSERT_EQ(ticker.size(), lines + 1);
+  EXPECT_NE(ticker.back().find("剩餘紅利點數:49999"_b5), std::string::npos);
+  lines = ticker.size();
   Receive("4B 08 " + Hex16(50000));
-  EXPECT_NE(told().find("剩餘紅利點數:50000"_b5), std::string::npos);
-  EXPECT_NE(told().find("60000"), std::string::npos) << "the second line warns";
+  ASSERT_EQ(ticker.size(), lines + 2);
+  EXPECT_NE(ticker[lines].find("剩餘紅利點數:50000"_b5), std::string::npos);
+  EXPECT_NE(ticker.back().find("上限為60000"_b5), std::string::npos);
   ctrl.InGame = 0;
-  const std::string before = told();
+  lines = ticker.size();
   Receive("4B 08 " + Hex16(50001));
-  EXPECT_EQ(told(), before);
+  EXPECT_EQ(ticker.size(), lines) << "out of the game nothing is told";
   EXPECT_EQ(mall.BonusBalance, 50001);
 }
 
