@@ -1003,8 +1003,27 @@ void THL_ShoppingForm::DrawRows(TPoint at) {
     static const char* const kMarks[] = {"", "Icon_New", "Icon_Hot", "Icon_Time", "Icon_SpecItem"};
     if (g->Mark >= 1 && g->Mark <= 4)
       CachePicDB->DrawPic(CachePicDB->GetPicIndex(kMarks[g->Mark]), left - 20, top - 10, true, 0);
-    if (r == HoveredRow && ArticleBoxKnown(g->ItemId)) BoxItemId = g->ItemId;
+    if (r != HoveredRow) continue;
+    if (ArticleBoxKnown(g->ItemId)) {
+      BoxItemId = g->ItemId;
+      DrawText(*back, left, top - 16, "點擊後可觀看物品內容"_b5, style);
+    } else if (TryOnHint(*g, r)) {
+      DrawText(*back, left, top - 16, "擊點後可試穿"_b5, style);
+    }
   }
+}
+
+bool THL_ShoppingForm::TryOnHint(const TMallGoods& goods, int row) const {
+  if (CurrentTab < 1 || CurrentTab > 3 || row == LastTriedRow || FItem == nullptr) return false;
+  const int kind = g_Player ? g_Player->BodyType : 0;
+  for (const TMallOutfit& outfit : kMallOutfits)
+    if (goods.ItemId == outfit.ItemId) return kind == outfit.Kinds[0] || kind == outfit.Kinds[1];
+  const TItemRecord r = MallRecordOf(goods.ItemId);
+  const bool wearable = r.EquipSlot >= 1 && r.EquipSlot <= 6;
+  if (wearable && r.Owner != 0) return false;
+  if (CurrentTab != 1) return true;
+  const uint8_t b = r.UseTarget;
+  return wearable && b != 8 && b != 9 && b != 11 && b != 13;
 }
 
 void THL_ShoppingForm::DrawGameCorner(TPoint at) {

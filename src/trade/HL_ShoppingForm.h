@@ -133,6 +133,8 @@ class THL_ShoppingForm : public TSe_FixedForm {
   void DrawGameCorner(TPoint at);
   void DrawForgeCorner(TPoint at);
   void DrawTryOnPanel(TPoint at);
+  // Whether a hovered row offers the try-on hint.
+  bool TryOnHint(const TMallGoods& goods, int row) const;
   bool Refused() const;
   // Forge: the item of a bag slot checked as a click would check it; 0 refused, 1 forge,
   // 2 enhance (with `show`, the refusal is told).
