@@ -111,6 +111,7 @@
 #include "trade/BK_Menu.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
+#include "trade/HL_ShoppingManager.h"
 #include "trade/MoneyServices.h"
 #include "trade/PetUtensilStalls.h"
 #include "world/GameFunctions.h"
@@ -449,6 +450,7 @@ void InstallFeatures() {
   InstallNpcShops();
   InstallBoards();
   InstallMoneyServices();
+  InstallItemMall();
   InstallHousing();
   InstallServices();
   InstallMiniGames();
@@ -482,6 +484,7 @@ void SetUpForm(TForm1& form) {
   SetUpPlayerStates(form);
   SetUpTrade(form);
   SetUpMoneyServices(form);
+  SetUpItemMall(form);
   SetUpPetUtensilStalls(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);

@@ -84,6 +84,7 @@
 #include "trade/BK_Menu.h"
 #include "trade/CY_Trade.h"
 #include "trade/HL_Shop.h"
+#include "trade/HL_ShoppingManager.h"
 #include "trade/MoneyServices.h"
 #include "trade/PetUtensilStalls.h"
 
@@ -173,6 +174,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallNpcShopMessages(connect);
   InstallBoardMessages(connect);
   InstallMoneyServiceMessages(connect);
+  InstallItemMallMessages(connect);
   InstallTeamMessages(connect);
   InstallFriendMessages(connect);
   InstallMailMessages(connect);

@@ -239,6 +239,7 @@ std::span<const char* const> SeamOwners() {
       "partner window",      // the partner's information window
       "tasks",               // the task window and task marks
       "trade",               // trade, stalls, shops, the mall
+      "item mall",           // the mall's lists, cart, window, corners and box contents
       "vehicles",            // vehicles, garage, teleports, GPS
       "volume window",       // the volume window
       "music centre",        // the music centre and its tracks
@@ -357,7 +358,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StarSky, "star sky");
     SEAM_WAITING(QuizVisible, "quiz event");
     SEAM_ENTRY(MiniGame, "mini-games");
-    SEAM_WAITING(MallOrMaidOpen, "trade");
+    SEAM_ENTRY(MallOrMaidOpen, "item mall");
     SEAM_ENTRY(BlockingWindowOpen, "window groups");
     SEAM_ENTRY(CommandMenuMove, "hud");
     SEAM_ENTRY(HomeMouseMove, "way mark");
@@ -385,7 +386,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(BuyVenderVisible, "pet and utensil stalls");
     SEAM_WAITING(RefillVisible, "trade");
     SEAM_ENTRY(ClickZone, "quests");
-    SEAM_WAITING(MallEndDrag, "trade");
+    SEAM_ENTRY(MallEndDrag, "item mall");
     SEAM_WAITING(QuizMouseUp, "quiz event");
     SEAM_ENTRY(TakeSwallowRelease, "event windows");
     SEAM_ENTRY(PicnicRightRelease, "services");
@@ -922,7 +923,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ReloadHouseUtensils, "housing");
     SEAM_ENTRY(PlaceWayMark, "way mark");
     SEAM_ENTRY(HideWayMark, "way mark");
-    SEAM_WAITING(HideMallForms, "trade");
+    SEAM_ENTRY(HideMallForms, "item mall");
     SEAM_WAITING(TopUpShown, "trade");
     SEAM_ENTRY(DoAction, "actions");
     SEAM_ENTRY(PlayFilm, "cut-scenes");
@@ -1238,9 +1239,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(BlockingWindowShown, "window groups");
     SEAM_ENTRY(SetObjectSign, "quests");
     SEAM_ENTRY(FriendCount, "friends");
-    SEAM_WAITING(MallListReceived, "trade");
-    SEAM_WAITING(ToggleMall, "trade");
-    SEAM_WAITING(RequestMallList, "trade");
+    SEAM_ENTRY(MallListReceived, "item mall");
+    SEAM_ENTRY(ToggleMall, "item mall");
     SEAM_ENTRY(OnHomeSpecialFloor, "housing");
     SEAM_ENTRY(LotteryWindowShown, "instance missions");
     SEAM_ENTRY(LotteryCount, "instance missions");
@@ -1288,13 +1288,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ItemName, "player state");
     SEAM_ENTRY(AskTimed, "player state");
     SEAM_ENTRY(PointsShopTakesPoints, "services");
-    SEAM_WAITING(MallTakesPoints, "trade");
+    SEAM_ENTRY(MallTakesPoints, "item mall");
     SEAM_ENTRY(MiniGameTakesPoints, "mini-games");
   }
   {
     const TTradeLockNeighbours& s = TradeLockNeighbours;
     TStructCensus taken(census, "TTradeLockNeighbours", s);
-    SEAM_WAITING(RefreshMallPages, "trade");
+    SEAM_ENTRY(RefreshMallPages, "item mall");
   }
   {
     const TActivityNeighbours& s = ActivityNeighbours;

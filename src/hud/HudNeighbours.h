@@ -32,13 +32,11 @@ struct THudNeighbours {
   // (kind 3) object list; an index outside the list or an empty entry changes nothing.
   TSeam<void(uint8_t kind, uint16_t index, uint8_t sign)> SetObjectSign;
   // The button bars: the friends list's size (0), the item mall's list received (false),
-  // the mall window shown or hidden, answering whether it is now visible (false), the list
-  // asked for, the player on one of the home's special floors (false), the lottery window
-  // shown (false) and its own counter (0).
+  // the mall window shown or hidden, answering whether it is now visible (false), the player on one
+  // of the home's special floors (false), the lottery window shown (false) and its own counter (0).
   TSeam<int()> FriendCount;
   TSeam<bool()> MallListReceived;
   TSeam<bool()> ToggleMall;
-  TSeam<void()> RequestMallList;
   TSeam<bool()> OnHomeSpecialFloor;
   TSeam<bool()> LotteryWindowShown;
   TSeam<int()> LotteryCount;

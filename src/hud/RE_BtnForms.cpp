@@ -352,7 +352,6 @@ void TRE_FuncBtnForm::MallClick() {
     return;
   if (!Ask(HudNeighbours.MallListReceived, false)) {
     ShowSystemNotice("未取得商品清單"_b5, 1000);
-    Call(HudNeighbours.RequestMallList);
     return;
   }
   if (Ask(HudNeighbours.ToggleMall, false) && FConnect != nullptr)

@@ -14,7 +14,9 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "datwriters/dat_writers.h"
 #include "datwriters/sample_tables.h"
+#include "hud/RE_BtnForms.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
@@ -32,6 +34,9 @@
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
+#include "trade/HL_ShoppingCarForm.h"
+#include "trade/HL_ShoppingForm.h"
+#include "trade/HL_ShoppingManager.h"
 #include "trade/MoneyAccount.h"
 #include "trade/RE_BuyItemStallForm.h"
 #include "trade/RE_ItemStallForm.h"
@@ -521,6 +526,62 @@ TEST_F(TradeRoadTest, TheChestSoldFromTheUtensilStall) {
   TH_UtensilStallForm->Show();
   TH_UtensilStallForm->RevokeUtensilStall();
   ASSERT_TRUE(RunUntil([] { return g_Player->UtensilStall == 0; }));
+}
+
+// The item mall: the mall button opens the mall with the lists of the entry; a potion goes
+// into the cart, the cart is paid (the balance asked for, then the order of its one entry),
+// the purchase shows in the chat and the potion comes into the bag.
+TEST_F(TradeRoadTest, APotionBoughtInTheMall) {
+  std::vector<std::string> asked;
+  std::mutex askedLock;
+  for (const auto& [major, sub] : {std::pair<int, int>{34, 1}, {75, 1}}) {
+    const peer::TPeerRule* found =
+        rules.Find(std::string{static_cast<char>(major), static_cast<char>(sub)});
+    peer::TPeerRule rule = found ? *found : peer::TPeerRule{};
+    rules.On(static_cast<uint8_t>(major), static_cast<uint8_t>(sub),
+             [&, rule](std::string_view request, peer::TPeerConnection& c) {
+               {
+                 const std::lock_guard<std::mutex> lock(askedLock);
+                 asked.push_back(ToHex(request));
+               }
+               if (rule) rule(request, c);
+             });
+  }
+  // The mall lists only the goods its item table knows.
+  folder.Write("Data/Item.Dat", datwriters::MakeItemDat(datwriters::SampleItems()));
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] { return HL_ShoppingManager->PointsListLoaded != 0; }));
+  const auto potions = [] {
+    int count = 0;
+    for (int slot = 1; slot <= kBagSlots; ++slot)
+      if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleHpPotion)
+        count += PlayerStores->Bag[slot].Count;
+    return count;
+  };
+  const int before = potions();
+  RE_FuncBtnForm->ButtonClick(TRE_FuncBtnForm::kMallTag);
+  ASSERT_TRUE(ShoppingForm->Visible);
+  ShoppingForm->TabClick(2);
+  ASSERT_NE(ShoppingForm->RowGoods(1), nullptr);
+  EXPECT_EQ(ShoppingForm->RowGoods(1)->ItemId, datwriters::kSampleHpPotion);
+  ShoppingForm->AddRowToCart(1);
+  ASSERT_TRUE(ShoppingCarForm->Visible);
+  ShoppingCarForm->Pay();
+  ASSERT_TRUE(RunUntil([&] { return potions() > before; }))
+      << ::testing::PrintToString(game.Failures());
+  {
+    const std::lock_guard<std::mutex> lock(askedLock);
+    // The balance asked for as the mall opened, then for the payment, then the order.
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"22 01 00", "22 01 01", "4B 01 01 29 A0 02 01 01 00"}));
+  }
+  std::string chat;
+  for (const std::string& line : TalkMsgForm->List->Items) chat += line;
+  EXPECT_NE(chat.find("購買 "_b5), std::string::npos);
+  EXPECT_NE(chat.find(" 成功，扣除點數:20"_b5), std::string::npos);
+  EXPECT_EQ(HL_ShoppingManager->PointsBalance, peer::kDemoMallPoints - 20);
+  EXPECT_EQ(HL_ShoppingManager->CartLength, 0);
 }
 
 }  // namespace

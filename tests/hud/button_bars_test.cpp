@@ -268,18 +268,15 @@ TEST(ButtonBars, MainBarRefusals) {
 TEST(ButtonBars, TheMallButton) {
   Bars s;
   bool received = false, shown = false;
-  int asked = 0;
   HudNeighbours.MallListReceived = [&] { return received; };
   HudNeighbours.ToggleMall = [&] { return shown = !shown; };
-  HudNeighbours.RequestMallList = [&] { ++asked; };
   s.player.InFight = 1;
   s.func.ButtonClick(TRE_FuncBtnForm::kMallTag);
   EXPECT_TRUE(s.Notices().empty()) << "silent in a fight";
-  EXPECT_EQ(asked, 0);
   s.player.InFight = 0;
   s.func.ButtonClick(TRE_FuncBtnForm::kMallTag);
   EXPECT_EQ(s.Notices(), std::vector<std::string>{"未取得商品清單"_b5});
-  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(shown) << "without a list the window stays shut";
   received = true;
   s.func.ButtonClick(TRE_FuncBtnForm::kMallTag);
   EXPECT_TRUE(shown);

@@ -532,6 +532,9 @@ std::vector<TItemRecord> SampleItems() {
     piece.UtensilWord2 = f.TurnedPicture;
     piece.MakingByte = f.Flags;
   }
+  // The item mall's box with its fixed contents and its outfit (after the rest: their icons).
+  bagItem(kSampleMallBox, "百寶箱"_b5, 9, 0, 1, 1);
+  bagItem(kSampleMallOutfit, "時裝套組"_b5, 9, 0, 1, 1);
   return items;
 }
 

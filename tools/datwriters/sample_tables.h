@@ -81,6 +81,9 @@ inline constexpr uint8_t kSampleUseSlot = 7;
 inline constexpr uint8_t kSampleFightUseSlot = 8;
 // Held in the hand it carries the hand-held light "S10299".
 inline constexpr uint16_t kSampleLantern = 23236;
+// The item mall's box of fixed contents and its outfit of pieces.
+inline constexpr uint16_t kSampleMallBox = 34171;
+inline constexpr uint16_t kSampleMallOutfit = 35131;
 // The task book (kind 100) that lets Ctrl+M open the task window.
 inline constexpr uint16_t kSampleTaskBook = 41012;
 // The pet cage: used from the bag it opens the cage window.

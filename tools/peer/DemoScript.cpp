@@ -162,6 +162,7 @@ TDemoScript MakeDemoScript() {
   AddMiniGameRules(script);
   AddArcadeRules(script);
   AddRoleGameRules(script);
+  AddMallRules(script);
   return script;
 }
 

@@ -565,4 +565,10 @@ inline constexpr int kDemoBlacklisted = 6;  // the other the road puts on the bl
 // to the first other is answered two seconds later.
 void AddMailRules(TDemoScript& script);
 
+// The item mall (MallRules.cpp): the goods lists, the bonus balance and the open game corner
+// at the first entry; the cart's balance, orders, bonus purchases and forging answered.
+inline constexpr int32_t kDemoMallPoints = 500;
+inline constexpr uint16_t kDemoMallBonus = 48'000;
+void AddMallRules(TDemoScript& script);
+
 }  // namespace peer

@@ -96,6 +96,8 @@ bool WriteRankingFiles(const TSampleContext& context, std::string* error);
 bool WriteTradeFiles(const TSampleContext& context, std::string* error);
 // The money services' pictures under the sample skins and the cash machine's fee strip.
 bool WriteMoneyFiles(const TSampleContext& context, std::string* error);
+// The item mall's windows.
+bool WriteMallFiles(const TSampleContext& context, std::string* error);
 // The friends, block list, blacklist and charm magnet windows' pictures and the blacklist's
 // chime.
 bool WriteFriendFiles(const TSampleContext& context, std::string* error);
