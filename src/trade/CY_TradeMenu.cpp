@@ -271,6 +271,7 @@ TRe_TradeItemForm::TRe_TradeItemForm() {
     OwnImages[static_cast<size_t>(k)] = own;
   }
   LayoutCells(220, 60);
+  SwitchCompareOn();
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
     cell->CanDrag = false;
@@ -1053,6 +1054,7 @@ TRe_TradeUtensilForm::TRe_TradeUtensilForm() : PartnerGrid(FItem, 1, 50) {
     PartnerImages[static_cast<size_t>(n)] = MakeCell(*this, "TradeLeftItem", x, y, n);
   }
   LayoutCells(203, 68);
+  SwitchCompareOn();
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
     cell->CanDrag = false;
