@@ -288,8 +288,9 @@ TEST(ItemPopup, BuiltOnceWhileTheSameIconStays) {
 TEST(ItemPopup, TheComparisonTakesTheIconsCompareSwitch) {
   Popup s;
   std::vector<int> switches;
-  HudNeighbours.ShowItemCompare = [&](int32_t, uint8_t, uint8_t compareSwitch, int32_t,
-                                      int32_t) { switches.push_back(compareSwitch); };
+  HudNeighbours.ShowItemCompare = [&](int32_t, uint8_t, uint8_t compareSwitch, int32_t, int32_t) {
+    switches.push_back(compareSwitch);
+  };
   struct Case {
     uint8_t bound;
     uint8_t compareSwitch;
