@@ -586,8 +586,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ClearWatchingSiege, "organisation");
     SEAM_WAITING(MemoryCardState, "services");
     SEAM_WAITING(OpenMemoryCard, "services");
-    SEAM_WAITING(TransformState, "services");
-    SEAM_WAITING(EndTransform, "services");
+    SEAM_ENTRY(TransformState, "services");
+    SEAM_ENTRY(EndTransform, "services");
     SEAM_ENTRY(ExpAutoUseOn, "services");
     SEAM_ENTRY(ToggleExpBox, "services");
     SEAM_ENTRY(ToggleExpAutoUse, "services");
@@ -953,9 +953,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HotKeyBagChanged, "hot keys");
     SEAM_ENTRY(AskYesNo, "hud");
     SEAM_ENTRY(AskTimed, "hud");
-    SEAM_WAITING(ReleaseBankWithdrawal, "services");
-    SEAM_WAITING(ReleaseBankStoring, "services");
-    SEAM_WAITING(ShowItemBankWindow, "services");
+    SEAM_ENTRY(ReleaseBankWithdrawal, "services");
+    SEAM_ENTRY(ReleaseBankStoring, "services");
+    SEAM_ENTRY(ShowItemBankWindow, "services");
     SEAM_ENTRY(AddSpeakerChatLine, "chat");
     SEAM_ENTRY(PetInTrade, "player trade");
     SEAM_ENTRY(PetForaging, "pets and mounts");
@@ -969,7 +969,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TItemUseNeighbours", s);
     SEAM_ENTRY(OpenGpsForItem, "GPS and teleporter");
     SEAM_ENTRY(UseGpsItem, "GPS and teleporter");
-    SEAM_WAITING(UseChangeBody, "services");
+    SEAM_ENTRY(UseChangeBody, "services");
     SEAM_ENTRY(UseRepair, "services");
     SEAM_ENTRY(UseChangeCamp, "services");
     SEAM_ENTRY(UseIndexedCampChange, "services");
@@ -986,13 +986,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CheckTradeSafetyLock, "shared checks");
     SEAM_ENTRY(GroundCount, "item windows");
     SEAM_WAITING(ReleaseExpressSlot, "services");
-    SEAM_WAITING(SetBankMoving, "services");
+    SEAM_ENTRY(SetBankMoving, "services");
     SEAM_ENTRY(AskQuestion, "hud");
   }
   {
     const TItemRuleNeighbours& s = ItemRuleNeighbours;
     TStructCensus taken(census, "TItemRuleNeighbours", s);
-    SEAM_WAITING(ClearBankPending, "services");
+    SEAM_ENTRY(ClearBankPending, "services");
     SEAM_WAITING(CapsuleMachineFreeCell, "housing");
     SEAM_WAITING(CapsuleMachineSelling, "housing");
     SEAM_WAITING(CapsuleMachinePut, "housing");
@@ -1079,6 +1079,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StartFishing, "gathering");
     SEAM_WAITING(StartAutoPlay, "services");
     SEAM_PLAIN(ItemWindows);
+    SEAM_PLAIN(ItemKindWindows);
     SEAM_ENTRY(AskChoice, "item windows");
     SEAM_ENTRY(SkillsLostAtStats, "fight");
   }
@@ -1248,10 +1249,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowLottery, "instance missions");
     SEAM_WAITING(WindowSlotRecord, "trade");
     SEAM_ENTRY(IsStallPreviewIcon, "pet and utensil stalls");
-    SEAM_WAITING(ShowItemCompare, "services");
-    SEAM_WAITING(HideItemCompare, "services");
-    SEAM_WAITING(Item34649Count, "services");
-    SEAM_WAITING(RefillStore, "services");
+    SEAM_ENTRY(ShowItemCompare, "services");
+    SEAM_ENTRY(HideItemCompare, "services");
+    SEAM_ENTRY(Item34649Count, "services");
+    SEAM_ENTRY(RefillStore, "services");
     SEAM_ENTRY(SwitchOffExpAutoUse, "services");
   }
   {
@@ -1391,12 +1392,15 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TStarSystemNeighbours& s = StarSystemNeighbours;
     TStructCensus taken(census, "TStarSystemNeighbours", s);
     SEAM_WAITING(MaidBusy, "trade");
-    SEAM_WAITING(ToggleMonsterBook, "services");
+    SEAM_ENTRY(ToggleMonsterBook, "services");
   }
   // The item windows as the program registered them, by item id.
   for (const auto& [item, entry] : ItemRuleNeighbours.ItemWindows.Entries())
     census.Keys.push_back(
         TRegistryKey{"item window", std::to_string(item), entry.Owner, entry.Owner, false});
+  for (const auto& [kind, entry] : ItemRuleNeighbours.ItemKindWindows.Entries())
+    census.Keys.push_back(
+        TRegistryKey{"item kind window", std::to_string(kind), entry.Owner, entry.Owner, false});
   {
     TClickToolCensus tools(census, FigureNeighbours.ClickTools);
     CLICK_TOOL(kSkillTarget, "fight");

@@ -709,6 +709,9 @@ class TPlayer : public TBasePlayer {
   uint8_t SiegeRounds = 0;
   uint16_t FightValue = 0;
   std::array<uint8_t, kCollectionKeys + 1> CollectionFlags{};
+  // The transformation as the server last told it: 0 none, 1 transformed, 2 held (time
+  // left, the own look worn).
+  uint8_t TransformState = 0;
   // Adds pill charges, at most 255.
   void AddAutoFightCharges(uint8_t kind, uint8_t count);
   // One charge used by a fight that ran in automatic mode.

@@ -409,14 +409,6 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
     m.Byte(slot);
     return true;
   });
-  // Asking the remaining time (2), going on (3) and ending (4) carry only the variant; the
-  // use of a transformation item (1) is the transformation window's, with its bag slot.
-  connect.RegisterBuilder(kItemMajor, kTransformRequest,
-                          [](TMessageWriter& m, uint8_t, int32_t variant) {
-                            if (variant < 2 || variant > kTransformEnd) return false;
-                            m.Byte(static_cast<uint8_t>(variant));
-                            return true;
-                          });
   for (const uint8_t sub : {kStallBuyRequest, kStallPetRequest}) {
     connect.RegisterBuilder(kItemMajor, sub, [](TMessageWriter& m, uint8_t, int32_t variant) {
       m.Byte(static_cast<uint8_t>(variant));

@@ -47,13 +47,14 @@ struct THudNeighbours {
   // The item pop-up: the slot record of a window of the used-amount table (by icon name or
   // source kind, none: the bag slot is read); the utensil stall's preview icon, which shows
   // no pop-up (false); the comparison window built beside the pop-up for an item (id, the
-  // icon's source kind and bound byte, the pop-up's left, the icon's x) and hidden; the
+  // icon's source kind and compare switch, the pop-up's left, the icon's x) and hidden; the
   // player's counter of item 34649 (0) and his refill stores 1 and 2 (0).
   TSeam<std::optional<TPopSlotRecord>(const std::string& iconName, uint8_t sourceKind,
                                       int32_t slot)>
       WindowSlotRecord;
   TSeam<bool(const TSe_GrBasic* icon)> IsStallPreviewIcon;
-  TSeam<void(int32_t itemId, uint8_t sourceKind, uint8_t bound, int32_t popupLeft, int32_t iconX)>
+  TSeam<void(int32_t itemId, uint8_t sourceKind, uint8_t compareSwitch, int32_t popupLeft,
+             int32_t iconX)>
       ShowItemCompare;
   TSeam<void()> HideItemCompare;
   TSeam<int32_t()> Item34649Count;

@@ -429,6 +429,7 @@ TPopIcon TSe_PopInfoForm::IconFields(const TSe_ItemImage& icon) {
   f.Look = icon.LookItemId;
   f.Saddle = icon.SaddleLevel;
   f.Bound = icon.Attr14;
+  f.CompareSwitch = icon.CompareSwitch;
   f.Condition = icon.Condition;
   f.Acquired = icon.StartTime;
   const TPoint at = icon.GetScreenPos();
@@ -511,7 +512,7 @@ void TSe_PopInfoForm::ShowIconInfo(TSe_GrBasic* source, const TPopIcon& icon) {
   if (text.Lines.empty()) return;
   text_ = std::move(text);
   const int32_t left = PlaceBeside(icon.Screen, 2, kWidth);
-  Call(HudNeighbours.ShowItemCompare, icon.ItemId, icon.SourceKind, icon.Bound, left,
+  Call(HudNeighbours.ShowItemCompare, icon.ItemId, icon.SourceKind, icon.CompareSwitch, left,
        icon.Screen.Left);
 }
 

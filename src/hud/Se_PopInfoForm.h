@@ -30,6 +30,7 @@ struct TPopIcon {
   uint16_t Look = 0;
   uint8_t Saddle = 0;
   uint8_t Bound = 0;
+  uint8_t CompareSwitch = 0;  // the icon compares its item with the worn piece
   uint16_t Content = 0;
   uint8_t Condition = 0;
   double Acquired = 0;     // date-time the time limit runs from

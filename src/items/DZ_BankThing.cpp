@@ -5,6 +5,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
+#include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
@@ -193,8 +194,51 @@ bool TBankThingManage::MoveInBank(int source, int target) {
   return true;
 }
 
+int TBankThingManage::AnchorOf(int slot) const {
+  const TBankStore* bank = Bank();
+  if (!bank || !TBankStore::Holds(slot)) return 0;
+  const int anchor = (*bank)[slot].OwnerSlot;
+  return TBankStore::Holds(anchor) ? anchor : 0;
+}
+
+uint16_t TBankThingManage::ItemCovering(int slot) const {
+  const int anchor = AnchorOf(slot);
+  if (anchor == 0) return 0;
+  const TBankThing& t = (*Bank())[anchor];
+  return t.Count != 0 ? t.ItemId : 0;
+}
+
+bool TBankThingManage::CanDepositToCell(int bagSlot, int bankCell) const {
+  const TBankStore* bank = Bank();
+  if (!bank || !ItemGrid || !PlayerStores || !TThingStore<kBagSlots>::Holds(bagSlot) ||
+      !TBankStore::Holds(bankCell))
+    return false;
+  const int bagHead = ItemGrid->At(bagSlot).Owner;
+  if (!TThingStore<kBagSlots>::Holds(bagHead)) return false;
+  const TThing& bagThing = PlayerStores->Bag[bagHead];
+  if (bagThing.Count == 0 || bagThing.ItemId == 0) return false;
+  const TBankThing& there = (*bank)[bankCell];
+  if (there.Count != 0 && there.ItemId != 0) {
+    return there.ItemId == bagThing.ItemId && FItem && FItem->IsStackable(there.ItemId) &&
+           there.Count < kStackLimit;
+  }
+  return BlockFree(*bank, bankCell, bagThing.ItemId);
+}
+
+bool TBankThingManage::CanWithdrawToCell(int bankSlot, int bagCell) const {
+  if (!ItemGrid || !PlayerStores || !TThingStore<kBagSlots>::Holds(bagCell)) return false;
+  const uint16_t itemId = ItemCovering(bankSlot);
+  if (itemId == 0) return false;
+  const TThing& there = PlayerStores->Bag[bagCell];
+  if (there.Count != 0 && there.ItemId != 0) {
+    return there.ItemId == itemId && FItem && FItem->IsStackable(itemId) &&
+           there.Count < kStackLimit;
+  }
+  return ItemGrid->FitsAt(bagCell, itemId, 1, 0) > 0;
+}
+
 bool TBankThingManage::DepositToCell(int bagSlot, int bankCell) {
-  if (!TThingStore<kBagSlots>::Holds(bagSlot) || !TBankStore::Holds(bankCell)) return false;
+  if (!CanDepositToCell(bagSlot, bankCell)) return false;
   MoveAux = static_cast<uint8_t>(bagSlot);
   MoveTo = static_cast<uint8_t>(bankCell);
   SendBank(kDepositToCellRequest);
@@ -202,7 +246,7 @@ bool TBankThingManage::DepositToCell(int bagSlot, int bankCell) {
 }
 
 bool TBankThingManage::WithdrawToCell(int bankSlot, int bagCell) {
-  if (!TBankStore::Holds(bankSlot) || !TThingStore<kBagSlots>::Holds(bagCell)) return false;
+  if (!CanWithdrawToCell(bankSlot, bagCell)) return false;
   MoveAux = static_cast<uint8_t>(bankSlot);
   MoveTo = static_cast<uint8_t>(bagCell);
   SendBank(kWithdrawToCellRequest);

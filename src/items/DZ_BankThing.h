@@ -67,12 +67,23 @@ class TBankThingManage {
   // a mark array (index 1..50, non-zero marked) once each in increasing order; they send
   // nothing and answer false when no slot is marked. The single moves send their two slots,
   // each 1..50, else nothing: within the bank (30/3), a bag item into a bank cell (30/4) and
-  // a bank item into a bag cell (30/5).
+  // a bank item into a bag cell (30/5). The two cell moves first check that the item lands
+  // (CanDepositToCell, CanWithdrawToCell) and send nothing otherwise.
   bool Withdraw(const std::array<uint8_t, kBankSlots + 1>& bankMarks);
   bool Deposit(const std::array<uint8_t, kBankSlots + 1>& bagMarks);
   bool MoveInBank(int source, int target);
   bool DepositToCell(int bagSlot, int bankCell);
   bool WithdrawToCell(int bankSlot, int bagCell);
+  // A bag item (the block covering `bagSlot` in the bag's grid) lands on `bankCell`: onto a
+  // stack of the same stackable item below 50, or on an empty cell where its block lies in
+  // the bank on cells no slot covers.
+  bool CanDepositToCell(int bagSlot, int bankCell) const;
+  // A bank item (the block covering `bankSlot`) lands on bag cell `bagCell`: onto a stack of
+  // the same stackable item below 50, or where its block lies in the bag on free cells.
+  bool CanWithdrawToCell(int bankSlot, int bagCell) const;
+  // The bank item covering `slot` (its anchor's), 0 for a free cell; and that anchor.
+  uint16_t ItemCovering(int slot) const;
+  int AnchorOf(int slot) const;
 
   // What the requests carry: the slot list of the last 30/1 or 30/2, and the slots of the
   // last move (30/3: from, to; 30/4 and 30/5: to, then the source in `MoveAux`).

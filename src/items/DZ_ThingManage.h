@@ -143,6 +143,12 @@ class TThingManage {
   uint8_t KeySlot = 0;        // the key opening a locked box; cleared on every use
   uint8_t ForgetAbility = 0;  // 1..5, also the O-X choice
   uint8_t AddAbility = 0;     // 1..5
+  // The press-and-release gate of the grid windows that mark cells with a click: the tag of
+  // the cell where the left button went down.
+  uint8_t PressedCell = 0;
+  // A move request (23/10, 30/3) awaits its answer: until the next drop ends, clicks change
+  // no marks.
+  uint8_t MovePending = 0;
 };
 
 extern TThingManage* ThingManage;

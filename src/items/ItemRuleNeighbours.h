@@ -151,6 +151,9 @@ struct TItemRuleNeighbours {
   // The windows that an item opens, by item id, each with its owner (RegisterItemWindow);
   // an item no window registered opens nothing.
   TRegistry<uint16_t, void(uint8_t slot, uint16_t itemId)> ItemWindows{"item window"};
+  // The windows that every item of a kind opens (the collection book, the blueprints), for
+  // an item no window of its own took (RegisterItemKindWindow).
+  TRegistry<uint8_t, void(uint8_t slot, uint16_t itemId)> ItemKindWindows{"item kind window"};
   // A choice list (title, lines separated by "\r"); `chosen` gets the 0-based choice.
   TSeam<void(const std::string& title, const std::string& lines, TSeam<void(int chosen)> chosen)>
       AskChoice;
@@ -169,5 +172,9 @@ bool RegisterItemWindow(uint16_t itemId, std::function<void(uint8_t slot, uint16
 bool RegisterItemWindows(const std::function<bool(uint16_t itemId)>& names,
                          const std::function<void(uint8_t slot, uint16_t itemId)>& open,
                          std::string_view owner);
-// The bag item in `slot` opens its window, if a feature registered one for it.
+// Makes `open` the window of every item of `kind` that has no window of its own; a kind
+// taken already is refused as an item is.
+bool RegisterItemKindWindow(uint8_t kind, std::function<void(uint8_t slot, uint16_t itemId)> open,
+                            std::string_view owner);
+// The bag item in `slot` opens its window, if a feature registered one for it or its kind.
 void OpenItemWindow(uint8_t slot, uint16_t itemId);

@@ -44,8 +44,14 @@ bool RegisterItemWindows(const std::function<bool(uint16_t itemId)>& names,
   return all;
 }
 
+bool RegisterItemKindWindow(uint8_t kind, std::function<void(uint8_t slot, uint16_t itemId)> open,
+                            std::string_view owner) {
+  return ItemRuleNeighbours.ItemKindWindows.Register(kind, std::move(open), owner);
+}
+
 void OpenItemWindow(uint8_t slot, uint16_t itemId) {
-  ItemRuleNeighbours.ItemWindows.Dispatch(itemId, slot, itemId);
+  if (ItemRuleNeighbours.ItemWindows.Dispatch(itemId, slot, itemId) || FItem == nullptr) return;
+  ItemRuleNeighbours.ItemKindWindows.Dispatch(FItem->GetKind(itemId), slot, itemId);
 }
 
 namespace {

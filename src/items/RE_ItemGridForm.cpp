@@ -71,6 +71,10 @@ void TRe_ItemGridForm::LayoutCells(int32_t X, int32_t Y) {
   }
 }
 
+void TRe_ItemGridForm::SwitchCompareOn() {
+  for (int slot = 1; slot <= kCells; ++slot) Cells[static_cast<size_t>(slot)]->CompareSwitch = 1;
+}
+
 void TRe_ItemGridForm::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
   TSe_FixedForm::Render(Input);

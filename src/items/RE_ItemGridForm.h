@@ -31,6 +31,8 @@ class TRe_ItemGridForm : public TSe_FixedForm {
 
   // Moves the 50 cells so that cell 1 lies at (X, Y).
   void LayoutCells(int32_t X, int32_t Y);
+  // Hovering an item of the 50 cells compares it with the worn piece of its slot.
+  void SwitchCompareOn();
 
   // The seven operations derived windows override.
   virtual void BeginItemDrag(TSe_GrBasic* Sender);

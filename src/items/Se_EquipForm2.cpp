@@ -201,6 +201,7 @@ TSe_EquipForm2::TSe_EquipForm2() {
     cell.OnRightMouseUpTag = [this](int32_t tag) { CellRightClick(tag); };
   }
   LayoutCells(193, 74);
+  SwitchCompareOn();
   for (int slot = 0; slot <= kEquipSlots; ++slot) {
     auto* cell = TSe_GrBasic::Create<TCY_EquipImage>(*this);
     EquipCells[static_cast<size_t>(slot)] = cell;

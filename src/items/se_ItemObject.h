@@ -163,6 +163,9 @@ class TSe_ItemImage : public TSe_Component {
   uint8_t NoDropFlag = 0;
   // A hot-key button's kind: 2 a skill, which shows no suffix.
   uint8_t HotKeyKind = 0;
+  // 1 where hovering the item compares it with the worn piece of its slot (the bag cells of
+  // the character, trade, stall and sale windows).
+  uint8_t CompareSwitch = 0;
 
  private:
   // The drag item's picture for this icon; -1 leaves it unset.

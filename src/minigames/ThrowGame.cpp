@@ -8,13 +8,13 @@
 
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
+#include "characters/EndTransform.h"
 #include "characters/FigureDataMessages.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "minigames/ArcadeParts.h"
 #include "minigames/GameStartForm.h"
 #include "platform/clock.h"
-#include "services/ChangeBody.h"
 #include "shell/DZ_GameGlobals.h"
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
@@ -182,7 +182,7 @@ void CH_TThrowGame::SetUp(uint16_t gameNumber, uint8_t gameMode, uint8_t throwGr
     if (j == 1) {
       THuman& figure = *f.Figure;
       figure.Assign(*g_Player);
-      TChangeBody::EndTransform(figure, false);
+      EndTransform(figure, false);
       SetPlace(figure, x, y);
       SetCode(figure, kStand[kOwnSide]);
       figure.ForcedFrame = kFreeFrame;

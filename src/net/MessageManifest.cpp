@@ -698,6 +698,7 @@ const TManifestFamily kFamilies[] = {
      {{71, 11}, {71, 12}, {71, 14}},
      {{71, 11}, {71, 12}, {71, 14}}},
     {"the player's busy light", true, {}, {}, {}, {{23, 41}}},
+    {"transformation items", true, {}, {}, {}, {{23, 207}}, {{23, 114}}},
     {"item service windows II",
      true,
      {},

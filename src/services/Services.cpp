@@ -10,11 +10,16 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/ReadLuckyBag.h"
 #include "services/AbilityUpgradeManage.h"
+#include "services/BankItemForm.h"
+#include "services/BlueprintForm.h"
 #include "services/CareerForms.h"
+#include "services/CellectionForm.h"
+#include "services/ChangeBody.h"
 #include "services/ChangeCampForm.h"
 #include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
+#include "services/EquipCompareForm.h"
 #include "services/ItemBoxForms.h"
 #include "services/PotentialForms.h"
 #include "services/ReferToMaterial.h"
@@ -69,6 +74,11 @@ void InstallServices() {
   InstallReadLuckyBag();
   InstallItemBoxForms();
   InstallPotentialForms();
+  InstallBankItemForm();
+  InstallChangeBody();
+  InstallEquipCompareForm();
+  InstallCellectionForm();
+  InstallBlueprintForm();
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();
@@ -87,4 +97,5 @@ void InstallCharacterServiceMessages(TFConnect& connect) {
   InstallLuckyBagMessages(connect);
   InstallItemBoxMessages(connect);
   InstallPotentialMessages(connect);
+  InstallChangeBodyMessages(connect);
 }

@@ -234,6 +234,7 @@ TRe_TradeItemForm::TRe_TradeItemForm() {
     OwnImages[static_cast<size_t>(k)] = own;
   }
   LayoutCells(220, 60);
+  SwitchCompareOn();
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
     cell->CanDrag = false;
@@ -1006,6 +1007,7 @@ TRe_TradeUtensilForm::TRe_TradeUtensilForm() : PartnerGrid(FItem, 1, 50) {
         MakeItemCell<TCY_EquipImage>(*this, "TradeLeftItem", x, y, n);
   }
   LayoutCells(203, 68);
+  SwitchCompareOn();
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
     cell->CanDrag = false;

@@ -467,6 +467,7 @@ TRe_SaleToNpcForm::TRe_SaleToNpcForm() {
   SetPicture("Form_SaleEquip_1", (platform::kFrameWidth - kWidth) / 2,
              (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, false, 0, 0, 0, 0);
   LayoutCells(35, 69);
+  SwitchCompareOn();
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
     cell->CanDrag = false;

@@ -131,6 +131,7 @@ TRe_ItemStallForm::TRe_ItemStallForm() {
   SetPicture("Form_ItemStall_1", (platform::kFrameWidth - kWidth) / 2,
              (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, false, 0, 0, 0, 0);
   LayoutCells(180, 60);
+  SwitchCompareOn();
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
     cell->CanDrag = false;

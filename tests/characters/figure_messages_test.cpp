@@ -95,18 +95,12 @@ TEST_F(FigureMessagesTest, RequestsGoldenBytes) {
                                          {23, 110, 7, "17 6E 07"},
                                          {23, 113, 12, "17 71 0C"},
                                          {23, 51, 0, "17 33"},
-                                         {23, 117, 0, "17 75 09 0201 0403"},
-                                         {23, 114, 2, "17 72 02"},
-                                         {23, 114, 4, "17 72 04"}}) {
+                                         {23, 117, 0, "17 75 09 0201 0403"}}) {
     sent.clear();
     connect_.SedMessage(row.major, row.sub, row.variant);
     EXPECT_EQ(sent, std::vector<std::string>{HexBytes(row.bytes)})
         << int(row.major) << "/" << int(row.sub);
   }
-  // A transformation item's use carries the slot its window chose; nothing else is one.
-  sent.clear();
-  for (const int32_t variant : {0, 1, 5, 255}) connect_.SedMessage(23, 114, variant);
-  EXPECT_TRUE(sent.empty());
 }
 
 // The life-skill line: the level in two places, and the share of the way from the level's

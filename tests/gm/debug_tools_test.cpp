@@ -4,9 +4,11 @@
 // open, the chests, the title request and the auto-fight uses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "characters/DZ_Calculate.h"
 #include "fight/DZ_Attack.h"
@@ -247,6 +249,20 @@ TEST_F(DebugToolsTest, TheItemGrantFormSendsItsTwentyFourRequests) {
   ASSERT_EQ(sent.size(), TestGrantItems().size());
   EXPECT_EQ(sent.front(), "17 04 DA 30 01 00 01");
   EXPECT_EQ(sent.back(), "17 04 6C 5E 01 00 01");
+  // Two presses queue every request twice, each time in the table's order.
+  sent.clear();
+  grant.Press("計算機"_b5);
+  grant.Press("計算機"_b5);
+  std::vector<std::string> twice;
+  for (int press = 0; press < 2; ++press) {
+    for (const uint16_t id : TestGrantItems()) {
+      char hex[32];
+      std::snprintf(hex, sizeof hex, "17 04 %02X %02X 01 00 01", id & 0xFF, id >> 8);
+      twice.emplace_back(hex);
+    }
+  }
+  EXPECT_EQ(sent.size(), 48u);
+  EXPECT_EQ(sent, twice);
   sent.clear();
   SessionOpen = false;
   grant.Press("計算機"_b5);

@@ -284,6 +284,29 @@ TEST(ItemPopup, BuiltOnceWhileTheSameIconStays) {
   EXPECT_FALSE(s.form.Visible) << "an icon without an item shows nothing";
 }
 
+// The comparison takes the icon's compare switch, whatever the item's bound byte says.
+TEST(ItemPopup, TheComparisonTakesTheIconsCompareSwitch) {
+  Popup s;
+  std::vector<int> switches;
+  HudNeighbours.ShowItemCompare = [&](int32_t, uint8_t, uint8_t compareSwitch, int32_t, int32_t) {
+    switches.push_back(compareSwitch);
+  };
+  struct Case {
+    uint8_t bound;
+    uint8_t compareSwitch;
+  };
+  for (const Case c : {Case{1, 0}, Case{0, 1}, Case{1, 1}}) {
+    TSe_ItemImage& icon = s.h.AddWindow<TSe_ItemImage>();
+    icon.ItemId = kSword;
+    icon.Attr14 = c.bound;
+    icon.CompareSwitch = c.compareSwitch;
+    icon.SetPosition(100, 100);
+    icon.SetSize(32, 32);
+    s.form.Hover(&icon);
+  }
+  EXPECT_EQ(switches, (std::vector<int>{0, 1, 1}));
+}
+
 TEST(ItemPopup, PlacedBesideTheIconInsideTheScreen) {
   Popup s;
   int32_t comparedLeft = -1;

@@ -341,13 +341,59 @@ TEST_F(BankRequestTest, GoldenRequests) {
        "1E 02 01 32"},
       {"move in the bank", [&] { return bank_.MoveInBank(3, 12); }, "1E 03 03 0C"},
       {"bag item into a bank cell", [&] { return bank_.DepositToCell(9, 21); }, "1E 04 15 09"},
-      {"bank item into a bag cell", [&] { return bank_.WithdrawToCell(21, 9); }, "1E 05 09 15"},
+      {"bank item into a bag cell", [&] { return bank_.WithdrawToCell(22, 10); }, "1E 05 0A 16"},
   };
+  Put(9, kSingle, 1);
+  Bank(22).SetItem(kSingle, 1, {});
+  bank_.MarkBlock(22, kSingle, 22);
   for (const RequestCase& c : cases) {
     SCOPED_TRACE(c.name);
     sent_.clear();
     EXPECT_TRUE(c.send());
     EXPECT_EQ(sent_, std::vector<std::string>{c.bytes});
+  }
+}
+
+TEST_F(BankRequestTest, ACellMoveSendsOnlyWhereTheItemLands) {
+  Put(1, kSword, 1);
+  Put(2, kWide2x1, 1);
+  Put(4, kPotion, 20);
+  Bank(6).SetItem(kPotion, 50, {});
+  bank_.MarkBlock(6, kPotion, 6);
+  Bank(7).SetItem(kPotion, 49, {});
+  bank_.MarkBlock(7, kPotion, 7);
+  Bank(11).SetItem(kSword, 1, {});
+  bank_.MarkBlock(11, kSword, 11);
+  Bank(13).SetItem(kWide2x1, 1, {});
+  bank_.MarkBlock(13, kWide2x1, 13);
+  struct LandCase {
+    const char* name;
+    std::function<bool()> send;
+    bool sent;
+  };
+  const LandCase cases[] = {
+      {"a stack onto a full stack of the same item", [&] { return bank_.DepositToCell(4, 6); },
+       false},
+      {"a stack onto the same item below 50", [&] { return bank_.DepositToCell(4, 7); }, true},
+      {"a single item onto the same unstackable item", [&] { return bank_.DepositToCell(1, 11); },
+       false},
+      {"onto another item", [&] { return bank_.DepositToCell(1, 6); }, false},
+      {"onto a cell another block covers", [&] { return bank_.DepositToCell(1, 14); }, false},
+      {"a wide item in the last column", [&] { return bank_.DepositToCell(2, 5); }, false},
+      {"a wide item on free cells", [&] { return bank_.DepositToCell(3, 21); }, true},
+      {"an empty bag cell", [&] { return bank_.DepositToCell(30, 21); }, false},
+      {"a bank stack onto a bag stack", [&] { return bank_.WithdrawToCell(7, 4); }, true},
+      {"a bank item onto another bag item", [&] { return bank_.WithdrawToCell(11, 4); }, false},
+      {"a wide bank item by its covered cell", [&] { return bank_.WithdrawToCell(14, 16); }, true},
+      {"a wide bank item in the bag's last column", [&] { return bank_.WithdrawToCell(13, 10); },
+       false},
+      {"a free bank cell", [&] { return bank_.WithdrawToCell(30, 20); }, false},
+  };
+  for (const LandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sent_.clear();
+    EXPECT_EQ(c.send(), c.sent);
+    EXPECT_EQ(sent_.size(), c.sent ? 1u : 0u);
   }
 }
 
