@@ -34,7 +34,7 @@ namespace {
 constexpr int kStallGoods = 50;
 constexpr int kVendingGoods = 20;
 constexpr int kCupboardRecords = 50;
-constexpr int kBedRecords = 6;
+constexpr int kBedPlaceRecords = 6;
 constexpr int kCarCaseRecords = 4;
 constexpr int kCapsuleRecords = 60;
 constexpr int kPlaces = 10;
@@ -44,7 +44,7 @@ constexpr uint16_t kDisplayItem = 39001;
 constexpr size_t kFigureNameChars = 17;
 constexpr size_t kEquipEntryBytes = 34;
 
-TUtensilManage& M() {
+TUtensilManage& Home() {
   return UtensilManage;
 }
 
@@ -55,13 +55,13 @@ bool IsPlayer(int32_t id) {
 // The item of the grid record of a utensil number (0 when none), a packed piece counted as the
 // furniture it stands for.
 uint16_t UtensilItem(uint16_t number) {
-  if (M().Grid == nullptr || number < 1 || number > TUtensilManage::kSlots) return 0;
-  return EffectiveFurnitureId(M().Items, static_cast<uint16_t>(M().Grid->Record(number).ItemId));
+  if (Home().Grid == nullptr || number < 1 || number > TUtensilManage::kSlots) return 0;
+  return EffectiveFurnitureId(Home().Items, static_cast<uint16_t>(Home().Grid->Record(number).ItemId));
 }
 
-TGdUtensil* SpriteOf(uint16_t number) {
-  const uint16_t slot = M().FindByNumber(number);
-  return slot != 0 ? &M().Utensils[slot] : nullptr;
+TGdUtensil* GoodsSprite(uint16_t number) {
+  const uint16_t slot = Home().FindByNumber(number);
+  return slot != 0 ? &Home().Utensils[slot] : nullptr;
 }
 
 // The bag cell's stall mark of a goods item the player sells.
@@ -107,7 +107,7 @@ struct TWarehouseList {
 };
 
 void RevWarehouseList(const TMessageContext&, const TWarehouseList& f) {
-  M().WarehouseListWord = f.ListWord;
+  Home().WarehouseListWord = f.ListWord;
   if (Re_GarageForm == nullptr) return;
   for (const auto& [slot, item] : f.Entries)
     if (slot != 0) Re_GarageForm->AddItemAt(item.ItemId, item.Count, 0, item.Attributes, slot);
@@ -228,18 +228,18 @@ void RevGoodsOn(const TMessageContext&, const TGoodsOn& f) {
   if (f.Place < 1 || f.Place > kPlaces) return;
   if (TFItem::GetSellingUtensilKind(item) == 1) {
     if (f.Index < 1 || f.Index > kStallGoods) return;
-    TStallGoods& g = M().StallGoods[f.Index];
+    TStallGoods& g = Home().StallGoods[f.Index];
     g.Price = f.Price;
     g.GoodsCount = f.Count;
     g.Block = f.Block;
-    M().PlaceStallGoods(f.Number, f.Place, f.Index, goodsItem);
+    Home().PlaceStallGoods(f.Number, f.Place, f.Index, goodsItem);
     if (seller) {
       g.SellerSlot = f.BagSlot;
       MarkOnSale(f.BagSlot, true);
     }
-  } else if (M().Items != nullptr && M().Items->IsVendingMachineUtensil(item)) {
+  } else if (Home().Items != nullptr && Home().Items->IsVendingMachineUtensil(item)) {
     if (f.Index < 1 || f.Index > kVendingGoods) return;
-    TStallGoods& g = M().VendingGoods[f.Index];
+    TStallGoods& g = Home().VendingGoods[f.Index];
     g.GoodsItem = goodsItem;
     g.Price = f.Price;
     g.GoodsCount = f.Count;
@@ -247,7 +247,7 @@ void RevGoodsOn(const TMessageContext&, const TGoodsOn& f) {
     g.UtensilNumber = f.Number;
     g.GoodsIndex = f.Index;
     g.Place = f.Place;
-    if (TGdUtensil* s = SpriteOf(f.Number)) s->Links[f.Place] = static_cast<uint8_t>(f.Index);
+    if (TGdUtensil* s = GoodsSprite(f.Number)) s->Links[f.Place] = static_cast<uint8_t>(f.Index);
     if (seller) {
       g.SellerSlot = f.BagSlot;
       MarkOnSale(f.BagSlot, true);
@@ -273,7 +273,7 @@ void GoodsGone(TStallGoods& g, bool seller, uint16_t linkNumber) {
     MarkOnSale(g.SellerSlot, false);
     g.SellerSlot = 0;
   }
-  if (TGdUtensil* s = SpriteOf(linkNumber); s != nullptr && g.Place >= 1 && g.Place <= kPlaces)
+  if (TGdUtensil* s = GoodsSprite(linkNumber); s != nullptr && g.Place >= 1 && g.Place <= kPlaces)
     s->Links[g.Place] = 0;
   EmptyGoods(g);
 }
@@ -284,11 +284,11 @@ void RevGoodsOff(const TMessageContext&, const TGoodsOff& f) {
   TStallGoods* g = nullptr;
   if (TFItem::GetSellingUtensilKind(item) == 1) {
     if (f.Index < 1 || f.Index > kStallGoods) return;
-    g = &M().StallGoods[f.Index];
+    g = &Home().StallGoods[f.Index];
     GoodsGone(*g, seller, g->UtensilNumber);
-  } else if (M().Items != nullptr && M().Items->IsVendingMachineUtensil(item)) {
+  } else if (Home().Items != nullptr && Home().Items->IsVendingMachineUtensil(item)) {
     if (f.Index < 1 || f.Index > kVendingGoods) return;
-    g = &M().VendingGoods[f.Index];
+    g = &Home().VendingGoods[f.Index];
     GoodsGone(*g, seller, f.Number);
   } else {
     return;
@@ -317,10 +317,10 @@ void RevGoodsSold(const TMessageContext&, const TGoodsSold& f) {
   TStallGoods* g = nullptr;
   if (TFItem::GetSellingUtensilKind(item) == 1) {
     if (f.Index < 1 || f.Index > kStallGoods) return;
-    g = &M().StallGoods[f.Index];
-  } else if (M().Items != nullptr && M().Items->IsVendingMachineUtensil(item)) {
+    g = &Home().StallGoods[f.Index];
+  } else if (Home().Items != nullptr && Home().Items->IsVendingMachineUtensil(item)) {
     if (f.Index < 1 || f.Index > kVendingGoods) return;
-    g = &M().VendingGoods[f.Index];
+    g = &Home().VendingGoods[f.Index];
   } else {
     return;
   }
@@ -373,16 +373,16 @@ struct TCapsuleEntry {
 
 void RevCapsuleEntry(const TMessageContext&, const TCapsuleEntry& f) {
   if (g_Player == nullptr || !IsHomeScene(g_Player->SceneId) || !OnHouseFloor()) return;
-  if (f.Owner != M().OwnerId || f.Number == 0 || f.Place == 0 || f.ItemId == 0 || f.Count == 0 ||
+  if (f.Owner != Home().OwnerId || f.Number == 0 || f.Place == 0 || f.ItemId == 0 || f.Count == 0 ||
       f.Place > kPlaces || f.Record < 1 || f.Record > kCapsuleRecords)
     return;
-  if (f.Count != 1 && (M().Items == nullptr || !M().Items->IsStackable(f.ItemId))) return;
-  TUtensilHolding& r = M().CapsuleRecords[f.Record];
+  if (f.Count != 1 && (Home().Items == nullptr || !Home().Items->IsStackable(f.ItemId))) return;
+  TUtensilHolding& r = Home().CapsuleRecords[f.Record];
   r.UtensilNumber = f.Number;
   r.Place = f.Place;
   r.ItemId = f.ItemId;
   r.Count = f.Count;
-  if (TGdUtensil* s = SpriteOf(f.Number)) s->Links[f.Place] = f.Record;
+  if (TGdUtensil* s = GoodsSprite(f.Number)) s->Links[f.Place] = f.Record;
 }
 
 struct TCapsulePrice {
@@ -395,7 +395,7 @@ struct TCapsulePrice {
 };
 
 void RevCapsulePrice(const TMessageContext&, const TCapsulePrice& f) {
-  if (TGdUtensil* s = SpriteOf(f.Number)) s->CapsulePrice = f.Price;
+  if (TGdUtensil* s = GoodsSprite(f.Number)) s->CapsulePrice = f.Price;
   if (HousingLinks.CapsulePriceChanged) HousingLinks.CapsulePriceChanged(f.Number, f.Price);
 }
 
@@ -409,12 +409,12 @@ struct TNumberPlace {
 };
 
 void RevCapsuleTaken(const TMessageContext&, const TNumberPlace& f) {
-  if (!M().InOwnHome() || f.Place < 1 || f.Place > kPlaces) return;
-  TGdUtensil* s = SpriteOf(f.Number);
+  if (!Home().InOwnHome() || f.Place < 1 || f.Place > kPlaces) return;
+  TGdUtensil* s = GoodsSprite(f.Number);
   if (s == nullptr) return;
   const uint8_t record = s->Links[f.Place];
   if (record < 1 || record > kCapsuleRecords) return;
-  TUtensilHolding& r = M().CapsuleRecords[record];
+  TUtensilHolding& r = Home().CapsuleRecords[record];
   if (s->CapsulePrice > 0 && r.Count > 0) --r.Count;
   if (r.Count == 0 || s->CapsulePrice == 0) {
     s->Links[f.Place] = 0;
@@ -432,7 +432,7 @@ struct TCapsuleState {
 };
 
 void RevCapsuleState(const TMessageContext&, const TCapsuleState& f) {
-  if (TGdUtensil* s = SpriteOf(f.Number)) s->CapsuleState = f.State;
+  if (TGdUtensil* s = GoodsSprite(f.Number)) s->CapsuleState = f.State;
 }
 
 // --- storage utensils (41, 42) ------------------------------------------------------------
@@ -451,14 +451,14 @@ struct TStoredIn {
 };
 
 bool IsStorage(uint16_t number) {
-  return M().Items != nullptr && M().Items->GetStorageUtensilKind(UtensilItem(number)) != 0;
+  return Home().Items != nullptr && Home().Items->GetStorageUtensilKind(UtensilItem(number)) != 0;
 }
 
 void RevStoredIn(const TMessageContext&, const TStoredIn& f) {
-  TGdUtensil* s = SpriteOf(f.Number);
+  TGdUtensil* s = GoodsSprite(f.Number);
   if (f.Record < 1 || f.Record > kCupboardRecords || f.Place < 1 || f.Place > kPlaces) return;
   if (s != nullptr && (!IsStorage(f.Number) || s->Links[f.Place] != 0)) return;
-  TUtensilHolding& r = M().CupboardRecords[f.Record];
+  TUtensilHolding& r = Home().CupboardRecords[f.Record];
   r.UtensilNumber = f.Number;
   r.Place = f.Place;
   r.ItemId = BlockItem(f.Block);
@@ -492,15 +492,15 @@ void RevStoredOut(const TMessageContext&, const TStoredOut& f) {
   if (!IsStorage(f.Number) || f.Record < 1 || f.Record > kCupboardRecords || f.Place < 1 ||
       f.Place > kPlaces)
     return;
-  ClearHolding(M().CupboardRecords[f.Record]);
-  if (TGdUtensil* s = SpriteOf(f.Number)) s->Links[f.Place] = 0;
+  ClearHolding(Home().CupboardRecords[f.Record]);
+  if (TGdUtensil* s = GoodsSprite(f.Number)) s->Links[f.Place] = 0;
   CupboardCellEmptied(f.Number, f.Place);
 }
 
 // --- beds (43, 44) ----------------------------------------------------------------------
 
 int BedCapacityOf(uint16_t number) {
-  return M().Items != nullptr ? M().Items->GetBedCapacity(UtensilItem(number)) : 0;
+  return Home().Items != nullptr ? Home().Items->GetBedCapacity(UtensilItem(number)) : 0;
 }
 
 struct TBedIn {
@@ -518,11 +518,11 @@ struct TBedIn {
 
 void RevBedIn(const TMessageContext&, const TBedIn& f) {
   const int capacity = BedCapacityOf(f.Number);
-  TGdUtensil* s = SpriteOf(f.Number);
+  TGdUtensil* s = GoodsSprite(f.Number);
   if (capacity == 0 || s == nullptr || f.Place < 1 || f.Place > capacity ||
-      s->Links[f.Place] != 0 || f.Record < 1 || f.Record > kBedRecords)
+      s->Links[f.Place] != 0 || f.Record < 1 || f.Record > kBedPlaceRecords)
     return;
-  TUtensilHolding& r = M().BedPlaces[f.Record];
+  TUtensilHolding& r = Home().BedPlaces[f.Record];
   r.UtensilNumber = f.Number;
   r.Place = f.Place;
   r.ItemId = BlockItem(f.Figure);
@@ -568,9 +568,8 @@ void RebuildPartner(int slot, std::string_view record) {
   if (partner == nullptr || (partner->Present == 0 && !g_Player->AddPet(slot, npcId))) return;
   TFollowNpc& pet = *partner;
   pet.Id = npcId;
-  const size_t nameLength = std::min<size_t>(r.U8(2), kFigureNameChars);
-  const std::string_view name = record.size() > 3 ? record.substr(3, nameLength) : std::string_view{};
-  pet.Name = std::string(CutBig5(name, nameLength));
+  const std::string_view name = record.size() > 3 ? record.substr(3, r.U8(2)) : std::string_view{};
+  pet.Name = std::string(CutBig5(name, kFigureNameChars));
   pet.HP = r.U16(13);
   pet.SP = r.U16(15);
   pet.Int = r.U16(21);
@@ -616,11 +615,11 @@ void RebuildPartner(int slot, std::string_view record) {
 
 void RevBedOut(const TMessageContext&, const TBedOut& f) {
   const int capacity = BedCapacityOf(f.Number);
-  TGdUtensil* s = SpriteOf(f.Number);
+  TGdUtensil* s = GoodsSprite(f.Number);
   if (capacity == 0 || s == nullptr || f.Place < 1 || f.Place > capacity ||
-      s->Links[f.Place] == 0 || f.Record < 1 || f.Record > kBedRecords)
+      s->Links[f.Place] == 0 || f.Record < 1 || f.Record > kBedPlaceRecords)
     return;
-  TUtensilHolding& r = M().BedPlaces[f.Record];
+  TUtensilHolding& r = Home().BedPlaces[f.Record];
   const std::string figure = r.Record;
   r = TUtensilHolding{};
   s->Links[f.Place] = 0;
@@ -648,9 +647,9 @@ void RevCaseIn(const TMessageContext&, const TCaseIn& f) {
   if (f.Place < 1 || f.Place > kCarCaseRecords || f.Record < 1 || f.Record > kCarCaseRecords)
     return;
   const uint16_t item = UtensilItem(f.Number);
-  TGdUtensil* s = SpriteOf(f.Number);
+  TGdUtensil* s = GoodsSprite(f.Number);
   if (s != nullptr && !TFItem::IsCarCaseUtensil(item) && !TFItem::IsApronUtensil(item)) return;
-  TUtensilHolding& r = M().CarCaseRecords[f.Record];
+  TUtensilHolding& r = Home().CarCaseRecords[f.Record];
   r.UtensilNumber = f.Number;
   r.Place = f.Place;
   r.ItemId = BlockItem(f.Block);
@@ -664,8 +663,8 @@ void RevCaseOut(const TMessageContext&, const TStoredOut& f) {
   if (!TFItem::IsCarCaseUtensil(UtensilItem(f.Number)) || f.Place < 1 ||
       f.Place > kCarCaseRecords || f.Record < 1 || f.Record > kCarCaseRecords)
     return;
-  ClearHolding(M().CarCaseRecords[f.Record]);
-  if (TGdUtensil* s = SpriteOf(f.Number)) s->Links[f.Place] = 0;
+  ClearHolding(Home().CarCaseRecords[f.Record]);
+  if (TGdUtensil* s = GoodsSprite(f.Number)) s->Links[f.Place] = 0;
   if (UseCarCaseForm != nullptr) UseCarCaseForm->ClearSlot(f.Place);
 }
 
@@ -679,7 +678,7 @@ void RevDisplayWindow(const TMessageContext&, const TReason& f) {
   if (UseApronForm != nullptr) UseApronForm->RestrainMode = f.Reason;
   bool found = false;
   for (int i = 1; i <= TUtensilManage::kSlots; ++i) {
-    if (M().Utensils[static_cast<size_t>(i)].ItemId != kCarCaseItem) continue;
+    if (Home().Utensils[static_cast<size_t>(i)].ItemId != kCarCaseItem) continue;
     found = true;
     if (UseApronForm != nullptr) UseApronForm->Show();
   }
@@ -701,11 +700,11 @@ struct TExhibit {
 };
 
 void RevExhibit(const TMessageContext&, const TExhibit& f) {
-  M().ExhibitItem = f.ItemId;
-  M().PlaceExhibit(f.Number);
+  Home().ExhibitItem = f.ItemId;
+  Home().PlaceExhibit(f.Number);
   if (!IsPlayer(f.Player)) return;
-  M().ExhibitPlaced = f.Word;
-  M().ExhibitShown = 1;
+  Home().ExhibitPlaced = f.Word;
+  Home().ExhibitShown = 1;
   SystemNotice(f.Word != 0 ? "已在展示平台放置物品"_b5 : "已在展示平台取下物品"_b5, 2000);
   if (UseApronForm != nullptr) UseApronForm->Hide();
 }

@@ -55,12 +55,12 @@ constexpr uint8_t kBookDeskTake = 12;
 constexpr uint8_t kStoringLock = 7;  // the trade safety lock's action of storing
 constexpr uint16_t kOneCellItem = 10001;
 constexpr int kBedPlaces = 4;
-constexpr int kBedRecords = 6;
+constexpr int kRestRecords = 6;
 constexpr uint8_t kFirstMark = 249;
 constexpr uint8_t kLastMark = 254;
 constexpr uint8_t kBedPanelSource = 3;
 
-void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
+void SendStore(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect != nullptr) FConnect->SedMessage(major, sub, variant);
 }
 
@@ -101,7 +101,7 @@ void Skin(TSe_FixedForm& form, const char* picture, int32_t w, int32_t h, bool c
   form.Height = h;
 }
 
-TGdUtensil* SpriteOf(uint16_t number) {
+TGdUtensil* StoreSprite(uint16_t number) {
   const uint16_t slot = UtensilManage.FindByNumber(number);
   return slot != 0 ? &UtensilManage.Utensils[slot] : nullptr;
 }
@@ -149,7 +149,7 @@ void TTH_UseCupboardForm::Show() {
     cell.SetVisible(i <= Places());
     FillCell(cell, 0, 0, false);
   }
-  if (const TGdUtensil* s = SpriteOf(UtensilNumber)) {
+  if (const TGdUtensil* s = StoreSprite(UtensilNumber)) {
     for (int p = 1; p <= Places(); ++p) {
       const uint8_t link = s->Links[static_cast<size_t>(p)];
       if (link >= 1 && link < UtensilManage.CupboardRecords.size())
@@ -161,7 +161,7 @@ void TTH_UseCupboardForm::Show() {
 }
 
 bool TTH_UseCupboardForm::PlaceTaken(int place) const {
-  const TGdUtensil* s = SpriteOf(UtensilNumber);
+  const TGdUtensil* s = StoreSprite(UtensilNumber);
   return s != nullptr && place >= 1 && place <= 10 && s->Links[static_cast<size_t>(place)] != 0;
 }
 
@@ -180,11 +180,11 @@ void TTH_UseCupboardForm::PutFromBag(uint8_t bagSlot, int cell) {
   }
   if (place == 0) return SystemNotice("已經滿了，無法再放入了"_b5, 2000);
   RequestText = Word(UtensilNumber) + Pack({bagSlot, static_cast<uint8_t>(place)});
-  Send(kHomeMajor, kCupboardPut);
+  SendStore(kHomeMajor, kCupboardPut);
 }
 
 void TTH_UseCupboardForm::TakeToBag(int cell) {
-  const TGdUtensil* s = SpriteOf(UtensilNumber);
+  const TGdUtensil* s = StoreSprite(UtensilNumber);
   if (s == nullptr || cell < 1 || cell > Places()) return;
   const uint8_t link = s->Links[static_cast<size_t>(cell)];
   if (link < 1 || link >= UtensilManage.CupboardRecords.size()) return;
@@ -192,7 +192,7 @@ void TTH_UseCupboardForm::TakeToBag(int cell) {
   if (item == 0) return;
   if (!BagRoomFor(item)) return SystemNotice("物品欄已滿"_b5, 2000);
   RequestText = Word(UtensilNumber) + Pack({static_cast<uint8_t>(cell)});
-  Send(kHomeMajor, kCupboardTake);
+  SendStore(kHomeMajor, kCupboardTake);
 }
 
 void TTH_UseCupboardForm::SetCell(int cell, std::string_view block) {
@@ -264,7 +264,7 @@ void TBookStoreForm::PutFromBag(uint8_t bagSlot, int cell) {
   }
   if (place == 0) return SystemNotice("已經滿了，無法再放入了"_b5, 2000);
   RequestText = Pack({bagSlot, static_cast<uint8_t>(place)});
-  Send(kStateMajor, Desk ? kBookDeskPut : kBookCasePut);
+  SendStore(kStateMajor, Desk ? kBookDeskPut : kBookCasePut);
 }
 
 void TBookStoreForm::TakeToBag(int cell) {
@@ -273,7 +273,7 @@ void TBookStoreForm::TakeToBag(int cell) {
   if (item == 0) return;
   if (!BagRoomFor(item)) return SystemNotice("物品欄已滿"_b5, 2000);
   RequestText = Pack({static_cast<uint8_t>(cell)});
-  Send(kStateMajor, Desk ? kBookDeskTake : kBookCaseTake);
+  SendStore(kStateMajor, Desk ? kBookDeskTake : kBookCaseTake);
 }
 
 // --- the ice box family and the pledge box -----------------------------------------------
@@ -320,7 +320,7 @@ void TChestForm::PutFromBag(uint8_t bagSlot, int cell) {
   if (place == 0) return;
   PutCell = static_cast<uint8_t>(place);
   PutBagSlot = bagSlot;
-  Send(kHomeMajor, kChestRequest, PutVariant());
+  SendStore(kHomeMajor, kChestRequest, PutVariant());
   PutCell = PutBagSlot = 0;
 }
 
@@ -329,7 +329,7 @@ void TChestForm::TakeToBag(int cell) {
   if (ThingManage == nullptr || ThingManage->FindFreeGridSlot(kOneCellItem) == 0)
     return SystemNotice("身上欄位空間不足"_b5, 1000);
   PutCell = static_cast<uint8_t>(cell);
-  Send(kHomeMajor, kChestRequest, PutVariant() + 1);
+  SendStore(kHomeMajor, kChestRequest, PutVariant() + 1);
   PutCell = 0;
 }
 
@@ -468,7 +468,7 @@ void TTH_UseBedForm::Show() {
 }
 
 uint8_t TTH_UseBedForm::LinkOf(int place) const {
-  const TGdUtensil* s = SpriteOf(UtensilNumber);
+  const TGdUtensil* s = StoreSprite(UtensilNumber);
   return s != nullptr && place >= 1 && place <= 10 ? s->Links[static_cast<size_t>(place)] : 0;
 }
 
@@ -476,7 +476,7 @@ namespace {
 
 // The NPC id of a resting pet's record (0: none).
 uint16_t RestingNpc(uint8_t record) {
-  if (record < 1 || record > kBedRecords) return 0;
+  if (record < 1 || record > kRestRecords) return 0;
   const std::string& r = UtensilManage.BedPlaces[record].Record;
   return r.size() >= 2 ? static_cast<uint16_t>(static_cast<uint8_t>(r[0]) |
                                                 static_cast<uint8_t>(r[1]) << 8)
@@ -486,8 +486,7 @@ uint16_t RestingNpc(uint8_t record) {
 std::string RestingName(uint8_t record) {
   const std::string& r = UtensilManage.BedPlaces[record].Record;
   if (r.size() < 3) return {};
-  const size_t n = std::min<size_t>({static_cast<uint8_t>(r[2]), 17, r.size() - 3});
-  return std::string(CutBig5(std::string_view(r).substr(3, n), n));
+  return std::string(CutBig5(std::string_view(r).substr(3, static_cast<uint8_t>(r[2])), 17));
 }
 
 bool IsMark(uint8_t link) {
@@ -518,7 +517,7 @@ void TTH_UseBedForm::RefreshLists() {
   next = 6;
   for (int k = 1; k <= kBedPlaces; ++k) {
     const uint8_t link = LinkOf(k);
-    if (IsMark(link) || link < 1 || link > kBedRecords || RestingNpc(link) == 0) continue;
+    if (IsMark(link) || link < 1 || link > kRestRecords || RestingNpc(link) == 0) continue;
     TRe_MiniPetInfo& panel = *PetPanels[static_cast<size_t>(next)];
     panel.Source = kBedPanelSource;
     panel.Index = static_cast<uint8_t>(k);
@@ -607,7 +606,7 @@ void TTH_UseBedForm::DepositClick() {
   for (size_t i = 0; i < slots.size(); ++i) RequestSlots[6 + i] = slots[i];
   for (const uint8_t slot : slots) {
     RequestText = Word(UtensilNumber) + Pack({slot});
-    Send(kHomeMajor, kBedDeposit);
+    SendStore(kHomeMajor, kBedDeposit);
   }
 }
 
@@ -619,7 +618,7 @@ uint8_t TTH_UseBedForm::PlaceRecordOf(int w) const {
     const uint8_t d = LinkOf(p);
     if (d == 0) continue;
     if (++seen != w) continue;
-    if (d < 1 || d > kBedRecords || RestingNpc(d) == 0 ||
+    if (d < 1 || d > kRestRecords || RestingNpc(d) == 0 ||
         UtensilManage.BedPlaces[d].UtensilNumber != UtensilNumber)
       return 0;
     return d;
@@ -640,7 +639,7 @@ void TTH_UseBedForm::TakeBackClick() {
   for (const uint8_t place : places) {
     if (place == 0) break;
     RequestText = Word(UtensilNumber) + Pack({place});
-    Send(kHomeMajor, kBedTakeBack);
+    SendStore(kHomeMajor, kBedTakeBack);
   }
 }
 
@@ -664,7 +663,7 @@ void TTH_UseBedForm::Draw() {
   int i = 0;
   for (int k = 1; k <= kBedPlaces; ++k) {
     const uint8_t link = LinkOf(k);
-    if (link < 1 || link > kBedRecords || RestingNpc(link) == 0) continue;
+    if (link < 1 || link > kRestRecords || RestingNpc(link) == 0) continue;
     const TRe_MiniPetInfo& panel = *PetPanels[static_cast<size_t>(6 + i)];
     style.Foreground = 0xFC00;
     DrawText(*UIDisplay.BackSurface, Left + panel.Left + 35, Top + panel.Top + 10, RestingName(link), style);

@@ -10,6 +10,7 @@
 
 #include "characters/DZ_Player.h"
 #include "common/scoped_global.h"
+#include "housing/GoodsItems.h"
 #include "housing/HomeStores.h"
 #include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
@@ -19,10 +20,12 @@
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGrid.h"
 #include "items/VehicleForms.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "support/big5_literal.h"
 #include "ui/se_RowRecord.h"
 
 namespace housing_testing {
+namespace home_stores {
 namespace {
 
 using testing_support::HexBytes;
@@ -60,7 +63,7 @@ std::vector<TItemRecord> Extra() {
     return r;
   };
   TItemRecord stew = Plain(kStew, 28);
-  stew.TimeLimit = 5;
+  stew.Kind = 130;  // never stacks
   return {piece(kStall, 0),     piece(kVending, 111), piece(kCupboard, 109),
           piece(kBigCupboard, 109), piece(kTwoBed, 108), piece(kCarCase, 0),
           piece(kDisplay, 0),   piece(kIceBox, 0),    piece(kStove, 0),
@@ -298,9 +301,9 @@ TEST_F(HomeStoresTest, ABedKeepsAPetAndGivesItBack) {
   figure[0] = static_cast<char>(0x21);  // NPC 0x0121
   figure[1] = static_cast<char>(0x01);
   // A name of 18 bytes: 17 are kept, cut before the half character at the end.
-  const std::string name = "ABCDEFGHIJKLMNOP"_b5 + "中"_b5;
+  const std::string name = std::string("ABCDEFGHIJKLMNOP") + std::string("中"_b5);
   figure[2] = static_cast<char>(name.size());
-  figure.replace(3, 10, name.substr(0, 10));
+  figure.replace(3, name.size(), name);
   figure[27] = 12;  // level
   Dispatch(Sub(43, Word(4) + Bytes({2, 5}) + figure));
   EXPECT_EQ(Sprite(4).Links[2], 5);
@@ -317,7 +320,7 @@ TEST_F(HomeStoresTest, ABedKeepsAPetAndGivesItBack) {
   ASSERT_NE(player.Pet(2), nullptr);
   EXPECT_EQ(player.Pet(2)->Id, 0x0121);
   EXPECT_EQ(player.Pet(2)->Level, 12);
-  EXPECT_EQ(player.Pet(2)->Name, name.substr(0, 10));
+  EXPECT_EQ(player.Pet(2)->Name, "ABCDEFGHIJKLMNOP");
 }
 
 TEST_F(HomeStoresTest, StoreUpdatesFillThePlayersStores) {
@@ -380,6 +383,7 @@ class StoreWindowsTest : public HomeStoresTest {
     bag[12].SetItem(kStew, 1, {});
     bag[5].SetItem(kPledgeThing, 1, {});
     bag[6].SetItem(kSoup, 3, {});
+    bag[7].SetItem(kFood, 1, {});
   }
   TTH_UseCupboardForm& cupboard = h.AddWindow<TTH_UseCupboardForm>();
   THL_IceBoxForm& ice = h.AddWindow<THL_IceBoxForm>();
@@ -431,7 +435,7 @@ TEST_F(StoreWindowsTest, ChestsTakeTheirOwnItemsAndCells) {
       {7, false, 12, 3, "", "此物品無法存放置"_b5},  // a stew is no ice box food
       {8, false, 12, 3, "", "此物品無法存放置"_b5},  // a stew that cannot stack: not on the stove
       {8, false, 6, 3, "3E 34 03 08 03 06", ""},
-      {7, false, 6, 12, "", ""},
+      {7, false, 7, 12, "", ""},  // ice box food, but beyond the ten cells
       {9, true, 5, 12, "3E 34 07 09 0C 05", ""},
       {9, true, 5, 0, "", ""},
   };
@@ -562,6 +566,62 @@ TEST_F(BedWindowTest, AnyPetMessageRefreshesTheOpenWindow) {
   EXPECT_EQ(bed.BedList->RowMarks.size(), 1u);
 }
 
+class GoodsItemTest : public HomeStoresTest {
+ protected:
+  GoodsItemTest() { Dispatch(GoodsOn(kOwner, 3, 1, 2, 7, 5, 12345, kFood)); }
+  TSe_TalkMsgFormPlus& talk = h.AddWindow<TSe_TalkMsgFormPlus>();
+  ScopedGlobal<TSe_TalkMsgFormPlus*> d2{UtensilTalkMsgForm, &talk};
+};
+
+TEST_F(GoodsItemTest, OnlyTheOwnersRightClickAsksToStopSelling) {
+  TStallInFurItem& goods = StallGoodsItem(3);
+  sent.clear();
+  goods.Click();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_FALSE(talk.Visible);
+  goods.RightMouseUp({}, 0, 0);
+  ASSERT_TRUE(talk.Visible);
+  talk.OkClick();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], HexBytes("3E 16 03 00"));
+  // In another player's home the right click asks nothing.
+  talk.Hide();
+  UtensilManage.OwnerId = 777;
+  goods.RightMouseUp({}, 0, 0);
+  EXPECT_FALSE(talk.Visible);
+  // Empty goods do nothing at all.
+  UtensilManage.OwnerId = kOwner;
+  StallGoodsItem(4).RightMouseUp({}, 0, 0);
+  EXPECT_FALSE(talk.Visible);
+}
+
+TEST_F(GoodsItemTest, TheLabelNamesTheGoodsAndTheirCount) {
+  EXPECT_EQ(StallGoodsItem(3).LabelLine(), "I20001 x 5");
+}
+
+TEST(ExhibitItem, OffsetsMoveTheExhibit) {
+  EXPECT_EQ(ExhibitOffset(48017), (TPoint{20, 20}));
+  EXPECT_EQ(ExhibitOffset(12345), (TPoint{0, 0}));
+  const TPoint plain = ExhibitPlace(12345, 400, 300, 32, 32);
+  const TPoint moved = ExhibitPlace(48017, 400, 300, 32, 32);
+  EXPECT_EQ(moved.X - plain.X, 20);
+  EXPECT_EQ(moved.Y - plain.Y, 20);
+}
+
+TEST(ExhibitItem, TheTrainingBarsStepEveryFiveMillisecondsAndTurn) {
+  TExhibitFurItem bars;
+  bars.StepBars(5);
+  EXPECT_EQ(bars.BarOffset, 1);
+  bars.StepBars(7);  // not yet 5 ms
+  EXPECT_EQ(bars.BarOffset, 1);
+  uint32_t now = 10;
+  for (int i = 0; i < 18; ++i, now += 5) bars.StepBars(now);
+  EXPECT_EQ(bars.BarOffset, 19);
+  EXPECT_EQ(bars.BarFalling, 1);
+  bars.StepBars(now);
+  EXPECT_EQ(bars.BarOffset, 18);
+}
+
 TEST(GoodsLabel, PriceColoursByDigits) {
   const std::vector<std::pair<int32_t, uint16_t>> rows = {
       {12345, 0x001F}, {123, 0x0841}, {1234, 0x0540}, {123456, 0xF81F}, {1234567, 0xF800},
@@ -570,4 +630,5 @@ TEST(GoodsLabel, PriceColoursByDigits) {
 }
 
 }  // namespace
+}  // namespace home_stores
 }  // namespace housing_testing
