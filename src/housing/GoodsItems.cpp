@@ -32,9 +32,9 @@ struct TOffset {
   int8_t Dx, Dy;
 };
 constexpr std::array<TOffset, 21> kExhibitOffsets = {{
-    {48001, 14, 5}, {48002, 9, 0},  {48003, 6, 1},  {48004, 7, 0},   {48005, 0, 15},
-    {48006, -1, 13}, {48007, 7, 0}, {48008, 1, 5},  {48009, 0, 15},  {48010, -3, 20},
-    {48011, 2, 10}, {48012, 7, 0},  {48013, 7, 0},  {48014, -3, 2},  {48015, 7, 0},
+    {48001, 14, 5},  {48002, 9, 0},  {48003, 6, 1},  {48004, 7, 0},  {48005, 0, 15},
+    {48006, -1, 13}, {48007, 7, 0},  {48008, 1, 5},  {48009, 0, 15}, {48010, -3, 20},
+    {48011, 2, 10},  {48012, 7, 0},  {48013, 7, 0},  {48014, -3, 2}, {48015, 7, 0},
     {48017, 20, 20}, {48018, -2, 5}, {48035, 14, 5}, {48037, 9, 0},  {48039, 9, 0},
     {48041, 9, 0},
 }};
@@ -132,9 +132,9 @@ void TStallInFurItem::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   if (TFItem::GetSellingUtensilKind(EffectiveFurnitureId(m.Items, item)) == 3) return;
   if (UtensilTalkMsgForm == nullptr) return;
   const int index = GoodsIndex;
-  UtensilTalkMsgForm->ShowTimedQuestion(
-      "是否要停止販售這項物品？"_b5, kStopSellingAskMs, false, false,
-      [index] { StallGoodsItem(index).StopSelling(); }, {}, {});
+  UtensilTalkMsgForm->ShowTimedQuestion("是否要停止販售這項物品？"_b5, kStopSellingAskMs, false,
+                                        false, [index] { StallGoodsItem(index).StopSelling(); }, {},
+                                        {});
 }
 
 void TStallInFurItem::StopSelling() {
@@ -173,7 +173,8 @@ std::string TStallInFurItem::LabelLine() const {
   return line + " x " + std::to_string(g.GoodsCount);
 }
 
-void TStallInFurItem::DrawGoodsLabel(int32_t viewX, int32_t viewY, const TDrawTarget& target) const {
+void TStallInFurItem::DrawGoodsLabel(int32_t viewX, int32_t viewY,
+                                     const TDrawTarget& target) const {
   const TStallGoods& g = Goods();
   if (!Hovered || g.GoodsItem == 0 || FItem == nullptr) return;
   const std::string line = LabelLine();
@@ -272,7 +273,8 @@ void TExhibitFurItem::DrawOn(uint16_t utensilNumber, const TDrawTarget& target) 
   }
 }
 
-void TExhibitFurItem::DrawProgress(int32_t x, int32_t y, int32_t percent, const TDrawTarget& target) {
+void TExhibitFurItem::DrawProgress(int32_t x, int32_t y, int32_t percent,
+                                   const TDrawTarget& target) {
   if (CachePicDB == nullptr) return;
   const int32_t frame = CachePicIndex("Panel_makeThingTimeForm_1");
   const int32_t fill = CachePicIndex("Panel_makeThingTime_1");

@@ -56,7 +56,8 @@ bool IsPlayer(int32_t id) {
 // furniture it stands for.
 uint16_t UtensilItem(uint16_t number) {
   if (Home().Grid == nullptr || number < 1 || number > TUtensilManage::kSlots) return 0;
-  return EffectiveFurnitureId(Home().Items, static_cast<uint16_t>(Home().Grid->Record(number).ItemId));
+  return EffectiveFurnitureId(Home().Items,
+                              static_cast<uint16_t>(Home().Grid->Record(number).ItemId));
 }
 
 TGdUtensil* GoodsSprite(uint16_t number) {
@@ -123,7 +124,8 @@ struct TWarehouseOne {
 };
 
 void RevWarehouseOne(const TMessageContext&, const TWarehouseOne& f) {
-  if (Re_GarageForm != nullptr) Re_GarageForm->AddItem(f.Item.ItemId, f.Item.Count, f.Notice, f.Item.Attributes);
+  if (Re_GarageForm != nullptr)
+    Re_GarageForm->AddItem(f.Item.ItemId, f.Item.Count, f.Notice, f.Item.Attributes);
 }
 
 // 11 puts the slot between the fifth and sixth attribute.
@@ -216,8 +218,8 @@ struct TGoodsOn {
 
 uint16_t BlockItem(std::string_view block) {
   if (block.size() < 2) return 0;
-  return static_cast<uint16_t>(static_cast<uint8_t>(block[0]) |
-                               static_cast<uint8_t>(block[1]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(block[0]) | static_cast<uint8_t>(block[1])
+                                                                    << 8);
 }
 
 void RevGoodsOn(const TMessageContext&, const TGoodsOn& f) {
@@ -293,7 +295,8 @@ void RevGoodsOff(const TMessageContext&, const TGoodsOff& f) {
   } else {
     return;
   }
-  if (!seller && HousingLinks.BuyWindowShownFor && HousingLinks.BuyWindowShownFor(f.Number, g->Place)) {
+  if (!seller && HousingLinks.BuyWindowShownFor &&
+      HousingLinks.BuyWindowShownFor(f.Number, g->Place)) {
     SystemNotice("玩家已將物品回收了"_b5, 2000);
     if (HousingLinks.HideBuyWindow) HousingLinks.HideBuyWindow();
   }
@@ -550,8 +553,8 @@ struct TRecordReader {
   uint8_t U8(size_t at) const { return at < Bytes.size() ? static_cast<uint8_t>(Bytes[at]) : 0; }
   uint16_t U16(size_t at) const { return static_cast<uint16_t>(U8(at) | U8(at + 1) << 8); }
   int32_t I32(size_t at) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(U16(at)) |
-                                static_cast<uint32_t>(U16(at + 2)) << 16);
+    return static_cast<int32_t>(static_cast<uint32_t>(U16(at)) | static_cast<uint32_t>(U16(at + 2))
+                                                                     << 16);
   }
   double F64(size_t at) const {
     double v = 0;
@@ -655,7 +658,8 @@ void RevCaseIn(const TMessageContext&, const TCaseIn& f) {
   r.ItemId = BlockItem(f.Block);
   r.Record = f.Block;
   if (s != nullptr) s->Links[f.Place] = f.Record;
-  if (item == kCarCaseItem && UseCarCaseForm != nullptr) UseCarCaseForm->SetSlotItem(f.Place, f.Block);
+  if (item == kCarCaseItem && UseCarCaseForm != nullptr)
+    UseCarCaseForm->SetSlotItem(f.Place, f.Block);
   if (item == kDisplayItem && UseApronForm != nullptr) UseApronForm->SetSlotItem(f.Place, f.Block);
 }
 
@@ -731,18 +735,33 @@ void RevStoreUpdate(const TMessageContext&, const TStoreUpdate& f) {
   const bool pledge = f.Operation == 7 || f.Operation == 8;
   int store = 0;
   switch (f.Operation) {
-    case 1: case 2: store = 1; break;
-    case 3: case 4: store = 2; break;
-    case 5: case 6: store = 3; break;
-    case 9: case 10: store = 4; break;
-    case 7: case 8: break;
-    default: return;
+    case 1:
+    case 2:
+      store = 1;
+      break;
+    case 3:
+    case 4:
+      store = 2;
+      break;
+    case 5:
+    case 6:
+      store = 3;
+      break;
+    case 9:
+    case 10:
+      store = 4;
+      break;
+    case 7:
+    case 8:
+      break;
+    default:
+      return;
   }
   // A cell outside the store has no entry to change.
   const int places = pledge ? TPlayer::kPledgePlaces : TPlayer::kStorePlaces;
   if (f.Cell < 1 || f.Cell > places) return;
-  TPlayer::TStoredItem& entry =
-      pledge ? g_Player->PledgeStore[f.Cell] : g_Player->HomeStores[static_cast<size_t>(store)][f.Cell];
+  TPlayer::TStoredItem& entry = pledge ? g_Player->PledgeStore[f.Cell]
+                                       : g_Player->HomeStores[static_cast<size_t>(store)][f.Cell];
   if (f.Operation % 2 == 1) {
     entry = {f.ItemId, f.Count};
   } else {
@@ -758,21 +777,31 @@ uint16_t PriceColour(int32_t price) {
   for (int64_t v = price < 0 ? -static_cast<int64_t>(price) : price; v > 0; v /= 10) ++digits;
   if (price == 0) digits = 1;
   switch (digits) {
-    case 4: return 0x0540;
-    case 5: return 0x001F;
-    case 6: return 0xF81F;
-    case 7: return 0xF800;
-    default: return 0x0841;
+    case 4:
+      return 0x0540;
+    case 5:
+      return 0x001F;
+    case 6:
+      return 0xF81F;
+    case 7:
+      return 0xF800;
+    default:
+      return 0x0841;
   }
 }
 
 int IceBoxStoreKind(uint16_t furnitureItem) {
   switch (furnitureItem) {
-    case 39023: return 1;
-    case 39132: return 2;
-    case 39157: return 3;
-    case 39188: return 4;
-    default: return 0;
+    case 39023:
+      return 1;
+    case 39132:
+      return 2;
+    case 39157:
+      return 3;
+    case 39188:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -787,9 +816,21 @@ bool StoreAccepts(int storeKind, uint16_t itemId) {
       return category == 31 || (category >= 33 && category <= 38) || category == 51;
     case 3: {
       static constexpr std::array<std::pair<uint16_t, uint16_t>, 16> kRanges = {{
-          {32310, 32310}, {33006, 33006}, {33017, 33019}, {33022, 33023}, {33046, 33046},
-          {34040, 34040}, {34107, 34116}, {34123, 34123}, {34131, 34131}, {34140, 34140},
-          {34143, 34144}, {34146, 34147}, {34173, 34173}, {34185, 34190}, {34457, 34464},
+          {32310, 32310},
+          {33006, 33006},
+          {33017, 33019},
+          {33022, 33023},
+          {33046, 33046},
+          {34040, 34040},
+          {34107, 34116},
+          {34123, 34123},
+          {34131, 34131},
+          {34140, 34140},
+          {34143, 34144},
+          {34146, 34147},
+          {34173, 34173},
+          {34185, 34190},
+          {34457, 34464},
           {0, 0},
       }};
       return std::any_of(kRanges.begin(), kRanges.end(), [itemId](const auto& r) {
@@ -798,8 +839,8 @@ bool StoreAccepts(int storeKind, uint16_t itemId) {
     }
     case 4: {
       const uint8_t kind = FItem->GetKind(itemId);
-      return kind == 113 || kind == 118 || itemId == 34026 || itemId == 34029 ||
-             itemId == 34269 || itemId == 34289;
+      return kind == 113 || kind == 118 || itemId == 34026 || itemId == 34029 || itemId == 34269 ||
+             itemId == 34289;
     }
     case 5:
       return category == 21;

@@ -134,7 +134,8 @@ TTH_UseCupboardForm::TTH_UseCupboardForm() {
     Cells[i]->OnMouseDownTag = [this](int32_t tag) { TakeToBag(tag); };
   }
   Cells[0]->SetVisible(false);
-  MakePictureButton(*this, "Btn_Close_S_1", 159, 26, 18, 18, [this] { Hide(); }, "[ESC]");
+  MakePictureButton(
+      *this, "Btn_Close_S_1", 159, 26, 18, 18, [this] { Hide(); }, "[ESC]");
   CloseButton = MakePictureButton(*this, "Btn_Close_1", 75, 118, 56, 20, [this] { Hide(); });
 }
 
@@ -197,9 +198,9 @@ void TTH_UseCupboardForm::TakeToBag(int cell) {
 
 void TTH_UseCupboardForm::SetCell(int cell, std::string_view block) {
   const int kind =
-      FItem != nullptr ? FItem->GetStorageUtensilKind(
-                             EffectiveFurnitureId(FItem, GridItem(UtensilNumber)))
-                       : 0;
+      FItem != nullptr
+          ? FItem->GetStorageUtensilKind(EffectiveFurnitureId(FItem, GridItem(UtensilNumber)))
+          : 0;
   if (kind == 0) return;
   // A five-place window fills places 1..5 only, a ten-place one 1..10.
   if (Kind == 1 ? (cell < 1 || cell > 5) : Kind == 2 ? (cell < 1 || cell > 10) : true) return;
@@ -226,7 +227,8 @@ TBookStoreForm::TBookStoreForm(bool desk) : Desk(desk) {
     Cells[i]->OnMouseDownTag = [this](int32_t tag) { TakeToBag(tag); };
   }
   Cells[0]->SetVisible(false);
-  MakePictureButton(*this, "Btn_Close_S_1", 159, 26, 18, 18, [this] { Hide(); }, "[ESC]");
+  MakePictureButton(
+      *this, "Btn_Close_S_1", 159, 26, 18, 18, [this] { Hide(); }, "[ESC]");
   MakePictureButton(*this, "Btn_Close_1", 74, 145, 56, 20, [this] { Hide(); });
 }
 
@@ -237,9 +239,9 @@ void TBookStoreForm::Show() {
 
 void TBookStoreForm::Refresh() {
   for (int i = 1; i <= 10; ++i) {
-    const uint16_t item =
-        g_Player != nullptr ? (Desk ? g_Player->BookDesk : g_Player->Bookcase)[static_cast<size_t>(i)]
-                            : 0;
+    const uint16_t item = g_Player != nullptr ? (Desk ? g_Player->BookDesk
+                                                      : g_Player->Bookcase)[static_cast<size_t>(i)]
+                                              : 0;
     FillCell(*Cells[static_cast<size_t>(i)], item, item != 0 ? 1 : 0, false);
   }
 }
@@ -294,12 +296,18 @@ const TPlayer::TStoredItem* StoreEntry(int kind, int cell) {
 
 int TChestForm::PutVariant() const {
   switch (StoreKind()) {
-    case 1: return 1;
-    case 2: return 3;
-    case 3: return 5;
-    case 4: return 9;
-    case 5: return 7;
-    default: return 0;
+    case 1:
+      return 1;
+    case 2:
+      return 3;
+    case 3:
+      return 5;
+    case 4:
+      return 9;
+    case 5:
+      return 7;
+    default:
+      return 0;
   }
 }
 
@@ -365,8 +373,10 @@ THL_IceBoxForm::THL_IceBoxForm() {
     Cells[i]->OnMouseDownTag = [this](int32_t tag) { TakeToBag(tag); };
   }
   Cells[0]->SetVisible(false);
-  SmallClose = MakePictureButton(*this, "Btn_Close_s_1", 175, 26, 18, 18, [this] { Hide(); }, "[ESC]");
-  CloseButton = MakePictureButton(*this, "btn_close_1", 84, 164, 56, 20, [this] { Hide(); }, "[ESC]");
+  SmallClose = MakePictureButton(
+      *this, "Btn_Close_s_1", 175, 26, 18, 18, [this] { Hide(); }, "[ESC]");
+  CloseButton = MakePictureButton(
+      *this, "btn_close_1", 84, 164, 56, 20, [this] { Hide(); }, "[ESC]");
   MakeButton = MakePictureButton(*this, "Icon_IceBox_1", 160, 150, 40, 40, [this] {
     if (RE_MakeThingForm != nullptr) {
       RE_MakeThingForm->Show();
@@ -420,7 +430,8 @@ THL_PledgeBoxForm::THL_PledgeBoxForm() {
     Cells[static_cast<size_t>(i)]->OnMouseDownTag = [this](int32_t tag) { TakeToBag(tag); };
   }
   Cells[0]->SetVisible(false);
-  MakePictureButton(*this, "btn_close_1", 80, 220, 56, 20, [this] { Hide(); }, "[ESC]");
+  MakePictureButton(
+      *this, "btn_close_1", 80, 220, 56, 20, [this] { Hide(); }, "[ESC]");
 }
 
 void THL_PledgeBoxForm::Show() {
@@ -478,9 +489,9 @@ namespace {
 uint16_t RestingNpc(uint8_t record) {
   if (record < 1 || record > kRestRecords) return 0;
   const std::string& r = UtensilManage.BedPlaces[record].Record;
-  return r.size() >= 2 ? static_cast<uint16_t>(static_cast<uint8_t>(r[0]) |
-                                                static_cast<uint8_t>(r[1]) << 8)
-                       : 0;
+  return r.size() >= 2
+             ? static_cast<uint16_t>(static_cast<uint8_t>(r[0]) | static_cast<uint8_t>(r[1]) << 8)
+             : 0;
 }
 
 std::string RestingName(uint8_t record) {
@@ -539,7 +550,8 @@ int Ticked(const TRe_ImgListItem& list, int except) {
 
 void Untick(TRe_ImgListItem& list, int row, const std::string& text) {
   SystemNotice(text, 2000);
-  if (row >= 0 && static_cast<size_t>(row) < list.RowMarks.size()) list.RowMarks[static_cast<size_t>(row)] = 0;
+  if (row >= 0 && static_cast<size_t>(row) < list.RowMarks.size())
+    list.RowMarks[static_cast<size_t>(row)] = 0;
   list.SetSelectMode(2);
 }
 
@@ -553,7 +565,8 @@ const TFollowNpc* CarriedPet(int slot) {
 std::string DepositRefusal(int slot, bool askStall) {
   const TFollowNpc* pet = CarriedPet(slot);
   if (pet == nullptr) return "該Npc不得寄放"_b5;
-  if (g_Player->RidingPet != 0 && g_Player->FindRiddenPet() == slot) return "騎乘中的寵物不得存放"_b5;
+  if (g_Player->RidingPet != 0 && g_Player->FindRiddenPet() == slot)
+    return "騎乘中的寵物不得存放"_b5;
   if (askStall && pet->StallPrice != 0) return "寵物擺攤販賣中,無法操作"_b5;
   if (pet->PetFlag != 1) return "該Npc不得寄放"_b5;
   if (FNpc != nullptr && FNpc->GetMercenary(static_cast<uint16_t>(pet->Id)) > 0)
@@ -646,7 +659,8 @@ void TTH_UseBedForm::TakeBackClick() {
 void TTH_UseBedForm::Draw() {
   TSe_FixedForm::Draw();
   if (Capacity != 1) {
-    for (int m = 1; m <= Capacity - 1; ++m) DrawPicture("Pan_addBed_1", Left + 16, Top + 99 + 37 * (m - 1));
+    for (int m = 1; m <= Capacity - 1; ++m)
+      DrawPicture("Pan_addBed_1", Left + 16, Top + 99 + 37 * (m - 1));
   }
   if (UIDisplay.BackSurface == nullptr || g_Player == nullptr) return;
   TTextStyle style;
@@ -655,7 +669,8 @@ void TTH_UseBedForm::Draw() {
     if (pet == nullptr) break;
     const TRe_MiniPetInfo& panel = *PetPanels[static_cast<size_t>(key)];
     style.Foreground = pet->PetFlag == 1 ? 0x001F : 0xF800;
-    DrawText(*UIDisplay.BackSurface, Left + panel.Left + 35, Top + panel.Top + 10, pet->Name, style);
+    DrawText(*UIDisplay.BackSurface, Left + panel.Left + 35, Top + panel.Top + 10, pet->Name,
+             style);
     if (pet->Element <= 4)
       DrawPicture(("Icon_Element_" + std::to_string(pet->Element) + "_1").c_str(), Left + 361,
                   Top + 30 + 37 * key);
@@ -666,7 +681,8 @@ void TTH_UseBedForm::Draw() {
     if (link < 1 || link > kRestRecords || RestingNpc(link) == 0) continue;
     const TRe_MiniPetInfo& panel = *PetPanels[static_cast<size_t>(6 + i)];
     style.Foreground = 0xFC00;
-    DrawText(*UIDisplay.BackSurface, Left + panel.Left + 35, Top + panel.Top + 10, RestingName(link), style);
+    DrawText(*UIDisplay.BackSurface, Left + panel.Left + 35, Top + panel.Top + 10,
+             RestingName(link), style);
     const uint8_t element = FNpc != nullptr ? FNpc->GetElement(RestingNpc(link)) : 255;
     if (element <= 4)
       DrawPicture(("Icon_Element_" + std::to_string(element) + "_1").c_str(), Left + 134,
@@ -724,7 +740,8 @@ void InstallStoreForms() {
     if (TH_UseBookDeskForm != nullptr) TH_UseBookDeskForm->PutFromBag(slot, target);
   };
   n.CupboardFull = [] {
-    return TH_UseCupboardForm != nullptr && TH_UseCupboardForm->Visible && TH_UseCupboardForm->Full();
+    return TH_UseCupboardForm != nullptr && TH_UseCupboardForm->Visible &&
+           TH_UseCupboardForm->Full();
   };
   n.CupboardStore = [](uint8_t slot, int target) {
     if (TH_UseCupboardForm != nullptr) TH_UseCupboardForm->PutFromBag(slot, target);
@@ -739,7 +756,8 @@ void InstallStoreForms() {
   FigureDataNeighbours.BooksChanged = BooksChanged;
   // The bed's panels show the resting pets; other sources stay with their owner.
   auto before = MiniPetNeighbours.StoredPet;
-  MiniPetNeighbours.StoredPet = [before](uint8_t source, uint8_t index) -> std::optional<TMiniPetValues> {
+  MiniPetNeighbours.StoredPet = [before](uint8_t source,
+                                         uint8_t index) -> std::optional<TMiniPetValues> {
     if (source != kBedPanelSource) return before ? before(source, index) : std::nullopt;
     if (TH_UseBedForm == nullptr) return std::nullopt;
     const uint8_t link = TH_UseBedForm->LinkOf(index);
@@ -760,20 +778,27 @@ void InstallStoreRequests(TFConnect& c) {
       return true;
     };
   };
-  c.RegisterBuilder(kHomeMajor, kCupboardPut, text(&TH_UseCupboardForm, &TTH_UseCupboardForm::RequestText));
-  c.RegisterBuilder(kHomeMajor, kCupboardTake, text(&TH_UseCupboardForm, &TTH_UseCupboardForm::RequestText));
+  c.RegisterBuilder(kHomeMajor, kCupboardPut,
+                    text(&TH_UseCupboardForm, &TTH_UseCupboardForm::RequestText));
+  c.RegisterBuilder(kHomeMajor, kCupboardTake,
+                    text(&TH_UseCupboardForm, &TTH_UseCupboardForm::RequestText));
   c.RegisterBuilder(kHomeMajor, kBedDeposit, text(&TH_UseBedForm, &TTH_UseBedForm::RequestText));
   c.RegisterBuilder(kHomeMajor, kBedTakeBack, text(&TH_UseBedForm, &TTH_UseBedForm::RequestText));
-  c.RegisterBuilder(kStateMajor, kBookCasePut, text(&TH_UseBookCaseForm, &TBookStoreForm::RequestText));
-  c.RegisterBuilder(kStateMajor, kBookCaseTake, text(&TH_UseBookCaseForm, &TBookStoreForm::RequestText));
-  c.RegisterBuilder(kStateMajor, kBookDeskPut, text(&TH_UseBookDeskForm, &TBookStoreForm::RequestText));
-  c.RegisterBuilder(kStateMajor, kBookDeskTake, text(&TH_UseBookDeskForm, &TBookStoreForm::RequestText));
+  c.RegisterBuilder(kStateMajor, kBookCasePut,
+                    text(&TH_UseBookCaseForm, &TBookStoreForm::RequestText));
+  c.RegisterBuilder(kStateMajor, kBookCaseTake,
+                    text(&TH_UseBookCaseForm, &TBookStoreForm::RequestText));
+  c.RegisterBuilder(kStateMajor, kBookDeskPut,
+                    text(&TH_UseBookDeskForm, &TBookStoreForm::RequestText));
+  c.RegisterBuilder(kStateMajor, kBookDeskTake,
+                    text(&TH_UseBookDeskForm, &TBookStoreForm::RequestText));
   // Variants 1..10: put (odd) or take (even) of the ice box's store kinds and (7, 8) the
   // pledge box.
   c.RegisterBuilder(kHomeMajor, kChestRequest, [](TMessageWriter& w, uint8_t, int32_t variant) {
     if (variant < 1 || variant > 10) return false;
-    const TChestForm* form = variant == 7 || variant == 8 ? static_cast<const TChestForm*>(HL_PledgeBoxForm)
-                                                          : static_cast<const TChestForm*>(HL_IceBoxForm);
+    const TChestForm* form = variant == 7 || variant == 8
+                                 ? static_cast<const TChestForm*>(HL_PledgeBoxForm)
+                                 : static_cast<const TChestForm*>(HL_IceBoxForm);
     if (form == nullptr) return false;
     w.Byte(static_cast<uint8_t>(variant)).Byte(form->FurnitureRecord).Byte(form->PutCell);
     if (variant % 2 == 1) w.Byte(form->PutBagSlot);

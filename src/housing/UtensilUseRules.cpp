@@ -273,8 +273,8 @@ void TUtensilManage::UseReleased() {
     Send(kHomeMajor, kApronRequest);
   }
   if (TFItem::IsFishBowlUtensil(item)) Send(kHomeMajor, kFishBowlRequest);
-  if (const int kind = Items->GetStorageUtensilKind(item); (kind == 1 || kind == 2) &&
-                                                           TH_UseCupboardForm) {
+  if (const int kind = Items->GetStorageUtensilKind(item);
+      (kind == 1 || kind == 2) && TH_UseCupboardForm) {
     TH_UseCupboardForm->Kind = static_cast<uint8_t>(kind);
     TH_UseCupboardForm->UtensilNumber = number;
     TH_UseCupboardForm->Show();

@@ -15,12 +15,12 @@
 #include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
 #include "housing/housing_fixture.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGrid.h"
 #include "items/VehicleForms.h"
-#include "hud/Se_TalkMsgFormPlus.h"
 #include "support/big5_literal.h"
 #include "ui/se_RowRecord.h"
 
@@ -39,10 +39,10 @@ constexpr uint16_t kCarCase = 39069;
 constexpr uint16_t kDisplay = 39001;
 constexpr uint16_t kIceBox = 39023;
 constexpr uint16_t kStove = 39132;
-constexpr uint16_t kPledge = 39015;  // the fixture's carrying table is the pledge box's id
-constexpr uint16_t kFood = 20001;    // category 23
-constexpr uint16_t kStew = 20002;    // category 28, not stackable
-constexpr uint16_t kSoup = 20003;    // category 28, stackable
+constexpr uint16_t kPledge = 39015;       // the fixture's carrying table is the pledge box's id
+constexpr uint16_t kFood = 20001;         // category 23
+constexpr uint16_t kStew = 20002;         // category 28, not stackable
+constexpr uint16_t kSoup = 20003;         // category 28, stackable
 constexpr uint16_t kPledgeThing = 20004;  // category 21
 
 TItemRecord Plain(uint16_t id, uint8_t category) {
@@ -64,10 +64,18 @@ std::vector<TItemRecord> Extra() {
   };
   TItemRecord stew = Plain(kStew, 28);
   stew.Kind = 130;  // never stacks
-  return {piece(kStall, 0),     piece(kVending, 111), piece(kCupboard, 109),
-          piece(kBigCupboard, 109), piece(kTwoBed, 108), piece(kCarCase, 0),
-          piece(kDisplay, 0),   piece(kIceBox, 0),    piece(kStove, 0),
-          Plain(kFood, 23),     stew,                 Plain(kSoup, 28),
+  return {piece(kStall, 0),
+          piece(kVending, 111),
+          piece(kCupboard, 109),
+          piece(kBigCupboard, 109),
+          piece(kTwoBed, 108),
+          piece(kCarCase, 0),
+          piece(kDisplay, 0),
+          piece(kIceBox, 0),
+          piece(kStove, 0),
+          Plain(kFood, 23),
+          stew,
+          Plain(kSoup, 28),
           Plain(kPledgeThing, 21)};
 }
 
@@ -87,15 +95,18 @@ class HomeStoresTest : public HomeTest {
     grid.StandardSetup(&items);
     // Pieces by number: 1 stall, 2 vending machine, 3 cupboard, 4 bed, 5 car case, 6 display,
     // 7 ice box, 8 stove case, 9 pledge box, 10 big cupboard.
-    Dispatch(Sub(4, Long(kOwner) + Entry(1, Piece(kStall, 30, 30)) + Entry(2, Piece(kVending, 32, 30)) +
-                        Entry(3, Piece(kCupboard, 34, 30)) + Entry(4, Piece(kTwoBed, 36, 30)) +
-                        Entry(5, Piece(kCarCase, 38, 30)) + Entry(6, Piece(kDisplay, 40, 30)) +
-                        Entry(7, Piece(kIceBox, 30, 34)) + Entry(8, Piece(kStove, 32, 34)) +
-                        Entry(9, Piece(kPledge, 34, 34)) + Entry(10, Piece(kBigCupboard, 37, 34))));
+    Dispatch(Sub(4, Long(kOwner) + Entry(1, Piece(kStall, 30, 30)) +
+                        Entry(2, Piece(kVending, 32, 30)) + Entry(3, Piece(kCupboard, 34, 30)) +
+                        Entry(4, Piece(kTwoBed, 36, 30)) + Entry(5, Piece(kCarCase, 38, 30)) +
+                        Entry(6, Piece(kDisplay, 40, 30)) + Entry(7, Piece(kIceBox, 30, 34)) +
+                        Entry(8, Piece(kStove, 32, 34)) + Entry(9, Piece(kPledge, 34, 34)) +
+                        Entry(10, Piece(kBigCupboard, 37, 34))));
     for (int slot = 1; slot <= 50; ++slot) bag.Slots[static_cast<size_t>(slot)].SlotNo = 0;
   }
 
-  TGdUtensil& Sprite(uint16_t number) { return UtensilManage.Utensils[UtensilManage.FindByNumber(number)]; }
+  TGdUtensil& Sprite(uint16_t number) {
+    return UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
+  }
 
   // Goods on sale (21): seller, index, utensil, place, bag slot, count, price, block.
   static std::string GoodsOn(int32_t seller, uint16_t index, uint16_t number, uint8_t place,
@@ -104,7 +115,9 @@ class HomeStoresTest : public HomeTest {
                        std::string(1, char(bagSlot)) + std::string(1, char(count)) + Long(price) +
                        Block(item));
   }
-  static std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); }
+  static std::string Bytes(std::initializer_list<uint8_t> b) {
+    return std::string(b.begin(), b.end());
+  }
 
   TPlayerStores stores;
   TThingStore<kBagSlots>& bag = stores.Bag;
@@ -135,18 +148,42 @@ TEST_F(HomeStoresTest, StoreRequestsHaveTheirBytes) {
     const char* bytes;
   };
   const std::vector<Row> rows = {
-      {62, 41, 0, [&] { cupboard.RequestText = Bytes({5, 0, 12, 3}); }, "3E 29 05 00 0C 03"},
-      {62, 42, 0, [&] { cupboard.RequestText = Bytes({5, 0, 3}); }, "3E 2A 05 00 03"},
-      {62, 43, 0, [&] { bed.RequestText = Bytes({8, 0, 2}); }, "3E 2B 08 00 02"},
-      {62, 44, 0, [&] { bed.RequestText = Bytes({8, 0, 1}); }, "3E 2C 08 00 01"},
+      {62, 41, 0,
+       [&] {
+         cupboard.RequestText = Bytes({5, 0, 12, 3});
+       },
+       "3E 29 05 00 0C 03"},
+      {62, 42, 0,
+       [&] {
+         cupboard.RequestText = Bytes({5, 0, 3});
+       },
+       "3E 2A 05 00 03"},
+      {62, 43, 0,
+       [&] {
+         bed.RequestText = Bytes({8, 0, 2});
+       },
+       "3E 2B 08 00 02"},
+      {62, 44, 0,
+       [&] {
+         bed.RequestText = Bytes({8, 0, 1});
+       },
+       "3E 2C 08 00 01"},
       {62, 52, 1, [&] { ice.FurnitureRecord = 6, ice.PutCell = 3, ice.PutBagSlot = 12; },
        "3E 34 01 06 03 0C"},
       {62, 52, 2, [&] { ice.FurnitureRecord = 6, ice.PutCell = 3; }, "3E 34 02 06 03"},
       {62, 52, 7, [&] { pledge.FurnitureRecord = 9, pledge.PutCell = 12, pledge.PutBagSlot = 5; },
        "3E 34 07 09 0C 05"},
-      {5, 9, 0, [&] { bookcase.RequestText = Bytes({12, 3}); }, "05 09 0C 03"},
+      {5, 9, 0,
+       [&] {
+         bookcase.RequestText = Bytes({12, 3});
+       },
+       "05 09 0C 03"},
       {5, 10, 0, [&] { bookcase.RequestText = Bytes({3}); }, "05 0A 03"},
-      {5, 11, 0, [&] { desk.RequestText = Bytes({12, 3}); }, "05 0B 0C 03"},
+      {5, 11, 0,
+       [&] {
+         desk.RequestText = Bytes({12, 3});
+       },
+       "05 0B 0C 03"},
       {5, 12, 0, [&] { desk.RequestText = Bytes({3}); }, "05 0C 03"},
   };
   for (const Row& row : rows) {
@@ -192,14 +229,17 @@ TEST_F(HomeStoresTest, GoodsIndexesBeyondTheTablesChangeNothing) {
   };
   for (const std::string& m : messages) {
     Dispatch(m);
-    for (int i = 1; i <= 10; ++i) EXPECT_EQ(Sprite(1).Links[static_cast<size_t>(i)], 0) << HexBytes(m);
+    for (int i = 1; i <= 10; ++i)
+      EXPECT_EQ(Sprite(1).Links[static_cast<size_t>(i)], 0) << HexBytes(m);
     EXPECT_EQ(stores.BagLocks[7].Busy[2], 0);
   }
 }
 
 TEST_F(HomeStoresTest, AVisitorsGoodsWithdrawnCloseTheBuyWindow) {
   bool hidden = false;
-  HousingLinks.BuyWindowShownFor = [](uint16_t number, uint8_t place) { return number == 2 && place == 4; };
+  HousingLinks.BuyWindowShownFor = [](uint16_t number, uint8_t place) {
+    return number == 2 && place == 4;
+  };
   HousingLinks.HideBuyWindow = [&] { hidden = true; };
   Dispatch(GoodsOn(777, 5, 2, 4, 9, 1, 50, kFood));
   EXPECT_EQ(UtensilManage.VendingGoods[5].GoodsItem, kFood);
@@ -214,7 +254,8 @@ TEST_F(HomeStoresTest, AVisitorsGoodsWithdrawnCloseTheBuyWindow) {
 
 TEST_F(HomeStoresTest, RefusalsAreNotices) {
   Dispatch(Sub(25, Bytes({5})));
-  EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"您櫥櫃的空間已用完，無法再放入物品"_b5, 2000}));
+  EXPECT_EQ(LastNotice(),
+            (testing_support::TNoticeShown{"您櫥櫃的空間已用完，無法再放入物品"_b5, 2000}));
   const size_t shown = Notices().size();
   Dispatch(Sub(25, Bytes({8})));
   Dispatch(Sub(25, Bytes({0})));
@@ -367,7 +408,8 @@ TEST_F(HomeStoresTest, CutMessagesChangeNothing) {
       Dispatch(m.substr(0, cut));
       for (int n = 1; n <= 6; ++n)
         for (int i = 1; i <= 10; ++i)
-          ASSERT_EQ(Sprite(static_cast<uint16_t>(n)).Links[static_cast<size_t>(i)], 0) << HexBytes(m) << " " << cut;
+          ASSERT_EQ(Sprite(static_cast<uint16_t>(n)).Links[static_cast<size_t>(i)], 0)
+              << HexBytes(m) << " " << cut;
       ASSERT_EQ(UtensilManage.StallGoods[3].GoodsItem, 0);
       ASSERT_EQ(UtensilManage.ExhibitItem, 0);
       ASSERT_EQ(player.HomeStores[1][3].ItemId, 0);
@@ -624,8 +666,8 @@ TEST(ExhibitItem, TheTrainingBarsStepEveryFiveMillisecondsAndTurn) {
 
 TEST(GoodsLabel, PriceColoursByDigits) {
   const std::vector<std::pair<int32_t, uint16_t>> rows = {
-      {12345, 0x001F}, {123, 0x0841}, {1234, 0x0540}, {123456, 0xF81F}, {1234567, 0xF800},
-      {12345678, 0x0841}, {0, 0x0841}};
+      {12345, 0x001F},   {123, 0x0841},      {1234, 0x0540}, {123456, 0xF81F},
+      {1234567, 0xF800}, {12345678, 0x0841}, {0, 0x0841}};
   for (const auto& [price, colour] : rows) EXPECT_EQ(PriceColour(price), colour) << price;
 }
 
