@@ -755,18 +755,17 @@ void InstallStoreForms() {
   PetMessageNeighbours.RefreshBedWindow = RefreshBedWindow;
   FigureDataNeighbours.BooksChanged = BooksChanged;
   // The bed's panels show the resting pets; other sources stay with their owner.
-  auto before = MiniPetNeighbours.StoredPet;
-  MiniPetNeighbours.StoredPet = [before](uint8_t source,
-                                         uint8_t index) -> std::optional<TMiniPetValues> {
-    if (source != kBedPanelSource) return before ? before(source, index) : std::nullopt;
-    if (TH_UseBedForm == nullptr) return std::nullopt;
-    const uint8_t link = TH_UseBedForm->LinkOf(index);
-    const uint16_t npc = RestingNpc(link);
-    if (npc == 0) return std::nullopt;
-    TMiniPetValues v;
-    v.NpcId = npc;
-    return v;
-  };
+  MiniPetNeighbours.StoredPet.Link(
+      [before = MiniPetNeighbours.StoredPet.Function()](
+          uint8_t source, uint8_t index) -> std::optional<TMiniPetValues> {
+        if (source != kBedPanelSource) return before ? before(source, index) : std::nullopt;
+        if (TH_UseBedForm == nullptr) return std::nullopt;
+        const uint16_t npc = RestingNpc(TH_UseBedForm->LinkOf(index));
+        if (npc == 0) return std::nullopt;
+        TMiniPetValues v;
+        v.NpcId = npc;
+        return v;
+      });
 }
 
 void InstallStoreRequests(TFConnect& c) {
