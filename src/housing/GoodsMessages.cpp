@@ -157,8 +157,7 @@ struct TWarehouseAt {
 };
 
 void RevWarehouseAt(const TMessageContext&, const TWarehouseAt& f) {
-  // Slot 0 would let the window pick any place; this message names one, so 0 is not a slot.
-  if (Re_GarageForm == nullptr || f.Slot == 0) return;
+  if (Re_GarageForm == nullptr) return;
   Re_GarageForm->AddItemAt(f.ItemId, f.Count, f.Notice, f.A, f.Slot);
 }
 

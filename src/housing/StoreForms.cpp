@@ -469,8 +469,10 @@ TTH_UseBedForm::TTH_UseBedForm() {
   };
   PetList = makeList(244, &TTH_UseBedForm::PetRowChecked);
   BedList = makeList(17, &TTH_UseBedForm::BedRowChecked);
-  MakePictureButton(*this, "Btn_ArrowR_8", 220, 106, 21, 21, [this] { TakeBackClick(); });
-  MakePictureButton(*this, "Btn_ArrowL_8", 221, 144, 21, 21, [this] { DepositClick(); });
+  TakeBackButton =
+      MakePictureButton(*this, "Btn_ArrowR_8", 220, 106, 21, 21, [this] { TakeBackClick(); });
+  DepositButton =
+      MakePictureButton(*this, "Btn_ArrowL_8", 221, 144, 21, 21, [this] { DepositClick(); });
 }
 
 void TTH_UseBedForm::Show() {

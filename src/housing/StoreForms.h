@@ -138,6 +138,8 @@ class TTH_UseBedForm : public TSe_FixedForm {
   // The pet slot of each row of `PetList`, the place of each row of `BedList`.
   std::array<uint8_t, 4> PetRows{};
   std::array<uint8_t, 4> BedRows{};
+  TSe_FixedButton* TakeBackButton = nullptr;
+  TSe_FixedButton* DepositButton = nullptr;
 };
 
 extern TTH_UseCupboardForm* TH_UseCupboardForm;
