@@ -15,6 +15,7 @@
 #include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
 #include "housing/housing_fixture.h"
+#include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
@@ -500,6 +501,64 @@ TEST_F(StoreWindowsTest, ChestsTakeTheirOwnItemsAndCells) {
       EXPECT_EQ(Notices().size(), notices);
     }
   }
+}
+
+TEST_F(StoreWindowsTest, LayoutsFollowTheKindShown) {
+  struct Row {
+    std::function<void()> show;
+    const TSe_FixedForm* form;
+    int32_t w, h;
+    const TCY_EquipImage* cell;
+    int32_t left, top;
+  };
+  auto& bed = h.AddWindow<TTH_UseBedForm>();
+  const auto cupboardOf = [&](uint8_t kind) {
+    return [&, kind] {
+      cupboard.Kind = kind;
+      cupboard.UtensilNumber = kind == 1 ? 3 : 10;
+      cupboard.Show();
+    };
+  };
+  const auto iceOf = [&](uint8_t record) {
+    return [&, record] {
+      ice.FurnitureRecord = record;
+      ice.Show();
+    };
+  };
+  const std::vector<Row> rows = {
+      {cupboardOf(1), &cupboard, 209, 155, cupboard.Cells[1], 18, 73},
+      {cupboardOf(2), &cupboard, 209, 179, cupboard.Cells[6], 18, 98},
+      {iceOf(7), &ice, 225, 199, ice.Cells[1], 27, 64},
+      {iceOf(8), &ice, 209, 179, ice.Cells[7], 19 + 34, 98},
+      {[&] { pledge.Show(); }, &pledge, 215, 249, pledge.Cells[25], 24 + 34 * 4, 43 + 34 * 4},
+      {[&] { bed.Show(); }, &bed, 472, 254, nullptr, 0, 0},
+  };
+  for (const Row& row : rows) {
+    row.show();
+    EXPECT_TRUE(row.form->Visible) << row.form->Name;
+    EXPECT_EQ(row.form->Width, row.w) << row.form->Name;
+    EXPECT_EQ(row.form->Height, row.h) << row.form->Name;
+    if (row.cell != nullptr) {
+      EXPECT_TRUE(row.cell->Visible) << row.form->Name;
+      EXPECT_EQ(row.cell->Left, row.left) << row.form->Name;
+      EXPECT_EQ(row.cell->Top, row.top) << row.form->Name;
+    }
+  }
+  // A five-place cupboard hides its second row; the ice box shows its make button alone.
+  cupboardOf(1)();
+  EXPECT_FALSE(cupboard.Cells[6]->Visible);
+  iceOf(7)();
+  EXPECT_TRUE(ice.MakeButton->Visible);
+  iceOf(8)();
+  EXPECT_FALSE(ice.MakeButton->Visible);
+  // The bed's panels: the player's at (243, 26 + 37 i), the bed's at (21, 26 + 37 i).
+  EXPECT_EQ(bed.PetPanels[1]->Left, 243);
+  EXPECT_EQ(bed.PetPanels[2]->Top, 26 + 37 * 2);
+  EXPECT_EQ(bed.PetPanels[6]->Left, 21);
+  EXPECT_EQ(bed.PetPanels[9]->Top, 26 + 37 * 4);
+  // A piece that is no chest hides the window.
+  iceOf(3)();
+  EXPECT_FALSE(ice.Visible);
 }
 
 // --- the bed ---

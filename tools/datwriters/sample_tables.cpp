@@ -527,7 +527,7 @@ std::vector<TItemRecord> SampleItems() {
   // The home stores' pieces (after the making pieces, which keep their icons), with the kinds
   // that make a cupboard (109) and a bed (108).
   const std::string storeNames[] = {"販售架"_b5, "展示平台"_b5, "櫥櫃"_b5, "冰箱"_b5,
-                                    "雙人床"_b5, "書櫃"_b5, "書桌"_b5};
+                                    "雙人床"_b5, "書櫃"_b5,     "書桌"_b5};
   const uint8_t storeKinds[] = {0, 0, 109, 0, 108, 0, 0};
   static_assert(std::size(mapwriters::kSampleStoreFurniture) == std::size(storeNames));
   size_t store = 0;
