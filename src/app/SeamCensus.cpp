@@ -996,10 +996,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(CapsuleMachineFreeCell, "housing");
     SEAM_WAITING(CapsuleMachineSelling, "housing");
     SEAM_WAITING(CapsuleMachinePut, "housing");
-    SEAM_WAITING(BookCaseStore, "housing");
-    SEAM_WAITING(BookDeskStore, "housing");
-    SEAM_WAITING(CupboardFull, "housing");
-    SEAM_WAITING(CupboardStore, "housing");
+    SEAM_ENTRY(BookCaseStore, "housing");
+    SEAM_ENTRY(BookDeskStore, "housing");
+    SEAM_ENTRY(CupboardFull, "housing");
+    SEAM_ENTRY(CupboardStore, "housing");
     SEAM_ENTRY(CarCaseFreeSlot, "vehicles");
     SEAM_ENTRY(CarCasePut, "vehicles");
     SEAM_ENTRY(ItemCapsuleTake, "item windows");
@@ -1012,8 +1012,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MagicBoxTake, "item windows");
     SEAM_ENTRY(ReinforceTake, "item windows");
     SEAM_ENTRY(HighMagicBoxTake, "item windows");
-    SEAM_WAITING(IceBoxStore, "housing");
-    SEAM_WAITING(PledgeBoxStore, "housing");
+    SEAM_ENTRY(IceBoxStore, "housing");
+    SEAM_ENTRY(PledgeBoxStore, "housing");
     SEAM_ENTRY(StoreTankStore, "vehicles");
     SEAM_ENTRY(SewingKitStore, "item windows");
     SEAM_WAITING(WarehouseOutOfRoom, "housing");
@@ -1259,7 +1259,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TPetMessageNeighbours& s = PetMessageNeighbours;
     TStructCensus taken(census, "TPetMessageNeighbours", s);
     SEAM_ENTRY(AddChatLine, "chat");
-    SEAM_WAITING(RefreshBedWindow, "housing");
+    SEAM_ENTRY(RefreshBedWindow, "housing");
     SEAM_ENTRY(RefreshPotentialWindows, "services");
     SEAM_ENTRY(ClearKeeperMark, "money services");
     SEAM_WAITING(MaidFlag, "trade");
@@ -1312,7 +1312,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FightSideAttr, "fight");
     SEAM_ENTRY(PlayerLevelChanged, "friends");
     SEAM_ENTRY(IsBookItem, "items");
-    SEAM_WAITING(BooksChanged, "housing");
+    SEAM_ENTRY(BooksChanged, "housing");
     SEAM_ENTRY(SetUtensilStallPrice, "items");
     SEAM_ENTRY(ClearUtensilStallMarks, "items");
     SEAM_ENTRY(UtensilStallOpened, "pet and utensil stalls");

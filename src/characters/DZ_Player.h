@@ -650,6 +650,16 @@ class TPlayer : public TBasePlayer {
   std::array<int32_t, 2> PkPair{};
   std::array<uint16_t, kBookSlots + 1> Bookcase{};
   std::array<uint16_t, kBookSlots + 1> BookDesk{};
+  // The home's item stores: the ice box and its three related chests (stores 1..4, places
+  // 1..10) and the pledge box (places 1..25). Only the server's store updates fill them.
+  struct TStoredItem {
+    uint16_t ItemId = 0;  // 0: empty
+    uint8_t Count = 0;
+  };
+  static constexpr int kStorePlaces = 10;
+  static constexpr int kPledgePlaces = 25;
+  std::array<std::array<TStoredItem, kStorePlaces + 1>, 5> HomeStores{};
+  std::array<TStoredItem, kPledgePlaces + 1> PledgeStore{};
   std::array<uint8_t, kTable51> Table51{};
   uint8_t Table51Kind = 0;  // the kind byte the table came after
   std::array<uint8_t, 256> TrainBytes{};

@@ -22,6 +22,7 @@
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/RetainFurForm.h"
+#include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
 #include "hud/AllFormManager.h"
 #include "hud/ChatNeighbours.h"
@@ -412,6 +413,7 @@ void InstallHousing() {
   InstallRetainFurForm();
   InstallFurAdjustForm();
   InstallComputerForm();
+  InstallStoreForms();
   FillMakingSeams();
   FillFigureSeams();
   FillWalkSeams();

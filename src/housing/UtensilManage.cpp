@@ -382,6 +382,16 @@ bool TUtensilManage::PlaceStallGoods(uint16_t number, uint8_t place, int goods,
   return Items && Items->IndexOfId(goodsItem) != 0;
 }
 
+bool TUtensilManage::PlaceExhibit(uint16_t number) {
+  if (number < 1 || number > kSlots) return false;
+  ExhibitNumber = number;
+  if (const uint16_t slot = FindByNumber(number); slot != 0) {
+    ExhibitMapX = Utensils[slot].WorldX + 68;
+    ExhibitMapY = Utensils[slot].WorldY + 85;
+  }
+  return Items != nullptr && Items->IndexOfId(ExhibitItem) != 0;
+}
+
 void TUtensilManage::Reset() {
   for (size_t i = 1; i < StallGoods.size(); ++i) StallGoods[i] = TStallGoods{};
   for (size_t i = 1; i < ShowcaseGoods.size(); ++i) ShowcaseGoods[i] = TStallGoods{};

@@ -90,6 +90,9 @@ struct TStallGoods {
   uint8_t SellerSlot = 0;
   int32_t GoodsMapX = 0;
   int32_t GoodsMapY = 0;
+  // The 50-byte item block the goods message delivered (the refine level in byte 36, the
+  // saddle level in byte 40, counting from 1); empty until goods arrive.
+  std::string Block;
 };
 
 // What lies in a storage utensil, a bed place or a capsule machine place, as far as the
@@ -98,6 +101,10 @@ struct TUtensilHolding {
   uint16_t UtensilNumber = 0;
   uint8_t Place = 0;
   uint16_t ItemId = 0;
+  uint8_t Count = 0;  // a capsule machine's pieces left
+  // What the server sent for the place: the 50-byte item block of a stored item or vehicle,
+  // the 329-byte figure record of a resting pet.
+  std::string Record;
 };
 
 // One of the five making jobs of the home (15 records' worth of state the server keeps): free
@@ -150,6 +157,9 @@ class TUtensilManage {
   uint16_t ExhibitItem = 0;
   uint16_t ExhibitPlaced = 0;
   uint8_t ExhibitShown = 0;
+  uint16_t ExhibitNumber = 0;
+  int32_t ExhibitMapX = 0;
+  int32_t ExhibitMapY = 0;
   // The grid-free utensils' sprite slots, in the order they were placed.
   std::array<uint16_t, kSlots + 1> GridFreeSlots{};
   uint16_t GridFreeCount = 0;
@@ -192,6 +202,9 @@ class TUtensilManage {
   void ComputeStackOffset(uint16_t slot);
   void RecomputeAllOffsets();
   bool PlaceStallGoods(uint16_t number, uint8_t place, int goods, uint16_t goodsItem);
+  // The exhibit goes on the display utensil `number` (its map point from the sprite's);
+  // false outside 1..130 or for an item the item table does not know.
+  bool PlaceExhibit(uint16_t number);
 
   uint16_t FindByNumber(uint16_t number) const;
   uint16_t FindFreeSlot() const;
@@ -306,6 +319,11 @@ struct THousingLinks {
   // the right-click question offers (nothing).
   std::function<void()> TurnPiece;
   std::function<void()> PutAwayPiece;
+  // The buy window of the selling windows: whether it is shown for a utensil's goods place,
+  // and hiding it; a capsule machine's new price for its windows (nothing).
+  std::function<bool(uint16_t number, uint8_t place)> BuyWindowShownFor;
+  std::function<void()> HideBuyWindow;
+  std::function<void(uint16_t number, int32_t price)> CapsulePriceChanged;
 };
 extern THousingLinks HousingLinks;
 

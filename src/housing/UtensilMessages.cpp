@@ -10,6 +10,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "housing/HomeState.h"
+#include "housing/HomeStores.h"
 #include "housing/HousingInstall.h"
 #include "housing/PillarManage.h"
 #include "housing/UtensilManage.h"
@@ -709,4 +710,5 @@ void InstallUtensilMessages(TFConnect& c) {
   c.RegisterBuilder(h, 65, BuildWordNumber);
   InstallUtensilUseRequests(c);
   InstallPillarMessages(c);
+  InstallGoodsMessages(c);
 }

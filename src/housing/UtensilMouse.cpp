@@ -7,6 +7,7 @@
 #include "characters/DZ_Player.h"
 #include "graphics/draw_target.h"
 #include "graphics/wb_tpu_chin.h"
+#include "housing/GoodsItems.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
 #include "housing/UtensilManage.h"
@@ -240,10 +241,17 @@ void TUtensilManage::TrackMouse(TSe_HInputDevice& input, bool pillarTaken) {
   const auto visit = [&](TGdUtensil& u) {
     if (taken) {
       u.Hovered = false;
+      TrackUtensilGoods(u, input, true);
       return;
     }
     u.ScreenX = u.WorldX - view.X;
     u.ScreenY = u.WorldY - view.Y;
+    // The goods lying on the piece take the mouse before it.
+    if (TrackUtensilGoods(u, input, false)) {
+      taken = true;
+      u.Hovered = false;
+      return;
+    }
     u.Render(input);
     taken = u.Hovered;
   };
@@ -309,6 +317,7 @@ TPoint TUtensilManage::LabelPlace(uint16_t slot, int32_t viewX, int32_t viewY) c
 
 void TUtensilManage::DrawNameLabels(int32_t viewX, int32_t viewY, const TDrawTarget& target) {
   if (!OnHouseFloor() || !Grid) return;
+  DrawGoodsLabels(viewX, viewY, target);
   for (int i = 1; i <= kSlots; ++i) {
     const TGdUtensil& u = Utensils[static_cast<size_t>(i)];
     if (!u.Hovered || u.ItemId == 0 || u.Shown == 0) continue;

@@ -7,6 +7,7 @@
 
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "housing/GoodsItems.h"
 #include "housing/HomeMaking.h"
 #include "housing/UtensilManage.h"
 #include "items/AC_Compound2.h"
@@ -128,6 +129,9 @@ void TUtensilManage::DrawUtensil(uint16_t slot, int column, int row, int32_t vie
   }
   if (item == kWorkbenchItem && OwnerId != 0 && OwnerId == PlayerId())
     DrawMakingProgress(u, target);
+  // What lies on the piece, once per piece however it is sliced.
+  if (column == 0 || row == 0 || (column == 1 && row == 1))
+    DrawUtensilGoods(u, viewX, viewY, target);
 }
 
 int MakingProgressIcons(int32_t total, int32_t left) {

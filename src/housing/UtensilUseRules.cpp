@@ -14,7 +14,9 @@
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
+#include "housing/HomeStores.h"
 #include "housing/PillarManage.h"
+#include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -63,6 +65,8 @@ constexpr uint16_t kComputer = 39050;
 constexpr uint16_t kHouseDoor = 39052;
 constexpr uint16_t kPairedUtensil = 39094;
 constexpr uint16_t kBankMachine = 39114;
+constexpr uint16_t kBookCase = 39054;
+constexpr uint16_t kBookDesk = 39020;
 
 void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect) FConnect->SedMessage(major, sub, variant);
@@ -115,6 +119,16 @@ bool SwitchRefused() {
     return true;
   }
   return false;
+}
+
+// A bed (1, 2 or 4 places) opens its window.
+bool OpenBed(const TFItem& items, uint16_t item, uint16_t number) {
+  const int capacity = items.GetBedCapacity(item);
+  if (capacity < 1 || capacity > 4 || !TH_UseBedForm) return false;
+  TH_UseBedForm->Capacity = static_cast<uint8_t>(capacity);
+  TH_UseBedForm->UtensilNumber = number;
+  TH_UseBedForm->Show();
+  return true;
 }
 
 }  // namespace
@@ -173,6 +187,7 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
     if (UseUtensil(player, sprite.Number, 1)) Send(kItemMajor, kSeatRequest);
     return;
   }
+  if (own && OpenBed(*Items, id, sprite.Number)) return;
   if (TFItem::IsActionUtensil(id) && player.HomeFloor == 0) {
     if (id == kBellUtensil) {
       PlaySoundFile("sound\\wav1610.wav");
@@ -229,13 +244,27 @@ void TUtensilManage::UseReleased() {
     }
     return;
   }
+  // The pledge box and the ice box family (reach was asked before the release came here).
+  if (item == kPledgeBoxItem) {
+    if (!HL_PledgeBoxForm) return;
+    HL_PledgeBoxForm->FurnitureRecord = static_cast<uint8_t>(number);
+    HL_PledgeBoxForm->Show();
+    return;
+  }
+  if (IceBoxStoreKind(item) != 0) {
+    if (!HL_IceBoxForm) return;
+    HL_IceBoxForm->FurnitureRecord = static_cast<uint8_t>(number);
+    HL_IceBoxForm->Show();
+    return;
+  }
   if (item == kWarehouse) {
     if (!Re_GarageForm) return;
     Re_GarageForm->UtensilNumber = number;
     Re_GarageForm->Show();
     return;
   }
-  if (TFItem::IsCarCaseUtensil(item) && UseCarCaseForm) {
+  if (OpenBed(*Items, item, number)) {
+  } else if (TFItem::IsCarCaseUtensil(item) && UseCarCaseForm) {
     UseCarCaseForm->Open(number, item, 0);
     Send(kHomeMajor, kCarCaseRequest);
   }
@@ -244,6 +273,12 @@ void TUtensilManage::UseReleased() {
     Send(kHomeMajor, kApronRequest);
   }
   if (TFItem::IsFishBowlUtensil(item)) Send(kHomeMajor, kFishBowlRequest);
+  if (const int kind = Items->GetStorageUtensilKind(item);
+      (kind == 1 || kind == 2) && TH_UseCupboardForm) {
+    TH_UseCupboardForm->Kind = static_cast<uint8_t>(kind);
+    TH_UseCupboardForm->UtensilNumber = number;
+    TH_UseCupboardForm->Show();
+  }
   if (own && Items->GetKind112SubIndex(item) != 0) {
     if (player.RunsStall()) return SystemNotice("擺攤中，無法洗澡"_b5, 2000);
     if (player.VehicleState == 2) return SystemNotice("使用交通工具中，無法洗澡"_b5, 1500);
@@ -266,6 +301,8 @@ void TUtensilManage::UseReleased() {
     Send(kItemMajor, kConsoleRequest, 2);
   }
   if (own && item == kComputer && H_ComputerForm) H_ComputerForm->Show();
+  if (own && item == kBookCase && TH_UseBookCaseForm) TH_UseBookCaseForm->Show();
+  if (own && item == kBookDesk && TH_UseBookDeskForm) TH_UseBookDeskForm->Show();
   if (item == kPairedUtensil) {
     int tv = Grid->FindSameItemNear(number, kTelevision, kTelevisionReach);
     if (tv == 0) tv = Grid->FindSameItemNear(number, kSecondTelevision, kTelevisionReach);

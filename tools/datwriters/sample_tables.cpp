@@ -535,6 +535,21 @@ std::vector<TItemRecord> SampleItems() {
   // The item mall's box with its fixed contents and its outfit (after the rest: their icons).
   bagItem(kSampleMallBox, "百寶箱"_b5, 9, 0, 1, 1);
   bagItem(kSampleMallOutfit, "時裝套組"_b5, 9, 0, 1, 1);
+  // The home stores' pieces (after the making pieces, which keep their icons), with the kinds
+  // that make a cupboard (109) and a bed (108).
+  const std::string storeNames[] = {"販售架"_b5, "展示平台"_b5, "櫥櫃"_b5, "冰箱"_b5,
+                                    "雙人床"_b5, "書櫃"_b5,     "書桌"_b5};
+  const uint8_t storeKinds[] = {0, 0, 109, 0, 108, 0, 0};
+  static_assert(std::size(mapwriters::kSampleStoreFurniture) == std::size(storeNames));
+  size_t store = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleStoreFurniture) {
+    TItemRecord& piece = bagItem(f.Id, storeNames[store], 30, storeKinds[store], 1, 1);
+    ++store;
+    piece.MakingClasses = {f.Depth, f.Width, f.Height};
+    piece.UtensilWord1 = f.Picture;
+    piece.UtensilWord2 = f.TurnedPicture;
+    piece.MakingByte = f.Flags;
+  }
   return items;
 }
 

@@ -75,6 +75,27 @@ inline constexpr SampleFurniture kSampleMakingFurniture[] = {
     {kSampleMusicUtensil, "MUSIC", 1, 1, 1, 0, 61029, 61030, 0x8C5ACC},
 };
 
+// The home stores: a stall (selling kind 1), the display platform, a five-place cupboard, the
+// ice box, a two-place bed, a bookcase and a book desk. The pledge box's item is the sample
+// table's, which stays a table here.
+inline constexpr uint16_t kSampleStall = 39059;
+inline constexpr uint16_t kSampleDisplay = 39001;
+inline constexpr uint16_t kSampleCupboard = 39018;
+inline constexpr uint16_t kSampleIceBox = 39023;
+inline constexpr uint16_t kSampleTwoBed = 39012;
+inline constexpr uint16_t kSampleBookCase = 39054;
+inline constexpr uint16_t kSampleBookDesk = 39020;
+
+inline constexpr SampleFurniture kSampleStoreFurniture[] = {
+    {kSampleStall, "STALL", 1, 1, 1, 0, 61035, 61036, 0xAC8A3C},
+    {kSampleDisplay, "DISPLAY", 1, 1, 1, 0, 61037, 61038, 0x5C8AAC},
+    {kSampleCupboard, "CUPBOARD", 1, 1, 1, 0, 61039, 61040, 0x7C4A2C},
+    {kSampleIceBox, "ICE BOX", 1, 1, 1, 0, 61041, 61042, 0xBCDCEC},
+    {kSampleTwoBed, "BED 2", 2, 2, 1, 0, 61043, 61044, 0x6C5ABC},
+    {kSampleBookCase, "BOOKCASE", 1, 1, 1, 0, 61045, 61046, 0x8C6A3C},
+    {kSampleBookDesk, "BOOK DESK", 1, 1, 1, 0, 61047, 61048, 0x9C7A4C},
+};
+
 // A utensil picture's width: 60 pixels for the footprint's first cell and 30 for each other
 // cell along its width and depth.
 constexpr int SampleFurnitureWidth(const SampleFurniture& f) {

@@ -147,6 +147,7 @@ TDemoScript MakeDemoScript() {
   AddRankingRules(script);
   AddOrganWindowRules(script);
   AddHomeRules(script);
+  AddStoreRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);
   AddServiceWindowRules(script);

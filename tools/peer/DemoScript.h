@@ -529,6 +529,13 @@ inline constexpr uint8_t kDemoPackageSlot = 5;
 // the stool (62/1) is answered with the stool standing there (62/1); the home's door (zone 1 of the
 // home's events) leads back into the town.
 void AddHomeRules(TDemoScript& script);
+// The home stores (StoreRules.cpp): a cupboard's put and take (62/41, 62/42), the ice box's
+// (62/52: 62/57), the bookcase's and book desk's (5/9..5/12: 5/13, 5/24), a pet laid in a bed
+// and taken back (62/43, 62/44 with the pet's own 15/2 and 15/1), a goods item withdrawn
+// (62/22), each with the bag's own messages.
+void AddStoreRules(TDemoScript& script);
+// The utensil number of the demo's stall, which the withdrawal's answer names.
+inline constexpr uint16_t kDemoStallNumber = 24;
 inline constexpr uint16_t kDemoHouseDoorZone = 3;
 inline constexpr uint16_t kDemoHomeDoorZone = 1;
 // The house door's corner in the town (map pixels) and the arrival in the home.

@@ -84,6 +84,7 @@ bool WriteCountBoxFiles(const TSampleContext& context, std::string* error);
 // The map views' pictures under the sample skins.
 bool WriteMapViewFiles(const TSampleContext& context, std::string* error);
 bool WriteVehicleFiles(const TSampleContext& context, std::string* error);
+bool WriteHomeStoreFiles(const TSampleContext& context, std::string* error);
 // The trade safety lock windows' pictures under the sample skins.
 bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
 // The character service windows' pictures under the sample skins.

@@ -1,0 +1,225 @@
+// The home's stores on the demo road: in the own home a stall, a cupboard, the ice box and a
+// two-place bed stand (the server's placements and goods, given to the client here); the
+// stall's goods light up under the mouse with their label and one is withdrawn by the owner's
+// right click (62/22); a bag item dropped on the cupboard is stored (62/41) and taken back by
+// a click (62/42); a pet is laid in the bed (62/43) and taken back (62/44). With the services
+// account's food, a piece dropped on the ice box is stored (62/52: 62/57).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "datwriters/sample_career_items.h"
+#include "housing/GoodsItems.h"
+#include "housing/HomeDrag.h"
+#include "housing/RE_Furniture.h"
+#include "housing/StoreForms.h"
+#include "housing/UtensilManage.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
+#include "items/CY_EquipImage.h"
+#include "items/DZ_ThingManage.h"
+#include "items/Se_EquipForm2.h"
+#include "mapwriters/sample_home.h"
+#include "net/DZ_Connect.h"
+#include "peer/DemoScript.h"
+#include "road_input.h"
+#include "road_program.h"
+#include "roles/SE_SelectCharacter.h"
+#include "shell/DZ_GameGlobals.h"
+#include "shell/Se_IDPassored.h"
+#include "ui/se_RowRecord.h"
+#include "world/CY_Map.h"
+
+namespace home_stores_road_test {
+
+namespace {
+
+constexpr uint8_t kLoginKey = 0x5A;
+constexpr uint16_t kCupboardNumber = 21;
+constexpr uint16_t kIceBoxNumber = 22;
+constexpr uint16_t kBedNumber = 23;
+
+std::string Word(uint16_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+std::string Long(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+          static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+}
+
+class HomeStoresRoadTest : public road_test::TDemoRoad {
+ protected:
+  // The services account carries food (the ice box takes it); the demo account pets.
+  void IntoTheHome(bool services = false) {
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    if (services) {
+      TAccountList& account = *Se_IDPassored->AccountField;
+      Click(&account);
+      for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+      Type(peer::kDemoServicesAccount);
+      Click(Se_IDPassored->PasswordField);
+      Type("any");
+      clock.ScriptRandom({kLoginKey});
+      Enter();
+      ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    }
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+    FConnect->SedWholeMessage(
+        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
+             UtensilManage.PlacedCount == peer::kDemoHomePieces;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+  // The server places a piece (62/1) on a free cell.
+  static void Place(uint16_t number, uint16_t item, int32_t x, int32_t y) {
+    FurnitureRecord r;
+    r.ItemId = item;
+    r.X = x;
+    r.Y = y;
+    r.Z = 1;
+    FConnect->RevMessage(62, std::string(1, '\x01') + Word(number) + r.Bytes());
+  }
+  // A drag from a screen point to another, released there.
+  void DragTo(TPoint from, TPoint onto) {
+    Move(from);
+    Frame();
+    Button(true, from, 1);
+    Move(onto);
+    Frame();
+    Button(false, onto, 1);
+    Frame();
+  }
+  // The first bag slot holding an item of one cell other than `except`.
+  static int SmallBagItem(uint16_t except) {
+    for (int slot = 1; slot <= 50; ++slot) {
+      const TThing& t = PlayerStores->Bag[slot];
+      if (t.ItemId != 0 && t.ItemId != except && t.Count != 0 && !FItem->IsLargeItem(t.ItemId) &&
+          (FItem->GetFlags(t.ItemId) & 0x20) == 0)
+        return slot;
+    }
+    return 0;
+  }
+};
+
+TEST_F(HomeStoresRoadTest, GoodsAreWithdrawnAndTheStoresKeepWhatTheyAreGiven) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  Place(peer::kDemoStallNumber, mapwriters::kSampleStall, 41, 28);
+  Place(kCupboardNumber, mapwriters::kSampleCupboard, 43, 28);
+  Place(kIceBoxNumber, mapwriters::kSampleIceBox, 41, 31);
+  Place(kBedNumber, mapwriters::kSampleTwoBed, 42, 34);
+  ASSERT_EQ(UtensilManage.PlacedCount, peer::kDemoHomePieces + 4);
+  // Two goods on the stall: places 1 and 2, goods 1 and 2.
+  for (uint8_t g = 1; g <= 2; ++g) {
+    std::string block = Word(mapwriters::kSampleStool) + std::string(1, '\x01');
+    block.resize(50, '\0');
+    FConnect->RevMessage(62, std::string(1, '\x15') + Long(g_Player->Id) + Word(g) +
+                                 Word(peer::kDemoStallNumber) + std::string(1, char(g)) +
+                                 std::string(1, '\0') + std::string(1, '\x03') +
+                                 Long(g == 1 ? 12345 : 123) + block);
+  }
+  ASSERT_EQ(UtensilManage.StallGoods[1].GoodsItem, mapwriters::kSampleStool);
+
+  // The goods under the mouse: lit, with their label.
+  Frame();
+  const TPoint view = PieceViewOrigin();
+  const TStallGoods& first = UtensilManage.StallGoods[1];
+  const TPoint over{first.GoodsMapX - view.X, first.GoodsMapY - view.Y + 15};
+  Move(over);
+  ASSERT_TRUE(RunUntil([] { return StallGoodsItem(1).Hovered; }, 20)) << over.X << "," << over.Y;
+  EXPECT_EQ(StallGoodsItem(1).LabelLine(), FItem->GetName(mapwriters::kSampleStool) + " x 3");
+  // The owner's right click asks, and the answer withdraws them.
+  Button(true, over, 1, SDL_BUTTON_RIGHT);
+  Button(false, over, 1, SDL_BUTTON_RIGHT);
+  Frame();
+  ASSERT_TRUE(UtensilTalkMsgForm && UtensilTalkMsgForm->Visible);
+  UtensilTalkMsgForm->OkClick();
+  ASSERT_TRUE(RunUntil([] { return UtensilManage.StallGoods[1].GoodsItem == 0; }));
+  EXPECT_EQ(UtensilManage.StallGoods[2].GoodsItem, mapwriters::kSampleStool);
+
+  // The cupboard beside the bag: a bag item dropped on its first cell is stored.
+  Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  TTH_UseCupboardForm& cupboard = *TH_UseCupboardForm;
+  cupboard.Kind = 1;
+  cupboard.UtensilNumber = kCupboardNumber;
+  cupboard.Show();
+  cupboard.SetPosition(10, 60);
+  Frame();
+  const int slot = SmallBagItem(datwriters::kSampleBoxFood);
+  ASSERT_NE(slot, 0);
+  const uint16_t stored = PlayerStores->Bag[slot].ItemId;
+  DragTo(road_test::Middle(Se_EquipForm2->Cells[static_cast<size_t>(slot)]),
+         road_test::Middle(cupboard.Cells[1]));
+  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == stored; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(PlayerStores->Bag[slot].Count, 0);
+  // A click on the cell takes it back into the bag.
+  Click(cupboard.Cells[1]);
+  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == 0; }));
+  ASSERT_TRUE(RunUntil([&] {
+    for (int s = 1; s <= 50; ++s)
+      if (PlayerStores->Bag[s].ItemId == stored && PlayerStores->Bag[s].Count != 0) return true;
+    return false;
+  }));
+  cupboard.Hide();
+
+  // A pet into the bed and back.
+  TTH_UseBedForm& bed = *TH_UseBedForm;
+  bed.Capacity = 2;
+  bed.UtensilNumber = kBedNumber;
+  bed.Show();
+  Frame();
+  ASSERT_FALSE(bed.PetList->RowMarks.empty());
+  const uint8_t petSlot = bed.PetRows[0];
+  const int32_t petId = g_Player->Pet(petSlot)->Id;
+  bed.PetRowChecked(0);
+  if (bed.PetList->SelectMode == 1) bed.PetList->RowMarks[0] = 1;
+  Click(bed.DepositButton);
+  ASSERT_TRUE(RunUntil([&] { return bed.BedList->RowMarks.size() == 1; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(UtensilManage.BedPlaces[1].UtensilNumber, kBedNumber);
+  bed.BedRowChecked(0);
+  if (bed.BedList->SelectMode == 1) bed.BedList->RowMarks[0] = 1;
+  Click(bed.TakeBackButton);
+  ASSERT_TRUE(RunUntil([&] { return bed.BedList->RowMarks.empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return g_Player->PetSlotById(petId) != 0; }));
+}
+
+TEST_F(HomeStoresRoadTest, TheIceBoxTakesFood) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome(true));
+  Place(kIceBoxNumber, mapwriters::kSampleIceBox, 41, 31);
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].ItemId == datwriters::kSampleBoxFood;
+  }));
+  Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  // The ice box takes the food.
+  THL_IceBoxForm& ice = *HL_IceBoxForm;
+  ice.FurnitureRecord = kIceBoxNumber;
+  ice.Show();
+  ASSERT_TRUE(ice.Visible);
+  ice.SetPosition(10, 60);
+  Frame();
+  int food = 0;
+  for (int s = 1; s <= 50 && food == 0; ++s)
+    if (PlayerStores->Bag[s].ItemId == datwriters::kSampleBoxFood) food = s;
+  ASSERT_NE(food, 0);
+  DragTo(road_test::Middle(Se_EquipForm2->Cells[static_cast<size_t>(food)]),
+         road_test::Middle(ice.Cells[1]));
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->HomeStores[1][1].ItemId == datwriters::kSampleBoxFood;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(ice.Cells[1]->ItemId, datwriters::kSampleBoxFood);
+  ice.Hide();
+}
+
+}  // namespace
+
+}  // namespace home_stores_road_test
