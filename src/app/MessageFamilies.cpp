@@ -79,6 +79,7 @@
 #include "shell/LoginMessages.h"
 #include "social/FriendMessages.h"
 #include "social/MailForms.h"
+#include "social/Se_TeamForm.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
 #include "trade/BK_Menu.h"
@@ -174,6 +175,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallBoardMessages(connect);
   InstallMoneyServiceMessages(connect);
   InstallTeamMessages(connect);
+  InstallTeamPanelMessages(connect);
   InstallFriendMessages(connect);
   InstallMailMessages(connect);
   InstallMiniGameFamilies(connect);

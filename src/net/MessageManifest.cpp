@@ -279,6 +279,7 @@ const TManifestFamily kFamilies[] = {
     {"pet rename", false, {18}},
     {"fighting pets", true, {19}},
     {"riding and following pet requests", true, {}, {}, {}, {}, {{15, 5}, {15, 11}, {15, 12}}},
+    {"team panel's pet requests", true, {}, {}, {}, {}, {{15, 2}, {15, 6}}},
     {"scene events", true, {20}},
     {"point refill", false, {21}},
     {"map NPC states", true, {22}},
