@@ -808,8 +808,7 @@ void TSe_TeamForm::AskReleasePet(int row) {
       [petId, slot] {
         if (PlayerFights()) return SystemNotice("戰鬥中不可以放逐寵物"_b5, 1200);
         // The pet asked about, and only while it is still in its slot.
-        const TFollowNpc* still = g_Player ? g_Player->Pet(slot) : nullptr;
-        if (!still || still->Id != petId) return;
+        if (!g_Player || g_Player->PetSlotById(petId) != slot) return;
         if (!Ask(FNpcTeamMenuNeighbours.CheckNotSignedUp, true, true)) return;
         PetPanelChoice.ChosenPetId = petId;
         PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);

@@ -88,6 +88,7 @@ class TSe_TeamForm : public TSe_FixedForm {
 
   // What the page shows, for the tests and the road.
   bool LeaveButtonShown() const;
+  const TSe_FixedButton* LeaveButton() const { return leave_; }
   std::string LeaveButtonPicture() const;
   bool KickButtonShown(int row) const;
   bool HandOverButtonShown(int row) const;

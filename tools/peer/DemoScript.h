@@ -559,4 +559,8 @@ inline constexpr int kDemoBlacklisted = 6;  // the other the road puts on the bl
 // to the first other is answered two seconds later.
 void AddMailRules(TDemoScript& script);
 
+// The team panel's pet rows (TeamPanelRules.cpp): a rename (15/6) answered with the new name
+// (15/9), a release (15/2) with the pet leaving (15/2), a pet sent to fight (19/1) with 19/1.
+void AddTeamPanelRules(TDemoScript& script);
+
 }  // namespace peer
