@@ -19,8 +19,8 @@
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
 #include "guild/CastleManage.h"
-#include "hud/ChatText.h"
 #include "hud/CY_FNpcTeamMenu.h"
+#include "hud/ChatText.h"
 #include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -73,8 +73,8 @@ struct TJob {
   const char* Picture;
   std::string_view Name;
 };
-const TJob kJobs[] = {{"Icon_Asn", "殺手"_b5},    {"Icon_Samurai", "武士"_b5},
-                      {"Icon_Knight", "騎士"_b5}, {"Icon_Sage", "智者"_b5},
+const TJob kJobs[] = {{"Icon_Asn", "殺手"_b5},       {"Icon_Samurai", "武士"_b5},
+                      {"Icon_Knight", "騎士"_b5},    {"Icon_Sage", "智者"_b5},
                       {"Icon_Clergyman", "牧師"_b5}, {"Icon_Prophet", "先知"_b5}};
 
 void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
@@ -175,7 +175,8 @@ TSe_TeamForm::TSe_TeamForm() {
         tab(pageTabs[k], 26 + 44 * k, kPageTabTop, k == 3 ? 66 : 44, nullptr);
     orgPageTabs_[static_cast<size_t>(k)]->SetVisible(false);
   }
-  MakePictureButton(*this, "Btn_Close_1", 157, 500, 56, 20, [this] { Hide(); }, "[ESC]");
+  MakePictureButton(
+      *this, "Btn_Close_1", 157, 500, 56, 20, [this] { Hide(); }, "[ESC]");
   MakePictureButton(*this, "Btn_Close_s_1", 321, 24, 18, 18, [this] { Hide(); });
   leavePicture_ = "btn_LeaveTeam_1";
   leave_ = MakePictureButton(*this, leavePicture_, 140, 235, 71, 20, [this] { AskLeaveTeam(); });
@@ -222,12 +223,10 @@ TSe_TeamForm::TSe_TeamForm() {
     petRelease_[i] = MakePictureButton(*this, "Btn_AssignLeave_1", 295, top + 43, 43, 20,
                                        [this, k] { AskReleasePet(k); });
     petGreyRelease_[i] = Create<TSe_panel>(*this);
-    petGreyRelease_[i]->SetPicture("Btn_AssignLeave_2", 295, top + 43, 43, 20, true, 0, 0, 43,
-                                   20);
-    for (TSe_GrBasic* w : {static_cast<TSe_GrBasic*>(petState_[i]),
-                           static_cast<TSe_GrBasic*>(petCage_[i]),
-                           static_cast<TSe_GrBasic*>(petRelease_[i]),
-                           static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
+    petGreyRelease_[i]->SetPicture("Btn_AssignLeave_2", 295, top + 43, 43, 20, true, 0, 0, 43, 20);
+    for (TSe_GrBasic* w :
+         {static_cast<TSe_GrBasic*>(petState_[i]), static_cast<TSe_GrBasic*>(petCage_[i]),
+          static_cast<TSe_GrBasic*>(petRelease_[i]), static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
       w->SetVisible(false);
   }
 }
@@ -453,8 +452,9 @@ void TSe_TeamForm::AskLeaveTeam() {
   if (!g_Player || g_Player->TeamLeaderId == 0 || !Se_TalkMsgFormPlus) return;
   const bool leader = g_Player->TeamLeaderId == g_Player->Id;
   SpeakerOf(leader ? g_Player->Id : g_Player->TeamLeaderId);
-  Se_TalkMsgFormPlus->ShowQuestion(leader ? "確定要解散此隊伍?"_b5 : "確定要離開此隊伍?"_b5,
-                                   false, false, [] { Send(kTeamMajor, 4); }, nullptr);
+  Se_TalkMsgFormPlus->ShowQuestion(
+      leader ? "確定要解散此隊伍?"_b5 : "確定要離開此隊伍?"_b5, false, false,
+      [] { Send(kTeamMajor, 4); }, nullptr);
 }
 
 void TSe_TeamForm::AskKickMember(int row) {
@@ -466,8 +466,9 @@ void TSe_TeamForm::AskKickMember(int row) {
   const TWorldPlayer* w = WorldRecord(id);
   SpeakerOf(id);
   const std::string head(CutBig5("你確定要請"_b5 + (w ? w->Name : std::string()), 27));
-  Se_TalkMsgFormPlus->ShowTimedQuestion(head + "離開這個隊伍嗎？"_b5, kQuestionMs, false, false,
-                                        [this] { KickMember(); }, nullptr, nullptr);
+  Se_TalkMsgFormPlus->ShowTimedQuestion(
+      head + "離開這個隊伍嗎？"_b5, kQuestionMs, false, false, [this] { KickMember(); }, nullptr,
+      nullptr);
 }
 
 void TSe_TeamForm::KickMember() {
@@ -503,8 +504,9 @@ void TSe_TeamForm::AskHandOver(int row) {
   const TWorldPlayer* w = WorldRecord(id);
   SpeakerOf(id);
   const std::string head(CutBig5("你確定要請"_b5 + (w ? w->Name : std::string()), 27));
-  Se_TalkMsgFormPlus->ShowTimedQuestion(head + "成為新的隊長嗎？"_b5, kQuestionMs, false, false,
-                                        [this] { HandOver(); }, nullptr, nullptr);
+  Se_TalkMsgFormPlus->ShowTimedQuestion(
+      head + "成為新的隊長嗎？"_b5, kQuestionMs, false, false, [this] { HandOver(); }, nullptr,
+      nullptr);
 }
 
 void TSe_TeamForm::HandOver() {
@@ -585,10 +587,9 @@ void TSe_TeamForm::RefreshPetRows() {
     const auto i = static_cast<size_t>(k);
     petNames_[i]->SetVisible(false);
     petNames_[i]->SetHint("");
-    for (TSe_GrBasic* w : {static_cast<TSe_GrBasic*>(petState_[i]),
-                           static_cast<TSe_GrBasic*>(petCage_[i]),
-                           static_cast<TSe_GrBasic*>(petRelease_[i]),
-                           static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
+    for (TSe_GrBasic* w :
+         {static_cast<TSe_GrBasic*>(petState_[i]), static_cast<TSe_GrBasic*>(petCage_[i]),
+          static_cast<TSe_GrBasic*>(petRelease_[i]), static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
       w->SetVisible(false);
     SetPetRowState(k, kStateRest);
   }
@@ -642,7 +643,8 @@ void TSe_TeamForm::RefreshPetRows() {
       if (p.PetSlotByKey(k) == p.RiddenPetSlot) SetPetRowState(k, kStateRide);
   }
   if (p.MakerPetSlot >= 1 && p.MakerPetSlot <= kPetSlots) {
-    if (const TFollowNpc* maker = p.Pet(p.MakerPetSlot)) SetPetRowState(maker->PetKey, kStateMaking);
+    if (const TFollowNpc* maker = p.Pet(p.MakerPetSlot))
+      SetPetRowState(maker->PetKey, kStateMaking);
   }
 }
 
@@ -659,8 +661,8 @@ void TSe_TeamForm::ShowPetRows() {
 
 void TSe_TeamForm::PetStateClick(int row) {
   if (!CH_PetStatus || row < 1 || row > kPetRows || !g_Player) return;
-  if (PlayerFights() && !(g_FightField && g_FightField->ActingSlot ==
-                                              g_FightField->SlotOfPlayer(g_Player->Id)))
+  if (PlayerFights() &&
+      !(g_FightField && g_FightField->ActingSlot == g_FightField->SlotOfPlayer(g_Player->Id)))
     return;
   if (PetRowState[static_cast<size_t>(row)] == kStateMaking) {
     Call(TeamPanelNeighbours.AskPetMaking);
@@ -701,8 +703,8 @@ void TSe_TeamForm::ChangePetState(int row) {
         return SystemNotice("寵物友好度低於40，無法出戰"_b5, 2000);
       const uint16_t mark = FMark ? FMark->IndexOfId(kFriendshipMark) : 0;
       const uint8_t state = p.InFight;
-      const bool match = (mark != 0 && p.Tasks.GetMarkBit(mark) != 0) || state == 3 ||
-                         state == 4 || state == 8 || state == 9 || state == 11;
+      const bool match = (mark != 0 && p.Tasks.GetMarkBit(mark) != 0) || state == 3 || state == 4 ||
+                         state == 8 || state == 9 || state == 11;
       if (match && pet->Friendliness < kMinFriendliness)
         return SystemNotice("寵物友好度低於40無法出賽"_b5, 2000);
       PetPanelChoice.ChosenPetId = pet->Id;
@@ -786,22 +788,21 @@ void TSe_TeamForm::AskReleasePet(int row) {
     bool counts = true;
     if (FItem) {
       const std::string record = FItem->GetRecord(item);
-      const uint16_t word =
-          record.size() > 414 ? static_cast<uint16_t>(static_cast<uint8_t>(record[413]) |
-                                                      static_cast<uint8_t>(record[414]) << 8)
-                              : 0;
+      const uint16_t word = record.size() > 414
+                                ? static_cast<uint16_t>(static_cast<uint8_t>(record[413]) |
+                                                        static_cast<uint8_t>(record[414]) << 8)
+                                : 0;
       counts = !(word != 0 && !FItem->IsKind149Item(item));
     }
-    if (counts)
-      return SystemNotice("請卸下"_b5 + pet->Name + "的裝備, 再執行驅逐"_b5, 2000);
+    if (counts) return SystemNotice("請卸下"_b5 + pet->Name + "的裝備, 再執行驅逐"_b5, 2000);
   }
   if (!Se_TalkMsgFormPlus) return;
   Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(pet), 0, 0);
   const bool mercenary = FNpc && FNpc->GetMercenary(static_cast<uint16_t>(pet->Id & 0xFFFF)) != 0;
   const std::string question =
-      mercenary ? std::string(CutBig5("確定要放逐#R你所雇用的傭兵角色/#R"_b5 + pet->Name, 50)) +
-                      "？"_b5
-                : std::string(CutBig5("確定要放逐"_b5 + pet->Name, 27)) + "？"_b5;
+      mercenary
+          ? std::string(CutBig5("確定要放逐#R你所雇用的傭兵角色/#R"_b5 + pet->Name, 50)) + "？"_b5
+          : std::string(CutBig5("確定要放逐"_b5 + pet->Name, 27)) + "？"_b5;
   const int32_t petId = pet->Id;
   Se_TalkMsgFormPlus->ShowQuestion(
       question, false, false,
@@ -826,8 +827,9 @@ void TSe_TeamForm::AskTakeFromCage(int row) {
   PetPanelChoice.ChosenPetId = pet->Id;
   PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);
   Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(pet), 0, 0);
-  Se_TalkMsgFormPlus->ShowQuestion("確定要從寵物籠中放出"_b5 + pet->Name + "？"_b5, true, false,
-                                   [] { Send(kFightPetsMajor, kTakeFromCage); }, nullptr);
+  Se_TalkMsgFormPlus->ShowQuestion(
+      "確定要從寵物籠中放出"_b5 + pet->Name + "？"_b5, true, false,
+      [] { Send(kFightPetsMajor, kTakeFromCage); }, nullptr);
 }
 
 void TSe_TeamForm::BeginRename(int row) {

@@ -235,7 +235,8 @@ TEST_F(SocialRoadTest, TheTeamPanelRenamesTheWolfAndLeavesATeam) {
   ASSERT_TRUE(Se_TeamForm->LeaveButtonShown());
   EXPECT_EQ(Se_TeamForm->LeaveButtonPicture(), "btn_LeaveTeam_1");
   Click(Se_TeamForm->LeaveButton());
-  ASSERT_TRUE(RunUntil([] { return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->OkButton->Visible; }));
+  ASSERT_TRUE(RunUntil(
+      [] { return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->OkButton->Visible; }));
   const size_t left = written.size();
   Click(Se_TalkMsgFormPlus->OkButton);
   EXPECT_TRUE(Wrote("0D 04 C1 27 09 00", left)) << ::testing::PrintToString(WrittenFrom(left));

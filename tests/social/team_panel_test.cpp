@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Calculate.h"
+#include "characters/FigureNeighbours.h"
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PetWindows.h"
 #include "characters/PoseMessages.h"
-#include "characters/DZ_Calculate.h"
-#include "characters/FigureNeighbours.h"
 #include "guild/CY_Organ.h"
 #include "quests/BK_EventManage.h"
 #include "quests/DupMisForm.h"
@@ -217,8 +217,8 @@ TEST_F(TeamPanel, HandOverChecksRefuseInTheirOrderAndSendNothing) {
       {"the player fights", [&] { player.InFight = 1; }, "戰鬥中不可更換隊長"_b5, 4000},
       {"the player is in a vehicle", [&] { player.VehicleState = 2; },
        "使用交通工具不能更換隊長"_b5, 4000},
-      {"an offer is pending", [&] { manager.LeaderCandidateId = kCat; },
-       "請求對方當新隊長中"_b5, 4000},
+      {"an offer is pending", [&] { manager.LeaderCandidateId = kCat; }, "請求對方當新隊長中"_b5,
+       4000},
       {"making with his own hands", [&] { ownMaking = true; }, "製作中不能更換隊長"_b5, 2000},
       {"a pet makes the item",
        [&] {
@@ -336,8 +336,8 @@ TEST_F(TeamPanel, TheSpGaugeOfRowTwoTipsThatMembersSpAndAnEmptyRowNone) {
   const TPoint at = panel.GetScreenPos();
   const std::string tip = panel.TipAt({at.X + 131, at.Y + 282 + 74 + 15});
   const TWorldPlayer& bob = *worldList.FindById(kBob);
-  EXPECT_EQ(tip, "Sp:37/" + std::to_string(TCalculator().MaxSp(TotalLevel(bob.Level, bob.Rebirth),
-                                                                 10, 0, 0)));
+  EXPECT_EQ(tip, "Sp:37/" + std::to_string(
+                                TCalculator().MaxSp(TotalLevel(bob.Level, bob.Rebirth), 10, 0, 0)));
   EXPECT_EQ(panel.TipAt({at.X + 131, at.Y + 282 + 148 + 1}), "");
   EXPECT_EQ(panel.TipAt({at.X + 10, at.Y + 10}), "");
 }
