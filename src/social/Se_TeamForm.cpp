@@ -22,6 +22,7 @@
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatText.h"
 #include "hud/Re_MiniPetInfo.h"
+#include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/LookPreviews.h"
@@ -32,6 +33,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 #include "social/CY_Team.h"
+#include "social/MailBox.h"
 #include "social/TeamMessages.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -313,6 +315,8 @@ void TSe_TeamForm::Draw() {
     Hide();
     if (DupMisForm && !DupMisForm->Visible) DupMisForm->ShowAt(Left, Top);
   }
+  // With every mail read, the input bar's mail blink stops.
+  if (MailBox && MailBox->UnreadCount == 0 && Se_InputBar) Se_InputBar->StopMsgBlink();
 }
 
 void TSe_TeamForm::Render(TSe_HInputDevice& Input) {

@@ -14,8 +14,10 @@
 #include "characters/PetWindows.h"
 #include "characters/PoseMessages.h"
 #include "guild/CY_Organ.h"
+#include "hud/Se_InputBar.h"
 #include "quests/BK_EventManage.h"
 #include "quests/DupMisForm.h"
+#include "social/MailBox.h"
 #include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
 #include "team_fixture.h"
@@ -323,6 +325,20 @@ TEST_F(TeamPanel, ToggleShowReopensTheInstanceWindowWhileItsTabWasChosen) {
   panel.ToggleShow();
   EXPECT_TRUE(dup.Visible);
   EXPECT_FALSE(panel.Visible);
+}
+
+TEST_F(TeamPanel, WithEveryMailReadTheMailBlinkStops) {
+  TSe_InputBar& bar = h.AddWindow<TSe_InputBar>();
+  TMailSaveBoxForm& box = h.AddWindow<TMailSaveBoxForm>();
+  ScopedGlobal<TSe_InputBar*> g1{Se_InputBar, &bar};
+  ScopedGlobal<TMailSaveBoxForm*> g2{MailBox, &box};
+  box.UnreadCount = 1;
+  bar.StartMsgBlink();
+  Frame();
+  EXPECT_TRUE(bar.Blinking);
+  box.UnreadCount = 0;
+  Frame();
+  EXPECT_FALSE(bar.Blinking);
 }
 
 // Tips.
