@@ -13,6 +13,7 @@
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PetWindows.h"
 #include "characters/PoseMessages.h"
+#include "fight/FightMessages.h"
 #include "guild/CY_Organ.h"
 #include "hud/Se_InputBar.h"
 #include "quests/BK_EventManage.h"
@@ -36,6 +37,8 @@ class TeamPanel : public TeamScene {
     InstallTeamPanelMessages(connect);
     InstallOptionMessages(connect);
     InstallPoseMessages(connect);
+    InstallFightMessages(connect);
+    InstallDupMisFormMessages(connect);
     player.Kind = kKindPlayer;
     panel.Show();
   }
@@ -54,9 +57,17 @@ class TeamPanel : public TeamScene {
     EXPECT_NE(slot, 0);
     TFollowNpc& pet = *player.Pet(slot);
     pet.Id = npc;
+    pet.Present = 1;
     pet.Name = name;
     pet.PetFlag = renameClass;
+    // The joining notice holds the screen's windows back until it closes.
+    notices.Hide();
+    ClearNotices();
     return pet;
+  }
+  void PetLeaves(int slot) {
+    player.PetLeaves(slot);
+    notices.Hide();
   }
   void Frame() { h.Frame(); }
   std::string Question() const {
@@ -167,7 +178,9 @@ TEST_F(TeamPanel, TheAskToLeaveQuestionRunningOutSendsNothing) {
   LeadThree();
   Frame();
   panel.AskKickMember(1);
-  Frames(5100);
+  Frames(5000);
+  EXPECT_TRUE(sent.empty());
+  Frames(1500);
   EXPECT_FALSE(speaker.Visible);
   EXPECT_TRUE(sent.empty());
 }
@@ -396,7 +409,7 @@ TEST_F(TeamPanel, AnEditedRowWhosePetLeftShowsItsOldTextAndSendsNothing) {
   panel.BeginRename(1);
   TSe_Editor& name = *panel.PetNameEditor(1);
   name.SetText("Rex");
-  player.PetLeaves(1);
+  PetLeaves(1);
   Frame();
   EXPECT_TRUE(name.ReadOnly);
   EXPECT_EQ(name.Text, "Wolf");
@@ -484,7 +497,7 @@ TEST_F(TeamPanel, AButtonOfARowWhosePetHasGoneDoesNothing) {
   Frame();
   panel.AskReleasePet(1);
   ASSERT_TRUE(speaker.Visible);
-  player.PetLeaves(1);
+  PetLeaves(1);
   speaker.OkClick();
   panel.AskReleasePet(1);
   panel.AskTakeFromCage(1);
