@@ -273,7 +273,7 @@ const TManifestFamily kFamilies[] = {
       {14, 15},
       {23, 80}},
      {{14, 2}, {14, 3}, {14, 4}, {14, 5}, {5, 7}, {23, 90}}},
-    {"pets and vehicles", false, {15}},
+    {"pets and vehicles", true, {15}},
     {"questions and GM", true, {16}},
     // The rename request 18/1 is not offered: nothing opens its window.
     {"pet rename", false, {18}},

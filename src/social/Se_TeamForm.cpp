@@ -64,9 +64,15 @@ constexpr uint16_t kFriendshipMark = 50017;
 constexpr uint8_t kMinFriendliness = 40;
 constexpr int kRenameBytes = 14;
 constexpr uint8_t kStateRest = 0, kStateFight = 1, kStateRide = 2, kStateMaking = 3;
-constexpr int32_t kFightPetsMajor = 19;
-constexpr uint8_t kReleasePet = 2, kRenamePet = 6, kRidePet = 11, kGetOffPet = 12;
-constexpr uint8_t kSendToFight = 1, kCallBack = 2, kTakeFromCage = 4;
+constexpr uint8_t kFightPetsMajor = 19;
+constexpr uint8_t kReleasePet = 2;
+constexpr uint8_t kRenamePet = 6;
+constexpr uint8_t kRidePet = 11;
+constexpr uint8_t kGetOffPet = 12;
+constexpr uint8_t kSendToFight = 1;
+constexpr uint8_t kCallBack = 2;
+constexpr uint8_t kTakeFromCage = 4;
+constexpr uint8_t kLeaveTeam = 4;
 
 const char* const kStatePictures[] = {"btn_AssignRest_1", "btn_AssignFight_1", "Btn_AssignRide_1",
                                       "Btn_Make_1"};
@@ -78,10 +84,6 @@ struct TJob {
 const TJob kJobs[] = {{"Icon_Asn", "殺手"_b5},       {"Icon_Samurai", "武士"_b5},
                       {"Icon_Knight", "騎士"_b5},    {"Icon_Sage", "智者"_b5},
                       {"Icon_Clergyman", "牧師"_b5}, {"Icon_Prophet", "先知"_b5}};
-
-void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
-  if (FConnect) FConnect->SedMessage(major, sub, variant);
-}
 
 bool PlayerFights() {
   return g_Player && IsFighting(g_Player->InFight);
@@ -198,15 +200,15 @@ TSe_TeamForm::TSe_TeamForm() {
     elements_[i]->SetElement(0, 204, 75 * r + 226, 25, 25, "", 0, false);
     elements_[i]->SetVisible(false);
   }
+  // The name editors are made before the rows' other widgets, which lie under them: a press
+  // on a name reaches its editor, not the pet panel above or below it.
   for (int k = 1; k <= kPetRows; ++k) {
     const auto i = static_cast<size_t>(k);
     const int32_t top = 34 * k;
-    petPanels_[i] = Create<TRe_MiniPetInfo>(*this);
-    petPanels_[i]->SetPosition(36, top + 38);
-    petPanels_[i]->Source = 0;
-    petPanels_[i]->SetVisible(false);
     petNames_[i] = Create<TSe_Editor>(*this);
     petNames_[i]->SetPicture("", 63, top + 39, 86, 23, false, 0, 0, 0, 0);
+    // Without a picture while it shows the name: hit by its rectangle.
+    petNames_[i]->PixelHit = false;
     petNames_[i]->SetMaxLength(kRenameBytes);
     petNames_[i]->SetCharFilter(3);
     petNames_[i]->ReadOnly = true;
@@ -214,6 +216,14 @@ TSe_TeamForm::TSe_TeamForm() {
     petNames_[i]->OnMouseDown = [this, k] { BeginRename(k); };
     petNames_[i]->OnEnter = [this](uint16_t&, TShiftState) { CommitRename(); };
     petNames_[i]->SetVisible(false);
+  }
+  for (int k = 1; k <= kPetRows; ++k) {
+    const auto i = static_cast<size_t>(k);
+    const int32_t top = 34 * k;
+    petPanels_[i] = Create<TRe_MiniPetInfo>(*this);
+    petPanels_[i]->SetPosition(36, top + 38);
+    petPanels_[i]->Source = 0;
+    petPanels_[i]->SetVisible(false);
     petElements_[i] = Create<TRe_ElementIconPanel>(*this);
     petElements_[i]->SetElement(0, 214, top + 39, 25, 25, "", 0, false);
     petElements_[i]->SetVisible(false);
@@ -458,7 +468,10 @@ void TSe_TeamForm::AskLeaveTeam() {
   SpeakerOf(leader ? g_Player->Id : g_Player->TeamLeaderId);
   Se_TalkMsgFormPlus->ShowQuestion(
       leader ? "確定要解散此隊伍?"_b5 : "確定要離開此隊伍?"_b5, false, false,
-      [] { Send(kTeamMajor, 4); }, nullptr);
+      [] {
+        if (FConnect) FConnect->SedMessage(kTeamMajor, kLeaveTeam, 0);
+      },
+      nullptr);
 }
 
 void TSe_TeamForm::AskKickMember(int row) {
@@ -479,7 +492,7 @@ void TSe_TeamForm::KickMember() {
   // The member the question named, and only while he is still in the player's team.
   if (!StillMember(AskedMemberId) || !CY_TeamManage) return;
   CY_TeamManage->KickTargetId = AskedMemberId;
-  Send(kTeamMajor, kTeamAskLeave);
+  if (FConnect) FConnect->SedMessage(kTeamMajor, kTeamAskLeave, 0);
 }
 
 TSe_TeamForm::TRefusal TSe_TeamForm::HandOverRefusal() const {
@@ -518,7 +531,7 @@ void TSe_TeamForm::HandOver() {
   if (const TRefusal refusal = HandOverRefusal(); !refusal.Text.empty())
     return SystemNotice(refusal.Text, refusal.Ms);
   CY_TeamManage->LeaderCandidateId = AskedMemberId;
-  Send(kTeamMajor, kTeamLeadership, kLeaderOffer);
+  if (FConnect) FConnect->SedMessage(kTeamMajor, kTeamLeadership, kLeaderOffer);
 }
 
 // Tips.
@@ -693,10 +706,11 @@ void TSe_TeamForm::ChangePetState(int row) {
   const auto s = static_cast<size_t>(slot);
   switch (PetRowState[static_cast<size_t>(row)]) {
     case kStateRest:
-      if (slot == p.FightPetSlot)
-        Send(kFightPetsMajor, kCallBack);
-      else
+      if (slot != p.FightPetSlot) {
         inCommand = false;
+      } else if (FConnect) {
+        FConnect->SedMessage(kFightPetsMajor, kCallBack, 0);
+      }
       if (PlayerFights() && PetRideFlags[s] == 0) break;
       PetRideFlags[s] = 1;
       ToggleRide(slot);
@@ -712,7 +726,7 @@ void TSe_TeamForm::ChangePetState(int row) {
       if (match && pet->Friendliness < kMinFriendliness)
         return SystemNotice("寵物友好度低於40無法出賽"_b5, 2000);
       PetPanelChoice.ChosenPetId = pet->Id;
-      Send(kFightPetsMajor, kSendToFight);
+      if (FConnect) FConnect->SedMessage(kFightPetsMajor, kSendToFight, 0);
       PetRideFlags[s] = 1;
       ToggleRide(slot);
       break;
@@ -734,7 +748,7 @@ void TSe_TeamForm::ChangePetState(int row) {
       else if (p.RunsStall())
         refusal = "正在擺攤，不能騎乘寵物"_b5;
       if (!refusal.empty()) return SystemNotice(refusal, 2000);
-      if (slot == p.FightPetSlot) Send(kFightPetsMajor, kCallBack);
+      if (slot == p.FightPetSlot && FConnect) FConnect->SedMessage(kFightPetsMajor, kCallBack, 0);
       PetRideFlags[s] = 0;
       ToggleRide(slot);
       break;
@@ -763,9 +777,9 @@ void TSe_TeamForm::ToggleRide(int slot) {
     for (int k = 1; k <= kPetSlots; ++k)
       if (TFollowNpc* other = p.Pet(k)) other->Ridden = k == slot ? 1 : 0;
     p.RiddenPetSlot = static_cast<uint8_t>(slot);
-    Send(kPetMajor, kRidePet);
+    if (FConnect) FConnect->SedMessage(kPetMajor, kRidePet, 0);
   } else if (p.RidingPet != 0 && p.RiddenPetSlot == slot) {
-    Send(kPetMajor, kGetOffPet);
+    if (FConnect) FConnect->SedMessage(kPetMajor, kGetOffPet, 0);
     riding = false;
   }
   for (int k = 1; k <= kPetSlots; ++k)
@@ -817,7 +831,7 @@ void TSe_TeamForm::AskReleasePet(int row) {
         if (!Ask(FNpcTeamMenuNeighbours.CheckNotSignedUp, true, true)) return;
         PetPanelChoice.ChosenPetId = petId;
         PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);
-        Send(kPetMajor, kReleasePet);
+        if (FConnect) FConnect->SedMessage(kPetMajor, kReleasePet, 0);
         Call(PetMessageNeighbours.RefreshPotentialWindows);
       },
       nullptr);
@@ -833,7 +847,10 @@ void TSe_TeamForm::AskTakeFromCage(int row) {
   Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(pet), 0, 0);
   Se_TalkMsgFormPlus->ShowQuestion(
       "確定要從寵物籠中放出"_b5 + pet->Name + "？"_b5, true, false,
-      [] { Send(kFightPetsMajor, kTakeFromCage); }, nullptr);
+      [] {
+        if (FConnect) FConnect->SedMessage(kFightPetsMajor, kTakeFromCage, 0);
+      },
+      nullptr);
 }
 
 void TSe_TeamForm::BeginRename(int row) {
@@ -866,7 +883,7 @@ void TSe_TeamForm::CommitRename() {
     PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);
     PetPanelChoice.ChosenPetId = pet->Id;
     RenameText = text;
-    Send(kPetMajor, kRenamePet);
+    if (FConnect) FConnect->SedMessage(kPetMajor, kRenamePet, 0);
     RenameText.clear();
   }
   EndRenameDisplay(row, text);

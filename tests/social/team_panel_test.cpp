@@ -39,6 +39,8 @@ class TeamPanel : public TeamScene {
     InstallPoseMessages(connect);
     InstallFightMessages(connect);
     InstallDupMisFormMessages(connect);
+    h.AddSolidPicture("Form_Team_2", TSe_TeamForm::kWidth, TSe_TeamForm::kHeight, 0x303030);
+    panel.ShowTeamPage();
     player.Kind = kKindPlayer;
     panel.Show();
   }
@@ -70,6 +72,13 @@ class TeamPanel : public TeamScene {
     notices.Hide();
   }
   void Frame() { h.Frame(); }
+  // The mouse over the point for a frame, then a click there.
+  void ClickAt(int32_t x, int32_t y) {
+    h.Move(x, y);
+    h.Frame();
+    h.LeftClick(x, y);
+    h.Frame();
+  }
   std::string Question() const {
     std::string text;
     for (const std::string& line : speaker.Lines) text += line;
@@ -101,7 +110,7 @@ TEST_F(TeamPanel, WithoutATeamNoButtonsNoRowsAndAClickThereDoesNothing) {
     EXPECT_FALSE(panel.HandOverButtonShown(r));
     EXPECT_EQ(panel.RowPlayer(r), 0);
   }
-  h.LeftClick(panel.Left + 150, panel.Top + 240);
+  ClickAt(panel.Left + 150, panel.Top + 240);
   panel.AskLeaveTeam();
   panel.AskKickMember(1);
   panel.AskHandOver(1);
@@ -401,6 +410,18 @@ TEST_F(TeamPanel, RenamingSendsTheNewNameWithoutALengthByteAndAnUnchangedOneNoth
   name.OnEnter(enter, 0);
   EXPECT_EQ(sent, std::vector<std::string>{"0F 06 01 A4 70 A9 FA"});
   EXPECT_EQ(panel.RenameRow, 0);
+}
+
+TEST_F(TeamPanel, APressOnTheNameBeginsTheRenameAndAPressOnThePanelEndsIt) {
+  AddPet(kWolf, "Wolf");
+  AddPet(kCat3, "Cat");
+  Frame();
+  const TPoint name = panel.PetNameEditor(2)->GetScreenPos();
+  ClickAt(name.X + 10, name.Y + 5);
+  EXPECT_EQ(panel.RenameRow, 2);
+  ClickAt(panel.Left + 100, panel.Top + 480);
+  EXPECT_EQ(panel.RenameRow, 0);
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(TeamPanel, AnEditedRowWhosePetLeftShowsItsOldTextAndSendsNothing) {
