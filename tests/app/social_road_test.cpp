@@ -205,6 +205,8 @@ TEST_F(SocialRoadTest, TheTeamPanelRenamesTheWolfAndLeavesATeam) {
   ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
   ASSERT_NO_FATAL_FAILURE(EnterTown(1));
   ASSERT_TRUE(RunUntil([] { return g_Player->PetCount == 2; }, 3000));
+  // The pets' joining notices close first: the notice box lies over the panel's rows.
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }, 1000));
   Press(SDL_SCANCODE_T, 'T', SDLK_t, KMOD_LCTRL);
   ASSERT_TRUE(Se_TeamForm->Visible);
   ASSERT_TRUE(RunUntil([] { return Se_TeamForm->PetRowShown(2); }, 20));
@@ -213,7 +215,8 @@ TEST_F(SocialRoadTest, TheTeamPanelRenamesTheWolfAndLeavesATeam) {
   TSe_Editor& name = *Se_TeamForm->PetNameEditor(1);
   Click(&name);
   ASSERT_EQ(Se_TeamForm->RenameRow, 1);
-  for (int k = 0; k < 20 && !name.Text.empty(); ++k) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+  // The caret stands at the name's start: Delete empties it.
+  for (int k = 0; k < 20 && !name.Text.empty(); ++k) Press(SDL_SCANCODE_DELETE, 0x2E);
   ASSERT_TRUE(name.Text.empty());
   Type("小明");
   const size_t renamed = written.size();
@@ -225,12 +228,17 @@ TEST_F(SocialRoadTest, TheTeamPanelRenamesTheWolfAndLeavesATeam) {
   Frame();
   EXPECT_EQ(name.Text, "小明"_b5);
 
+  // Ctrl+T again puts the panel away from the scene, where 路人1 is clicked; a third shows it.
+  Press(SDL_SCANCODE_T, 'T', SDLK_t, KMOD_LCTRL);
+  ASSERT_FALSE(Se_TeamForm->Visible);
   Click(RE_FuncBtnForm->Buttons[5]);
   const int32_t first = peer::DemoOtherId(0);
   ASSERT_TRUE(ClickOther(first));
   ASSERT_TRUE(RunUntil([] { return g_Player->TeamRole == 2; }, 3000))
       << ::testing::PrintToString(game.Failures());
-  Frame();
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }, 1000));
+  Press(SDL_SCANCODE_T, 'T', SDLK_t, KMOD_LCTRL);
+  ASSERT_TRUE(Se_TeamForm->Visible);
   EXPECT_EQ(Se_TeamForm->RowPlayer(1), first);
   ASSERT_TRUE(Se_TeamForm->LeaveButtonShown());
   EXPECT_EQ(Se_TeamForm->LeaveButtonPicture(), "btn_LeaveTeam_1");
