@@ -100,6 +100,7 @@
 #include "shell/LoginNeighbours.h"
 #include "social/Friends.h"
 #include "social/Mail.h"
+#include "social/Se_TeamForm.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
@@ -443,6 +444,7 @@ void InstallFeatures() {
   InstallTeams();
   InstallFriends();
   InstallMail();
+  InstallTeamPanel();
   // The game masters' mute and unmute reach the mail composer's muted flag.
   GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };
   InstallTrade();
@@ -501,4 +503,5 @@ void SetUpForm(TForm1& form) {
   SetUpHousing(form);
   SetUpItemBoxes(form);
   SetUpMail(form);
+  SetUpTeamPanel(form);
 }

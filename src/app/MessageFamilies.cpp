@@ -79,6 +79,7 @@
 #include "shell/LoginMessages.h"
 #include "social/FriendMessages.h"
 #include "social/MailForms.h"
+#include "social/Se_TeamForm.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
 #include "trade/BK_Menu.h"
@@ -176,6 +177,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallMoneyServiceMessages(connect);
   InstallItemMallMessages(connect);
   InstallTeamMessages(connect);
+  InstallTeamPanelMessages(connect);
   InstallFriendMessages(connect);
   InstallMailMessages(connect);
   InstallMiniGameFamilies(connect);

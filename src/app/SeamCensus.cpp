@@ -60,6 +60,7 @@
 #include "shell/DZ_Transport.h"
 #include "shell/LoginNeighbours.h"
 #include "social/MailBoxNeighbours.h"
+#include "social/Se_TeamForm.h"
 #include "sound/MusicCenter.h"
 #include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
@@ -233,6 +234,7 @@ std::span<const char* const> SeamOwners() {
       "services",            // item services, careers, auto-play
       "social",              // team, friends, mail, the player window
       "teams",               // the team manager, its question boxes and the riding question
+      "team panel",          // the team panel's frame, team section and pet rows
       "friends",             // the friends table and window, block list, blacklist, magnet
       "mail",                // the mail box, composer and readers, the friend statuses
       "home mailbox",        // the home mailbox's reading and writing windows
@@ -420,7 +422,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HasTaskRecord, "tasks");
     SEAM_ENTRY(ToggleTaskWindow, "tasks");
     SEAM_ENTRY(ToggleSkill, "fight");
-    SEAM_WAITING(ToggleTeam, "social");
+    SEAM_ENTRY(ToggleTeam, "team panel");
     SEAM_ENTRY(FocusForTyping, "chat");
     SEAM_ENTRY(SceneKind, "world");
     SEAM_ENTRY(KeyboardMakingQuestion, "housing");
@@ -701,8 +703,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowsFigureInfo, "options");
     SEAM_ENTRY(NpcShopName, "NPC shops and boards");
     SEAM_ENTRY(DoubleClickPlayer, "fight");
-    SEAM_WAITING(MarkTeamPetRide, "social");
-    SEAM_WAITING(ClearTeamPetMarks, "social");
+    SEAM_ENTRY(MarkTeamPetRide, "team panel");
+    SEAM_ENTRY(ClearTeamPetMarks, "team panel");
     SEAM_ENTRY(NewVehicleObject, "vehicles");
   }
   {
@@ -873,7 +875,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(RefreshPetMenu, "social");
     SEAM_ENTRY(ShowStatusPet, "main screen");
     SEAM_ENTRY(ForgetPetInWindows, "item windows");
-    SEAM_WAITING(ClearTeamPetEntry, "social");
+    SEAM_ENTRY(ClearTeamPetEntry, "team panel");
     SEAM_ENTRY(RefreshSkillWindow, "fight");
     SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
     SEAM_WAITING(JoinLightState, "left out");
@@ -1267,9 +1269,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PetInStall, "pet and utensil stalls");
     SEAM_ENTRY(PetMakingItems, "housing");
     SEAM_ENTRY(PetFighterEquipLight, "fight");
-    SEAM_WAITING(TeamPanelExists, "social");
-    SEAM_WAITING(TeamPanelPlace, "social");
-    SEAM_WAITING(AssignTeamPetState, "social");
+    SEAM_ENTRY(TeamPanelExists, "team panel");
+    SEAM_ENTRY(TeamPanelPlace, "team panel");
+    SEAM_ENTRY(AssignTeamPetState, "team panel");
     SEAM_ENTRY(TrainingAtHome, "housing");
     SEAM_ENTRY(ItemInUseSlot, "items");
     SEAM_ENTRY(ItemUntradeable, "items");
@@ -1357,8 +1359,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TDupMisNeighbours& s = DupMisNeighbours;
     TStructCensus taken(census, "TDupMisNeighbours", s);
-    SEAM_WAITING(ShowTeamPage, "social");
+    SEAM_ENTRY(ShowTeamPage, "team panel");
     SEAM_WAITING(ShowOrgPage, "social");
+  }
+  {
+    const TTeamPanelNeighbours& s = TeamPanelNeighbours;
+    TStructCensus taken(census, "TTeamPanelNeighbours", s);
+    SEAM_ENTRY(OwnMaking, "housing");
+    SEAM_ENTRY(AskPetMaking, "housing");
   }
   {
     const THotKeyNeighbours& s = HotKeyNeighbours;

@@ -47,6 +47,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/LoginNeighbours.h"
+#include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/ui_display.h"
@@ -285,6 +286,13 @@ void FillMakingSeams() {
   PetMessageNeighbours.PetMakingItems = [](uint8_t slot) {
     const TFollowNpc* pet = g_Player ? g_Player->Pet(slot) : nullptr;
     return pet && pet->MakingFlag != 0;
+  };
+  // The team panel: making with the player's own hands refuses a hand-over of the lead, and
+  // a pet row that makes an item asks whether to pause it.
+  TeamPanelNeighbours.OwnMaking = [] { return UtensilManage.FindMaking(0) != 0; };
+  TeamPanelNeighbours.AskPetMaking = [] {
+    if (UtensilManage.MakingQuestionOpen == 0)
+      UtensilManage.AskPauseMaking("製作物品中，請問要暫停製作嗎？"_b5);
   };
   FigureDataNeighbours.MakingRecord = [record](int n) -> TMakingRecord {
     const THomeMakingRecord* r = record(n);

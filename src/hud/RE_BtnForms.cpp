@@ -176,6 +176,9 @@ void TRE_MainBtnForm::ButtonClick(int32_t tag) {
         RE_CompoundForm->ToggleVisible();
       }
       break;
+    case 4:
+      if (Form1 != nullptr) Call(Form1->InputHooks.ToggleTeam);
+      break;
     case 6:
       if (Se_SystemForm != nullptr) Se_SystemForm->ToggleVisible();
       break;

@@ -21,6 +21,7 @@
 #include "social/HL_BlackNameList.h"
 #include "social/MailBox.h"
 #include "social/MailForms.h"
+#include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 
@@ -194,6 +195,63 @@ TEST_F(SocialRoadTest, ArrivedMailAndAMailAnswered) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(MailBox->Received.At(1)->Id, first);
   EXPECT_EQ(MailBox->Received.At(1)->Text, std::string("好啊，等我一下"_b5));
+}
+
+// The team panel on the demo road: Ctrl+T shows the two pets; the wolf renamed (15/6) takes
+// its new name from the server (15/9); in 路人1's team his row and "離開隊伍", which sends
+// the leave (13/4).
+TEST_F(SocialRoadTest, TheTeamPanelRenamesTheWolfAndLeavesATeam) {
+  ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+  ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+  ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+  ASSERT_TRUE(RunUntil([] { return g_Player->PetCount == 2; }, 3000));
+  // The pets' joining notices close first: the notice box lies over the panel's rows.
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }, 1000));
+  Press(SDL_SCANCODE_T, 'T', SDLK_t, KMOD_LCTRL);
+  ASSERT_TRUE(Se_TeamForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return Se_TeamForm->PetRowShown(2); }, 20));
+  EXPECT_FALSE(Se_TeamForm->PetRowShown(3));
+
+  TSe_Editor& name = *Se_TeamForm->PetNameEditor(1);
+  Click(&name);
+  ASSERT_EQ(Se_TeamForm->RenameRow, 1);
+  // The caret stands at the name's start: Delete empties it.
+  for (int k = 0; k < 20 && !name.Text.empty(); ++k) Press(SDL_SCANCODE_DELETE, 0x2E);
+  ASSERT_TRUE(name.Text.empty());
+  Type("小明");
+  const size_t renamed = written.size();
+  Enter();
+  EXPECT_TRUE(Wrote("0F 06 01 A4 70 A9 FA", renamed))
+      << ::testing::PrintToString(WrittenFrom(renamed));
+  ASSERT_TRUE(RunUntil([] { return g_Player->Pet(1)->Name == "小明"_b5; }, 3000))
+      << ::testing::PrintToString(game.Failures());
+  Frame();
+  EXPECT_EQ(name.Text, "小明"_b5);
+
+  // Ctrl+T again puts the panel away from the scene, where 路人1 is clicked; a third shows it.
+  Press(SDL_SCANCODE_T, 'T', SDLK_t, KMOD_LCTRL);
+  ASSERT_FALSE(Se_TeamForm->Visible);
+  Click(RE_FuncBtnForm->Buttons[5]);
+  const int32_t first = peer::DemoOtherId(0);
+  ASSERT_TRUE(ClickOther(first));
+  ASSERT_TRUE(RunUntil([] { return g_Player->TeamRole == 2; }, 3000))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }, 1000));
+  Press(SDL_SCANCODE_T, 'T', SDLK_t, KMOD_LCTRL);
+  ASSERT_TRUE(Se_TeamForm->Visible);
+  EXPECT_EQ(Se_TeamForm->RowPlayer(1), first);
+  ASSERT_TRUE(Se_TeamForm->LeaveButtonShown());
+  EXPECT_EQ(Se_TeamForm->LeaveButtonPicture(), "btn_LeaveTeam_1");
+  Click(Se_TeamForm->LeaveButton());
+  ASSERT_TRUE(RunUntil(
+      [] { return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->OkButton->Visible; }));
+  const size_t left = written.size();
+  Click(Se_TalkMsgFormPlus->OkButton);
+  EXPECT_TRUE(Wrote("0D 04 C1 27 09 00", left)) << ::testing::PrintToString(WrittenFrom(left));
+  ASSERT_TRUE(RunUntil([] { return g_Player->TeamRole == 0; }, 3000));
+  Frame();
+  EXPECT_FALSE(Se_TeamForm->LeaveButtonShown());
+  EXPECT_EQ(Se_TeamForm->RowPlayer(1), 0);
 }
 
 }  // namespace

@@ -265,6 +265,19 @@ TEST(ButtonBars, MainBarRefusals) {
   EXPECT_TRUE(s.options.Visible);
 }
 
+TEST(ButtonBars, TheTeamButtonTogglesTheTeamPanelExceptForStaff) {
+  Bars s;
+  ScopedGlobal<TForm1*> form{Form1, &s.form};
+  int toggles = 0;
+  s.form.InputHooks.ToggleTeam = [&toggles] { ++toggles; };
+  s.player.Id = 1;
+  s.main.ButtonClick(4);
+  EXPECT_EQ(toggles, 1);
+  s.player.Id = kStaff107;
+  s.main.ButtonClick(4);
+  EXPECT_EQ(toggles, 1);
+}
+
 TEST(ButtonBars, TheMallButton) {
   Bars s;
   bool received = false, shown = false;

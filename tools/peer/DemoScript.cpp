@@ -160,6 +160,7 @@ TDemoScript MakeDemoScript() {
   AddTeamRules(script);
   AddFriendRules(script);
   AddMailRules(script);
+  AddTeamPanelRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
   AddRoleGameRules(script);

@@ -32,6 +32,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteGpsFiles,         WriteVehicleFiles,    WriteOrganFiles,       WriteTradeFiles,
     WriteServiceFiles,     WriteMiniGameFiles,   WriteFriendFiles,      WriteRankingFiles,
     WriteMoneyFiles,       WriteRoleGameFiles,   WriteMallFiles,        WriteHomeStoreFiles,
+    WriteTeamPanelFiles,
 };
 
 }  // namespace

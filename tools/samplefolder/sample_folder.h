@@ -106,6 +106,8 @@ bool WriteFriendFiles(const TSampleContext& context, std::string* error);
 bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 // The activity schedule's and the lottery's pictures.
 bool WriteMissionFiles(const TSampleContext& context, std::string* error);
+// The team panel's skin, buttons and row pictures.
+bool WriteTeamPanelFiles(const TSampleContext& context, std::string* error);
 // The pet inn, pet cage and pet status windows' pictures under the sample skins.
 bool WritePetFiles(const TSampleContext& context, std::string* error);
 // The ground money, the sparkle, the stall sign and the warehouse windows.

@@ -1,0 +1,937 @@
+#include "social/Se_TeamForm.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "characters/DZ_Calculate.h"
+#include "characters/DZ_Human.h"
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/MainStatusDraw.h"
+#include "characters/PetMessageNeighbours.h"
+#include "characters/PetWindows.h"
+#include "characters/PoseMessages.h"
+#include "fight/DZ_Fight.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
+#include "guild/CY_Organ.h"
+#include "guild/CastleManage.h"
+#include "hud/CY_FNpcTeamMenu.h"
+#include "hud/ChatText.h"
+#include "hud/Re_MiniPetInfo.h"
+#include "hud/Se_InputBar.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
+#include "items/LookPreviews.h"
+#include "net/DZ_Connect.h"
+#include "quests/AC_Mark.h"
+#include "quests/BK_EventManage.h"
+#include "quests/DupMisForm.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_GameGlobals.h"
+#include "social/CY_Team.h"
+#include "social/MailBox.h"
+#include "social/TeamMessages.h"
+#include "support/big5_chars.h"
+#include "support/big5_literal.h"
+#include "support/seam_calls.h"
+#include "ui/Notices.h"
+#include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
+#include "ui/se_Editor.h"
+#include "ui/se_ImgListBox.h"
+#include "ui/se_TipBox.h"
+#include "ui/ui_display.h"
+#include "world/AC_Npc.h"
+#include "world/GameFunctions.h"
+
+TSe_TeamForm* Se_TeamForm = nullptr;
+TTeamPanelNeighbours TeamPanelNeighbours;
+
+namespace {
+
+constexpr int32_t kTabTop = 41;
+constexpr int32_t kPageTabTop = 65;
+constexpr int32_t kRowLeft = 30;
+constexpr int32_t kRowTop = 265;
+constexpr int32_t kRowStep = 75;
+constexpr uint16_t kLockedNameColour = 0xFC00;
+constexpr uint8_t kInCage = 2;
+constexpr uint16_t kFriendshipMark = 50017;
+constexpr uint8_t kMinFriendliness = 40;
+constexpr int kRenameBytes = 14;
+constexpr uint8_t kStateRest = 0, kStateFight = 1, kStateRide = 2, kStateMaking = 3;
+constexpr uint8_t kFightPetsMajor = 19;
+constexpr uint8_t kReleasePet = 2;
+constexpr uint8_t kRenamePet = 6;
+constexpr uint8_t kRidePet = 11;
+constexpr uint8_t kGetOffPet = 12;
+constexpr uint8_t kSendToFight = 1;
+constexpr uint8_t kCallBack = 2;
+constexpr uint8_t kTakeFromCage = 4;
+constexpr uint8_t kLeaveTeam = 4;
+
+const char* const kStatePictures[] = {"btn_AssignRest_1", "btn_AssignFight_1", "Btn_AssignRide_1",
+                                      "Btn_Make_1"};
+
+struct TJob {
+  const char* Picture;
+  std::string_view Name;
+};
+const TJob kJobs[] = {{"Icon_Asn", "殺手"_b5},       {"Icon_Samurai", "武士"_b5},
+                      {"Icon_Knight", "騎士"_b5},    {"Icon_Sage", "智者"_b5},
+                      {"Icon_Clergyman", "牧師"_b5}, {"Icon_Prophet", "先知"_b5}};
+
+bool PlayerFights() {
+  return g_Player && IsFighting(g_Player->InFight);
+}
+
+int32_t MaxHpOf(const TWorldPlayer& p) {
+  return TCalculator().MaxHp(TotalLevel(p.Level, p.Rebirth), static_cast<uint16_t>(p.Attr29),
+                             p.Attr55, static_cast<int16_t>(p.HpBonus), p.MaxHpBonus);
+}
+
+int32_t MaxSpOf(const TWorldPlayer& p) {
+  return TCalculator().MaxSp(TotalLevel(p.Level, p.Rebirth), static_cast<uint16_t>(p.Attr33),
+                             p.SpBonus, static_cast<int16_t>(p.MaxSpBonus));
+}
+
+const TWorldPlayer* WorldRecord(int32_t id) {
+  return id != 0 && WHumManage ? WHumManage->FindById(id) : nullptr;
+}
+
+// The pet of a row (its pet key), with its slot; null when the player has none of that key.
+TFollowNpc* PetOfRow(int row, int* slotOut = nullptr) {
+  if (!g_Player || row < 1 || row > TSe_TeamForm::kPetRows) return nullptr;
+  const int slot = g_Player->PetSlotByKey(row);
+  TFollowNpc* pet = slot != 0 ? g_Player->Pet(slot) : nullptr;
+  if (!pet || pet->Id == 0) return nullptr;
+  if (slotOut) *slotOut = slot;
+  return pet;
+}
+
+bool DeadInSiege(int slot) {
+  return g_Player && slot >= 1 && slot <= kPetSlots &&
+         g_Player->SiegeFallenPet[static_cast<size_t>(slot)] != 0;
+}
+
+void Text(int32_t x, int32_t y, std::string_view text, uint16_t colour, uint16_t shadow,
+          uint8_t style) {
+  if (UIDisplay.BackSurface == nullptr || text.empty()) return;
+  TTextStyle s;
+  s.Foreground = colour;
+  s.Background = shadow;
+  s.Effect = style;
+  DrawText(*UIDisplay.BackSurface, x, y, text, s);
+}
+
+void Picture(std::string_view name, int32_t x, int32_t y) {
+  if (CachePicDB == nullptr) return;
+  const int index = CachePicDB->GetPicIndex(name);
+  if (index >= 0) CachePicDB->DrawPic(index, x, y, true);
+}
+
+// The VIP badge of a team row: the badge with its left 35 pixels left of the figure and its
+// bottom 32 pixels below it, then the level's digits from the strip of the badge's rank.
+void DrawRowVip(uint8_t vipLevel, TPoint figure) {
+  const std::string badge = VipBadgePicture(vipLevel);
+  if (badge.empty() || CachePicDB == nullptr) return;
+  const int index = CachePicDB->GetPicIndex(badge);
+  if (index < 0) return;
+  const int32_t x = figure.X - 35;
+  const int32_t y = figure.Y + 32 - CachePicDB->GetPicHeight(index);
+  CachePicDB->DrawPic(index, x, y, true);
+  const int strip = CachePicDB->GetPicIndex(VipDigitStrip(vipLevel));
+  if (strip < 0) return;
+  constexpr int32_t kCell = 7, kCellHeight = 8;
+  int32_t at = x + CachePicDB->GetPicWidth(index);
+  for (const char c : std::to_string(vipLevel)) {
+    const int32_t cell = VipDigitCell(c - '0') * kCell;
+    CachePicDB->DrawPicRect(strip, at, y + 3, TRect{cell, 0, cell + kCell, kCellHeight}, true);
+    at += kCell;
+  }
+}
+
+}  // namespace
+
+TSe_TeamForm::TSe_TeamForm() {
+  Name = "TSe_TeamForm";
+  SetPicture("Form_Team_2", 800 - kWidth, 0, kWidth, kHeight, false, 0, 0, 0, 0);
+  SetHint("隊伍 [Ctrl+T]"_b5);
+  SetVisible(false);
+  const auto tab = [this](const char* picture, int32_t x, int32_t y, int32_t width,
+                          TNotifyEvent click) {
+    return MakePictureButton(*this, picture, x, y, width, 21, std::move(click));
+  };
+  teamTab_ = tab("Btn_Team_1", 20, kTabTop, 66, [this] { ShowTeamPage(); });
+  teamTab_->Down = true;
+  // The organisation pages are not built yet: the tab switches to nothing of its own.
+  orgTab_ = tab("Btn_ArmyGrounp_1", 85, kTabTop, 66, nullptr);
+  orgTab_->SetVisible(false);
+  dupTab_ = tab("Btn_DupMis", 150, kTabTop, 66, [this] { ShowDupMisPage(); });
+  const char* const pageTabs[] = {"Btn_ArmyGrounpinfo_1", "Btn_ArmyGrounpHum_1", "Btn_Emblem_1",
+                                  "Btn_OrgNotice"};
+  for (int k = 0; k < 4; ++k) {
+    orgPageTabs_[static_cast<size_t>(k)] =
+        tab(pageTabs[k], 26 + 44 * k, kPageTabTop, k == 3 ? 66 : 44, nullptr);
+    orgPageTabs_[static_cast<size_t>(k)]->SetVisible(false);
+  }
+  MakePictureButton(
+      *this, "Btn_Close_1", 157, 500, 56, 20, [this] { Hide(); }, "[ESC]");
+  MakePictureButton(*this, "Btn_Close_s_1", 321, 24, 18, 18, [this] { Hide(); });
+  leavePicture_ = "btn_LeaveTeam_1";
+  leave_ = MakePictureButton(*this, leavePicture_, 140, 235, 71, 20, [this] { AskLeaveTeam(); });
+  leave_->SetVisible(false);
+  for (int r = 1; r <= kTeamRows; ++r) {
+    const auto i = static_cast<size_t>(r);
+    kick_[i] = MakePictureButton(*this, "Btn_AssignLeave_2", 265, 74 * r + 234, 71, 20,
+                                 [this, r] { AskKickMember(r); });
+    handOver_[i] = MakePictureButton(*this, "Btn_AssignLeader_1", 265, 74 * r + 208, 71, 20,
+                                     [this, r] { AskHandOver(r); });
+    kick_[i]->SetVisible(false);
+    handOver_[i]->SetVisible(false);
+    jobIcons_[i] = Create<TSe_panel>(*this);
+    jobIcons_[i]->SetPicture("", 149, 75 * r + 237, 16, 16, false, 0, 0, 0, 0);
+    jobIcons_[i]->SetVisible(false);
+    elements_[i] = Create<TRe_ElementIconPanel>(*this);
+    elements_[i]->SetElement(0, 204, 75 * r + 226, 25, 25, "", 0, false);
+    elements_[i]->SetVisible(false);
+  }
+  // The name editors are made before the rows' other widgets, which lie under them: a press
+  // on a name reaches its editor, not the pet panel above or below it.
+  for (int k = 1; k <= kPetRows; ++k) {
+    const auto i = static_cast<size_t>(k);
+    const int32_t top = 34 * k;
+    petNames_[i] = Create<TSe_Editor>(*this);
+    petNames_[i]->SetPicture("", 63, top + 39, 86, 23, false, 0, 0, 0, 0);
+    // Without a picture while it shows the name: hit by its rectangle.
+    petNames_[i]->PixelHit = false;
+    petNames_[i]->SetMaxLength(kRenameBytes);
+    petNames_[i]->SetCharFilter(3);
+    petNames_[i]->ReadOnly = true;
+    petNames_[i]->InputColor = TextColor;
+    petNames_[i]->OnMouseDown = [this, k] { BeginRename(k); };
+    petNames_[i]->OnEnter = [this](uint16_t&, TShiftState) { CommitRename(); };
+    petNames_[i]->SetVisible(false);
+  }
+  for (int k = 1; k <= kPetRows; ++k) {
+    const auto i = static_cast<size_t>(k);
+    const int32_t top = 34 * k;
+    petPanels_[i] = Create<TRe_MiniPetInfo>(*this);
+    petPanels_[i]->SetPosition(36, top + 38);
+    petPanels_[i]->Source = 0;
+    petPanels_[i]->SetVisible(false);
+    petElements_[i] = Create<TRe_ElementIconPanel>(*this);
+    petElements_[i]->SetElement(0, 214, top + 39, 25, 25, "", 0, false);
+    petElements_[i]->SetVisible(false);
+    petState_[i] = MakePictureButton(*this, kStatePictures[0], 247, top + 43, 43, 20,
+                                     [this, k] { PetStateClick(k); });
+    petStatePicture_[i] = kStatePictures[0];
+    petCage_[i] = MakePictureButton(*this, "btn_release", 247, top + 43, 43, 20,
+                                    [this, k] { AskTakeFromCage(k); });
+    petRelease_[i] = MakePictureButton(*this, "Btn_AssignLeave_1", 295, top + 43, 43, 20,
+                                       [this, k] { AskReleasePet(k); });
+    petGreyRelease_[i] = Create<TSe_panel>(*this);
+    petGreyRelease_[i]->SetPicture("Btn_AssignLeave_2", 295, top + 43, 43, 20, true, 0, 0, 43, 20);
+    for (TSe_GrBasic* w :
+         {static_cast<TSe_GrBasic*>(petState_[i]), static_cast<TSe_GrBasic*>(petCage_[i]),
+          static_cast<TSe_GrBasic*>(petRelease_[i]), static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
+      w->SetVisible(false);
+  }
+}
+
+TSe_TeamForm::~TSe_TeamForm() {
+  if (Se_TeamForm == this) Se_TeamForm = nullptr;
+}
+
+// Frame.
+
+void TSe_TeamForm::SetTextColor(uint16_t Color) {
+  TSe_FixedForm::SetTextColor(Color);
+  for (int k = 1; k <= kPetRows; ++k) petNames_[static_cast<size_t>(k)]->InputColor = Color;
+  NameStyle = Color == 0xFFFF ? kFontShadowed : kFontPlain;
+}
+
+void TSe_TeamForm::ToggleShow() {
+  if (Visible) return Hide();
+  if (DupMisForm && DupMisForm->Visible) return DupMisForm->Hide();
+  if (DupMisPageShown && DupMisForm) return DupMisForm->ShowAt(Left, Top);
+  Show();
+}
+
+void TSe_TeamForm::ShowTeamPage() {
+  teamTab_->Down = true;
+  orgTab_->Down = false;
+  dupTab_->Down = false;
+  TeamPageShown = true;
+  DupMisPageShown = false;
+  for (TSe_FixedButton* t : orgPageTabs_) t->SetVisible(false);
+  SetPicture("Form_Team_2", Left, Top, kWidth, kHeight, false, 0, 0, 0, 0);
+}
+
+void TSe_TeamForm::ShowDupMisPage() {
+  TeamPageShown = false;
+  DupMisPageShown = true;
+  Hide();
+  if (DupMisForm) DupMisForm->ShowAt(Left, Top);
+}
+
+void TSe_TeamForm::SetOrgTabShown(bool shown) {
+  orgTab_->SetVisible(shown);
+  dupTab_->SetPosition(shown ? 150 : 85, kTabTop);
+}
+
+void TSe_TeamForm::Show() {
+  if (CrossServerMode()) {
+    dupTab_->SetVisible(false);
+    ShowTeamPage();
+  } else {
+    dupTab_->SetVisible(true);
+  }
+  TSe_FixedForm::Show();
+  if (TeamPageShown) RefreshTeamPage();
+}
+
+void TSe_TeamForm::Hide() {
+  TSe_FixedForm::Hide();
+  CommitRename();
+  if (CH_PetStatus) CH_PetStatus->Hide();
+  if (DupMisForm && DupMisForm->Visible) DupMisForm->Hide();
+}
+
+void TSe_TeamForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  if (CH_PetStatus) CH_PetStatus->Hide();
+  TSe_FixedForm::MouseDown(Shift, X, Y);
+  // A press on the panel's own surface ends a renaming; a press on the editor begins one.
+  if (!InputDevice || InputDevice->FStopObject.get() == this) CommitRename();
+}
+
+void TSe_TeamForm::Draw() {
+  if (TeamPageShown) RefreshTeamPage();
+  TSe_FixedForm::Draw();
+  if (CY_OrganManage && !CY_OrganManage->OrganName.empty()) {
+    SetOrgTabShown(true);
+  } else {
+    // The organisation left: back to the team page, unless the instance window holds it.
+    if (!DupMisPageShown) ShowTeamPage();
+    SetOrgTabShown(false);
+  }
+  if (TeamPageShown) {
+    DrawTeamPage();
+  } else if (DupMisPageShown) {
+    Hide();
+    if (DupMisForm && !DupMisForm->Visible) DupMisForm->ShowAt(Left, Top);
+  }
+  // With every mail read, the input bar's mail blink stops.
+  if (MailBox && MailBox->UnreadCount == 0 && Se_InputBar) Se_InputBar->StopMsgBlink();
+}
+
+void TSe_TeamForm::Render(TSe_HInputDevice& Input) {
+  TSe_FixedForm::Render(Input);
+  if (!Visible || !teamTab_->Down || !TeamPageShown) return;
+  RebuildHintRects();
+  const TSe_GrBasic* over = Input.FStopObject.get();
+  if (over != this && (over == nullptr || over->Parent != this)) return;
+  const TPoint mouse = Input.GetMousePos();
+  const std::string tip = TipAt(mouse);
+  if (tip.empty()) return;
+  for (int k = 1; k <= kHintRects; ++k) {
+    const TRect& r = HintRects[static_cast<size_t>(k)];
+    if (PointInRectInclusive(mouse, r)) {
+      DrawTipBox(r.Left, r.Bottom, tip, 0xFFFFFF, kTipFill, kTipBorder);
+      return;
+    }
+  }
+}
+
+// Team section.
+
+void TSe_TeamForm::RefreshTeamPage() {
+  RefreshPetRows();
+  leave_->SetVisible(false);
+  for (int r = 1; r <= kTeamRows; ++r) {
+    kick_[static_cast<size_t>(r)]->SetVisible(false);
+    handOver_[static_cast<size_t>(r)]->SetVisible(false);
+  }
+  TeamRowIds = {};
+  if (!g_Player || g_Player->TeamLeaderId == 0) return;
+  const TPlayer& p = *g_Player;
+  leave_->SetVisible(true);
+  const int count = std::min<int>(p.TeamCount, kTeamRows);
+  if (p.TeamLeaderId == p.Id) {
+    leavePicture_ = "btn_DismissTeam_1";
+    for (int j = 1; j <= count; ++j) {
+      const int32_t id = p.TeamMembers[static_cast<size_t>(j)].Id;
+      if (id == 0) continue;
+      TeamRowIds[static_cast<size_t>(j)] = id;
+      kick_[static_cast<size_t>(j)]->SetVisible(true);
+      handOver_[static_cast<size_t>(j)]->SetVisible(true);
+    }
+  } else {
+    leavePicture_ = "btn_LeaveTeam_1";
+    TeamRowIds[0] = p.TeamLeaderId;
+    size_t next = 1;
+    for (int j = 1; j <= count; ++j) {
+      const int32_t id = p.TeamMembers[static_cast<size_t>(j)].Id;
+      if (id != 0 && id != p.Id) TeamRowIds[next++] = id;
+    }
+  }
+  leave_->SetPicture(leavePicture_, 140, 235, 71, 20, true, 0, 0, 71, 20);
+  leave_->SetHint("");
+  for (size_t i = 0; i < TeamRowIds.size(); ++i) {
+    const int32_t id = TeamRowIds[i];
+    if (id == 0 || id == p.Id) continue;
+    if (!TeamFigures[i]) TeamFigures[i] = std::make_unique<THuman>(-2);
+    THuman& figure = *TeamFigures[i];
+    if (WHumManage) WHumManage->CopyToHuman(id, figure);
+    // A transformed member shows the look he wears in the scene.
+    const TBasePlayer* scene = TeamFigureById(id);
+    if (scene && scene->TransformNpcId != 0) figure.LookPattern = scene->LookPattern;
+  }
+}
+
+void TSe_TeamForm::DrawTeamPage() {
+  ShowPetRows();
+  drawnRows_ = {};
+  int row = 0;
+  for (size_t i = 0; i < TeamRowIds.size() && row < kTeamRows; ++i) {
+    const int32_t id = TeamRowIds[i];
+    if (id == 0 || (g_Player && id == g_Player->Id)) continue;
+    ++row;
+    const TWorldPlayer* record = WorldRecord(id);
+    const auto r = static_cast<size_t>(row);
+    jobIcons_[r]->SetVisible(false);
+    elements_[r]->SetVisible(false);
+    if (!record) continue;
+    drawnRows_[r] = id;
+    DrawTeamRow(row, id);
+  }
+  for (int r = row + 1; r <= kTeamRows; ++r) {
+    jobIcons_[static_cast<size_t>(r)]->SetVisible(false);
+    elements_[static_cast<size_t>(r)]->SetVisible(false);
+  }
+}
+
+void TSe_TeamForm::DrawTeamRow(int row, int32_t id) {
+  const TWorldPlayer& w = *WorldRecord(id);
+  const TPoint at = GetScreenPos();
+  const int32_t ox = at.X + kRowLeft, oy = at.Y + kRowTop + kRowStep * (row - 1);
+  const auto r = static_cast<size_t>(row);
+  for (size_t i = 0; i < TeamRowIds.size(); ++i) {
+    if (TeamRowIds[i] != id || !TeamFigures[i]) continue;
+    THuman& figure = *TeamFigures[i];
+    figure.PosX = figure.ScreenX = ox + 31;
+    figure.PosY = figure.ScreenY = oy + 36;
+    figure.Frame = 2;
+    figure.FrameIndex = 0;
+    DrawHumanLook(figure);
+    break;
+  }
+  Text(ox + 75, oy, w.Name, TextColor, ShadowColor, NameStyle);
+  main_status::DrawLevelNumber(w.Level, TPoint(ox + 169, oy + 16));
+  if (w.Career >= 1 && w.Career <= 6) {
+    const TJob& job = kJobs[w.Career - 1];
+    jobIcons_[r]->SetPicture(job.Picture, 149, 75 * row + 237, 16, 16, false, 0, 0, 0, 0);
+    jobIcons_[r]->SetHint(std::string(job.Name));
+    jobIcons_[r]->SetVisible(true);
+    Picture("Icon_Career", ox + 76, oy + 44);
+  }
+  Picture("Word_Hp_2", ox + 77, oy + 17);
+  DrawGaugeBar(w.Hp, MaxHpOf(w), TPoint(ox + 100, oy + 19), TPoint(ox + 102, oy + 21), -1, -1);
+  Picture("Word_Sp_2", ox + 77, oy + 31);
+  DrawGaugeBar2(w.Sp, MaxSpOf(w), TPoint(ox + 100, oy + 33), TPoint(ox + 102, oy + 35), -1, -1);
+  elements_[r]->SetElement(w.Element, 204, 75 * row + 226, 25, 25, "", 0, false);
+  elements_[r]->SetVisible(true);
+  const TBasePlayer* scene = TeamFigureById(id);
+  DrawRowVip(scene ? scene->VipLevel : 0, TPoint(ox + 31, oy + 36));
+}
+
+bool TSe_TeamForm::StillMember(int32_t id) const {
+  if (!g_Player || id == 0 || g_Player->TeamLeaderId != g_Player->Id) return false;
+  const TPlayer& p = *g_Player;
+  for (int j = 1; j <= std::min<int>(p.TeamCount, kTeamRows); ++j)
+    if (p.TeamMembers[static_cast<size_t>(j)].Id == id) return id != p.Id;
+  return false;
+}
+
+void TSe_TeamForm::SpeakerOf(int32_t id) const {
+  if (!Se_TalkMsgFormPlus) return;
+  Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(TeamFigureById(id)), 0, 0);
+}
+
+void TSe_TeamForm::AskLeaveTeam() {
+  if (!g_Player || g_Player->TeamLeaderId == 0 || !Se_TalkMsgFormPlus) return;
+  const bool leader = g_Player->TeamLeaderId == g_Player->Id;
+  SpeakerOf(leader ? g_Player->Id : g_Player->TeamLeaderId);
+  Se_TalkMsgFormPlus->ShowQuestion(
+      leader ? "確定要解散此隊伍?"_b5 : "確定要離開此隊伍?"_b5, false, false,
+      [] {
+        if (FConnect) FConnect->SedMessage(kTeamMajor, kLeaveTeam, 0);
+      },
+      nullptr);
+}
+
+void TSe_TeamForm::AskKickMember(int row) {
+  if (row < 1 || row > kTeamRows || !Se_TalkMsgFormPlus) return;
+  const int32_t id = TeamRowIds[static_cast<size_t>(row)];
+  if (!StillMember(id)) return;
+  SelectedTeamRow = row;
+  AskedMemberId = id;
+  const TWorldPlayer* w = WorldRecord(id);
+  SpeakerOf(id);
+  const std::string head(CutBig5("你確定要請"_b5 + (w ? w->Name : std::string()), 27));
+  Se_TalkMsgFormPlus->ShowTimedQuestion(
+      head + "離開這個隊伍嗎？"_b5, kQuestionMs, false, false, [this] { KickMember(); }, nullptr,
+      nullptr);
+}
+
+void TSe_TeamForm::KickMember() {
+  // The member the question named, and only while he is still in the player's team.
+  if (!StillMember(AskedMemberId) || !CY_TeamManage) return;
+  CY_TeamManage->KickTargetId = AskedMemberId;
+  if (FConnect) FConnect->SedMessage(kTeamMajor, kTeamAskLeave, 0);
+}
+
+TSe_TeamForm::TRefusal TSe_TeamForm::HandOverRefusal() const {
+  if (EventManage && EventManage->EventBusy != 0) return {"事件中不能更換隊長"_b5, 4000};
+  if (g_Player && g_Player->InFight != 0) return {"戰鬥中不可更換隊長"_b5, 4000};
+  if (g_Player && g_Player->VehicleState == 2) return {"使用交通工具不能更換隊長"_b5, 4000};
+  if (CY_TeamManage && CY_TeamManage->LeaderCandidateId != 0)
+    return {"請求對方當新隊長中"_b5, 4000};
+  if (g_Player && g_Player->MakerPetSlot == 0 && Yes(TeamPanelNeighbours.OwnMaking))
+    return {"製作中不能更換隊長"_b5, 2000};
+  if (g_Player && g_Player->Soaking != 0) return {"泡澡中不能更換隊長"_b5, 2000};
+  if (g_Player && IsHomeScene(g_Player->SceneId) && IsHomeIndoorFloor(g_Player->HomeFloor))
+    return {"家裡不可使用"_b5, 2000};
+  if (Ask(FigureNeighbours.MiniGame, 0) != 0) return {"小遊戲中不能更換隊長"_b5, 2000};
+  return {};
+}
+
+void TSe_TeamForm::AskHandOver(int row) {
+  if (row < 1 || row > kTeamRows || !Se_TalkMsgFormPlus) return;
+  const int32_t id = TeamRowIds[static_cast<size_t>(row)];
+  if (!StillMember(id)) return;
+  if (const TRefusal refusal = HandOverRefusal(); !refusal.Text.empty())
+    return SystemNotice(refusal.Text, refusal.Ms);
+  SelectedTeamRow = row;
+  AskedMemberId = id;
+  const TWorldPlayer* w = WorldRecord(id);
+  SpeakerOf(id);
+  const std::string head(CutBig5("你確定要請"_b5 + (w ? w->Name : std::string()), 27));
+  Se_TalkMsgFormPlus->ShowTimedQuestion(
+      head + "成為新的隊長嗎？"_b5, kQuestionMs, false, false, [this] { HandOver(); }, nullptr,
+      nullptr);
+}
+
+void TSe_TeamForm::HandOver() {
+  if (!StillMember(AskedMemberId) || !CY_TeamManage) return;
+  if (const TRefusal refusal = HandOverRefusal(); !refusal.Text.empty())
+    return SystemNotice(refusal.Text, refusal.Ms);
+  CY_TeamManage->LeaderCandidateId = AskedMemberId;
+  if (FConnect) FConnect->SedMessage(kTeamMajor, kTeamLeadership, kLeaderOffer);
+}
+
+// Tips.
+
+void TSe_TeamForm::RebuildHintRects() {
+  HintRects = {};
+  const TPoint at = GetScreenPos();
+  for (int i = 1; i <= kPetRows; ++i) {
+    const TRe_MiniPetInfo& panel = *petPanels_[static_cast<size_t>(i)];
+    const TPoint hp = panel.GetHpFramePos(), sp = panel.GetSpFramePos();
+    HintRects[static_cast<size_t>(2 * i - 1)] = TRect{hp.X, hp.Y, hp.X + 27, hp.Y + 5};
+    HintRects[static_cast<size_t>(2 * i)] = TRect{sp.X, sp.Y, sp.X + 27, sp.Y + 5};
+  }
+  for (int r = 1; r <= kTeamRows; ++r) {
+    const int32_t x = at.X + 130, y = at.Y + 282 + 74 * (r - 1);
+    HintRects[static_cast<size_t>(2 * r + 7)] = TRect{x, y, x + 64, y + 8};
+    HintRects[static_cast<size_t>(2 * r + 8)] = TRect{x, y + 14, x + 64, y + 22};
+  }
+}
+
+std::string TSe_TeamForm::TipAt(TPoint screen) const {
+  if (!g_Player) return {};
+  int k = 0;
+  for (int i = 1; i <= kHintRects && k == 0; ++i)
+    if (PointInRectInclusive(screen, HintRects[static_cast<size_t>(i)])) k = i;
+  if (k == 0) return {};
+  const int i = (k + 1) / 2;
+  const bool hp = k % 2 == 1;
+  if (k <= 8) {
+    if (g_Player->PetCount < i) return {};
+    const TFollowNpc* pet = PetOfRow(i);
+    if (!pet) return {};
+    return hp ? "Hp:" + std::to_string(pet->HP) + "/" + std::to_string(pet->MaxHP)
+              : "Sp:" + std::to_string(pet->SP) + "/" + std::to_string(pet->MaxSP);
+  }
+  if (k > 14 || g_Player->TeamCount < i - 4) return {};
+  const bool leader = g_Player->TeamLeaderId == g_Player->Id;
+  int seen = 0;
+  int32_t id = 0;
+  for (size_t n = leader ? 1 : 0; n < TeamRowIds.size() && id == 0; ++n)
+    if (TeamRowIds[n] != 0 && ++seen == i - 4) id = TeamRowIds[n];
+  const TWorldPlayer* w = WorldRecord(id);
+  if (!w) return {};
+  return hp ? "Hp:" + std::to_string(w->Hp) + "/" + std::to_string(MaxHpOf(*w))
+            : "Sp:" + std::to_string(w->Sp) + "/" + std::to_string(MaxSpOf(*w));
+}
+
+// Pet rows.
+
+void TSe_TeamForm::SetPetRowState(int row, uint8_t state) {
+  if (row < 1 || row > kPetRows || state > kStateMaking) return;
+  const auto r = static_cast<size_t>(row);
+  PetRowState[r] = state;
+  petStatePicture_[r] = kStatePictures[state];
+  petState_[r]->SetPicture(petStatePicture_[r], 247, 34 * row + 43, 43, 20, true, 0, 0, 43, 20);
+}
+
+void TSe_TeamForm::EndRenameDisplay(int row, const std::string& text) {
+  TSe_Editor& editor = *petNames_[static_cast<size_t>(row)];
+  editor.ReadOnly = true;
+  editor.SetPicture("", 63, 34 * row + 39, 86, 23, false, 0, 0, 0, 0);
+  editor.InputColor = TextColor;
+  editor.SetText(text);
+  if (InputDevice && InputDevice->FFocusedObject.get() == &editor)
+    InputDevice->FFocusedObject = nullptr;
+}
+
+void TSe_TeamForm::RefreshPetRows() {
+  for (int k = 1; k <= kPetRows; ++k) {
+    const auto i = static_cast<size_t>(k);
+    petNames_[i]->SetVisible(false);
+    petNames_[i]->SetHint("");
+    for (TSe_GrBasic* w :
+         {static_cast<TSe_GrBasic*>(petState_[i]), static_cast<TSe_GrBasic*>(petCage_[i]),
+          static_cast<TSe_GrBasic*>(petRelease_[i]), static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
+      w->SetVisible(false);
+    SetPetRowState(k, kStateRest);
+  }
+  if (!g_Player) return;
+  TPlayer& p = *g_Player;
+  if (RenameWatchRow != 0 && RenameWatchId != 0) {
+    const TFollowNpc* now = PetOfRow(RenameWatchRow);
+    if (!now || static_cast<uint16_t>(now->Id) != RenameWatchId) {
+      // The pet being renamed left the row: the edit ends without a request, so the new
+      // name never reaches the pet that took its place.
+      if (RenameRow == RenameWatchRow) RenameRow = 0;
+      EndRenameDisplay(RenameWatchRow, RenameText);
+      RenameWatchRow = 0;
+      RenameWatchId = 0;
+    }
+  }
+  PetPanelChoice.ChosenPetId = p.FightPetId;
+  for (int k = 1; k <= std::min<int>(p.PetCount, kPetRows); ++k) {
+    int slot = 0;
+    TFollowNpc* pet = PetOfRow(k, &slot);
+    if (!pet) continue;
+    const auto i = static_cast<size_t>(k);
+    const bool caged = pet->CageState == kInCage;
+    petRelease_[i]->SetVisible(!caged);
+    petGreyRelease_[i]->SetVisible(caged);
+    TSe_Editor& editor = *petNames_[i];
+    if (pet->PetFlag == 1 || pet->PetFlag == 2) {
+      petState_[i]->SetVisible(!caged);
+      petCage_[i]->SetVisible(caged);
+      if (!caged) {
+        if (p.FightPetSlot != 0 && slot == p.FightPetSlot) {
+          SetPetRowState(k, kStateFight);
+        } else if (DeadInSiege(slot)) {
+          petStatePicture_[i] = "btn_Dead";
+          petState_[i]->SetPicture("btn_Dead", 247, 34 * k + 43, 43, 20, true, 0, 0, 43, 20);
+        }
+      }
+      if (pet->PetFlag == 1) editor.SetHint("可改名字"_b5);
+      if (pet->PetFlag == 2 && editor.ReadOnly) editor.InputColor = kLockedNameColour;
+    } else if (editor.ReadOnly) {
+      editor.InputColor = kLockedNameColour;
+    }
+    editor.SetVisible(true);
+    if (editor.ReadOnly) editor.SetText(pet->Name);
+    petPanels_[i]->Index = static_cast<uint8_t>(slot);
+    petElements_[i]->SetElement(pet->Element, 214, 34 * k + 39, 25, 25, "", 0, false);
+  }
+  if (p.RiddenPetSlot != 0) {
+    const TFollowNpc* ridden = p.Pet(p.RiddenPetSlot);
+    for (int k = 1; ridden && ridden->Id != 0 && k <= kPetRows; ++k)
+      if (p.PetSlotByKey(k) == p.RiddenPetSlot) SetPetRowState(k, kStateRide);
+  }
+  if (p.MakerPetSlot >= 1 && p.MakerPetSlot <= kPetSlots) {
+    if (const TFollowNpc* maker = p.Pet(p.MakerPetSlot))
+      SetPetRowState(maker->PetKey, kStateMaking);
+  }
+}
+
+void TSe_TeamForm::ShowPetRows() {
+  int shown = 0;
+  while (shown < kPetRows && PetOfRow(shown + 1)) ++shown;
+  for (int k = 1; k <= kPetRows; ++k) {
+    const auto i = static_cast<size_t>(k);
+    petPanels_[i]->SetVisible(k <= shown);
+    petElements_[i]->SetVisible(k <= shown);
+    if (k > shown) petNames_[i]->SetVisible(false);
+  }
+}
+
+void TSe_TeamForm::PetStateClick(int row) {
+  if (!CH_PetStatus || row < 1 || row > kPetRows || !g_Player) return;
+  if (PlayerFights() &&
+      !(g_FightField && g_FightField->ActingSlot == g_FightField->SlotOfPlayer(g_Player->Id)))
+    return;
+  if (PetRowState[static_cast<size_t>(row)] == kStateMaking) {
+    Call(TeamPanelNeighbours.AskPetMaking);
+    return;
+  }
+  if (!PetOfRow(row)) return;
+  CH_PetStatus->Row = static_cast<uint8_t>(row);
+  CH_PetStatus->Show();
+}
+
+void TSe_TeamForm::ChangePetState(int row) {
+  if (row < 1 || row > kPetRows || !g_Player) return;
+  TPlayer& p = *g_Player;
+  bool inCommand = false;
+  if (PlayerFights()) {
+    if (!g_FightField || g_FightField->ActingSlot != g_FightField->SlotOfPlayer(p.Id)) return;
+    inCommand = true;
+  }
+  int slot = 0;
+  TFollowNpc* pet = PetOfRow(row, &slot);
+  if (!pet) return;
+  if (!Ask(FNpcTeamMenuNeighbours.CheckNotSignedUp, true, true)) return;
+  if (DeadInSiege(slot)) return SystemNotice("城戰期間,陣亡寵物不能再出戰"_b5, 1200);
+  const auto s = static_cast<size_t>(slot);
+  switch (PetRowState[static_cast<size_t>(row)]) {
+    case kStateRest:
+      if (slot != p.FightPetSlot) {
+        inCommand = false;
+      } else if (FConnect) {
+        FConnect->SedMessage(kFightPetsMajor, kCallBack, 0);
+      }
+      if (PlayerFights() && PetRideFlags[s] == 0) break;
+      PetRideFlags[s] = 1;
+      ToggleRide(slot);
+      break;
+    case kStateFight: {
+      if (slot == p.FightPetSlot) break;
+      if (TCastleManage::IsSiegeScene(p.SceneId) && pet->Friendliness < kMinFriendliness)
+        return SystemNotice("寵物友好度低於40，無法出戰"_b5, 2000);
+      const uint16_t mark = FMark ? FMark->IndexOfId(kFriendshipMark) : 0;
+      const uint8_t state = p.InFight;
+      const bool match = (mark != 0 && p.Tasks.GetMarkBit(mark) != 0) || state == 3 || state == 4 ||
+                         state == 8 || state == 9 || state == 11;
+      if (match && pet->Friendliness < kMinFriendliness)
+        return SystemNotice("寵物友好度低於40無法出賽"_b5, 2000);
+      PetPanelChoice.ChosenPetId = pet->Id;
+      if (FConnect) FConnect->SedMessage(kFightPetsMajor, kSendToFight, 0);
+      PetRideFlags[s] = 1;
+      ToggleRide(slot);
+      break;
+    }
+    case kStateRide: {
+      std::string refusal;
+      if (p.Fishing != 0)
+        refusal = "正在釣魚中，取消動作"_b5;
+      else if (p.AutoGather != 0)
+        refusal = "自動採集中，取消動作"_b5;
+      else if (p.TransformNpcId != 0)
+        refusal = "變身不可騎乘寵物"_b5;
+      else if (PlayerFights())
+        refusal = "戰鬥中不可點選"_b5;
+      else if (p.VehicleState == 2)
+        refusal = "交通工具使用中，不能騎乘寵物"_b5;
+      else if (p.Bathing != 0)
+        refusal = "洗澡中，無法騎乘寵物"_b5;
+      else if (p.RunsStall())
+        refusal = "正在擺攤，不能騎乘寵物"_b5;
+      if (!refusal.empty()) return SystemNotice(refusal, 2000);
+      if (slot == p.FightPetSlot && FConnect) FConnect->SedMessage(kFightPetsMajor, kCallBack, 0);
+      PetRideFlags[s] = 0;
+      ToggleRide(slot);
+      break;
+    }
+    default:
+      break;
+  }
+  if (inCommand && g_FightField) {
+    g_FightField->EndCommandInput();
+    Hide();
+  }
+  CommitRename();
+}
+
+void TSe_TeamForm::ToggleRide(int slot) {
+  if (!g_Player || slot < 1 || slot > kPetSlots) return;
+  TPlayer& p = *g_Player;
+  const auto s = static_cast<size_t>(slot);
+  const uint8_t f = PetRideFlags[s];
+  if (f == 0 && (p.VehicleState == 2 || PlayerFights())) return;
+  TFollowNpc* pet = p.Pet(slot);
+  if (!pet || pet->Id <= 0) return;
+  if (DeadInSiege(slot)) return SystemNotice("無法騎乘"_b5, 1200);
+  bool riding = true;
+  if (f == 0) {
+    for (int k = 1; k <= kPetSlots; ++k)
+      if (TFollowNpc* other = p.Pet(k)) other->Ridden = k == slot ? 1 : 0;
+    p.RiddenPetSlot = static_cast<uint8_t>(slot);
+    if (FConnect) FConnect->SedMessage(kPetMajor, kRidePet, 0);
+  } else if (p.RidingPet != 0 && p.RiddenPetSlot == slot) {
+    if (FConnect) FConnect->SedMessage(kPetMajor, kGetOffPet, 0);
+    riding = false;
+  }
+  for (int k = 1; k <= kPetSlots; ++k)
+    PetRideFlags[static_cast<size_t>(k)] = riding && k == p.RiddenPetSlot ? 1 : 0;
+}
+
+void TSe_TeamForm::AskReleasePet(int row) {
+  if (!g_Player || g_Player->UseUtensil != 0 || row < 1 || row > kPetRows) return;
+  if (PetRowState[static_cast<size_t>(row)] == kStateMaking)
+    return SystemNotice("製作物品中，不可驅逐！"_b5, 2000);
+  int slot = 0;
+  TFollowNpc* pet = PetOfRow(row, &slot);
+  if (!pet) return;
+  if (Yes(PetMessageNeighbours.PetInStall, static_cast<uint8_t>(slot)))
+    return SystemNotice("販售中的寵物，無法驅逐"_b5, 1200);
+  if (DeadInSiege(slot)) return SystemNotice("城戰期間,陣亡寵物不能放逐"_b5, 1200);
+  if (slot == g_Player->RiddenPetSlot) return SystemNotice("騎乘時不可放逐!"_b5, 1500);
+  if (g_Player->InFight != 0) return SystemNotice("戰鬥中不可以放逐寵物"_b5, 1200);
+  PetPanelChoice.ChosenPetId = pet->Id;
+  PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);
+  for (int e = 1; e <= 6; ++e) {
+    const uint16_t item = pet->Equip[static_cast<size_t>(e)].ItemId;
+    if (item == 0) continue;
+    bool counts = true;
+    if (FItem) {
+      const std::string record = FItem->GetRecord(item);
+      const uint16_t word = record.size() > 414
+                                ? static_cast<uint16_t>(static_cast<uint8_t>(record[413]) |
+                                                        static_cast<uint8_t>(record[414]) << 8)
+                                : 0;
+      counts = !(word != 0 && !FItem->IsKind149Item(item));
+    }
+    if (counts) return SystemNotice("請卸下"_b5 + pet->Name + "的裝備, 再執行驅逐"_b5, 2000);
+  }
+  if (!Se_TalkMsgFormPlus) return;
+  Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(pet), 0, 0);
+  const bool mercenary = FNpc && FNpc->GetMercenary(static_cast<uint16_t>(pet->Id & 0xFFFF)) != 0;
+  const std::string question =
+      mercenary
+          ? std::string(CutBig5("確定要放逐#R你所雇用的傭兵角色/#R"_b5 + pet->Name, 50)) + "？"_b5
+          : std::string(CutBig5("確定要放逐"_b5 + pet->Name, 27)) + "？"_b5;
+  const int32_t petId = pet->Id;
+  Se_TalkMsgFormPlus->ShowQuestion(
+      question, false, false,
+      [petId, slot] {
+        if (PlayerFights()) return SystemNotice("戰鬥中不可以放逐寵物"_b5, 1200);
+        // The pet asked about, and only while it is still in its slot.
+        if (!g_Player || g_Player->PetSlotById(petId) != slot) return;
+        if (!Ask(FNpcTeamMenuNeighbours.CheckNotSignedUp, true, true)) return;
+        PetPanelChoice.ChosenPetId = petId;
+        PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);
+        if (FConnect) FConnect->SedMessage(kPetMajor, kReleasePet, 0);
+        Call(PetMessageNeighbours.RefreshPotentialWindows);
+      },
+      nullptr);
+}
+
+void TSe_TeamForm::AskTakeFromCage(int row) {
+  if (row < 1 || row > kPetRows || PlayerFights() || !Se_TalkMsgFormPlus) return;
+  int slot = 0;
+  TFollowNpc* pet = PetOfRow(row, &slot);
+  if (!pet) return;
+  PetPanelChoice.ChosenPetId = pet->Id;
+  PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);
+  Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(pet), 0, 0);
+  Se_TalkMsgFormPlus->ShowQuestion(
+      "確定要從寵物籠中放出"_b5 + pet->Name + "？"_b5, true, false,
+      [] {
+        if (FConnect) FConnect->SedMessage(kFightPetsMajor, kTakeFromCage, 0);
+      },
+      nullptr);
+}
+
+void TSe_TeamForm::BeginRename(int row) {
+  if (row < 1 || row > kPetRows || row == RenameRow) return;
+  if (RenameRow != 0) CommitRename();
+  const TFollowNpc* pet = PetOfRow(row);
+  if (!pet || pet->PetFlag != 1) return;
+  TSe_Editor& editor = *petNames_[static_cast<size_t>(row)];
+  editor.ReadOnly = false;
+  editor.SetPicture("Panel29", 63, 34 * row + 39, 86, 23, false, 0, 0, 0, 0);
+  editor.InputColor = 0xFFFF;
+  editor.Layout();
+  RenameText = editor.Text;
+  RenameRow = static_cast<int8_t>(row);
+  RenameWatchId = static_cast<uint16_t>(pet->Id);
+  RenameWatchRow = static_cast<uint8_t>(row);
+}
+
+void TSe_TeamForm::CommitRename() {
+  if (RenameRow < 1 || RenameRow > kPetRows) {
+    RenameRow = 0;
+    return;
+  }
+  const int row = RenameRow;
+  const std::string text = petNames_[static_cast<size_t>(row)]->Text;
+  int slot = 0;
+  const TFollowNpc* pet = PetOfRow(row, &slot);
+  const bool filtered = !TFCtrl::CheckFilterWords(text);
+  if (!text.empty() && text != RenameText && !filtered && pet) {
+    PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);
+    PetPanelChoice.ChosenPetId = pet->Id;
+    RenameText = text;
+    if (FConnect) FConnect->SedMessage(kPetMajor, kRenamePet, 0);
+    RenameText.clear();
+  }
+  EndRenameDisplay(row, text);
+  RenameRow = 0;
+}
+
+// What the page shows.
+
+bool TSe_TeamForm::LeaveButtonShown() const {
+  return leave_->Visible;
+}
+std::string TSe_TeamForm::LeaveButtonPicture() const {
+  return leavePicture_;
+}
+bool TSe_TeamForm::KickButtonShown(int row) const {
+  return row >= 1 && row <= kTeamRows && kick_[static_cast<size_t>(row)]->Visible;
+}
+bool TSe_TeamForm::HandOverButtonShown(int row) const {
+  return row >= 1 && row <= kTeamRows && handOver_[static_cast<size_t>(row)]->Visible;
+}
+bool TSe_TeamForm::DupTabShown() const {
+  return dupTab_->Visible;
+}
+bool TSe_TeamForm::OrgTabShown() const {
+  return orgTab_->Visible;
+}
+int32_t TSe_TeamForm::DupTabLeft() const {
+  return dupTab_->Left;
+}
+int32_t TSe_TeamForm::RowPlayer(int row) const {
+  return row >= 1 && row <= kTeamRows ? drawnRows_[static_cast<size_t>(row)] : 0;
+}
+bool TSe_TeamForm::PetRowShown(int row) const {
+  return row >= 1 && row <= kPetRows && petNames_[static_cast<size_t>(row)]->Visible;
+}
+std::string TSe_TeamForm::PetStateButtonPicture(int row) const {
+  if (row < 1 || row > kPetRows || !petState_[static_cast<size_t>(row)]->Visible) return {};
+  return petStatePicture_[static_cast<size_t>(row)];
+}
+bool TSe_TeamForm::PetCageButtonShown(int row) const {
+  return row >= 1 && row <= kPetRows && petCage_[static_cast<size_t>(row)]->Visible;
+}
+bool TSe_TeamForm::PetReleaseShown(int row) const {
+  return row >= 1 && row <= kPetRows && petRelease_[static_cast<size_t>(row)]->Visible;
+}
+bool TSe_TeamForm::PetGreyReleaseShown(int row) const {
+  return row >= 1 && row <= kPetRows && petGreyRelease_[static_cast<size_t>(row)]->Visible;
+}
+TSe_Editor* TSe_TeamForm::PetNameEditor(int row) const {
+  return row >= 1 && row <= kPetRows ? petNames_[static_cast<size_t>(row)] : nullptr;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The team panel `TSe_TeamForm` (one instance, `Se_TeamForm`): the main-screen window of the
+// player's group life. Its team page lists the player's pets (one row a pet key) and the
+// other players of the player's team, with the buttons to leave or break up the team, to ask
+// a member to leave and to hand the leadership over; its tabs switch to the organisation
+// pages and to the instance-mission window. Nothing of the team or the pets is kept here:
+// the rows are rebuilt on every frame from the player's team record and pets.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "support/seam.h"
+#include "ui/se_UI.h"
+
+class THuman;
+class TRe_ElementIconPanel;
+class TRe_MiniPetInfo;
+class TSe_Editor;
+class TSe_FixedButton;
+class TSe_panel;
+
+// What the panel asks of the folders above it; an empty entry answers the default noted.
+struct TTeamPanelNeighbours {
+  // Whether the player makes an item with his own hands at a home utensil (no).
+  TSeam<bool()> OwnMaking;
+  // The making question of a pet row: pause, cancel or abandon the making the player's pet
+  // does (nothing).
+  TSeam<void()> AskPetMaking;
+};
+extern TTeamPanelNeighbours TeamPanelNeighbours;
+
+class TSe_TeamForm : public TSe_FixedForm {
+ public:
+  static constexpr int32_t kWidth = 356;
+  static constexpr int32_t kHeight = 539;
+  static constexpr int kTeamRows = 3;
+  static constexpr int kPetRows = 4;
+  static constexpr int kHintRects = 17;
+  static constexpr int32_t kQuestionMs = 5000;
+  static constexpr uint32_t kTipFill = 0xF98B3D;
+  static constexpr uint32_t kTipBorder = 0xFF0000;
+
+  TSe_TeamForm();
+  ~TSe_TeamForm() override;
+
+  void SetTextColor(uint16_t Color) override;
+  void Draw() override;
+  void Render(TSe_HInputDevice& Input) override;
+  void Show() override;
+  void Hide() override;
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+
+  // Ctrl+T and the button bar's team button.
+  void ToggleShow();
+  void ShowTeamPage();
+  void ShowDupMisPage();
+  void SetOrgTabShown(bool shown);
+
+  // The team section.
+  void RefreshTeamPage();
+  void AskLeaveTeam();
+  void AskKickMember(int row);
+  void KickMember();
+  void AskHandOver(int row);
+  void HandOver();
+  // The first hand-over check that refuses, with its notice time; empty when none does.
+  struct TRefusal {
+    std::string Text;
+    int32_t Ms = 0;
+  };
+  TRefusal HandOverRefusal() const;
+
+  // The pet rows.
+  void SetPetRowState(int row, uint8_t state);
+  void ChangePetState(int row);
+  void ToggleRide(int slot);
+  void PetStateClick(int row);
+  void AskReleasePet(int row);
+  void AskTakeFromCage(int row);
+  void BeginRename(int row);
+  void CommitRename();
+
+  // The tip of the gauge under a screen point (empty: none), from the rectangles of the
+  // last frame.
+  std::string TipAt(TPoint screen) const;
+  void RebuildHintRects();
+
+  // What the page shows, for the tests and the road.
+  bool LeaveButtonShown() const;
+  const TSe_FixedButton* LeaveButton() const { return leave_; }
+  std::string LeaveButtonPicture() const;
+  bool KickButtonShown(int row) const;
+  bool HandOverButtonShown(int row) const;
+  bool DupTabShown() const;
+  bool OrgTabShown() const;
+  int32_t DupTabLeft() const;
+  // The id drawn in team row r (1..3); 0 for an empty row.
+  int32_t RowPlayer(int row) const;
+  bool PetRowShown(int row) const;
+  std::string PetStateButtonPicture(int row) const;  // empty: hidden
+  bool PetCageButtonShown(int row) const;
+  bool PetReleaseShown(int row) const;
+  bool PetGreyReleaseShown(int row) const;
+  TSe_Editor* PetNameEditor(int row) const;
+
+  bool TeamPageShown = true;
+  bool DupMisPageShown = false;
+  int32_t OrgSubPage = 1;
+  std::array<int32_t, 4> TeamRowIds{};
+  std::array<std::unique_ptr<THuman>, 4> TeamFigures;
+  int32_t SelectedTeamRow = 0;
+  // The member the last ask-to-leave or hand-over question named: the answer acts on him,
+  // whatever the rows show when it comes.
+  int32_t AskedMemberId = 0;
+  std::array<TRect, kHintRects + 1> HintRects{};  // [1..17]
+  uint8_t NameStyle = 0;
+
+  std::array<uint8_t, kPetRows + 1> PetRowState{};   // [row 1..4]
+  std::array<uint8_t, kPetRows + 1> PetRideFlags{};  // [slot 1..4]
+  int8_t RenameRow = 0;
+  std::string RenameText;
+  uint16_t RenameWatchId = 0;
+  uint8_t RenameWatchRow = 0;
+
+ private:
+  void RefreshPetRows();
+  void ShowPetRows();
+  void DrawTeamPage();
+  void DrawTeamRow(int row, int32_t id);
+  void SpeakerOf(int32_t id) const;
+  bool StillMember(int32_t id) const;
+  void EndRenameDisplay(int row, const std::string& text);
+
+  TSe_FixedButton* teamTab_ = nullptr;
+  TSe_FixedButton* orgTab_ = nullptr;
+  TSe_FixedButton* dupTab_ = nullptr;
+  std::array<TSe_FixedButton*, 4> orgPageTabs_{};
+  TSe_FixedButton* leave_ = nullptr;
+  std::array<TSe_FixedButton*, kTeamRows + 1> kick_{};      // [1..3]
+  std::array<TSe_FixedButton*, kTeamRows + 1> handOver_{};  // [1..3]
+  std::array<TSe_panel*, kTeamRows + 1> jobIcons_{};        // [1..3]
+  std::array<TRe_ElementIconPanel*, kTeamRows + 1> elements_{};
+  std::array<int32_t, kTeamRows + 1> drawnRows_{};  // [1..3]
+  std::string leavePicture_;
+  std::array<TRe_MiniPetInfo*, kPetRows + 1> petPanels_{};
+  std::array<TSe_Editor*, kPetRows + 1> petNames_{};
+  std::array<TRe_ElementIconPanel*, kPetRows + 1> petElements_{};
+  std::array<TSe_FixedButton*, kPetRows + 1> petState_{};
+  std::array<TSe_FixedButton*, kPetRows + 1> petCage_{};
+  std::array<TSe_FixedButton*, kPetRows + 1> petRelease_{};
+  std::array<TSe_panel*, kPetRows + 1> petGreyRelease_{};
+  std::array<std::string, kPetRows + 1> petStatePicture_{};
+};
+
+extern TSe_TeamForm* Se_TeamForm;
+
+class TFConnect;
+class TForm1;
+
+// The loader's maker of the panel, the seams it fills and its reset steps; Ctrl+T; the
+// release and rename requests (15/2, 15/6).
+void InstallTeamPanel();
+void SetUpTeamPanel(TForm1& form);
+void InstallTeamPanelMessages(TFConnect& connect);

@@ -1,0 +1,547 @@
+// The team panel: its tabs, the team section's rows and buttons for a leader and a member,
+// leaving, asking a member to leave and handing the lead over (the answer acts on the member
+// the question named), the gauge tips, and the pet rows with their renaming, state changes,
+// cage and release.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Calculate.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/PetMessageNeighbours.h"
+#include "characters/PetWindows.h"
+#include "characters/PoseMessages.h"
+#include "fight/FightMessages.h"
+#include "guild/CY_Organ.h"
+#include "hud/Se_InputBar.h"
+#include "quests/BK_EventManage.h"
+#include "quests/DupMisForm.h"
+#include "social/MailBox.h"
+#include "social/Se_TeamForm.h"
+#include "support/big5_literal.h"
+#include "team_fixture.h"
+#include "ui/se_Editor.h"
+#include "world/GameFunctions.h"
+
+namespace team_test {
+namespace {
+
+constexpr int32_t kWolf = 3001;
+constexpr int32_t kCat3 = 3002;
+
+class TeamPanel : public TeamScene {
+ protected:
+  TeamPanel() {
+    InstallTeamPanelMessages(connect);
+    InstallOptionMessages(connect);
+    InstallPoseMessages(connect);
+    InstallFightMessages(connect);
+    InstallDupMisFormMessages(connect);
+    h.AddSolidPicture("Form_Team_2", TSe_TeamForm::kWidth, TSe_TeamForm::kHeight, 0x303030);
+    panel.ShowTeamPage();
+    player.Kind = kKindPlayer;
+    panel.Show();
+  }
+
+  // The player leads Ann, Bob and Cat.
+  void LeadThree() {
+    Team(player, {&Other(1, kAnn, "Ann"), &Other(2, kBob, "Bob"), &Other(3, kCat, "Cat")});
+  }
+  // The player follows Ann, with Bob.
+  void FollowAnn() {
+    TPlayers& ann = Other(1, kAnn, "Ann");
+    Team(ann, {&player, &Other(2, kBob, "Bob")});
+  }
+  TFollowNpc& AddPet(int32_t npc, const std::string& name, uint8_t renameClass = 1) {
+    const int slot = player.PetJoins(npc);
+    EXPECT_NE(slot, 0);
+    TFollowNpc& pet = *player.Pet(slot);
+    pet.Id = npc;
+    pet.Present = 1;
+    pet.Name = name;
+    pet.PetFlag = renameClass;
+    // The joining notice holds the screen's windows back until it closes.
+    notices.Hide();
+    ClearNotices();
+    return pet;
+  }
+  void PetLeaves(int slot) {
+    player.PetLeaves(slot);
+    notices.Hide();
+  }
+  void Frame() { h.Frame(); }
+  // The mouse over the point for a frame, then a click there.
+  void ClickAt(int32_t x, int32_t y) {
+    h.Move(x, y);
+    h.Frame();
+    h.LeftClick(x, y);
+    h.Frame();
+  }
+  std::string Question() const {
+    std::string text;
+    for (const std::string& line : speaker.Lines) text += line;
+    return text;
+  }
+
+  TSe_TeamForm& panel = h.AddWindow<TSe_TeamForm>();
+  CH_PetStatusForm& petStatus = h.AddWindow<CH_PetStatusForm>();
+  TDupMisForm& dup = h.AddWindow<TDupMisForm>();
+  TCY_OrganManage organ;
+  TEventManage events;
+  ScopedGlobal<TSe_TeamForm*> g20{Se_TeamForm, &panel};
+  ScopedGlobal<CH_PetStatusForm*> g21{CH_PetStatus, &petStatus};
+  ScopedGlobal<TDupMisForm*> g22{DupMisForm, &dup};
+  ScopedGlobal<TCY_OrganManage*> g23{CY_OrganManage, &organ};
+  ScopedGlobal<TEventManage*> g24{EventManage, &events};
+  ScopedGlobal<TTeamPanelNeighbours> g25{TeamPanelNeighbours};
+  ScopedGlobal<TFigureNeighbours> g26{FigureNeighbours};
+  ScopedGlobal<TPetMessageNeighbours> g27{PetMessageNeighbours};
+};
+
+// Team section.
+
+TEST_F(TeamPanel, WithoutATeamNoButtonsNoRowsAndAClickThereDoesNothing) {
+  Frame();
+  EXPECT_FALSE(panel.LeaveButtonShown());
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_FALSE(panel.KickButtonShown(r));
+    EXPECT_FALSE(panel.HandOverButtonShown(r));
+    EXPECT_EQ(panel.RowPlayer(r), 0);
+  }
+  ClickAt(panel.Left + 150, panel.Top + 240);
+  panel.AskLeaveTeam();
+  panel.AskKickMember(1);
+  panel.AskHandOver(1);
+  EXPECT_FALSE(speaker.Visible);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TeamPanel, ALeaderSeesHisThreeMembersEachWithBothButtons) {
+  LeadThree();
+  Frame();
+  EXPECT_TRUE(panel.LeaveButtonShown());
+  EXPECT_EQ(panel.LeaveButtonPicture(), "btn_DismissTeam_1");
+  const int32_t ids[] = {kAnn, kBob, kCat};
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(panel.RowPlayer(r), ids[r - 1]) << r;
+    EXPECT_TRUE(panel.KickButtonShown(r)) << r;
+    EXPECT_TRUE(panel.HandOverButtonShown(r)) << r;
+  }
+}
+
+TEST_F(TeamPanel, AMemberSeesTheLeaderFirstThenTheOthersAndNoButtons) {
+  FollowAnn();
+  Frame();
+  EXPECT_EQ(panel.LeaveButtonPicture(), "btn_LeaveTeam_1");
+  EXPECT_EQ(panel.RowPlayer(1), kAnn);
+  EXPECT_EQ(panel.RowPlayer(2), kBob);
+  EXPECT_EQ(panel.RowPlayer(3), 0);
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_FALSE(panel.KickButtonShown(r));
+    EXPECT_FALSE(panel.HandOverButtonShown(r));
+  }
+}
+
+TEST_F(TeamPanel, AMemberNotInTheWorldListLeavesHisRowEmpty) {
+  FollowAnn();
+  worldList.Remove(kBob);
+  Frame();
+  EXPECT_EQ(panel.RowPlayer(1), kAnn);
+  EXPECT_EQ(panel.RowPlayer(2), 0);
+}
+
+TEST_F(TeamPanel, LeavingAsksAndOkSendsTheLeader) {
+  FollowAnn();
+  Frame();
+  panel.AskLeaveTeam();
+  ASSERT_TRUE(speaker.Visible);
+  EXPECT_EQ(speaker.Portrait.Id, kAnn);
+  EXPECT_NE(Question().find("確定要離開此隊伍?"_b5), std::string::npos);
+  speaker.OkClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"0D 04 C1 27 09 00"});
+}
+
+TEST_F(TeamPanel, TheLeaderIsAskedToBreakUpAndCancelSendsNothing) {
+  LeadThree();
+  Frame();
+  panel.AskLeaveTeam();
+  EXPECT_NE(Question().find("確定要解散此隊伍?"_b5), std::string::npos);
+  speaker.CancelClick();
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TeamPanel, AskingAMemberToLeaveSendsHisIdOnOk) {
+  LeadThree();
+  Frame();
+  panel.AskKickMember(2);
+  ASSERT_TRUE(speaker.Visible);
+  EXPECT_NE(Question().find("你確定要請Bob離開這個隊伍嗎？"_b5), std::string::npos);
+  speaker.OkClick();
+  EXPECT_EQ(manager.KickTargetId, kBob);
+  EXPECT_EQ(sent, std::vector<std::string>{"0D 09 C2 27 09 00"});
+}
+
+TEST_F(TeamPanel, TheAskToLeaveQuestionRunningOutSendsNothing) {
+  LeadThree();
+  Frame();
+  panel.AskKickMember(1);
+  Frames(5000);
+  EXPECT_TRUE(sent.empty());
+  Frames(1500);
+  EXPECT_FALSE(speaker.Visible);
+  EXPECT_TRUE(sent.empty());
+}
+
+// The answer comes seconds after the question: by then the row may hold someone else.
+TEST_F(TeamPanel, TheAnswerActsOnTheMemberTheQuestionNamedOnlyWhileHeIsStillInTheTeam) {
+  LeadThree();
+  Frame();
+  panel.AskKickMember(2);
+  // Bob left; Cat moved up into his entry.
+  player.TeamMembers[2] = player.TeamMembers[3];
+  player.TeamMembers[3] = {};
+  player.TeamCount = 2;
+  Frame();
+  speaker.OkClick();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(manager.KickTargetId, 0);
+
+  panel.AskHandOver(1);
+  player.TeamMembers[1] = {kDan, 0};
+  speaker.OkClick();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(manager.LeaderCandidateId, 0);
+}
+
+TEST_F(TeamPanel, HandingOverSendsTheOfferAndRemembersTheCandidate) {
+  LeadThree();
+  Frame();
+  panel.AskHandOver(2);
+  EXPECT_NE(Question().find("你確定要請Bob成為新的隊長嗎？"_b5), std::string::npos);
+  speaker.OkClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"0D 0A 01 C2 27 09 00"});
+  EXPECT_EQ(manager.LeaderCandidateId, kBob);
+}
+
+TEST_F(TeamPanel, HandOverChecksRefuseInTheirOrderAndSendNothing) {
+  struct TCase {
+    const char* what;
+    std::function<void()> set;
+    std::string text;  // empty: allowed
+    int32_t ms;
+  };
+  bool ownMaking = false;
+  TeamPanelNeighbours.OwnMaking = [&ownMaking] { return ownMaking; };
+  int game = 0;
+  FigureNeighbours.MiniGame = [&game] { return game; };
+  const std::vector<TCase> cases = {
+      {"an event runs", [&] { events.EventBusy = 1; }, "事件中不能更換隊長"_b5, 4000},
+      {"the player fights", [&] { player.InFight = 1; }, "戰鬥中不可更換隊長"_b5, 4000},
+      {"the player is in a vehicle", [&] { player.VehicleState = 2; },
+       "使用交通工具不能更換隊長"_b5, 4000},
+      {"an offer is pending", [&] { manager.LeaderCandidateId = kCat; }, "請求對方當新隊長中"_b5,
+       4000},
+      {"making with his own hands", [&] { ownMaking = true; }, "製作中不能更換隊長"_b5, 2000},
+      {"a pet makes the item",
+       [&] {
+         ownMaking = true;
+         player.MakerPetSlot = 1;
+       },
+       "", 0},
+      {"soaking", [&] { player.Soaking = 1; }, "泡澡中不能更換隊長"_b5, 2000},
+      {"indoors at home",
+       [&] {
+         player.SceneId = 63501;
+         player.HomeFloor = 0;
+       },
+       "家裡不可使用"_b5, 2000},
+      {"a mini-game runs", [&] { game = 3; }, "小遊戲中不能更換隊長"_b5, 2000},
+      {"the first check wins",
+       [&] {
+         events.EventBusy = 1;
+         game = 3;
+       },
+       "事件中不能更換隊長"_b5, 4000},
+  };
+  LeadThree();
+  Frame();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.EventBusy = 0;
+    player.InFight = 0;
+    player.VehicleState = 0;
+    manager.LeaderCandidateId = 0;
+    ownMaking = false;
+    player.MakerPetSlot = 0;
+    player.Soaking = 0;
+    player.SceneId = kOpenScene;
+    game = 0;
+    speaker.Hide();
+    ClearNotices();
+    sent.clear();
+    c.set();
+    panel.AskHandOver(1);
+    if (c.text.empty()) {
+      EXPECT_TRUE(speaker.Visible);
+      EXPECT_TRUE(Notices().empty());
+    } else {
+      EXPECT_FALSE(speaker.Visible);
+      EXPECT_EQ(Notices(), (std::vector<TNotice>{{c.text, c.ms}}));
+    }
+    EXPECT_TRUE(sent.empty());
+  }
+}
+
+TEST_F(TeamPanel, AHandOverPendingAtTheAnswerIsRefusedThere) {
+  LeadThree();
+  Frame();
+  panel.AskHandOver(1);
+  manager.LeaderCandidateId = kCat;
+  speaker.OkClick();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(Notices(), (std::vector<TNotice>{{"請求對方當新隊長中"_b5, 4000}}));
+}
+
+// Tabs.
+
+TEST_F(TeamPanel, OnTheCrossServerLineTheInstanceTabIsHiddenAndTheTeamPageOpens) {
+  panel.Hide();
+  panel.ShowDupMisPage();
+  ASSERT_TRUE(dup.Visible);
+  dup.Hide();
+  options.SwitchToGroup95 = 1;
+  panel.Show();
+  EXPECT_FALSE(panel.DupTabShown());
+  EXPECT_TRUE(panel.TeamPageShown);
+  EXPECT_FALSE(panel.DupMisPageShown);
+  options.SwitchToGroup95 = 0;
+  panel.Hide();
+  panel.Show();
+  EXPECT_TRUE(panel.DupTabShown());
+}
+
+TEST_F(TeamPanel, LeavingTheOrganisationTakesItsTabAwayOnTheNextFrame) {
+  organ.OrganName = "Army";
+  Frame();
+  EXPECT_TRUE(panel.OrgTabShown());
+  EXPECT_EQ(panel.DupTabLeft(), 150);
+  organ.OrganName.clear();
+  Frame();
+  EXPECT_FALSE(panel.OrgTabShown());
+  EXPECT_EQ(panel.DupTabLeft(), 85);
+  EXPECT_TRUE(panel.TeamPageShown);
+}
+
+TEST_F(TeamPanel, ToggleShowReopensTheInstanceWindowWhileItsTabWasChosen) {
+  panel.ToggleShow();
+  EXPECT_FALSE(panel.Visible);
+  panel.ToggleShow();
+  EXPECT_TRUE(panel.Visible);
+  panel.ShowDupMisPage();
+  EXPECT_FALSE(panel.Visible);
+  EXPECT_TRUE(dup.Visible);
+  panel.ToggleShow();
+  EXPECT_FALSE(dup.Visible);
+  panel.ToggleShow();
+  EXPECT_TRUE(dup.Visible);
+  EXPECT_FALSE(panel.Visible);
+}
+
+TEST_F(TeamPanel, WithEveryMailReadTheMailBlinkStops) {
+  TSe_InputBar& bar = h.AddWindow<TSe_InputBar>();
+  TMailSaveBoxForm& box = h.AddWindow<TMailSaveBoxForm>();
+  ScopedGlobal<TSe_InputBar*> g1{Se_InputBar, &bar};
+  ScopedGlobal<TMailSaveBoxForm*> g2{MailBox, &box};
+  box.UnreadCount = 1;
+  bar.StartMsgBlink();
+  Frame();
+  EXPECT_TRUE(bar.Blinking);
+  box.UnreadCount = 0;
+  Frame();
+  EXPECT_FALSE(bar.Blinking);
+}
+
+// Tips.
+
+TEST_F(TeamPanel, TheSpGaugeOfRowTwoTipsThatMembersSpAndAnEmptyRowNone) {
+  FollowAnn();
+  worldList.FindById(kBob)->SetAttr(26, 37);
+  worldList.FindById(kBob)->SetAttr(33, 10);
+  Frame();
+  panel.RebuildHintRects();
+  const TPoint at = panel.GetScreenPos();
+  const std::string tip = panel.TipAt({at.X + 131, at.Y + 282 + 74 + 15});
+  const TWorldPlayer& bob = *worldList.FindById(kBob);
+  EXPECT_EQ(tip, "Sp:37/" + std::to_string(
+                                TCalculator().MaxSp(TotalLevel(bob.Level, bob.Rebirth), 10, 0, 0)));
+  EXPECT_EQ(panel.TipAt({at.X + 131, at.Y + 282 + 148 + 1}), "");
+  EXPECT_EQ(panel.TipAt({at.X + 10, at.Y + 10}), "");
+}
+
+// Pet rows.
+
+TEST_F(TeamPanel, APetOfTheSecondRenameClassCannotBeRenamed) {
+  AddPet(kWolf, "Wolf", 2);
+  Frame();
+  TSe_Editor& name = *panel.PetNameEditor(1);
+  EXPECT_TRUE(panel.PetRowShown(1));
+  EXPECT_EQ(name.Hint, "");
+  panel.BeginRename(1);
+  EXPECT_EQ(panel.RenameRow, 0);
+  EXPECT_TRUE(name.ReadOnly);
+}
+
+TEST_F(TeamPanel, RenamingSendsTheNewNameWithoutALengthByteAndAnUnchangedOneNothing) {
+  AddPet(kWolf, "Wolf");
+  Frame();
+  TSe_Editor& name = *panel.PetNameEditor(1);
+  EXPECT_EQ(name.Hint, "可改名字"_b5);
+  panel.BeginRename(1);
+  EXPECT_FALSE(name.ReadOnly);
+  panel.CommitRename();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(name.ReadOnly);
+
+  panel.BeginRename(1);
+  name.SetText("小明"_b5);
+  uint16_t enter = 13;
+  name.OnEnter(enter, 0);
+  EXPECT_EQ(sent, std::vector<std::string>{"0F 06 01 A4 70 A9 FA"});
+  EXPECT_EQ(panel.RenameRow, 0);
+}
+
+TEST_F(TeamPanel, APressOnTheNameBeginsTheRenameAndAPressOnThePanelEndsIt) {
+  AddPet(kWolf, "Wolf");
+  AddPet(kCat3, "Cat");
+  Frame();
+  const TPoint name = panel.PetNameEditor(2)->GetScreenPos();
+  ClickAt(name.X + 10, name.Y + 5);
+  EXPECT_EQ(panel.RenameRow, 2);
+  ClickAt(panel.Left + 100, panel.Top + 480);
+  EXPECT_EQ(panel.RenameRow, 0);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TeamPanel, AnEditedRowWhosePetLeftShowsItsOldTextAndSendsNothing) {
+  AddPet(kWolf, "Wolf");
+  Frame();
+  panel.BeginRename(1);
+  TSe_Editor& name = *panel.PetNameEditor(1);
+  name.SetText("Rex");
+  PetLeaves(1);
+  Frame();
+  EXPECT_TRUE(name.ReadOnly);
+  EXPECT_EQ(name.Text, "Wolf");
+  EXPECT_EQ(panel.RenameRow, 0);
+  panel.CommitRename();
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TeamPanel, SendingAPetToFightInASiegeNeedsFriendliness40) {
+  TFollowNpc& wolf = AddPet(kWolf, "Wolf");
+  player.SceneId = 10065;
+  wolf.Friendliness = 39;
+  Frame();
+  panel.PetRowState[1] = 1;
+  panel.ChangePetState(1);
+  EXPECT_EQ(LastNotice(), (TNotice{"寵物友好度低於40，無法出戰"_b5, 2000}));
+  EXPECT_TRUE(sent.empty());
+  wolf.Friendliness = 40;
+  panel.PetRowState[1] = 1;
+  panel.ChangePetState(1);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], "13 01 B9 0B 00 00");
+}
+
+TEST_F(TeamPanel, RestingTheFightingPetCallsItBackAndRestingARiddenOneGetsOff) {
+  AddPet(kWolf, "Wolf");
+  AddPet(kCat3, "Cat");
+  player.SetFightPet(kWolf);
+  Frame();
+  EXPECT_EQ(panel.PetStateButtonPicture(1), "btn_AssignFight_1");
+  panel.PetRowState[1] = 0;
+  panel.ChangePetState(1);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], "13 02");
+
+  sent.clear();
+  player.RidingPet = 1;
+  player.RiddenPetSlot = 2;
+  panel.PetRowState[2] = 0;
+  panel.ChangePetState(2);
+  EXPECT_EQ(sent, std::vector<std::string>{"0F 0C 02 BA 0B 00 00"});
+}
+
+TEST_F(TeamPanel, RidingAFightingPetCallsItBackFirst) {
+  AddPet(kWolf, "Wolf");
+  player.SetFightPet(kWolf);
+  Frame();
+  panel.PetRowState[1] = 2;
+  panel.ChangePetState(1);
+  EXPECT_EQ(sent, (std::vector<std::string>{"13 02", "0F 0B 01 B9 0B 00 00"}));
+}
+
+TEST_F(TeamPanel, OutsideThePlayersCommandTurnTheStateButtonDoesNothing) {
+  AddPet(kWolf, "Wolf");
+  Frame();
+  player.InFight = 1;
+  panel.PetStateClick(1);
+  EXPECT_FALSE(petStatus.Visible);
+  panel.PetRowState[1] = 1;
+  panel.ChangePetState(1);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TeamPanel, ReleaseRefusalsAndTheQuestion) {
+  TFollowNpc& wolf = AddPet(kWolf, "Wolf");
+  Frame();
+  player.RiddenPetSlot = 1;
+  panel.AskReleasePet(1);
+  EXPECT_EQ(LastNotice(), (TNotice{"騎乘時不可放逐!"_b5, 1500}));
+  player.RiddenPetSlot = 0;
+  wolf.Equip[2].ItemId = 100;
+  panel.AskReleasePet(1);
+  EXPECT_EQ(LastNotice(), (TNotice{"請卸下Wolf的裝備, 再執行驅逐"_b5, 2000}));
+  EXPECT_FALSE(speaker.Visible);
+  wolf.Equip[2].ItemId = 0;
+  panel.AskReleasePet(1);
+  ASSERT_TRUE(speaker.Visible);
+  EXPECT_NE(Question().find("確定要放逐Wolf？"_b5), std::string::npos);
+  speaker.OkClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"0F 02 01"});
+}
+
+TEST_F(TeamPanel, AButtonOfARowWhosePetHasGoneDoesNothing) {
+  AddPet(kWolf, "Wolf");
+  Frame();
+  panel.AskReleasePet(1);
+  ASSERT_TRUE(speaker.Visible);
+  PetLeaves(1);
+  speaker.OkClick();
+  panel.AskReleasePet(1);
+  panel.AskTakeFromCage(1);
+  panel.PetStateClick(1);
+  panel.AskReleasePet(0);
+  panel.AskReleasePet(5);
+  panel.ChangePetState(9);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_FALSE(petStatus.Visible);
+}
+
+TEST_F(TeamPanel, ACagedPetShowsTheCageButtonAndTheGreyedRelease) {
+  TFollowNpc& wolf = AddPet(kWolf, "Wolf");
+  wolf.CageState = 2;
+  Frame();
+  EXPECT_TRUE(panel.PetCageButtonShown(1));
+  EXPECT_EQ(panel.PetStateButtonPicture(1), "");
+  EXPECT_TRUE(panel.PetGreyReleaseShown(1));
+  EXPECT_FALSE(panel.PetReleaseShown(1));
+  panel.AskTakeFromCage(1);
+  speaker.OkClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"13 04 01"});
+}
+
+}  // namespace
+}  // namespace team_test
