@@ -9,6 +9,7 @@
 #include "hud/Se_HotKeyForm.h"
 #include "items/ItemNeighbours.h"
 #include "minigames/Boxing.h"
+#include "minigames/Capsule.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
@@ -76,6 +77,7 @@ void InstallMiniGames() {
                                          InstallThrowGame(*SportManage);
                                          InstallLuckyCatch(*SportManage);
                                          InstallPumpkin(*SportManage);
+                                         InstallCapsule(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -89,6 +91,7 @@ void InstallMiniGames() {
   InstallDigHoleWindow();
   InstallLuckyCatchWindow();
   InstallPumpkinWindow();
+  InstallCapsuleWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -152,4 +155,5 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallSpinnerMessages(connect);
   InstallPokeMessages(connect);
   InstallDigHoleMessages(connect);
+  InstallCapsuleMessages(connect);
 }
