@@ -150,6 +150,15 @@ TPoint CapsulePrizePos(int prize) {
   return kCapsulePrizePos[prize - 1];
 }
 
+TPoint SlotPrizePos(int prize) {
+  if (prize < 1 || prize > kMachinePrizes) return TPoint{0, 0};
+  return kSlotPrizePos[prize - 1];
+}
+
+std::string MachineItemName(int32_t itemId) {
+  return KnownItem(itemId) ? ItemRecordOf(itemId).Name : std::string();
+}
+
 TPrizeTable PrizeTableOf(uint8_t op) {
   switch (op) {
     case kCapsule2Op:
@@ -575,8 +584,9 @@ int TTrunEggForm::FindLuckyStar() {
 
 void TTrunEggForm::ToggleLuckyStar(int flag) {
   if (!IsSlotOp(MachineOp)) return;
+  // The slot machines' watch switches a star whose slot has lost it off even mid-spin.
   TEggMachine* machine = RunningEggMachine();
-  if (machine && machine->IsSpinning()) {
+  if (flag != 0 && machine && machine->IsSpinning()) {
     SystemNotice("小遊戲中不可使用"_b5, kNoticeMs);
     return;
   }

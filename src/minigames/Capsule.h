@@ -102,6 +102,8 @@ class TTrunEggGame : public TEggMachine {
 
 // The place of prize 1..10 on the capsule machine, in screen pixels.
 TPoint CapsulePrizePos(int prize);
+// The place of prize 1..10 on the slot machines' board.
+TPoint SlotPrizePos(int prize);
 // The prize table of a machine's op.
 TPrizeTable PrizeTableOf(uint8_t op);
 
@@ -141,6 +143,8 @@ class TTrunEggForm : public TSe_FixedForm {
 
 extern TTrunEggForm* TrunEggForm;
 
+// Whether the item of the table has a name to announce, and that name.
+std::string MachineItemName(int32_t itemId);
 // The hint of an inlay prize: what the item adds to the equipment it is set in.
 std::string GetInlayHint(int32_t itemId);
 

@@ -17,6 +17,7 @@
 #include "minigames/LuckyCatch.h"
 #include "minigames/Poke.h"
 #include "minigames/Pumpkin.h"
+#include "minigames/Slots.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "minigames/ThrowGame.h"
@@ -78,6 +79,7 @@ void InstallMiniGames() {
                                          InstallLuckyCatch(*SportManage);
                                          InstallPumpkin(*SportManage);
                                          InstallCapsule(*SportManage);
+                                         InstallSlots(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -156,4 +158,5 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallPokeMessages(connect);
   InstallDigHoleMessages(connect);
   InstallCapsuleMessages(connect);
+  InstallSlotMessages(connect);
 }
