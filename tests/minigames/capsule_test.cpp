@@ -10,59 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "minigames_fixture.h"
+#include "egg_machine_fixture.h"
 #include "support/big5_literal.h"
 
 namespace minigames_test {
 namespace {
 
-inline constexpr uint16_t kCapsulePrize2 = 46004;   // entry 2 of the first capsule table
-inline constexpr uint16_t kCapsule2Prize2 = 51142;  // entry 2 of the second
-
-class CapsuleTest : public MiniGameFixture {
+class CapsuleTest : public EggMachineFixture {
  protected:
-  CapsuleTest() {
-    TItemRecord bear = ItemOf(kCapsulePrize2, "bear");
-    bear.Description = "a bear";
-    TItemRecord star = ItemOf(kLuckyStar, "star");
-    items.Load(datwriters::MakeItemDat(
-        {ItemOf(1, "nothing"), ItemOf(kPlayToken, "play token"), ItemOf(kJoyToken, "joy token"),
-         ItemOf(kFiller, "stone"), bear, ItemOf(kCapsule2Prize2, "doll"), star}));
-    InstallCapsule(manage);
-  }
   TTrunEggGame* Capsule() const {
     return dynamic_cast<TTrunEggGame*>(manage.Game(kCapsuleOp));
   }
-  void StartCapsule(uint8_t op, int32_t points) {
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "39 01 %02X 0000 00", op);
-    Dispatch(hex);
-    Balance(points);
-    start.ButtonClick(1);
-    Sent();
-  }
-  void Frame() {
-    h.clock.Advance(30);
-    manage.UpdateFrame();
-    manage.DrawFrame();
-  }
-  // Pays with points: the question's OK, then the press that plays.
-  void PayAndPress() {
-    eggForm.MachineButtonClick();
-    game.OkClick();
-    eggForm.MachineButtonClick();
-  }
-  std::vector<std::string> NoticesSince(size_t from) const {
-    return std::vector<std::string>(shown.begin() + static_cast<long>(from), shown.end());
-  }
-
-  TTrunEggForm& eggForm = h.AddWindow<TTrunEggForm>();
-  ScopedGlobal<TTrunEggForm*> eggGlobal{TrunEggForm, &eggForm};
 };
 
 TEST_F(CapsuleTest, APlayPaysSendsTurnsDropsAndAnnounces) {
   FillBag(10);
-  StartCapsule(kCapsuleOp, 100);
+  StartMachine(kCapsuleOp, 100);
   TTrunEggGame& c = *Capsule();
   EXPECT_TRUE(c.Shown);
   // Nothing confirmed: the points question; its OK only confirms.
@@ -105,7 +68,7 @@ TEST_F(CapsuleTest, APlayPaysSendsTurnsDropsAndAnnounces) {
 
 TEST_F(CapsuleTest, TheHandleShowsFramesThreeToSevenThenTheCapsuleThirteenFrames) {
   FillBag(10);
-  StartCapsule(kCapsuleOp, 100);
+  StartMachine(kCapsuleOp, 100);
   TTrunEggGame& c = *Capsule();
   PayAndPress();
   Dispatch("47 06 01 01 01");
@@ -125,7 +88,7 @@ TEST_F(CapsuleTest, TheHandleShowsFramesThreeToSevenThenTheCapsuleThirteenFrames
 
 TEST_F(CapsuleTest, LeavingBeforeTheAnnouncementAnnouncesWithoutTheCountOnce) {
   FillBag(10);
-  StartCapsule(kCapsuleOp, 100);
+  StartMachine(kCapsuleOp, 100);
   TTrunEggGame& c = *Capsule();
   PayAndPress();
   Dispatch("47 06 01 02 05");
@@ -161,7 +124,7 @@ TEST_F(CapsuleTest, RepliesThatCannotBePlayedChangeNothing) {
   };
   for (const auto& c : cases) {
     FillBag(10);
-    StartCapsule(kCapsuleOp, 100);
+    StartMachine(kCapsuleOp, 100);
     PayAndPress();
     ASSERT_TRUE(Capsule()->RequestPending) << c.name;
     shown.clear();
@@ -175,7 +138,7 @@ TEST_F(CapsuleTest, RepliesThatCannotBePlayedChangeNothing) {
 
 TEST_F(CapsuleTest, TheSecondMachinePaysWithTokensAndAsksItsOwnQuestions) {
   FillBag(10, 12);
-  StartCapsule(kCapsule2Op, 5);
+  StartMachine(kCapsule2Op, 5);
   TTrunEggGame& c = *dynamic_cast<TTrunEggGame*>(manage.Game(kCapsule2Op));
   EXPECT_EQ(c.MachineOp(), kCapsule2Op);
   eggForm.MachineButtonClick();
@@ -216,7 +179,7 @@ TEST_F(CapsuleTest, ThePaymentCheckRefusesShortBalancesAndFullBags) {
   for (const auto& c : cases) {
     player.MallRewardDouble = c.event;
     FillBag(c.freeCells, c.tokens);
-    StartCapsule(kCapsuleOp, c.points);
+    StartMachine(kCapsuleOp, c.points);
     // The question is answered OK whatever it is; then the press.
     eggForm.MachineButtonClick();
     if (c.tokens > 0) game.ListClick(c.line);
@@ -237,7 +200,7 @@ TEST_F(CapsuleTest, ThePaymentCheckRefusesShortBalancesAndFullBags) {
 }
 
 TEST_F(CapsuleTest, TheWindowLaysOutTheHandleAndTenHints) {
-  StartCapsule(kCapsuleOp, 100);
+  StartMachine(kCapsuleOp, 100);
   EXPECT_EQ(eggForm.MachineOp, kCapsuleOp);
   EXPECT_EQ(eggForm.MachineButton->Left, 410);
   EXPECT_EQ(eggForm.MachineButton->Top, 385);
