@@ -21,6 +21,7 @@
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "minigames/ThrowGame.h"
+#include "minigames/TurnWheel.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/CreationTable.h"
@@ -80,6 +81,7 @@ void InstallMiniGames() {
                                          InstallPumpkin(*SportManage);
                                          InstallCapsule(*SportManage);
                                          InstallSlots(*SportManage);
+                                         InstallTurnWheel(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -94,6 +96,7 @@ void InstallMiniGames() {
   InstallLuckyCatchWindow();
   InstallPumpkinWindow();
   InstallCapsuleWindow();
+  InstallTurnWheelWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -159,4 +162,5 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallDigHoleMessages(connect);
   InstallCapsuleMessages(connect);
   InstallSlotMessages(connect);
+  InstallTurnWheelMessages(connect);
 }
