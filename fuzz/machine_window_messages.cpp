@@ -1,11 +1,13 @@
-// The capsule and slot machines' messages as the program installs them: 57 (start, end), 71
+// The capsule and slot machines' and the turn wheel's messages as the program installs them: 57 (start, end), 71
 // (the machines' replies) and the balance reply 35/4, with frames of the running machine
 // between them. Input: repeated [selector][length][bytes]: the bytes follow the major
 // (sub-code first); selector % 3 picks 57, 71 or 35, and (selector / 3) % 4 frames run after the
 // message. After each record the handle and capsule frames stay within their pictures, the
-// reels on symbols 1..16 and a blinking prize on the board's places. A selector that is a
+// reels on symbols 1..16, a blinking prize on the board's places, and the wheel's light on a
+// cell of the ring with at most 70 steps to go. A selector that is a
 // multiple of 7 confirms the price and presses the machine button; one that is a multiple of
-// 11 presses the lucky star.
+// 11 presses the lucky star; on the wheel, a multiple of 7 pays and presses Start, one of 11
+// presses Double, one of 13 Refresh, and the mouse moves over the board.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "minigames/MiniGames.h"
 #include "minigames/Slots.h"
 #include "minigames/SportManage.h"
+#include "minigames/TurnWheel.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
 
@@ -38,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SportManage = manage.get();
   InstallCapsule(*manage);
   InstallSlots(*manage);
+  InstallTurnWheel(*manage);
+  auto wheel = std::make_unique<TTurnGameForm>();
+  TurnGameForm = wheel.get();
+  player.PointBalance = 1000;
   auto eggForm = std::make_unique<TTrunEggForm>();
   TrunEggForm = eggForm.get();
   auto startForm = std::make_unique<TCH_GameStartForm>();
@@ -76,9 +83,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       if (selector % 11 == 0) eggForm->ToggleLuckyStar(1);
     }
+    if (manage->Op() == kTurnWheelOp) {
+      if (wheel->LightCell < 1 || wheel->LightCell > kWheelCells || wheel->StepsLeft > 70 ||
+          wheel->HighlightRow > kWheelRows)
+        __builtin_trap();
+      if (selector % 7 == 0) {
+        if (!wheel->Visible) wheel->Show();
+        if (!wheel->Paid) wheel->PayWithPoints();
+        wheel->StartClick();
+      }
+      if (selector % 11 == 0) wheel->DoubleClick();
+      if (selector % 13 == 0) wheel->RefreshClick();
+      manage->MouseMove(0, selector * 3, selector * 2);
+    }
   });
 
   manage.reset();
+  TurnGameForm = nullptr;
+  wheel.reset();
   TrunEggForm = nullptr;
   eggForm.reset();
   CH_GameStartForm = nullptr;

@@ -664,6 +664,8 @@ void TTurnGameForm::AnimateLight(const TDrawTarget& target) {
 
 void TTurnGameForm::DrawGrandPrize(const TDrawTarget& target) {
   if (!ShowLights) return;
+  // The show ends once every light has had its frames: the last one starts before it may end.
+  const bool allStarted = ShowMask == kAllLights;
   if (ShowMask != kAllLights && IsMsElapsed(static_cast<uint32_t>(ShowDelayMs), ShowTime)) {
     ShowTime = Now();
     ShowDelayMs += 200;
@@ -679,7 +681,7 @@ void TTurnGameForm::DrawGrandPrize(const TDrawTarget& target) {
       Lights[i]->Number = 0;
     }
   }
-  if (ShowMask == kAllLights && !running) {
+  if (allStarted && !running) {
     for (auto& l : Lights) l.reset();
     ShowMask = 0;
     ShowLights = false;
@@ -773,6 +775,11 @@ class TTurnWheelSport : public TBaseSport {
  public:
   TTurnWheelSport() {
     if (TurnGameForm) TurnGameForm->Prepare();
+    // The exit panel's button leaves this game.
+    if (CH_GameExplain) {
+      CH_GameExplain->GameOp = kTurnWheelOp;
+      CH_GameExplain->LayoutExitButton();
+    }
   }
   void Draw() override {
     if (TurnGameForm) TurnGameForm->DrawFrame();
