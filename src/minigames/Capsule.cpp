@@ -29,33 +29,33 @@ TTrunEggForm* TrunEggForm = nullptr;
 
 namespace {
 
-constexpr uint32_t kPauseMs = 50;
-constexpr uint32_t kHandleStepMs = 200;
-constexpr uint32_t kCapsuleStepMs = 100;
-constexpr uint32_t kHandleStallMs = 240;
-constexpr uint32_t kCapsuleStallMs = 360;
-constexpr int32_t kHandleSize = 125;
-constexpr int32_t kCapsuleWidth = 193;
-constexpr int32_t kCapsuleHeight = 116;
-constexpr int32_t kDropSoundFrame = 10;
-constexpr int32_t kLuckyStarSize = 53;
-constexpr int32_t kLuckyStarHeight = 54;
-constexpr double kLuckyStarFrameMs = 300;
-constexpr int kEventFreeCells = 2;
-constexpr uint8_t kLucky7Free = 7;
-constexpr uint16_t kPrizeNameColour = 0xFFFF;
-constexpr int32_t kNoticeMs = 1000;
-constexpr int32_t kRefusalMs = 800;
-constexpr const char* kMusic = "Sound\\BGM0019.wav";
-constexpr const char* kResultSound = "sound\\wav9914.wav";
-constexpr const char* kHandleDoneSound = "sound\\wav9913.wav";
-constexpr const char* kDropSound = "sound\\wav9911.wav";
+constexpr uint32_t kEggPauseMs = 50;
+constexpr uint32_t kEggHandleStepMs = 200;
+constexpr uint32_t kEggCapsuleStepMs = 100;
+constexpr uint32_t kEggHandleStallMs = 240;
+constexpr uint32_t kEggCapsuleStallMs = 360;
+constexpr int32_t kEggHandleSize = 125;
+constexpr int32_t kEggCapsuleWidth = 193;
+constexpr int32_t kEggCapsuleHeight = 116;
+constexpr int32_t kEggDropSoundFrame = 10;
+constexpr int32_t kEggLuckyStarSize = 53;
+constexpr int32_t kEggLuckyStarHeight = 54;
+constexpr double kEggLuckyStarFrameMs = 300;
+constexpr int kEggEventFreeCells = 2;
+constexpr uint8_t kEggLucky7Free = 7;
+constexpr uint16_t kEggPrizeNameColour = 0xFFFF;
+constexpr int32_t kEggNoticeMs = 1000;
+constexpr int32_t kEggRefusalMs = 800;
+constexpr const char* kEggMusic = "Sound\\BGM0019.wav";
+constexpr const char* kEggResultSound = "sound\\wav9914.wav";
+constexpr const char* kEggHandleDoneSound = "sound\\wav9913.wav";
+constexpr const char* kEggDropSound = "sound\\wav9911.wav";
 
-constexpr TPoint kCapsulePrizePos[kMachinePrizes] = {
+constexpr TPoint kEggCapsulePrizePos[kMachinePrizes] = {
     {440, 280}, {440, 230}, {440, 180}, {440, 130}, {440, 80},
     {160, 280}, {160, 230}, {160, 180}, {160, 130}, {160, 80},
 };
-constexpr TPoint kSlotPrizePos[kMachinePrizes] = {
+constexpr TPoint kEggSlotPrizePos[kMachinePrizes] = {
     {278, 112}, {278, 170}, {278, 222}, {278, 277}, {278, 332},
     {491, 112}, {491, 170}, {491, 222}, {491, 277}, {491, 332},
 };
@@ -70,7 +70,7 @@ struct TEggPrice {
   std::string_view TokensText;  // before the token price
 };
 
-const TEggPrice& PriceOf(uint8_t op) {
+const TEggPrice& EggPriceOf(uint8_t op) {
   static const TEggPrice kPrices[] = {
       {kCapsuleOp, 20, 4, "轉蛋機1次需要點數"_b5, "確定要玩嗎？"_b5, "轉蛋機1次需要代幣"_b5},
       {kCapsule2Op, 20, 10, "轉蛋機2代1次需要點數"_b5, "確定要玩嗎？"_b5,
@@ -85,19 +85,19 @@ const TEggPrice& PriceOf(uint8_t op) {
   return kPrices[0];
 }
 
-bool EventDoubles() {
+bool EggEventDoubles() {
   return g_Player && g_Player->MallRewardDouble;
 }
 
-bool Lucky7On() {
+bool EggLucky7On() {
   return g_Player && g_Player->Lucky7Active;
 }
 
-uint16_t TokenOf(uint8_t kind) {
+uint16_t EggTokenOf(uint8_t kind) {
   return kind == kPayJoyTokens ? kJoyToken : kPlayToken;
 }
 
-void ShowExitButton(bool shown) {
+void EggShowExitButton(bool shown) {
   if (!CH_GameExplain || !CH_GameExplain->ExitButton) return;
   if (shown) {
     CH_GameExplain->ExitButton->SetVisible(true);
@@ -107,7 +107,7 @@ void ShowExitButton(bool shown) {
 }
 
 // The picture of `name`, loaded from the picture archives when the cache lacks it.
-int LoadedPic(const char* name) {
+int EggLoadedPic(const char* name) {
   if (!CachePicDB) return -1;
   int index = CachePicDB->GetPicIndex(name);
   if (index == -1) {
@@ -117,21 +117,21 @@ int LoadedPic(const char* name) {
   return index;
 }
 
-std::string ItemNameOf(int32_t itemId) {
+std::string EggItemNameOf(int32_t itemId) {
   return PrizeItemName(itemId);
 }
 
-bool KnownItem(int32_t itemId) {
+bool EggKnownItem(int32_t itemId) {
   return FItem && itemId > 0 && itemId <= UINT16_MAX &&
          FItem->IndexOfId(static_cast<uint16_t>(itemId)) != 0;
 }
 
-TItemRecord ItemRecordOf(int32_t itemId) {
-  if (!KnownItem(itemId)) return TItemRecord{};
+TItemRecord EggItemRecordOf(int32_t itemId) {
+  if (!EggKnownItem(itemId)) return TItemRecord{};
   return FItem->Record(FItem->IndexOfId(static_cast<uint16_t>(itemId)));
 }
 
-TTrunEggGame* RunningCapsule() {
+TTrunEggGame* EggRunningCapsule() {
   return dynamic_cast<TTrunEggGame*>(RunningEggMachine());
 }
 
@@ -147,16 +147,16 @@ bool IsSlotOp(uint8_t op) {
 
 TPoint CapsulePrizePos(int prize) {
   if (prize < 1 || prize > kMachinePrizes) return TPoint{0, 0};
-  return kCapsulePrizePos[prize - 1];
+  return kEggCapsulePrizePos[prize - 1];
 }
 
 TPoint SlotPrizePos(int prize) {
   if (prize < 1 || prize > kMachinePrizes) return TPoint{0, 0};
-  return kSlotPrizePos[prize - 1];
+  return kEggSlotPrizePos[prize - 1];
 }
 
 std::string MachineItemName(int32_t itemId) {
-  return KnownItem(itemId) ? ItemRecordOf(itemId).Name : std::string();
+  return EggKnownItem(itemId) ? EggItemRecordOf(itemId).Name : std::string();
 }
 
 TPrizeTable PrizeTableOf(uint8_t op) {
@@ -175,7 +175,7 @@ TPrizeTable PrizeTableOf(uint8_t op) {
 }
 
 std::string GetInlayHint(int32_t itemId) {
-  const TItemRecord r = ItemRecordOf(itemId);
+  const TItemRecord r = EggItemRecordOf(itemId);
   return ": 鑲在裝備上可以增強裝備屬性"_b5 + CountText(2 * int{r.SubIndex}) + "點的能力"_b5;
 }
 
@@ -190,17 +190,17 @@ TEggMachine* RunningEggMachine() {
 TEggMachine::TEggMachine(uint8_t op) : op_(op) {}
 
 bool TEggMachine::BagRuleHolds() {
-  const int needed = EventDoubles() ? kEventFreeCells : 1;
+  const int needed = EggEventDoubles() ? kEggEventFreeCells : 1;
   if (CountFreeBagSlots() >= needed) return true;
-  SystemNotice("抱歉，你的物品欄已經滿了！"_b5, kNoticeMs);
+  SystemNotice("抱歉，你的物品欄已經滿了！"_b5, kEggNoticeMs);
   return false;
 }
 
 std::string TEggMachine::PointsQuestion() const {
-  const TEggPrice& p = PriceOf(op_);
+  const TEggPrice& p = EggPriceOf(op_);
   std::string text = "剩餘點數:"_b5 + CountText(Points) + "\r" + std::string(p.PointsText) +
                      CountText(p.Points) + "點"_b5 + "\r" + std::string(p.PointsTail);
-  if (IsSlotOp(op_) && Lucky7On()) {
+  if (IsSlotOp(op_) && EggLucky7On()) {
     text += "\r" + std::string("Lucky7拉霸試手氣已累積次數"_b5) + "#R" +
             CountText(g_Player->Lucky7Count) + "/7" + "/#R" + "次"_b5;
   }
@@ -208,20 +208,20 @@ std::string TEggMachine::PointsQuestion() const {
 }
 
 std::string TEggMachine::TokensQuestion(uint16_t token) const {
-  const TEggPrice& p = PriceOf(op_);
+  const TEggPrice& p = EggPriceOf(op_);
   return "剩餘代幣數:"_b5 + CountText(CountItem(token)) + "個"_b5 + "\r" + std::string(p.TokensText) +
          CountText(p.Tokens) + "個\r請問是否繼續？"_b5;
 }
 
 namespace {
 
-TNotifyEvent Confirm() {
+TNotifyEvent EggConfirm() {
   return [] {
     if (TrunEggForm) TrunEggForm->ConfirmPlay();
   };
 }
 
-TNotifyEvent Cancel() {
+TNotifyEvent EggCancel() {
   return [] {
     if (TrunEggForm) TrunEggForm->CancelPlay();
   };
@@ -231,16 +231,16 @@ TNotifyEvent Cancel() {
 
 void TEggMachine::ChoosePayment() {
   const std::string choice =
-      EventDoubles()
+      EggEventDoubles()
           ? std::string(
                 "活動期間使用#R歡樂代幣、遊樂代幣/#R進行遊戲所獲得的數量，不會加倍喔。請選擇消費方式？"_b5)
           : std::string("請選擇消費方式？"_b5);
   const bool holdsTokens = CountItem(kPlayToken) > 0 || CountItem(kJoyToken) > 0;
   if (!holdsTokens) {
     PayKind = kPayPoints;
-    ShowExitButton(false);
+    EggShowExitButton(false);
     if (!GameTalkMsgForm) return;
-    GameTalkMsgForm->ShowQuestion(PointsQuestion(), false, false, Confirm(), Cancel());
+    GameTalkMsgForm->ShowQuestion(PointsQuestion(), false, false, EggConfirm(), EggCancel());
     return;
   }
   if (AskPayKind) {
@@ -254,32 +254,32 @@ void TEggMachine::ChoosePayment() {
           TEggMachine* machine = RunningEggMachine();
           if (machine && machine->MachineOp() == op) machine->PaymentChosen(line);
         },
-        Cancel());
+        EggCancel());
     return;
   }
-  ShowExitButton(false);
+  EggShowExitButton(false);
   if (!Se_TalkMsgFormPlus) return;
   Se_TalkMsgFormPlus->SetModal(false);
   if (PayKind == kPayPlayTokens || PayKind == kPayJoyTokens) {
-    Se_TalkMsgFormPlus->ShowQuestion(TokensQuestion(TokenOf(PayKind)), true, false, Confirm(),
-                                     Cancel());
+    Se_TalkMsgFormPlus->ShowQuestion(TokensQuestion(EggTokenOf(PayKind)), true, false, EggConfirm(),
+                                     EggCancel());
     return;
   }
   PayKind = kPayPoints;
-  Se_TalkMsgFormPlus->ShowQuestion(PointsQuestion(), false, false, Confirm(), Cancel());
+  Se_TalkMsgFormPlus->ShowQuestion(PointsQuestion(), false, false, EggConfirm(), EggCancel());
 }
 
 void TEggMachine::PaymentChosen(int line) {
   if (line < 0 || line > 2) return;
   PayKind = static_cast<uint8_t>(line + 1);
-  ShowExitButton(false);
+  EggShowExitButton(false);
   if (!Se_TalkMsgFormPlus) return;
   Se_TalkMsgFormPlus->SetModal(false);
   if (PayKind == kPayPoints) {
-    Se_TalkMsgFormPlus->ShowQuestion(PointsQuestion(), false, false, Confirm(), Cancel());
+    Se_TalkMsgFormPlus->ShowQuestion(PointsQuestion(), false, false, EggConfirm(), EggCancel());
   } else {
-    Se_TalkMsgFormPlus->ShowQuestion(TokensQuestion(TokenOf(PayKind)), true, false, Confirm(),
-                                     Cancel());
+    Se_TalkMsgFormPlus->ShowQuestion(TokensQuestion(EggTokenOf(PayKind)), true, false, EggConfirm(),
+                                     EggCancel());
   }
 }
 
@@ -291,10 +291,10 @@ TTrunEggGame::TTrunEggGame(uint8_t op) : TEggMachine(op) {
   CapsuleTime = now;
   const bool second = op == kCapsule2Op;
   BackgroundPic = MachineJpgIndex(second ? "TrunEggBG2" : "TrunEggBG");
-  HandlePic = LoadedPic(second ? "TrunEggButton2" : "TrunEggButton");
-  CapsulePic = LoadedPic("TrunEggA");
-  PrizeFramePic = LoadedPic("TrunEggItemDB");
-  platform::GetClock().Sleep(kPauseMs);
+  HandlePic = EggLoadedPic(second ? "TrunEggButton2" : "TrunEggButton");
+  CapsulePic = EggLoadedPic("TrunEggA");
+  PrizeFramePic = EggLoadedPic("TrunEggItemDB");
+  platform::GetClock().Sleep(kEggPauseMs);
   StopMusic();
   if (CH_GameExplain) {
     CH_GameExplain->GameOp = op;
@@ -314,7 +314,7 @@ void TTrunEggGame::Update() {
 
 void TTrunEggGame::Draw() {
   if (Shown && !MusicOn) {
-    PlayMusic(kMusic, false);
+    PlayMusic(kEggMusic, false);
     MusicOn = true;
   }
   const TDrawTarget target = FrameTarget();
@@ -325,7 +325,7 @@ void TTrunEggGame::Draw() {
     const TPoint at = CapsulePrizePos(i);
     if (CachePicDB && PrizeFramePic != -1) CachePicDB->DrawPicToBuf(PrizeFramePic, at.X, at.Y, target);
     const int32_t id = ::PrizeItem(table, i).value_or(0);
-    const int icon = KnownItem(id) ? FItem->GetIconIndex(static_cast<uint16_t>(id)) : -1;
+    const int icon = EggKnownItem(id) ? FItem->GetIconIndex(static_cast<uint16_t>(id)) : -1;
     if (CachePicDB && icon != -1) CachePicDB->DrawPicToBuf(icon, at.X + 6, at.Y + 6, target);
   }
   Animate();
@@ -334,12 +334,12 @@ void TTrunEggGame::Draw() {
 void TTrunEggGame::DrawPrizeNames() {
   const TDrawTarget target = FrameTarget();
   TTextStyle style;
-  style.Foreground = kPrizeNameColour;
+  style.Foreground = kEggPrizeNameColour;
   style.Effect = kFontShadowed;
   const TPrizeTable table = PrizeTableOf(MachineOp());
   for (int i = 1; i <= kMachinePrizes; ++i) {
     const TPoint at = CapsulePrizePos(i);
-    DrawText(target, at.X + 50, at.Y + 12, ItemNameOf(::PrizeItem(table, i).value_or(0)), style);
+    DrawText(target, at.X + 50, at.Y + 12, EggItemNameOf(::PrizeItem(table, i).value_or(0)), style);
   }
 }
 
@@ -349,7 +349,7 @@ void TTrunEggGame::Animate() {
   TSe_FixedButton* button = TrunEggForm ? TrunEggForm->MachineButton : nullptr;
   if (Turning && !Dropping) {
     if (button) button->SetVisible(false);
-    if (IsTickElapsed(kHandleStepMs, HandleTime)) {
+    if (IsTickElapsed(kEggHandleStepMs, HandleTime)) {
       HandleTime = clock.GetTickCount();
       ++HandleFrame;
     }
@@ -358,21 +358,21 @@ void TTrunEggGame::Animate() {
       HandleFrame = 0;
       Dropping = true;
       Turning = false;
-      PlaySoundFile(kHandleDoneSound);
-      clock.Sleep(kHandleStallMs);
+      PlaySoundFile(kEggHandleDoneSound);
+      clock.Sleep(kEggHandleStallMs);
     } else if (CachePicDB && HandlePic != -1) {
-      const TRect source = Bounds(0, HandleFrame * kHandleSize, kHandleSize, kHandleSize);
+      const TRect source = Bounds(0, HandleFrame * kEggHandleSize, kEggHandleSize, kEggHandleSize);
       CachePicDB->DrawPicRectToBuf(HandlePic, 410, 382, source, target);
     }
   }
   if (!Dropping) return;
-  if (IsTickElapsed(kCapsuleStepMs, CapsuleTime)) {
+  if (IsTickElapsed(kEggCapsuleStepMs, CapsuleTime)) {
     CapsuleTime = clock.GetTickCount();
     ++CapsuleFrame;
   }
   if (CapsuleFrame > kCapsuleFrames) {
     if (ResultPending && !Announced) Announce(true);
-    clock.Sleep(kCapsuleStallMs);
+    clock.Sleep(kEggCapsuleStallMs);
     CapsuleFrame = 0;
     Dropping = false;
     Turning = false;
@@ -380,19 +380,19 @@ void TTrunEggGame::Animate() {
     return;
   }
   if (CachePicDB && CapsulePic != -1) {
-    const TRect source = Bounds(0, CapsuleFrame * kCapsuleHeight, kCapsuleWidth, kCapsuleHeight);
+    const TRect source = Bounds(0, CapsuleFrame * kEggCapsuleHeight, kEggCapsuleWidth, kEggCapsuleHeight);
     CachePicDB->DrawPicRectToBuf(CapsulePic, 160, 421, source, target);
   }
-  if (CapsuleFrame == kDropSoundFrame && !DropSoundPlayed) {
-    PlaySoundFile(kDropSound);
+  if (CapsuleFrame == kEggDropSoundFrame && !DropSoundPlayed) {
+    PlaySoundFile(kEggDropSound);
     DropSoundPlayed = true;
   }
 }
 
 void TTrunEggGame::Announce(bool withCount) {
-  const std::string name = ItemNameOf(PrizeItem);
+  const std::string name = EggItemNameOf(PrizeItem);
   const std::string count = withCount ? CountText(PrizeCount) + " 個 "_b5 : std::string();
-  SystemNotice("得到 "_b5 + count + " [" + name + "]！"_b5, kNoticeMs);
+  SystemNotice("得到 "_b5 + count + " [" + name + "]！"_b5, kEggNoticeMs);
   PlaySoundFile(kMachineEndSound);
   Announced = true;
   ResultPending = false;
@@ -420,7 +420,7 @@ void TTrunEggGame::Play() {
 
 void TTrunEggGame::RevResult(uint8_t kind, uint8_t index, uint8_t count) {
   if (kind == 2) {
-    SystemNotice("點數不足，請補充！"_b5, kNoticeMs);
+    SystemNotice("點數不足，請補充！"_b5, kEggNoticeMs);
     Announced = true;
     RequestPending = false;
     return;
@@ -430,7 +430,7 @@ void TTrunEggGame::RevResult(uint8_t kind, uint8_t index, uint8_t count) {
   const auto item = ::PrizeItem(PrizeTableOf(MachineOp()), index);
   if (!item) return;
   ResultPending = true;
-  if (!Turning && !Dropping) PlaySoundFile(kResultSound);
+  if (!Turning && !Dropping) PlaySoundFile(kEggResultSound);
   Turning = true;
   HandleFrame = 2;
   PrizeItem = *item;
@@ -444,7 +444,7 @@ void TTrunEggGame::Leave(uint8_t result) {
   MusicOn = false;
   AskPayKind = true;
   PlayConfirmed = false;
-  platform::GetClock().Sleep(kPauseMs);
+  platform::GetClock().Sleep(kEggPauseMs);
   StopMusic();
   if (SportManage) SportManage->LeaveGame(result);
   if (CH_GameStartForm) CH_GameStartForm->Hide();
@@ -465,10 +465,10 @@ TTrunEggForm::TTrunEggForm() {
     hint->SetVisible(false);
   }
   LuckyStarButton = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-  LuckyStarButton->SetPicture("Btn_LuckyStar", 680, 50, kLuckyStarSize, kLuckyStarHeight, true, 0,
-                              0, kLuckyStarSize, kLuckyStarHeight);
-  LuckyStarButton->SetAnimation("Btn_LuckyStar", 0, 0, kLuckyStarSize, kLuckyStarHeight,
-                                kLuckyStarFrameMs, 1, 3);
+  LuckyStarButton->SetPicture("Btn_LuckyStar", 680, 50, kEggLuckyStarSize, kEggLuckyStarHeight, true, 0,
+                              0, kEggLuckyStarSize, kEggLuckyStarHeight);
+  LuckyStarButton->SetAnimation("Btn_LuckyStar", 0, 0, kEggLuckyStarSize, kEggLuckyStarHeight,
+                                kEggLuckyStarFrameMs, 1, 3);
   LuckyStarButton->SetHint("點擊滑鼠左鍵使用"_b5);
   LuckyStarButton->Tag = 1;
   LuckyStarButton->OnMouseUpTag = [this](int32_t tag) { ToggleLuckyStar(tag); };
@@ -493,7 +493,7 @@ void TTrunEggForm::SetupForMachine(uint8_t op) {
   const char* picture = op == kCapsule2Op ? "TrunEggButton2"
                         : capsule         ? "TrunEggButton"
                                           : "SlotmachBtnBG";
-  const int index = LoadedPic(picture);
+  const int index = EggLoadedPic(picture);
   const int32_t width = CachePicDB ? CachePicDB->GetPicWidth(index) : 0;
   const int32_t height = CachePicDB ? CachePicDB->GetPicHeight(index) : 0;
   if (capsule) {
@@ -505,13 +505,13 @@ void TTrunEggForm::SetupForMachine(uint8_t op) {
   for (int i = 1; i <= kMachinePrizes; ++i) {
     TSe_FixedButton& hint = *HintButtons[static_cast<size_t>(i - 1)];
     const int32_t id = PrizeItem(table, i).value_or(0);
-    const TItemRecord r = ItemRecordOf(id);
+    const TItemRecord r = EggItemRecordOf(id);
     const std::string icon = CountText(r.Icon);
-    const int iconIndex = LoadedPic(icon.c_str());
+    const int iconIndex = EggLoadedPic(icon.c_str());
     const int32_t w = CachePicDB ? CachePicDB->GetPicWidth(iconIndex) : 0;
     const int32_t h = CachePicDB ? CachePicDB->GetPicHeight(iconIndex) : 0;
     const TPoint at = capsule ? TPoint{CapsulePrizePos(i).X + 6, CapsulePrizePos(i).Y + 6}
-                              : kSlotPrizePos[i - 1];
+                              : kEggSlotPrizePos[i - 1];
     hint.SetPicture(icon, at.X, at.Y, w, h, true, 0, 0, w, h);
     std::string text;
     if (op == kSlotOp) {
@@ -534,32 +534,32 @@ bool TTrunEggForm::CheckPayment() {
   TEggMachine* machine = RunningEggMachine();
   if (!machine) return false;
   const uint8_t op = machine->MachineOp();
-  const TEggPrice& price = PriceOf(op);
+  const TEggPrice& price = EggPriceOf(op);
   const uint8_t kind = op == kSlot2Op ? kPayPoints : machine->PayKind;
   std::string refusal;
   if (kind == kPayPoints) {
     const bool freeSpin =
-        IsSlotOp(op) && Lucky7On() && g_Player->Lucky7Count >= kLucky7Free;
+        IsSlotOp(op) && EggLucky7On() && g_Player->Lucky7Count >= kEggLucky7Free;
     if (machine->Points >= price.Points || freeSpin) return true;
     refusal = "點數不足，請補充！"_b5;
   } else if (kind == kPayPlayTokens || kind == kPayJoyTokens) {
-    if (CountItem(TokenOf(kind)) >= price.Tokens) return true;
+    if (CountItem(EggTokenOf(kind)) >= price.Tokens) return true;
     refusal = "代幣數不足喔"_b5;
   }
-  if (!refusal.empty()) SystemNotice(refusal, kRefusalMs);
+  if (!refusal.empty()) SystemNotice(refusal, kEggRefusalMs);
   CancelPlay();
   return false;
 }
 
 void TTrunEggForm::ConfirmPlay() {
-  ShowExitButton(true);
+  EggShowExitButton(true);
   if (CH_GameStartForm) CH_GameStartForm->PriceConfirmed = true;
   TEggMachine* machine = RunningEggMachine();
   if (machine && CheckPayment()) machine->PlayConfirmed = true;
 }
 
 void TTrunEggForm::CancelPlay() {
-  ShowExitButton(true);
+  EggShowExitButton(true);
   TEggMachine* machine = RunningEggMachine();
   if (machine && machine->MachineOp() != kSlot2Op) machine->AskPayKind = true;
   if (CH_GameStartForm) CH_GameStartForm->PriceConfirmed = false;
@@ -587,7 +587,7 @@ void TTrunEggForm::ToggleLuckyStar(int flag) {
   // The slot machines' watch switches a star whose slot has lost it off even mid-spin.
   TEggMachine* machine = RunningEggMachine();
   if (flag != 0 && machine && machine->IsSpinning()) {
-    SystemNotice("小遊戲中不可使用"_b5, kNoticeMs);
+    SystemNotice("小遊戲中不可使用"_b5, kEggNoticeMs);
     return;
   }
   if (!LuckyStarButton->Visible) return;
@@ -609,16 +609,16 @@ void TTrunEggForm::ToggleLuckyStar(int flag) {
   }
   LuckyStarButton->StopAnimation();
   if (flag == 1) {
-    const std::string name = ItemNameOf(kLuckyStar);
-    SystemNotice("身上無"_b5 + name + "\n，不可使用"_b5, kNoticeMs);
+    const std::string name = EggItemNameOf(kLuckyStar);
+    SystemNotice("身上無"_b5 + name + "\n，不可使用"_b5, kEggNoticeMs);
   }
 }
 
 void TTrunEggForm::Draw() {
-  TTrunEggGame* capsule = RunningCapsule();
+  TTrunEggGame* capsule = EggRunningCapsule();
   if (capsule && !capsule->Turning) MachineButton->SetVisible(true);
   if (IsSlotOp(MachineOp) && LuckyStarButton->Visible && CachePicDB && UIDisplay.BackSurface) {
-    const int icon = LoadedPic(LuckyStarOn ? "Icon_LSUse" : "Icon_LSNoUse");
+    const int icon = EggLoadedPic(LuckyStarOn ? "Icon_LSUse" : "Icon_LSNoUse");
     const TRect r = LuckyStarButton->GetScreenRect();
     if (icon != -1) CachePicDB->DrawPicToBuf(icon, r.Left, r.Bottom + 3, *UIDisplay.BackSurface);
   }
@@ -683,7 +683,7 @@ void InstallCapsuleWindow() {
 void InstallCapsuleMessages(TFConnect& connect) {
   for (const uint8_t op : {kCapsuleOp, kCapsule2Op}) {
     connect.RegisterBuilder(kPrizeMajor, op, [op](TMessageWriter& m, uint8_t, int32_t) {
-      TTrunEggGame* capsule = RunningCapsule();
+      TTrunEggGame* capsule = EggRunningCapsule();
       if (!capsule || capsule->MachineOp() != op) return false;
       m.Byte(capsule->PayKind);
       return true;

@@ -20,21 +20,21 @@
 
 namespace {
 
-constexpr uint32_t kPauseMs = 50;
-constexpr int32_t kNoticeMs = 1000;
-constexpr int32_t kSymbolWidth = 127;
-constexpr int32_t kSymbolHeight = 122;
-constexpr int32_t kHighlightWidth = 202;
-constexpr int32_t kHighlightHeight = 40;
-constexpr uint32_t kBannerMsPerPixel = 10;
-constexpr uint8_t kLucky7Free = 7;
+constexpr uint32_t kReelPauseMs = 50;
+constexpr int32_t kReelNoticeMs = 1000;
+constexpr int32_t kReelSymbolWidth = 127;
+constexpr int32_t kReelSymbolHeight = 122;
+constexpr int32_t kReelHighlightWidth = 202;
+constexpr int32_t kReelHighlightHeight = 40;
+constexpr uint32_t kReelBannerMsPerPixel = 10;
+constexpr uint8_t kReelLucky7Free = 7;
 constexpr TPoint kReelPos[kReels] = {{129, 410}, {306, 410}, {485, 410}};
-constexpr TPoint kBannerAt{235, 43};
-constexpr const char* kMusic = "Sound\\BGM0019.wav";
-constexpr const char* kResultSound = "sound\\wav9916.wav";
-constexpr const char* kSpinSound = "sound\\wav9915.wav";
+constexpr TPoint kReelBannerAt{235, 43};
+constexpr const char* kReelMusic = "Sound\\BGM0019.wav";
+constexpr const char* kReelResultSound = "sound\\wav9916.wav";
+constexpr const char* kReelSpinSound = "sound\\wav9915.wav";
 
-int LoadedPicture(const char* name) {
+int ReelLoadedPicture(const char* name) {
   if (!CachePicDB) return -1;
   int index = CachePicDB->GetPicIndex(name);
   if (index == -1) {
@@ -44,31 +44,31 @@ int LoadedPicture(const char* name) {
   return index;
 }
 
-bool Lucky7On() {
+bool ReelLucky7On() {
   return g_Player && g_Player->Lucky7Active;
 }
 
-void SetExitButton(bool shown) {
+void ReelSetExitButton(bool shown) {
   if (CH_GameExplain && CH_GameExplain->ExitButton) CH_GameExplain->ExitButton->SetVisible(shown);
 }
 
-TSlotmachGame* RunningSlot() {
+TSlotmachGame* ReelRunningSlot() {
   return dynamic_cast<TSlotmachGame*>(RunningEggMachine());
 }
 
-TNotifyEvent Confirm() {
+TNotifyEvent ReelConfirm() {
   return [] {
     if (TrunEggForm) TrunEggForm->ConfirmPlay();
   };
 }
 
-TNotifyEvent Cancel() {
+TNotifyEvent ReelCancel() {
   return [] {
     if (TrunEggForm) TrunEggForm->CancelPlay();
   };
 }
 
-uint32_t Now() {
+uint32_t ReelNow() {
   return platform::GetClock().GetTickCount();
 }
 
@@ -80,18 +80,18 @@ TSlotmachGame::TSlotmachGame(uint8_t op) : TEggMachine(op) {
   // Every stamp is the counter itself, compared through IsTickElapsed, which counts across
   // the counter's wrap: a stamp cut to a smaller range would lie ahead of the counter once
   // it passed that range, and the reels would wait for ever.
-  LastStep = Now();
+  LastStep = ReelNow();
   SpinStart = LastStep;
   BackgroundPic = MachineJpgIndex("SlotmachBG");
-  LoadedPicture("SlotmachBtnBG");
-  RingPic = LoadedPicture("SlotmachRing");
-  HighlightPic = LoadedPicture("SlotmachItemT");
+  ReelLoadedPicture("SlotmachBtnBG");
+  RingPic = ReelLoadedPicture("SlotmachRing");
+  HighlightPic = ReelLoadedPicture("SlotmachItemT");
   if (CachePicDB) {
     if (CachePicDB->GetPicIndex("SlotmachText") == -1)
       CachePicDB->LoadBmpFile("pic\\", "SlotmachText", false, 0);
     BannerPic = CachePicDB->GetPicIndex("SlotmachText");
   }
-  platform::GetClock().Sleep(kPauseMs);
+  platform::GetClock().Sleep(kReelPauseMs);
   StopMusic();
   if (CH_GameExplain) {
     CH_GameExplain->GameOp = op;
@@ -111,7 +111,7 @@ void TSlotmachGame::Update() {
 
 void TSlotmachGame::Draw() {
   if (Shown && !MusicOn) {
-    PlayMusic(kMusic, false);
+    PlayMusic(kReelMusic, false);
     MusicOn = true;
   }
   const TDrawTarget target = FrameTarget();
@@ -128,8 +128,8 @@ void TSlotmachGame::Draw() {
     const int32_t symbol = ReelPos[static_cast<size_t>(r)];
     if (CachePicDB && RingPic != -1)
       CachePicDB->DrawPicRectToBuf(RingPic, kReelPos[r].X, kReelPos[r].Y,
-                                   Bounds(0, (symbol - 1) * kSymbolHeight, kSymbolWidth,
-                                          kSymbolHeight),
+                                   Bounds(0, (symbol - 1) * kReelSymbolHeight, kReelSymbolWidth,
+                                          kReelSymbolHeight),
                                    target);
   }
   AnimateReels();
@@ -140,11 +140,11 @@ void TSlotmachGame::AnimateReels() {
   const TDrawTarget target = FrameTarget();
   if (Spinning) {
     if (SpinSoundDue) {
-      PlaySoundFile(kSpinSound);
+      PlaySoundFile(kReelSpinSound);
       SpinSoundDue = false;
     }
     if (IsTickElapsed(ReelStepMs[0], LastStep)) {
-      LastStep = Now();
+      LastStep = ReelNow();
       for (int r = 0; r < kReels; ++r) {
         if (ReelStopped[static_cast<size_t>(r)]) continue;
         int32_t& pos = ReelPos[static_cast<size_t>(r)];
@@ -157,7 +157,7 @@ void TSlotmachGame::AnimateReels() {
       if (CachePicDB && RingPic != -1)
         CachePicDB->DrawPicRectToBuf(
             RingPic, kReelPos[r].X, kReelPos[r].Y,
-            Bounds(0, (ReelPos[i] - 1) * kSymbolHeight, kSymbolWidth, kSymbolHeight), target);
+            Bounds(0, (ReelPos[i] - 1) * kReelSymbolHeight, kReelSymbolWidth, kReelSymbolHeight), target);
       if (IsTickElapsed(kStopDelays[i], SpinStart) && ReelPos[i] == ReelStop[i]) {
         ReelStopped[i] = true;
         if (r == kReels - 1) StopSoundEffect(0);
@@ -170,7 +170,7 @@ void TSlotmachGame::AnimateReels() {
       if (ListedPrizeDue) {
         ListedPrizeDue = false;
         HighlightOn = true;
-        HighlightStart = Now();
+        HighlightStart = ReelNow();
         HighlightFrameTime = HighlightStart;
       }
     }
@@ -181,14 +181,14 @@ void TSlotmachGame::AnimateReels() {
       HighlightOn = false;
     } else {
       if (IsTickElapsed(kHighlightFrameMs, HighlightFrameTime)) {
-        HighlightFrameTime = Now();
+        HighlightFrameTime = ReelNow();
         HighlightFrame = HighlightFrame == 1 ? 2 : 1;
       }
       const TPoint at = SlotPrizePos(PrizeIndex);
       if (CachePicDB && HighlightPic != -1 && PrizeIndex >= 1)
         CachePicDB->DrawPicRectToBuf(HighlightPic, at.X - 165, at.Y - 3,
-                                     Bounds(0, (HighlightFrame - 1) * kHighlightHeight,
-                                            kHighlightWidth, kHighlightHeight),
+                                     Bounds(0, (HighlightFrame - 1) * kReelHighlightHeight,
+                                            kReelHighlightWidth, kReelHighlightHeight),
                                      target);
     }
   }
@@ -205,26 +205,26 @@ void TSlotmachGame::DrawBanner() {
   if (!Spinning) {
     BannerSliding = false;
     BannerStart = 0;
-    if (height > 0) CachePicDB->DrawPicToBuf(BannerPic, kBannerAt.X, kBannerAt.Y, target);
+    if (height > 0) CachePicDB->DrawPicToBuf(BannerPic, kReelBannerAt.X, kReelBannerAt.Y, target);
     return;
   }
   if (!BannerSliding) {
     BannerSliding = true;
-    BannerStart = Now();
+    BannerStart = ReelNow();
   }
-  const int64_t d = platform::TickElapsed(Now(), BannerStart) / kBannerMsPerPixel;
+  const int64_t d = platform::TickElapsed(ReelNow(), BannerStart) / kReelBannerMsPerPixel;
   if (d < height)
-    CachePicDB->DrawPicRectToBuf(BannerPic, kBannerAt.X, kBannerAt.Y + static_cast<int32_t>(d),
+    CachePicDB->DrawPicRectToBuf(BannerPic, kReelBannerAt.X, kReelBannerAt.Y + static_cast<int32_t>(d),
                                  Bounds(0, 0, width, height - static_cast<int32_t>(d)), target);
 }
 
 void TSlotmachGame::Play() {
   if (!BagRuleHolds()) return;
-  if (Lucky7On() && g_Player->Lucky7Count >= kLucky7Free && !PlayConfirmed) {
-    SetExitButton(false);
+  if (ReelLucky7On() && g_Player->Lucky7Count >= kReelLucky7Free && !PlayConfirmed) {
+    ReelSetExitButton(false);
     if (GameTalkMsgForm)
-      GameTalkMsgForm->ShowQuestion("恭喜可獲得免費拉霸祝您中大獎"_b5, true, false, Confirm(),
-                                    Cancel());
+      GameTalkMsgForm->ShowQuestion("恭喜可獲得免費拉霸祝您中大獎"_b5, true, false, ReelConfirm(),
+                                    ReelCancel());
     return;
   }
   if (CH_GameStartForm && CH_GameStartForm->PriceConfirmed) {
@@ -245,7 +245,7 @@ void TSlotmachGame::StartPlay() {
   PlayConfirmed = false;
   AskPayKind = false;
   SpinSoundDue = false;
-  SpinStart = Now();
+  SpinStart = ReelNow();
   LastStep = SpinStart;
   HighlightFrame = 1;
   ReelStepMs.fill(50);
@@ -256,7 +256,7 @@ void TSlotmachGame::StartPlay() {
 void TSlotmachGame::RevResult(uint8_t kind, uint8_t index,
                               const std::array<uint8_t, kReels>& stops, uint8_t count) {
   if (kind == 2) {
-    SystemNotice("點數不足，請補充！"_b5, kNoticeMs);
+    SystemNotice("點數不足，請補充！"_b5, kReelNoticeMs);
     Announced = true;
     return;
   }
@@ -276,14 +276,14 @@ void TSlotmachGame::RevResult(uint8_t kind, uint8_t index,
   ResultPending = true;
   Spinning = true;
   if (FConnect) FConnect->SedMessage(34, 1, 0);
-  PlaySoundFile(kResultSound);
+  PlaySoundFile(kReelResultSound);
   SpinSoundDue = true;
 }
 
 void TSlotmachGame::Announce(bool withCount) {
   const std::string name = MachineItemName(PrizeItem);
   const std::string counted = withCount ? CountText(PrizeCount) + " 個 "_b5 : std::string();
-  SystemNotice("得到 "_b5 + counted + " [" + name + "]！"_b5, kNoticeMs);
+  SystemNotice("得到 "_b5 + counted + " [" + name + "]！"_b5, kReelNoticeMs);
   PlaySoundFile(kMachineEndSound);
   Announced = true;
   ResultPending = false;
@@ -295,16 +295,16 @@ void TSlotmachGame::Leave(uint8_t result) {
   if (!Announced && ResultPending && (ListedPrizeDue || !MachineItemName(PrizeItem).empty()))
     Announce(false);
   ListedPrizeDue = false;
-  if (Lucky7On()) {
+  if (ReelLucky7On()) {
     if (!Se_TalkMsgFormPlus) return;
     Se_TalkMsgFormPlus->SetModal(false);
     Se_TalkMsgFormPlus->ShowQuestion(
         "離開後Lucky7拉霸試手氣累績次數歸0，請問確定離開嗎?"_b5, false, false,
         [] {
-          if (TSlotmachGame* slot = RunningSlot()) slot->CloseMachine(0);
+          if (TSlotmachGame* slot = ReelRunningSlot()) slot->CloseMachine(0);
         },
         [] {
-          if (TSlotmachGame* slot = RunningSlot()) slot->StayOpen();
+          if (TSlotmachGame* slot = ReelRunningSlot()) slot->StayOpen();
         });
     return;
   }
@@ -313,7 +313,7 @@ void TSlotmachGame::Leave(uint8_t result) {
 
 void TSlotmachGame::CloseMachine(uint8_t result) {
   MusicOn = false;
-  platform::GetClock().Sleep(kPauseMs);
+  platform::GetClock().Sleep(kReelPauseMs);
   StopSoundEffect(0);
   StopMusic();
   if (SportManage) SportManage->LeaveGame(result);
@@ -326,11 +326,11 @@ TSlotmach2Game::TSlotmach2Game() : TSlotmachGame(kSlot2Op) {}
 
 void TSlotmach2Game::Play() {
   if (!BagRuleHolds()) return;
-  if (Lucky7On() && g_Player->Lucky7Count >= kLucky7Free && !PlayConfirmed) {
-    SetExitButton(false);
+  if (ReelLucky7On() && g_Player->Lucky7Count >= kReelLucky7Free && !PlayConfirmed) {
+    ReelSetExitButton(false);
     if (GameTalkMsgForm)
-      GameTalkMsgForm->ShowQuestion("恭喜可獲得免費拉霸祝您中大獎"_b5, true, false, Confirm(),
-                                    Cancel());
+      GameTalkMsgForm->ShowQuestion("恭喜可獲得免費拉霸祝您中大獎"_b5, true, false, ReelConfirm(),
+                                    ReelCancel());
     return;
   }
   if (CH_GameStartForm && CH_GameStartForm->PriceConfirmed) {
@@ -342,7 +342,7 @@ void TSlotmach2Game::Play() {
     PayKind = kPayPoints;
     if (!GameTalkMsgForm) return;
     GameTalkMsgForm->SetModal(false);
-    GameTalkMsgForm->ShowQuestion(PointsQuestion(), false, false, Confirm(), Cancel());
+    GameTalkMsgForm->ShowQuestion(PointsQuestion(), false, false, ReelConfirm(), ReelCancel());
     return;
   }
   StartPlay();
@@ -382,7 +382,7 @@ void InstallSlots(TSportManage& manage) {
 void InstallSlotMessages(TFConnect& connect) {
   for (const uint8_t op : {kSlotOp, kSlot2Op, kSlot3Op}) {
     connect.RegisterBuilder(kPrizeMajor, op, [op](TMessageWriter& m, uint8_t, int32_t) {
-      TSlotmachGame* slot = RunningSlot();
+      TSlotmachGame* slot = ReelRunningSlot();
       if (!slot || slot->MachineOp() != op) return false;
       if (op != kSlot2Op) m.Byte(slot->PayKind);
       m.Byte(TrunEggForm ? TrunEggForm->LuckyStarRequestSlot() : 0);

@@ -29,64 +29,64 @@ namespace {
 
 constexpr uint8_t kWheelMajor = 57;
 constexpr uint8_t kWheelSub = 12;
-constexpr int32_t kNoticeMs = 1300;
-constexpr int32_t kBusyMs = 1500;
-constexpr uint32_t kPauseMs = 50;
-constexpr int32_t kPointsPrice = 15;
-constexpr int32_t kTokenPrice = 3;
-constexpr int32_t kDoublePoints = 30;
-constexpr int kEventFreeCells = 2;
-constexpr int32_t kButtonWidth = 123;
-constexpr int32_t kButtonHeight = 33;
-constexpr int32_t kCellSize = 40;
-constexpr int32_t kRowCellSize = 32;
-constexpr int32_t kLightSize = 56;
-constexpr uint16_t kRowNameColour = 2113;
-constexpr const char* kMusic = "sound\\BGM0019.wav";
-constexpr const char* kStepSound = "sound\\wav1603.wav";
-constexpr const char* kPrizeSound = "sound\\wav0152.wav";
-constexpr const char* kGrandPrizeSound = "sound\\wav0150.wav";
-constexpr const char* kShowLightSound = "Sound\\SEB0051.wav";
-constexpr const char* kTopUpWindow = "TSe_ReFillForm";
-constexpr TPoint kShowLightPos[3] = {{300, 200}, {150, 400}, {450, 600}};
-constexpr uint8_t kAllLights = 7;
+constexpr int32_t kWheelNoticeMs = 1300;
+constexpr int32_t kWheelBusyMs = 1500;
+constexpr uint32_t kWheelPauseMs = 50;
+constexpr int32_t kWheelPointsPrice = 15;
+constexpr int32_t kWheelTokenPrice = 3;
+constexpr int32_t kWheelDoublePoints = 30;
+constexpr int kWheelEventFreeCells = 2;
+constexpr int32_t kWheelButtonWidth = 123;
+constexpr int32_t kWheelButtonHeight = 33;
+constexpr int32_t kWheelCellSize = 40;
+constexpr int32_t kWheelRowCellSize = 32;
+constexpr int32_t kWheelLightSize = 56;
+constexpr uint16_t kWheelRowNameColour = 2113;
+constexpr const char* kWheelMusic = "sound\\BGM0019.wav";
+constexpr const char* kWheelStepSound = "sound\\wav1603.wav";
+constexpr const char* kWheelPrizeSound = "sound\\wav0152.wav";
+constexpr const char* kWheelGrandPrizeSound = "sound\\wav0150.wav";
+constexpr const char* kWheelShowLightSound = "Sound\\SEB0051.wav";
+constexpr const char* kWheelTopUpWindow = "TSe_ReFillForm";
+constexpr TPoint kWheelShowLightPos[3] = {{300, 200}, {150, 400}, {450, 600}};
+constexpr uint8_t kWheelAllLights = 7;
 
 // The code tables' items, entry 1 first; every entry counts 1 but D's second (2).
-constexpr int32_t kTableA[] = {34238, 34165, 30296, 21172, 21173};
-constexpr int32_t kTableB[] = {34189, 34243, 34244, 34245, 34247,
+constexpr int32_t kWheelTableA[] = {34238, 34165, 30296, 21172, 21173};
+constexpr int32_t kWheelTableB[] = {34189, 34243, 34244, 34245, 34247,
                                25571, 25570, 25569, 25568, 25567};
-constexpr int32_t kTableC[] = {25164, 25166, 25168, 25170, 34104,
+constexpr int32_t kWheelTableC[] = {25164, 25166, 25168, 25170, 34104,
                                25176, 25177, 25178, 25179, 25180};
-constexpr int32_t kTableD[] = {32162, 33031, 34022, 34015, 34157, 34158, 34175,
+constexpr int32_t kWheelTableD[] = {32162, 33031, 34022, 34015, 34157, 34158, 34175,
                                34176, 34177, 25186, 25187, 25188, 25189, 25190,
                                25154, 25156, 25158, 25160, 25162, 34137};
 
 template <size_t N>
-TBoardPrize FromTable(const int32_t (&table)[N], int entry, bool secondCountsTwo) {
+TBoardPrize WheelFromTable(const int32_t (&table)[N], int entry, bool secondCountsTwo) {
   // A code past a table's last entry names nothing rather than a neighbour's bytes.
   if (entry < 1 || entry > static_cast<int>(N)) return TBoardPrize{};
   const uint8_t count = secondCountsTwo && entry == 2 ? 2 : 1;
   return TBoardPrize{table[entry - 1], count};
 }
 
-bool EventDoubles() {
+bool WheelEventDoubles() {
   return g_Player && g_Player->MallRewardDouble;
 }
 
-int32_t StoredPoints() {
+int32_t WheelStoredPoints() {
   return g_Player ? g_Player->PointBalance : 0;
 }
 
-bool GameRuns() {
+bool WheelGameRuns() {
   return SportManage && SportManage->Op() == kTurnWheelOp;
 }
 
-bool TopUpShown() {
-  const TSe_GrBasic* topUp = RegisteredWindow(kTopUpWindow);
+bool WheelTopUpShown() {
+  const TSe_GrBasic* topUp = RegisteredWindow(kWheelTopUpWindow);
   return topUp && topUp->Visible;
 }
 
-int Picture(const char* name) {
+int WheelPicture(const char* name) {
   if (!CachePicDB) return -1;
   int index = CachePicDB->GetPicIndex(name);
   if (index == -1) {
@@ -96,25 +96,25 @@ int Picture(const char* name) {
   return index;
 }
 
-platform::TDateTime Now() {
+platform::TDateTime WheelNow() {
   return platform::GetClock().Now();
 }
 
-void ShowButton(TSe_FixedButton* button, bool shown) {
+void WheelShowButton(TSe_FixedButton* button, bool shown) {
   if (button) button->SetVisible(shown);
 }
 
-std::string ItemName(int32_t item) {
+std::string WheelItemName(int32_t item) {
   if (!FItem || item <= 0 || item > UINT16_MAX) return std::string();
   return FItem->GetName(static_cast<uint16_t>(item));
 }
 
-int32_t ItemIcon(int32_t item) {
+int32_t WheelItemIcon(int32_t item) {
   if (!FItem || item <= 0 || item > UINT16_MAX) return -1;
   return FItem->GetIconIndex(static_cast<uint16_t>(item));
 }
 
-void Frame(const TDrawTarget& target, const TRect& r, uint32_t colour) {
+void WheelFrame(const TDrawTarget& target, const TRect& r, uint32_t colour) {
   kx_Clipper_Alpha_Fill(target, TRect{r.Left, r.Top, r.Right, r.Top + 1}, colour);
   kx_Clipper_Alpha_Fill(target, TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, colour);
   kx_Clipper_Alpha_Fill(target, TRect{r.Left, r.Top, r.Left + 1, r.Bottom}, colour);
@@ -125,10 +125,10 @@ void Frame(const TDrawTarget& target, const TRect& r, uint32_t colour) {
 
 TBoardPrize BoardCodePrize(uint8_t code) {
   if (code == 0) return TBoardPrize{};
-  if (code <= 30) return FromTable(kTableA, code, false);
-  if (code <= 60) return FromTable(kTableB, code - 30, false);
-  if (code <= 90) return FromTable(kTableC, code - 60, false);
-  return FromTable(kTableD, code - 90, true);
+  if (code <= 30) return WheelFromTable(kWheelTableA, code, false);
+  if (code <= 60) return WheelFromTable(kWheelTableB, code - 30, false);
+  if (code <= 90) return WheelFromTable(kWheelTableC, code - 60, false);
+  return WheelFromTable(kWheelTableD, code - 90, true);
 }
 
 int BoardCodeMark(uint8_t code) {
@@ -143,8 +143,8 @@ int BoardCodeMark(uint8_t code) {
 
 void TFrameEffect::Setup(int picIndex, int32_t x, int32_t y) {
   PicIndex = picIndex;
-  const int32_t w = CachePicDB && picIndex != -1 ? CachePicDB->GetPicWidth(picIndex) : kCellSize;
-  const int32_t h = CachePicDB && picIndex != -1 ? CachePicDB->GetPicHeight(picIndex) : kCellSize;
+  const int32_t w = CachePicDB && picIndex != -1 ? CachePicDB->GetPicWidth(picIndex) : kWheelCellSize;
+  const int32_t h = CachePicDB && picIndex != -1 ? CachePicDB->GetPicHeight(picIndex) : kWheelCellSize;
   TopLeft = TPoint{x - 4, y - 4};
   BottomRight = TPoint{x + w - 4, y + h - 4};
   Counter = 0;
@@ -201,7 +201,7 @@ void TFrameEffect::Draw(const TDrawTarget& target) {
 TTurnGameForm::TTurnGameForm() {
   Name = "TTurnGameForm";
   SetVisible(false);
-  const int picture = Picture("Form_TurnGame");
+  const int picture = WheelPicture("Form_TurnGame");
   const int32_t width = CachePicDB && picture != -1 ? CachePicDB->GetPicWidth(picture) : 680;
   const int32_t height = CachePicDB && picture != -1 ? CachePicDB->GetPicHeight(picture) : 490;
   FormLeft = (800 - width) / 2;
@@ -210,8 +210,8 @@ TTurnGameForm::TTurnGameForm() {
   SetPicture("", FormLeft, FormTop, width, height, false, 0, 0, 0, 0);
   auto make = [this](const char* picture, int32_t x, TNotifyEvent click) {
     TSe_FixedButton* button = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-    button->SetPicture(picture, x, 435, kButtonWidth, kButtonHeight, true, 0, 0, kButtonWidth,
-                       kButtonHeight);
+    button->SetPicture(picture, x, 435, kWheelButtonWidth, kWheelButtonHeight, true, 0, 0, kWheelButtonWidth,
+                       kWheelButtonHeight);
     button->OnMouseUp = std::move(click);
     return button;
   };
@@ -220,7 +220,7 @@ TTurnGameForm::TTurnGameForm() {
   StartButton = make("Btn_TGStart", 299, [this] { StartClick(); });
   ReFillButton = make("Btn_TGReFill_1", 432, nullptr);
   ReFillButton->SetVisible(false);
-  const int exitPic = Picture("Poke_Exit_Btn");
+  const int exitPic = WheelPicture("Poke_Exit_Btn");
   const int32_t exitWidth = CachePicDB && exitPic != -1 ? CachePicDB->GetPicWidth(exitPic) : 0;
   const int32_t exitHeight =
       CachePicDB && exitPic != -1 ? CachePicDB->GetPicHeight(exitPic) / 3 : 0;
@@ -257,7 +257,7 @@ void TTurnGameForm::ResetBoard() {
     cell.Item = 0;
     cell.Name.clear();
   }
-  const platform::TDateTime now = Now();
+  const platform::TDateTime now = WheelNow();
   StepTime = now;
   BlinkTime = now;
   ShowTime = now;
@@ -273,7 +273,7 @@ void TTurnGameForm::Prepare() {
   ResetBoard();
   WheelState = 0;
   for (TSe_FixedButton* b : {RefreshButton, DoubleButton, StartButton, ExitButton})
-    ShowButton(b, false);
+    WheelShowButton(b, false);
   SetVisible(true);
 }
 
@@ -292,9 +292,9 @@ void TTurnGameForm::Show() {
   PaidWith = 0;
   RowCycle = 1;
   for (TSe_FixedButton* b : {RefreshButton, DoubleButton, StartButton, ExitButton})
-    ShowButton(b, true);
+    WheelShowButton(b, true);
   if (FConnect) FConnect->SedMessage(34, 1, 0);
-  if (TSe_GrBasic* topUp = RegisteredWindow(kTopUpWindow)) topUp->Top = 70;
+  if (TSe_GrBasic* topUp = RegisteredWindow(kWheelTopUpWindow)) topUp->Top = 70;
 }
 
 void TTurnGameForm::Hide() {
@@ -307,8 +307,8 @@ void TTurnGameForm::SetCell(int cell, uint8_t code, const TBoardPrize& prize, bo
   RTGPrizeRd& c = Ring[static_cast<size_t>(cell)];
   c.Item = prize.Item;
   c.Count = prize.Count;
-  c.Name = ItemName(prize.Item);
-  c.Icon = ItemIcon(prize.Item);
+  c.Name = WheelItemName(prize.Item);
+  c.Icon = WheelItemIcon(prize.Item);
   const int mark = BoardCodeMark(code);
   if (mark == 0 || prize.Item == 0) return;
   // The next free side slot of the mark: 1 for A, 2..3 for B, 4..6 for C.
@@ -328,7 +328,7 @@ void TTurnGameForm::SetCell(int cell, uint8_t code, const TBoardPrize& prize, bo
     row.Item = c.Item;
     row.Count = countInRow ? c.Count : 0;
     const char* marker = mark == 1 ? "Icon_TGPrize_A" : mark == 2 ? "Icon_TGPrize_B" : "Icon_TGPrize_C";
-    Frames[static_cast<size_t>(slot)].Setup(Picture(marker), c.X, c.Y);
+    Frames[static_cast<size_t>(slot)].Setup(WheelPicture(marker), c.X, c.Y);
     return;
   }
 }
@@ -355,20 +355,20 @@ void TTurnGameForm::RevBoardItems(const std::array<uint8_t, kWheelCells>& codes,
 
 void TTurnGameForm::RevDoubleAnswer(uint8_t result) {
   if (result == 0) {
-    ShowButton(DoubleButton, true);
-    SystemNotice("物品欄不夠，不能使用加倍"_b5, kNoticeMs);
+    WheelShowButton(DoubleButton, true);
+    SystemNotice("物品欄不夠，不能使用加倍"_b5, kWheelNoticeMs);
   } else if (result == 1) {
     Doubled = true;
   }
 }
 
 void TTurnGameForm::RevBusy(uint8_t flag) {
-  if (flag == 1) SystemNotice("伺服器忙碌中"_b5, kBusyMs);
+  if (flag == 1) SystemNotice("伺服器忙碌中"_b5, kWheelBusyMs);
 }
 
 void TTurnGameForm::RevPayResult() {
   MidNotice(PayKind == 1 ? std::string("點數不足，請補充！"_b5) : std::string("代幣數不足喔"_b5),
-            kNoticeMs);
+            kWheelNoticeMs);
   ShowTurnButtons();
   Paid = false;
   PayKind = 0;
@@ -390,21 +390,21 @@ void TTurnGameForm::RevSpinResult(uint8_t stopCell, uint8_t count) {
   PrizeName = cell.Name;
   PrizeCount = count;
   PayKind = 0;
-  PrizeSound = kPrizeSound;
+  PrizeSound = kWheelPrizeSound;
   GrandPrize = false;
   HighlightRow = 0;
   for (int r = 1; r <= kWheelRows; ++r) {
     const RTGPrizeRd& side = Side[static_cast<size_t>(r)];
     if (side.Item == 0 || side.Item != cell.Item) continue;
     GrandPrize = true;
-    PrizeSound = kGrandPrizeSound;
+    PrizeSound = kWheelGrandPrizeSound;
     for (size_t i = 0; i < Lights.size(); ++i) {
       Lights[i] = std::make_unique<TLight>();
       TLightSetup setup;
       setup.Name = "S40003";
       setup.FrameInterval = 100;
-      setup.X = kShowLightPos[i].X;
-      setup.Y = kShowLightPos[i].Y;
+      setup.X = kWheelShowLightPos[i].X;
+      setup.Y = kWheelShowLightPos[i].Y;
       setup.Alpha = 255;
       setup.FramesInStrip = 1;
       setup.FirstFrame = 1;
@@ -427,7 +427,7 @@ void TTurnGameForm::ChoosePayment() {
     GameTalkMsgForm->SetModal(false);
     GameTalkMsgForm->SetSpeaker(static_cast<const THuman*>(g_Player), 0, 0);
     const std::string text =
-        EventDoubles()
+        WheelEventDoubles()
             ? std::string(
                   "活動期間使用#R歡樂代幣、遊樂代幣/#R進行遊戲所獲得的數量，不會加倍喔。請選擇消費方式？"_b5)
             : std::string("請選擇消費方式？"_b5);
@@ -440,13 +440,13 @@ void TTurnGameForm::ChoosePayment() {
     return;
   }
   if (!HasFreeBagCell()) {
-    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kNoticeMs);
+    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kWheelNoticeMs);
     return;
   }
   PaidWith = 1;
   if (!GameTalkMsgForm) return;
   GameTalkMsgForm->SetModal(false);
-  GameTalkMsgForm->ShowQuestion("剩餘點數:"_b5 + CountText(StoredPoints()) + "\r" +
+  GameTalkMsgForm->ShowQuestion("剩餘點數:"_b5 + CountText(WheelStoredPoints()) + "\r" +
                                     "轉轉樂1次需要點數15點！\r請問是否繼續？"_b5,
                                 true, false,
                                 [] {
@@ -457,13 +457,13 @@ void TTurnGameForm::ChoosePayment() {
 
 void TTurnGameForm::PaymentChosen(int line) {
   if (!HasFreeBagCell()) {
-    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kNoticeMs);
+    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kWheelNoticeMs);
     return;
   }
   if (!Se_TalkMsgFormPlus || line < 0 || line > 2) return;
   Se_TalkMsgFormPlus->SetModal(false);
   if (line == 0) {
-    Se_TalkMsgFormPlus->ShowQuestion("剩餘點數:"_b5 + CountText(StoredPoints()) + "\r" +
+    Se_TalkMsgFormPlus->ShowQuestion("剩餘點數:"_b5 + CountText(WheelStoredPoints()) + "\r" +
                                          "轉轉樂1次需要點數15點！\r請問是否繼續？"_b5,
                                      true, false,
                                      [] {
@@ -483,61 +483,61 @@ void TTurnGameForm::PaymentChosen(int line) {
 }
 
 void TTurnGameForm::PayWithPoints() {
-  if (!GameRuns()) return;
-  if (StoredPoints() < kPointsPrice) {
-    SystemNotice("點數不足，請補充！"_b5, kNoticeMs);
+  if (!WheelGameRuns()) return;
+  if (WheelStoredPoints() < kWheelPointsPrice) {
+    SystemNotice("點數不足，請補充！"_b5, kWheelNoticeMs);
     return;
   }
-  if ((EventDoubles() && CountFreeBagSlots() < kEventFreeCells) || !HasFreeBagCell()) {
-    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kNoticeMs);
+  if ((WheelEventDoubles() && CountFreeBagSlots() < kWheelEventFreeCells) || !HasFreeBagCell()) {
+    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kWheelNoticeMs);
     return;
   }
   PayKind = 1;
-  PlayMusic(kMusic, false);
+  PlayMusic(kWheelMusic, false);
   Paid = true;
   if (FConnect) FConnect->SedMessage(kWheelMajor, kWheelSub, 3);
   PaidWith = 1;
 }
 
 void TTurnGameForm::PayWithTokens(uint16_t token) {
-  if (!GameRuns()) return;
-  if (CountItem(token) < kTokenPrice) {
-    SystemNotice("代幣數不足喔"_b5, kNoticeMs);
+  if (!WheelGameRuns()) return;
+  if (CountItem(token) < kWheelTokenPrice) {
+    SystemNotice("代幣數不足喔"_b5, kWheelNoticeMs);
     return;
   }
-  if ((EventDoubles() && CountFreeBagSlots() < kEventFreeCells) || !HasFreeBagCell()) {
-    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kNoticeMs);
+  if ((WheelEventDoubles() && CountFreeBagSlots() < kWheelEventFreeCells) || !HasFreeBagCell()) {
+    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kWheelNoticeMs);
     return;
   }
   PayKind = token == kJoyToken ? 3 : 2;
-  PlayMusic(kMusic, false);
+  PlayMusic(kWheelMusic, false);
   Paid = true;
   if (FConnect) FConnect->SedMessage(kWheelMajor, kWheelSub, 4);
   PaidWith = 2;
-  ShowButton(DoubleButton, false);
+  WheelShowButton(DoubleButton, false);
 }
 
 bool TTurnGameForm::CheckTurn() {
   const int factor = Doubled ? 2 : 1;
-  if (PayKind == 1 && StoredPoints() < kPointsPrice * factor) {
-    SystemNotice("點數不足，請補充！"_b5, kNoticeMs);
+  if (PayKind == 1 && WheelStoredPoints() < kWheelPointsPrice * factor) {
+    SystemNotice("點數不足，請補充！"_b5, kWheelNoticeMs);
     return false;
   }
   if ((PayKind == 2 || PayKind == 3) &&
-      CountItem(PayKind == 3 ? kJoyToken : kPlayToken) < kTokenPrice * factor) {
-    SystemNotice("代幣數不足喔"_b5, kNoticeMs);
+      CountItem(PayKind == 3 ? kJoyToken : kPlayToken) < kWheelTokenPrice * factor) {
+    SystemNotice("代幣數不足喔"_b5, kWheelNoticeMs);
     return false;
   }
-  const int cells = factor * (EventDoubles() ? 2 : 1);
+  const int cells = factor * (WheelEventDoubles() ? 2 : 1);
   if (CountFreeBagSlots() < cells) {
-    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kNoticeMs);
+    SystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kWheelNoticeMs);
     return false;
   }
   return true;
 }
 
 bool TTurnGameForm::ButtonUsable(const TSe_FixedButton* button) const {
-  return !TopUpShown() && SportManage && SportManage->Op() != 0 && button && button->Visible;
+  return !WheelTopUpShown() && SportManage && SportManage->Op() != 0 && button && button->Visible;
 }
 
 void TTurnGameForm::RefreshClick() {
@@ -556,8 +556,8 @@ void TTurnGameForm::DoubleClick() {
     return;
   }
   if (PaidWith != 1) return;
-  if (StoredPoints() < kDoublePoints) {
-    SystemNotice("點數不足，請補充！"_b5, kNoticeMs);
+  if (WheelStoredPoints() < kWheelDoublePoints) {
+    SystemNotice("點數不足，請補充！"_b5, kWheelNoticeMs);
     return;
   }
   if (DoubleUsed) {
@@ -579,7 +579,7 @@ void TTurnGameForm::DoDouble() {
     Doubled = false;
     return;
   }
-  ShowButton(DoubleButton, false);
+  WheelShowButton(DoubleButton, false);
   if (FConnect) FConnect->SedMessage(kWheelMajor, kWheelSub, 2);
   DoubleUsed = true;
 }
@@ -591,17 +591,17 @@ void TTurnGameForm::StartClick() {
     return;
   }
   if (!CheckTurn()) return;
-  for (TSe_FixedButton* b : {StartButton, RefreshButton, DoubleButton}) ShowButton(b, false);
+  for (TSe_FixedButton* b : {StartButton, RefreshButton, DoubleButton}) WheelShowButton(b, false);
   if (FConnect) FConnect->SedMessage(kPrizeMajor, kTurnWheelOp, 0);
 }
 
 void TTurnGameForm::ShowTurnButtons() {
-  for (TSe_FixedButton* b : {StartButton, RefreshButton, DoubleButton}) ShowButton(b, true);
+  for (TSe_FixedButton* b : {StartButton, RefreshButton, DoubleButton}) WheelShowButton(b, true);
 }
 
 void TTurnGameForm::AnnouncePrize() {
   SystemNotice("恭喜您獲得"_b5 + CountText(PrizeCount) + " 個 "_b5 + "[" + PrizeName + "]",
-               kNoticeMs);
+               kWheelNoticeMs);
   if (!PrizeSound.empty()) PlaySoundFile(PrizeSound);
 }
 
@@ -614,14 +614,14 @@ void TTurnGameForm::EndTurn() {
   HighlightRow = 0;
   if (GrandPrize) {
     ShowLights = true;
-    ShowTime = Now();
+    ShowTime = WheelNow();
     GrandPrize = false;
     HighlightRow = MatchedRow;
   }
 }
 
 void TTurnGameForm::ExitClick() {
-  platform::GetClock().Sleep(kPauseMs);
+  platform::GetClock().Sleep(kWheelPauseMs);
   StopMusic();
   if (SportManage) SportManage->LeaveGame(0);
   if (CH_GameStartForm) CH_GameStartForm->Hide();
@@ -634,8 +634,8 @@ void TTurnGameForm::ExitClick() {
 
 void TTurnGameForm::AnimateLight(const TDrawTarget& target) {
   if (WheelState == 2 && IsMsElapsed(static_cast<uint32_t>(std::max(StepMs, 0)), StepTime)) {
-    PlaySoundFile(kStepSound);
-    StepTime = Now();
+    PlaySoundFile(kWheelStepSound);
+    StepTime = WheelNow();
     HighlightRow = static_cast<uint8_t>(HighlightRow >= kWheelRows ? 1 : HighlightRow + 1);
     if (StepCount < 5) {
       StepMs = std::max(StepMs - 100, 0);
@@ -650,14 +650,14 @@ void TTurnGameForm::AnimateLight(const TDrawTarget& target) {
     if (was <= 1) EndTurn();
   }
   if (WheelState == 1 && IsMsElapsed(static_cast<uint32_t>(BlinkMs), BlinkTime)) {
-    BlinkTime = Now();
+    BlinkTime = WheelNow();
     BlinkPhase ^= 1;
   }
   const bool lit = WheelState == 2 || (WheelState == 1 && BlinkPhase == 0);
-  const int light = Picture("Icon_TGGetPrize");
+  const int light = WheelPicture("Icon_TGGetPrize");
   if (lit && CachePicDB && light != -1) {
     const TPoint at = CellPos(LightCell);
-    CachePicDB->DrawPicRectToBuf(light, at.X - 8, at.Y - 8, Bounds(0, 0, kLightSize, kLightSize),
+    CachePicDB->DrawPicRectToBuf(light, at.X - 8, at.Y - 8, Bounds(0, 0, kWheelLightSize, kWheelLightSize),
                                  target);
   }
 }
@@ -665,12 +665,12 @@ void TTurnGameForm::AnimateLight(const TDrawTarget& target) {
 void TTurnGameForm::DrawGrandPrize(const TDrawTarget& target) {
   if (!ShowLights) return;
   // The show ends once every light has had its frames: the last one starts before it may end.
-  const bool allStarted = ShowMask == kAllLights;
-  if (ShowMask != kAllLights && IsMsElapsed(static_cast<uint32_t>(ShowDelayMs), ShowTime)) {
-    ShowTime = Now();
+  const bool allStarted = ShowMask == kWheelAllLights;
+  if (ShowMask != kWheelAllLights && IsMsElapsed(static_cast<uint32_t>(ShowDelayMs), ShowTime)) {
+    ShowTime = WheelNow();
     ShowDelayMs += 200;
     ShowMask = static_cast<uint8_t>((ShowMask << 1) | 1);
-    PlaySoundFile(kShowLightSound);
+    PlaySoundFile(kWheelShowLightSound);
   }
   bool running = false;
   for (size_t i = 0; i < Lights.size(); ++i) {
@@ -691,9 +691,9 @@ void TTurnGameForm::DrawGrandPrize(const TDrawTarget& target) {
 void TTurnGameForm::DrawFrame() {
   if (!Visible) return;
   const TDrawTarget target = FrameTarget();
-  const int picture = Picture("Form_TurnGame");
+  const int picture = WheelPicture("Form_TurnGame");
   if (CachePicDB && picture != -1) CachePicDB->DrawPicToBuf(picture, FormLeft, FormTop, target);
-  const int unknown = Picture("Icon_UnKnow");
+  const int unknown = WheelPicture("Icon_UnKnow");
   const int shift = WheelState != 0 ? 4 : 0;
   for (int cell = 1; cell <= kWheelCells; ++cell) {
     const RTGPrizeRd& c = Ring[static_cast<size_t>(cell)];
@@ -708,7 +708,7 @@ void TTurnGameForm::DrawFrame() {
                {DoubleButton, "Icon_TGDouble_G"},
                {StartButton, "Icon_TGStart_G"}};
   for (const auto& g : greys) {
-    const int grey = Picture(g.Grey);
+    const int grey = WheelPicture(g.Grey);
     if (!g.Button->Visible && CachePicDB && grey != -1)
       CachePicDB->DrawPicToBuf(grey, FormLeft + g.Button->Left, FormTop + g.Button->Top, target);
   }
@@ -720,7 +720,7 @@ void TTurnGameForm::DrawFrame() {
   }
   for (TFrameEffect& f : Frames) f.Draw(target);
   AnimateLight(target);
-  const int x2 = Picture("Icon_X2");
+  const int x2 = WheelPicture("Icon_X2");
   if (Doubled && BlinkPhase == 0 && CachePicDB && x2 != -1)
     CachePicDB->DrawPicToBuf(x2, 187, 293, target);
   DrawGrandPrize(target);
@@ -730,11 +730,11 @@ void TTurnGameForm::DrawTexts() {
   if (!Visible || (WheelState != 1 && WheelState != 2)) return;
   const TDrawTarget target = FrameTarget();
   TTextStyle rows;
-  rows.Foreground = kRowNameColour;
+  rows.Foreground = kWheelRowNameColour;
   rows.WrapWidth = 160;
   for (int r = 1; r <= kWheelRows; ++r)
     DrawText(target, FormLeft + 440, FormTop + 54 + 46 * r, Rows[static_cast<size_t>(r)].Name, rows);
-  DrawText(target, FormLeft + 510, FormTop + 385, CountText(StoredPoints()), TTextStyle{});
+  DrawText(target, FormLeft + 510, FormTop + 385, CountText(WheelStoredPoints()), TTextStyle{});
   TTextStyle counts;
   counts.WrapWidth = 16;
   for (int cell = 1; cell <= kWheelCells; ++cell) {
@@ -745,7 +745,7 @@ void TTurnGameForm::DrawTexts() {
     const RTGPrizeRd& c = Ring[HoverCell];
     const TRect box = Bounds(c.X + 40, c.Y, static_cast<int32_t>(c.Name.size()) * 8 + 20, 25);
     kx_Clipper_Alpha_Fill(target, box, kx_ARGB(200, 0x3D, 0x8A, 0xF9));
-    Frame(target, box, kx_ARGB(255, 0, 0, 0x80));
+    WheelFrame(target, box, kx_ARGB(255, 0, 0, 0x80));
     DrawText(target, c.X + 50, c.Y + 5, c.Name, TTextStyle{});
   }
 }
@@ -755,14 +755,14 @@ void TTurnGameForm::MouseMoveAt(int32_t x, int32_t y) {
   HoverCell = 0;
   for (int cell = 1; cell <= kWheelCells; ++cell) {
     const RTGPrizeRd& c = Ring[static_cast<size_t>(cell)];
-    if (x >= c.X && x <= c.X + kCellSize && y >= c.Y && y <= c.Y + kCellSize)
+    if (x >= c.X && x <= c.X + kWheelCellSize && y >= c.Y && y <= c.Y + kWheelCellSize)
       HoverCell = static_cast<uint8_t>(cell);
   }
   HoverRow = 0;
   for (int r = 1; r <= kWheelRows; ++r) {
     const int32_t rx = FormLeft + 590;
     const int32_t ry = FormTop + 45 + 46 * r;
-    if (x >= rx && x <= rx + kRowCellSize && y >= ry && y <= ry + kRowCellSize)
+    if (x >= rx && x <= rx + kWheelRowCellSize && y >= ry && y <= ry + kWheelRowCellSize)
       HoverRow = static_cast<uint8_t>(r);
   }
 }
@@ -861,7 +861,7 @@ void InstallTurnWheelMessages(TFConnect& connect) {
   connect.RegisterHandler(kPrizeMajor, kTurnWheelOp,
                           [](const TMessageContext&, TMessageView& message) {
                             TTurnGameForm* form = TurnGameForm;
-                            if (!form || !GameRuns()) return;
+                            if (!form || !WheelGameRuns()) return;
                             const uint8_t kind = message.ReadByte();
                             if (message.IsShort()) return;
                             if (kind == 2) {
