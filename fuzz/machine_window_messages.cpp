@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FrameBuffer = frame.data();
   auto manage = std::make_unique<TSportManage>();
   SportManage = manage.get();
-  InstallCapsule(*manage);
+  InstallCapsuleMachines(*manage);
   InstallSlots(*manage);
   InstallTurnWheel(*manage);
   auto wheel = std::make_unique<TTurnGameForm>();

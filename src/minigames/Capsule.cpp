@@ -649,7 +649,7 @@ void TTrunEggForm::Hide() {
 
 // --- installation ---
 
-void InstallCapsule(TSportManage& manage) {
+void InstallCapsuleMachines(TSportManage& manage) {
   for (const uint8_t op : {kCapsuleOp, kCapsule2Op}) {
     TSportOp& row = manage.Row(op);
     row.Make = [op](const TSportStart&) -> std::unique_ptr<TBaseSport> {
@@ -676,11 +676,11 @@ void InstallCapsule(TSportManage& manage) {
   }
 }
 
-void InstallCapsuleWindow() {
+void InstallCapsuleMachineWindow() {
   SetWindowMaker("TTrunEggForm", TrunEggForm);
 }
 
-void InstallCapsuleMessages(TFConnect& connect) {
+void InstallCapsuleMachineMessages(TFConnect& connect) {
   for (const uint8_t op : {kCapsuleOp, kCapsule2Op}) {
     connect.RegisterBuilder(kPrizeMajor, op, [op](TMessageWriter& m, uint8_t, int32_t) {
       TTrunEggGame* capsule = EggRunningCapsule();

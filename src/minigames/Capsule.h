@@ -149,6 +149,6 @@ std::string MachineItemName(int32_t itemId);
 std::string GetInlayHint(int32_t itemId);
 
 // The rows of ops 6 and 22, the window's loader entry and the capsule messages.
-void InstallCapsule(TSportManage& manage);
-void InstallCapsuleWindow();
-void InstallCapsuleMessages(TFConnect& connect);
+void InstallCapsuleMachines(TSportManage& manage);
+void InstallCapsuleMachineWindow();
+void InstallCapsuleMachineMessages(TFConnect& connect);

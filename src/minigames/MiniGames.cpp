@@ -79,7 +79,7 @@ void InstallMiniGames() {
                                          InstallThrowGame(*SportManage);
                                          InstallLuckyCatch(*SportManage);
                                          InstallPumpkin(*SportManage);
-                                         InstallCapsule(*SportManage);
+                                         InstallCapsuleMachines(*SportManage);
                                          InstallSlots(*SportManage);
                                          InstallTurnWheel(*SportManage);
                                        },
@@ -95,7 +95,7 @@ void InstallMiniGames() {
   InstallDigHoleWindow();
   InstallLuckyCatchWindow();
   InstallPumpkinWindow();
-  InstallCapsuleWindow();
+  InstallCapsuleMachineWindow();
   InstallTurnWheelWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
@@ -160,7 +160,7 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallSpinnerMessages(connect);
   InstallPokeMessages(connect);
   InstallDigHoleMessages(connect);
-  InstallCapsuleMessages(connect);
+  InstallCapsuleMachineMessages(connect);
   InstallSlotMessages(connect);
   InstallTurnWheelMessages(connect);
 }

@@ -26,7 +26,7 @@ class EggMachineFixture : public MiniGameFixture {
         {ItemOf(1, "nothing"), ItemOf(kPlayToken, "play token"), ItemOf(kJoyToken, "joy token"),
          ItemOf(kFiller, "stone"), bear, ItemOf(kCapsule2Prize2, "doll"), star,
          ItemOf(kSlotPrize0, "gem"), ItemOf(kSlotPrize1, "ruby")}));
-    InstallCapsule(manage);
+    InstallCapsuleMachines(manage);
     InstallSlots(manage);
   }
   void StartMachine(uint8_t op, int32_t points) {
