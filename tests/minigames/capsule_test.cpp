@@ -48,14 +48,14 @@ TEST_F(CapsuleTest, APlayPaysSendsTurnsDropsAndAnnounces) {
   const size_t before = shown.size();
   int frames = 0;
   while (c.Turning && frames++ < 100) {
-    Frame();
     eggForm.MachineButtonClick();
+    Frame();
   }
   EXPECT_TRUE(c.Dropping);
   EXPECT_TRUE(eggForm.MachineButton->Visible);
   while (c.Dropping && frames++ < 200) {
-    Frame();
     eggForm.MachineButtonClick();
+    Frame();
   }
   EXPECT_TRUE(Sent().empty());
   EXPECT_FALSE(c.Dropping);
@@ -71,6 +71,8 @@ TEST_F(CapsuleTest, TheHandleShowsFramesThreeToSevenThenTheCapsuleThirteenFrames
   StartMachine(kCapsuleOp, 100);
   TTrunEggGame& c = *Capsule();
   PayAndPress();
+  // The last turn lies far back: the handle moves on at the first frame.
+  h.clock.Advance(1000);
   Dispatch("47 06 01 01 01");
   std::vector<int32_t> handle;
   std::vector<int32_t> capsule;
