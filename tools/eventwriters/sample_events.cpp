@@ -18,6 +18,7 @@
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
+#include "eventwriters/sample_machine_hall.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_shops.h"
 #include "eventwriters/sample_task_giver.h"
@@ -87,6 +88,11 @@ TRE_Scene TownEvents() {
   games.Name = "game keeper";
   games.LinkedCount = 1;
   games.LinkedEvents[1] = kSampleGameKeeperEvent;
+  TRe_Npc& hall =
+      AddNpc(scene, kSampleMachineHallLook, 1, kSampleMachineHallX, kSampleMachineHallY);
+  hall.Name = "machine hall keeper";
+  hall.LinkedCount = 1;
+  hall.LinkedEvents[1] = kSampleMachineHallEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -157,6 +163,20 @@ TRE_Scene TownEvents() {
   corner.Entries[9] = TInteractEntry{0, kSampleGameKeeperLucky, 1, 3};
   corner.Entries[10] = TInteractEntry{0, kSampleGameKeeperThrow, 1, 3};
 
+  // The machine-hall keeper's question: its heading and a line per machine (the slot machine
+  // of ops 8 and 10 has two lines of one name).
+  TInteract& hallMenu = scene.Interacts.Make(++scene.Interacts.Count);
+  hallMenu.Id = kSampleMachineHallMenu;
+  hallMenu.MenuKind = 1;
+  hallMenu.EntryCount = 7;
+  hallMenu.Entries[1] = TInteractEntry{0, kSampleMachineHallQuestion, 1, 1};
+  hallMenu.Entries[2] = TInteractEntry{0, kSampleMachineHallCapsule, 1, 3};
+  hallMenu.Entries[3] = TInteractEntry{0, kSampleMachineHallCapsule2, 1, 3};
+  hallMenu.Entries[4] = TInteractEntry{0, kSampleMachineHallSlot, 1, 3};
+  hallMenu.Entries[5] = TInteractEntry{0, kSampleMachineHallSlot, 1, 3};
+  hallMenu.Entries[6] = TInteractEntry{0, kSampleMachineHallSlot3, 1, 3};
+  hallMenu.Entries[7] = TInteractEntry{0, kSampleMachineHallWheel, 1, 3};
+
   // The item store: a goods line for the herb and one for the red potion.
   TInteract& shop = scene.Interacts.Make(++scene.Interacts.Count);
   shop.Id = kSampleShopMenu;
@@ -199,6 +219,8 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 0).Label = "house";
   // Event 8, the game keeper's talk: a click on the keeper starts it.
   AddEvent(scene, 1).Label = "game corner";
+  // Event 9, the machine-hall keeper's talk: a click on the keeper starts it.
+  AddEvent(scene, 1).Label = "machine hall";
   return scene;
 }
 

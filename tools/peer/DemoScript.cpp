@@ -161,6 +161,7 @@ TDemoScript MakeDemoScript() {
   AddMailRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
+  AddMachineHallRules(script);
   return script;
 }
 
