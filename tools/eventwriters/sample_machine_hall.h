@@ -13,7 +13,7 @@ namespace eventwriters {
 // its menu.
 inline constexpr uint16_t kSampleMachineHallNpc = 12;
 inline constexpr uint16_t kSampleMachineHallLook = 10005;
-inline constexpr int32_t kSampleMachineHallX = 300;
+inline constexpr int32_t kSampleMachineHallX = 460;
 inline constexpr int32_t kSampleMachineHallY = 700;
 inline constexpr uint8_t kSampleMachineHallEvent = 9;
 inline constexpr uint16_t kSampleMachineHallTalk = 70;
