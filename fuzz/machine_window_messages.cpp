@@ -1,6 +1,6 @@
-// The capsule and slot machines' and the turn wheel's messages as the program installs them: 57 (start, end), 71
-// (the machines' replies) and the balance reply 35/4, with frames of the running machine
-// between them. Input: repeated [selector][length][bytes]: the bytes follow the major
+// The capsule and slot machines' and the turn wheel's messages as the program installs them: 57
+// (start, end), 71 (the machines' replies) and the balance reply 35/4, with frames of the running
+// machine between them. Input: repeated [selector][length][bytes]: the bytes follow the major
 // (sub-code first); selector % 3 picks 57, 71 or 35, and (selector / 3) % 4 frames run after the
 // message. After each record the handle and capsule frames stay within their pictures, the
 // reels on symbols 1..16, a blinking prize on the board's places, and the wheel's light on a

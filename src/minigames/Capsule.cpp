@@ -209,8 +209,8 @@ std::string TEggMachine::PointsQuestion() const {
 
 std::string TEggMachine::TokensQuestion(uint16_t token) const {
   const TEggPrice& p = EggPriceOf(op_);
-  return "剩餘代幣數:"_b5 + CountText(CountItem(token)) + "個"_b5 + "\r" + std::string(p.TokensText) +
-         CountText(p.Tokens) + "個\r請問是否繼續？"_b5;
+  return "剩餘代幣數:"_b5 + CountText(CountItem(token)) + "個"_b5 + "\r" +
+         std::string(p.TokensText) + CountText(p.Tokens) + "個\r請問是否繼續？"_b5;
 }
 
 namespace {
@@ -319,11 +319,13 @@ void TTrunEggGame::Draw() {
   }
   const TDrawTarget target = FrameTarget();
   FillMachineBlack(target);
-  if (CachePicDB && BackgroundPic != -1) CachePicDB->DrawJpg(BackgroundPic, 100, 15, 0, true, target);
+  if (CachePicDB && BackgroundPic != -1)
+    CachePicDB->DrawJpg(BackgroundPic, 100, 15, 0, true, target);
   const TPrizeTable table = PrizeTableOf(MachineOp());
   for (int i = 1; i <= kMachinePrizes; ++i) {
     const TPoint at = CapsulePrizePos(i);
-    if (CachePicDB && PrizeFramePic != -1) CachePicDB->DrawPicToBuf(PrizeFramePic, at.X, at.Y, target);
+    if (CachePicDB && PrizeFramePic != -1)
+      CachePicDB->DrawPicToBuf(PrizeFramePic, at.X, at.Y, target);
     const int32_t id = ::PrizeItem(table, i).value_or(0);
     const int icon = EggKnownItem(id) ? FItem->GetIconIndex(static_cast<uint16_t>(id)) : -1;
     if (CachePicDB && icon != -1) CachePicDB->DrawPicToBuf(icon, at.X + 6, at.Y + 6, target);
@@ -380,7 +382,8 @@ void TTrunEggGame::Animate() {
     return;
   }
   if (CachePicDB && CapsulePic != -1) {
-    const TRect source = Bounds(0, CapsuleFrame * kEggCapsuleHeight, kEggCapsuleWidth, kEggCapsuleHeight);
+    const TRect source =
+        Bounds(0, CapsuleFrame * kEggCapsuleHeight, kEggCapsuleWidth, kEggCapsuleHeight);
     CachePicDB->DrawPicRectToBuf(CapsulePic, 160, 421, source, target);
   }
   if (CapsuleFrame == kEggDropSoundFrame && !DropSoundPlayed) {
@@ -465,8 +468,8 @@ TTrunEggForm::TTrunEggForm() {
     hint->SetVisible(false);
   }
   LuckyStarButton = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-  LuckyStarButton->SetPicture("Btn_LuckyStar", 680, 50, kEggLuckyStarSize, kEggLuckyStarHeight, true, 0,
-                              0, kEggLuckyStarSize, kEggLuckyStarHeight);
+  LuckyStarButton->SetPicture("Btn_LuckyStar", 680, 50, kEggLuckyStarSize, kEggLuckyStarHeight,
+                              true, 0, 0, kEggLuckyStarSize, kEggLuckyStarHeight);
   LuckyStarButton->SetAnimation("Btn_LuckyStar", 0, 0, kEggLuckyStarSize, kEggLuckyStarHeight,
                                 kEggLuckyStarFrameMs, 1, 3);
   LuckyStarButton->SetHint("點擊滑鼠左鍵使用"_b5);
@@ -538,8 +541,7 @@ bool TTrunEggForm::CheckPayment() {
   const uint8_t kind = op == kSlot2Op ? kPayPoints : machine->PayKind;
   std::string refusal;
   if (kind == kPayPoints) {
-    const bool freeSpin =
-        IsSlotOp(op) && EggLucky7On() && g_Player->Lucky7Count >= kEggLucky7Free;
+    const bool freeSpin = IsSlotOp(op) && EggLucky7On() && g_Player->Lucky7Count >= kEggLucky7Free;
     if (machine->Points >= price.Points || freeSpin) return true;
     refusal = "點數不足，請補充！"_b5;
   } else if (kind == kPayPlayTokens || kind == kPayJoyTokens) {
@@ -690,8 +692,7 @@ void InstallCapsuleMachineMessages(TFConnect& connect) {
     });
     // Ops 6 and 22 share one object: a reply reaches the machine of its own op only.
     connect.RegisterHandler(kPrizeMajor, op, [op](const TMessageContext&, TMessageView& message) {
-      auto* capsule =
-          SportManage ? dynamic_cast<TTrunEggGame*>(SportManage->Game(op)) : nullptr;
+      auto* capsule = SportManage ? dynamic_cast<TTrunEggGame*>(SportManage->Game(op)) : nullptr;
       if (!capsule || capsule->MachineOp() != op) return;
       const uint8_t kind = message.ReadByte();
       if (message.IsShort()) return;

@@ -115,7 +115,8 @@ void TSlotmachGame::Draw() {
     MusicOn = true;
   }
   const TDrawTarget target = FrameTarget();
-  if (CachePicDB && BackgroundPic != -1) CachePicDB->DrawJpg(BackgroundPic, 70, 25, 0, true, target);
+  if (CachePicDB && BackgroundPic != -1)
+    CachePicDB->DrawJpg(BackgroundPic, 70, 25, 0, true, target);
   const TPrizeTable table = PrizeTableOf(MachineOp());
   for (int i = 1; i <= kMachinePrizes; ++i) {
     const int32_t id = ::PrizeItem(table, i).value_or(0);
@@ -127,10 +128,9 @@ void TSlotmachGame::Draw() {
   for (int r = 0; r < kReels; ++r) {
     const int32_t symbol = ReelPos[static_cast<size_t>(r)];
     if (CachePicDB && RingPic != -1)
-      CachePicDB->DrawPicRectToBuf(RingPic, kReelPos[r].X, kReelPos[r].Y,
-                                   Bounds(0, (symbol - 1) * kReelSymbolHeight, kReelSymbolWidth,
-                                          kReelSymbolHeight),
-                                   target);
+      CachePicDB->DrawPicRectToBuf(
+          RingPic, kReelPos[r].X, kReelPos[r].Y,
+          Bounds(0, (symbol - 1) * kReelSymbolHeight, kReelSymbolWidth, kReelSymbolHeight), target);
   }
   AnimateReels();
   DrawBanner();
@@ -157,7 +157,8 @@ void TSlotmachGame::AnimateReels() {
       if (CachePicDB && RingPic != -1)
         CachePicDB->DrawPicRectToBuf(
             RingPic, kReelPos[r].X, kReelPos[r].Y,
-            Bounds(0, (ReelPos[i] - 1) * kReelSymbolHeight, kReelSymbolWidth, kReelSymbolHeight), target);
+            Bounds(0, (ReelPos[i] - 1) * kReelSymbolHeight, kReelSymbolWidth, kReelSymbolHeight),
+            target);
       if (IsTickElapsed(kStopDelays[i], SpinStart) && ReelPos[i] == ReelStop[i]) {
         ReelStopped[i] = true;
         if (r == kReels - 1) StopSoundEffect(0);
@@ -214,7 +215,8 @@ void TSlotmachGame::DrawBanner() {
   }
   const int64_t d = platform::TickElapsed(ReelNow(), BannerStart) / kReelBannerMsPerPixel;
   if (d < height)
-    CachePicDB->DrawPicRectToBuf(BannerPic, kReelBannerAt.X, kReelBannerAt.Y + static_cast<int32_t>(d),
+    CachePicDB->DrawPicRectToBuf(BannerPic, kReelBannerAt.X,
+                                 kReelBannerAt.Y + static_cast<int32_t>(d),
                                  Bounds(0, 0, width, height - static_cast<int32_t>(d)), target);
 }
 
@@ -253,8 +255,8 @@ void TSlotmachGame::StartPlay() {
   if (FConnect) FConnect->SedMessage(kPrizeMajor, MachineOp(), 0);
 }
 
-void TSlotmachGame::RevResult(uint8_t kind, uint8_t index,
-                              const std::array<uint8_t, kReels>& stops, uint8_t count) {
+void TSlotmachGame::RevResult(uint8_t kind, uint8_t index, const std::array<uint8_t, kReels>& stops,
+                              uint8_t count) {
   if (kind == 2) {
     SystemNotice("點數不足，請補充！"_b5, kReelNoticeMs);
     Announced = true;

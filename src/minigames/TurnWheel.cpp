@@ -54,12 +54,12 @@ constexpr uint8_t kWheelAllLights = 7;
 // The code tables' items, entry 1 first; every entry counts 1 but D's second (2).
 constexpr int32_t kWheelTableA[] = {34238, 34165, 30296, 21172, 21173};
 constexpr int32_t kWheelTableB[] = {34189, 34243, 34244, 34245, 34247,
-                               25571, 25570, 25569, 25568, 25567};
+                                    25571, 25570, 25569, 25568, 25567};
 constexpr int32_t kWheelTableC[] = {25164, 25166, 25168, 25170, 34104,
-                               25176, 25177, 25178, 25179, 25180};
+                                    25176, 25177, 25178, 25179, 25180};
 constexpr int32_t kWheelTableD[] = {32162, 33031, 34022, 34015, 34157, 34158, 34175,
-                               34176, 34177, 25186, 25187, 25188, 25189, 25190,
-                               25154, 25156, 25158, 25160, 25162, 34137};
+                                    34176, 34177, 25186, 25187, 25188, 25189, 25190,
+                                    25154, 25156, 25158, 25160, 25162, 34137};
 
 template <size_t N>
 TBoardPrize WheelFromTable(const int32_t (&table)[N], int entry, bool secondCountsTwo) {
@@ -143,8 +143,10 @@ int BoardCodeMark(uint8_t code) {
 
 void TFrameEffect::Setup(int picIndex, int32_t x, int32_t y) {
   PicIndex = picIndex;
-  const int32_t w = CachePicDB && picIndex != -1 ? CachePicDB->GetPicWidth(picIndex) : kWheelCellSize;
-  const int32_t h = CachePicDB && picIndex != -1 ? CachePicDB->GetPicHeight(picIndex) : kWheelCellSize;
+  const int32_t w =
+      CachePicDB && picIndex != -1 ? CachePicDB->GetPicWidth(picIndex) : kWheelCellSize;
+  const int32_t h =
+      CachePicDB && picIndex != -1 ? CachePicDB->GetPicHeight(picIndex) : kWheelCellSize;
   TopLeft = TPoint{x - 4, y - 4};
   BottomRight = TPoint{x + w - 4, y + h - 4};
   Counter = 0;
@@ -210,8 +212,8 @@ TTurnGameForm::TTurnGameForm() {
   SetPicture("", FormLeft, FormTop, width, height, false, 0, 0, 0, 0);
   auto make = [this](const char* picture, int32_t x, TNotifyEvent click) {
     TSe_FixedButton* button = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-    button->SetPicture(picture, x, 435, kWheelButtonWidth, kWheelButtonHeight, true, 0, 0, kWheelButtonWidth,
-                       kWheelButtonHeight);
+    button->SetPicture(picture, x, 435, kWheelButtonWidth, kWheelButtonHeight, true, 0, 0,
+                       kWheelButtonWidth, kWheelButtonHeight);
     button->OnMouseUp = std::move(click);
     return button;
   };
@@ -327,7 +329,9 @@ void TTurnGameForm::SetCell(int cell, uint8_t code, const TBoardPrize& prize, bo
     row.Icon = c.Icon;
     row.Item = c.Item;
     row.Count = countInRow ? c.Count : 0;
-    const char* marker = mark == 1 ? "Icon_TGPrize_A" : mark == 2 ? "Icon_TGPrize_B" : "Icon_TGPrize_C";
+    const char* marker = mark == 1   ? "Icon_TGPrize_A"
+                         : mark == 2 ? "Icon_TGPrize_B"
+                                     : "Icon_TGPrize_C";
     Frames[static_cast<size_t>(slot)].Setup(WheelPicture(marker), c.X, c.Y);
     return;
   }
@@ -431,12 +435,11 @@ void TTurnGameForm::ChoosePayment() {
             ? std::string(
                   "活動期間使用#R歡樂代幣、遊樂代幣/#R進行遊戲所獲得的數量，不會加倍喔。請選擇消費方式？"_b5)
             : std::string("請選擇消費方式？"_b5);
-    GameTalkMsgForm->ShowSelectList(
-        text, "點數\r遊樂代幣\r歡樂代幣"_b5, false, false,
-        [](int32_t line) {
-          if (TurnGameForm) TurnGameForm->PaymentChosen(line);
-        },
-        {});
+    GameTalkMsgForm->ShowSelectList(text, "點數\r遊樂代幣\r歡樂代幣"_b5, false, false,
+                                    [](int32_t line) {
+                                      if (TurnGameForm) TurnGameForm->PaymentChosen(line);
+                                    },
+                                    {});
     return;
   }
   if (!HasFreeBagCell()) {
@@ -473,8 +476,8 @@ void TTurnGameForm::PaymentChosen(int line) {
     return;
   }
   const uint16_t token = line == 1 ? kPlayToken : kJoyToken;
-  Se_TalkMsgFormPlus->ShowQuestion("剩餘代幣數:"_b5 + CountText(CountItem(token)) + "個"_b5 +
-                                       "\r" + "轉轉樂1次需要點數3個\r請問是否繼續？"_b5,
+  Se_TalkMsgFormPlus->ShowQuestion("剩餘代幣數:"_b5 + CountText(CountItem(token)) + "個"_b5 + "\r" +
+                                       "轉轉樂1次需要點數3個\r請問是否繼續？"_b5,
                                    true, false,
                                    [token] {
                                      if (TurnGameForm) TurnGameForm->PayWithTokens(token);
@@ -657,8 +660,8 @@ void TTurnGameForm::AnimateLight(const TDrawTarget& target) {
   const int light = WheelPicture("Icon_TGGetPrize");
   if (lit && CachePicDB && light != -1) {
     const TPoint at = CellPos(LightCell);
-    CachePicDB->DrawPicRectToBuf(light, at.X - 8, at.Y - 8, Bounds(0, 0, kWheelLightSize, kWheelLightSize),
-                                 target);
+    CachePicDB->DrawPicRectToBuf(light, at.X - 8, at.Y - 8,
+                                 Bounds(0, 0, kWheelLightSize, kWheelLightSize), target);
   }
 }
 
@@ -733,7 +736,8 @@ void TTurnGameForm::DrawTexts() {
   rows.Foreground = kWheelRowNameColour;
   rows.WrapWidth = 160;
   for (int r = 1; r <= kWheelRows; ++r)
-    DrawText(target, FormLeft + 440, FormTop + 54 + 46 * r, Rows[static_cast<size_t>(r)].Name, rows);
+    DrawText(target, FormLeft + 440, FormTop + 54 + 46 * r, Rows[static_cast<size_t>(r)].Name,
+             rows);
   DrawText(target, FormLeft + 510, FormTop + 385, CountText(WheelStoredPoints()), TTextStyle{});
   TTextStyle counts;
   counts.WrapWidth = 16;
@@ -830,34 +834,35 @@ void InstallTurnWheelMessages(TFConnect& connect) {
     m.Byte(TurnGameForm->PayKind);
     return true;
   });
-  connect.RegisterHandler(kWheelMajor, kWheelSub, [](const TMessageContext&, TMessageView& message) {
-    TTurnGameForm* form = TurnGameForm;
-    if (!form) return;
-    const uint8_t kind = message.ReadByte();
-    if (message.IsShort()) return;
-    if (kind == 1) {
-      std::array<uint8_t, kWheelCells> codes{};
-      for (uint8_t& code : codes) code = message.ReadByte();
-      if (!message.IsShort()) form->RevBoard(codes);
-    } else if (kind == 5) {
-      std::array<uint8_t, kWheelCells> codes{};
-      std::array<TBoardPrize, kWheelCells> prizes{};
-      for (int i = 0; i < kWheelCells; ++i) {
-        codes[static_cast<size_t>(i)] = message.ReadByte();
-        prizes[static_cast<size_t>(i)].Item = message.ReadWord();
-        prizes[static_cast<size_t>(i)].Count = message.ReadByte();
-      }
-      if (!message.IsShort()) form->RevBoardItems(codes, prizes);
-    } else if (kind == 2 || kind == 3) {
-      const uint8_t value = message.ReadByte();
-      if (message.IsShort()) return;
-      if (kind == 2) {
-        form->RevDoubleAnswer(value);
-      } else {
-        form->RevBusy(value);
-      }
-    }
-  });
+  connect.RegisterHandler(kWheelMajor, kWheelSub,
+                          [](const TMessageContext&, TMessageView& message) {
+                            TTurnGameForm* form = TurnGameForm;
+                            if (!form) return;
+                            const uint8_t kind = message.ReadByte();
+                            if (message.IsShort()) return;
+                            if (kind == 1) {
+                              std::array<uint8_t, kWheelCells> codes{};
+                              for (uint8_t& code : codes) code = message.ReadByte();
+                              if (!message.IsShort()) form->RevBoard(codes);
+                            } else if (kind == 5) {
+                              std::array<uint8_t, kWheelCells> codes{};
+                              std::array<TBoardPrize, kWheelCells> prizes{};
+                              for (int i = 0; i < kWheelCells; ++i) {
+                                codes[static_cast<size_t>(i)] = message.ReadByte();
+                                prizes[static_cast<size_t>(i)].Item = message.ReadWord();
+                                prizes[static_cast<size_t>(i)].Count = message.ReadByte();
+                              }
+                              if (!message.IsShort()) form->RevBoardItems(codes, prizes);
+                            } else if (kind == 2 || kind == 3) {
+                              const uint8_t value = message.ReadByte();
+                              if (message.IsShort()) return;
+                              if (kind == 2) {
+                                form->RevDoubleAnswer(value);
+                              } else {
+                                form->RevBusy(value);
+                              }
+                            }
+                          });
   connect.RegisterHandler(kPrizeMajor, kTurnWheelOp,
                           [](const TMessageContext&, TMessageView& message) {
                             TTurnGameForm* form = TurnGameForm;

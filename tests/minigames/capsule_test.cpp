@@ -18,9 +18,7 @@ namespace {
 
 class CapsuleTest : public EggMachineFixture {
  protected:
-  TTrunEggGame* Capsule() const {
-    return dynamic_cast<TTrunEggGame*>(manage.Game(kCapsuleOp));
-  }
+  TTrunEggGame* Capsule() const { return dynamic_cast<TTrunEggGame*>(manage.Game(kCapsuleOp)); }
 };
 
 TEST_F(CapsuleTest, APlayPaysSendsTurnsDropsAndAnnounces) {
@@ -146,7 +144,8 @@ TEST_F(CapsuleTest, TheSecondMachinePaysWithTokensAndAsksItsOwnQuestions) {
   eggForm.MachineButtonClick();
   EXPECT_TRUE(game.ChoiceListShown);
   game.ListClick(1);
-  EXPECT_EQ(Joined(speaker.Lines), Shown("剩餘代幣數:12個\r轉蛋機2代使用需要代幣10個\r請問是否繼續？"_b5));
+  EXPECT_EQ(Joined(speaker.Lines),
+            Shown("剩餘代幣數:12個\r轉蛋機2代使用需要代幣10個\r請問是否繼續？"_b5));
   speaker.OkClick();
   eggForm.MachineButtonClick();
   EXPECT_EQ(Sent(), std::vector<std::string>{"47 16 02"});
@@ -194,8 +193,7 @@ TEST_F(CapsuleTest, ThePaymentCheckRefusesShortBalancesAndFullBags) {
     const std::vector<std::string> sent = Sent();
     EXPECT_EQ(Joined(sent), c.sent) << c.name;
     EXPECT_EQ(shown.empty() ? std::string() : shown.back(), c.notice) << c.name;
-    if (!c.notice.empty() && c.freeCells > 0)
-      EXPECT_FALSE(start.PriceConfirmed) << c.name;
+    if (!c.notice.empty() && c.freeCells > 0) EXPECT_FALSE(start.PriceConfirmed) << c.name;
     shown.clear();
     Dispatch("39 02");
   }

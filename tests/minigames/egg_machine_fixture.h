@@ -22,10 +22,10 @@ class EggMachineFixture : public MiniGameFixture {
     TItemRecord bear = ItemOf(kCapsulePrize2, "bear");
     bear.Description = "a bear";
     TItemRecord star = ItemOf(kLuckyStar, "star");
-    items.Load(datwriters::MakeItemDat(
-        {ItemOf(1, "nothing"), ItemOf(kPlayToken, "play token"), ItemOf(kJoyToken, "joy token"),
-         ItemOf(kFiller, "stone"), bear, ItemOf(kCapsule2Prize2, "doll"), star,
-         ItemOf(kSlotPrize0, "gem"), ItemOf(kSlotPrize1, "ruby")}));
+    items.Load(datwriters::MakeItemDat({ItemOf(1, "nothing"), ItemOf(kPlayToken, "play token"),
+                                        ItemOf(kJoyToken, "joy token"), ItemOf(kFiller, "stone"),
+                                        bear, ItemOf(kCapsule2Prize2, "doll"), star,
+                                        ItemOf(kSlotPrize0, "gem"), ItemOf(kSlotPrize1, "ruby")}));
     InstallCapsuleMachines(manage);
     InstallSlots(manage);
   }

@@ -108,8 +108,10 @@ TEST_F(SlotsTest, LuckySevenAtSevenOffersAFreeSpinThatPassesWithoutPoints) {
   start.PriceConfirmed = false;
   Slot()->AskPayKind = false;
   eggForm.MachineButtonClick();
-  EXPECT_EQ(Joined(game.Lines),
-            Shown("剩餘點數:0\r吃角子老虎1次需要點數5點\r確定要玩嗎？\rLucky7拉霸試手氣已累積次數3/7次"_b5));
+  EXPECT_EQ(
+      Joined(game.Lines),
+      Shown(
+          "剩餘點數:0\r吃角子老虎1次需要點數5點\r確定要玩嗎？\rLucky7拉霸試手氣已累積次數3/7次"_b5));
 }
 
 TEST_F(SlotsTest, DuringTheEventOneFreeCellIsNotEnough) {
@@ -240,7 +242,8 @@ TEST_F(SlotsTest, TheThreeMachinesRequestWithTheirPayKindAndTheLuckyStar) {
   Frame();
   eggForm.MachineButtonClick();
   game.ListClick(2);
-  EXPECT_EQ(Joined(speaker.Lines), Shown("剩餘代幣數:5個\r爆擊石拉霸機1次需要代幣2個\r請問是否繼續？"_b5));
+  EXPECT_EQ(Joined(speaker.Lines),
+            Shown("剩餘代幣數:5個\r爆擊石拉霸機1次需要代幣2個\r請問是否繼續？"_b5));
   speaker.OkClick();
   eggForm.MachineButtonClick();
   EXPECT_EQ(Sent(), std::vector<std::string>{"47 13 03 00"});

@@ -66,10 +66,9 @@ TEST(TurnWheelCodes, CodesNameTheirTablesEntriesAndNothingPastThem) {
     uint8_t count;
     int mark;
   } cases[] = {
-      {0, 0, 0, 0},       {1, 34238, 1, 1},   {5, 21173, 1, 1},   {6, 0, 0, 1},
-      {31, 34189, 1, 2},  {40, 25567, 1, 2},  {41, 0, 0, 2},      {61, 25164, 1, 3},
-      {90, 0, 0, 3},      {91, 32162, 1, 0},  {92, 33031, 2, 0},  {110, 34137, 1, 0},
-      {111, 0, 0, 0},     {255, 0, 0, 0},
+      {0, 0, 0, 0},      {1, 34238, 1, 1},   {5, 21173, 1, 1},  {6, 0, 0, 1},   {31, 34189, 1, 2},
+      {40, 25567, 1, 2}, {41, 0, 0, 2},      {61, 25164, 1, 3}, {90, 0, 0, 3},  {91, 32162, 1, 0},
+      {92, 33031, 2, 0}, {110, 34137, 1, 0}, {111, 0, 0, 0},    {255, 0, 0, 0},
   };
   for (const auto& c : cases) {
     const TBoardPrize p = BoardCodePrize(c.code);
@@ -110,7 +109,8 @@ TEST_F(TurnWheelTest, PayingAndTheButtonsSendTheirRequests) {
   wheel.StartClick();
   EXPECT_TRUE(game.ChoiceListShown);
   game.ListClick(0);
-  EXPECT_EQ(Joined(speaker.Lines), Shown("剩餘點數:100\r轉轉樂1次需要點數15點！\r請問是否繼續？"_b5));
+  EXPECT_EQ(Joined(speaker.Lines),
+            Shown("剩餘點數:100\r轉轉樂1次需要點數15點！\r請問是否繼續？"_b5));
   speaker.OkClick();
   EXPECT_EQ(Sent(), std::vector<std::string>{"39 0C 03"});
   EXPECT_TRUE(wheel.Paid);

@@ -52,7 +52,8 @@ TPeerRule HallEarlierRule(const TDemoScript& script, uint8_t major, uint8_t sub)
 std::string HallBoard(bool turned) {
   std::array<uint8_t, 20> codes{};
   codes.fill(kHallOrdinaryCode);
-  for (size_t i = 0; i < kHallMarkedCodes.size(); ++i) codes[(turned ? 10 : 0) + i] = kHallMarkedCodes[i];
+  for (size_t i = 0; i < kHallMarkedCodes.size(); ++i)
+    codes[(turned ? 10 : 0) + i] = kHallMarkedCodes[i];
   TMessageWriter board(HallHead(kHallMiniGame, kHallWheelSub));
   board.Byte(1);
   for (const uint8_t code : codes) board.Byte(code);
@@ -115,7 +116,8 @@ void AddMachineHallRules(TDemoScript& script) {
   for (const uint8_t op : {uint8_t{6}, uint8_t{22}}) {
     script.Game.On(kHallPrize, op, [op](std::string_view, TPeerConnection& c) {
       if (c.Vars["minigame"] != "machine hall") return;
-      c.Send(TMessageWriter(HallHead(kHallPrize, op)).Byte(1).Byte(kHallCapsulePrize).Byte(1).Take());
+      c.Send(
+          TMessageWriter(HallHead(kHallPrize, op)).Byte(1).Byte(kHallCapsulePrize).Byte(1).Take());
     });
   }
   for (const uint8_t op : {uint8_t{8}, uint8_t{10}, uint8_t{19}}) {
@@ -126,8 +128,8 @@ void AddMachineHallRules(TDemoScript& script) {
       const bool first = plays.size() == 1;
       TMessageWriter result(HallHead(kHallPrize, op));
       result.Byte(1).Byte(first ? 1 : 0);
-      for (const uint8_t stop : first ? std::array<uint8_t, 3>{3, 5, 7}
-                                      : std::array<uint8_t, 3>{2, 2, 2})
+      for (const uint8_t stop :
+           first ? std::array<uint8_t, 3>{3, 5, 7} : std::array<uint8_t, 3>{2, 2, 2})
         result.Byte(stop);
       c.Send(result.Byte(1).Take());
     });
@@ -149,8 +151,7 @@ void AddMachineHallRules(TDemoScript& script) {
     if (c.Vars["minigame"] != "machine hall") return;
     std::string& turns = c.Vars["wheel turns"];
     turns += "*";
-    const uint8_t aCell =
-        c.Vars["wheel board"] == "turned" ? kHallTurnedACell : kHallFirstACell;
+    const uint8_t aCell = c.Vars["wheel board"] == "turned" ? kHallTurnedACell : kHallFirstACell;
     const uint8_t cell = turns.size() == 1 ? aCell : kHallOrdinaryCell;
     c.Send(TMessageWriter(HallHead(kHallPrize, kHallWheelOp)).Byte(3).Byte(cell).Byte(1).Take());
   });

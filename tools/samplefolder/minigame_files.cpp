@@ -104,6 +104,14 @@ std::string MachineCabinet(int width, int height, uint32_t colour, const char* l
   return cabinet.Jpeg();
 }
 
+// The machines' cabinets after the other backgrounds of the archive.
+std::vector<picwriters::Member> WithMachineCabinets(std::vector<picwriters::Member> members) {
+  members.push_back({"TrunEggBG.jpg", MachineCabinet(600, 560, 0x7A3050, "TRUNEGGBG")});
+  members.push_back({"TrunEggBG2.jpg", MachineCabinet(600, 560, 0x305A7A, "TRUNEGGBG2")});
+  members.push_back({"SlotmachBG.jpg", MachineCabinet(660, 560, 0x6A5A20, "SLOTMACHBG")});
+  return members;
+}
+
 }  // namespace
 
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
@@ -111,13 +119,11 @@ bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
       {"CD_BackGround.jpg", MachineBack()},   {"BackGroundMask.jpg", MachineFront()},
       {"BoxingBackground.jpg", BoxingRing()}, {"MarioGround.jpg", SpinnerFrame()},
       {"PokeGameBG.jpg", PokeTable()},        {"DigHole.jpg", DigBoard()},
-      {"TrunEggBG.jpg", MachineCabinet(600, 560, 0x7A3050, "TRUNEGGBG")},
-      {"TrunEggBG2.jpg", MachineCabinet(600, 560, 0x305A7A, "TRUNEGGBG2")},
-      {"SlotmachBG.jpg", MachineCabinet(660, 560, 0x6A5A20, "SLOTMACHBG")},
   };
   const std::vector<double> play{659.3, 784.0, 880.0, 784.0, 659.3, 0, 523.3, 0};
   const std::vector<double> event{392.0, 523.3, 659.3, 523.3, 392.0, 440.0, 493.9, 0};
-  return WriteSampleFile(context, "pic/jpeg_01.Jmg", picwriters::MakeArchive(backgrounds), error) &&
+  return WriteSampleFile(context, "pic/jpeg_01.Jmg",
+                         picwriters::MakeArchive(WithMachineCabinets(backgrounds)), error) &&
          WriteSampleFile(context, "sound/BGM0019.wav",
                          soundwriters::MakePcmWave(2, kSampleMusicRate, 16, Tune(play, 3000, 2)),
                          error) &&
