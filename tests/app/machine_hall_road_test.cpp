@@ -56,10 +56,14 @@ class MachineHallRoadTest : public road_test::TDemoRoad {
   void AskTheKeeper() {
     const int32_t x = eventwriters::kSampleMachineHallX;
     const int32_t y = eventwriters::kSampleMachineHallY;
+    // A prize notice still shown would take the click.
+    ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }));
+    const size_t before = written.size();
     Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
-    })) << ::testing::PrintToString(game.Failures());
+    })) << ::testing::PrintToString(game.Failures())
+        << ::testing::PrintToString(WrittenFrom(before));
     Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->ChoiceListShown &&
