@@ -12,7 +12,7 @@ namespace eventwriters {
 // its event, its talk lines (its line, the question's heading and its six list lines) and
 // its menu.
 inline constexpr uint16_t kSampleMachineHallNpc = 12;
-inline constexpr uint16_t kSampleMachineHallLook = 10005;
+inline constexpr uint16_t kSampleMachineHallLook = 10090;
 inline constexpr int32_t kSampleMachineHallX = 460;
 inline constexpr int32_t kSampleMachineHallY = 700;
 inline constexpr uint8_t kSampleMachineHallEvent = 9;
