@@ -1,7 +1,7 @@
-// The machine hall through the demo peer on the sample folder: the keeper's first visit gives a
-// lucky star; a capsule play from the price question to the handle, the capsule and the prize
-// notice; a turn of the wheel from its payment and board to the grand-prize show; the server's
-// end brings the play screen back each time.
+// The machine hall through the demo peer on the sample folder (the game-corner keeper's tenth
+// line): the first visit gives a lucky star; a capsule play from the price question to the handle,
+// the capsule and the prize notice; a turn of the wheel from its payment and board to the
+// grand-prize show; the server's end brings the play screen back each time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "characters/DZ_Player.h"
 #include "datwriters/sample_tables.h"
-#include "eventwriters/sample_machine_hall.h"
+#include "eventwriters/sample_game_corner.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -46,16 +46,16 @@ class MachineHallRoadTest : public road_test::TDemoRoad {
   }
   // Towards the keeper, out of the arrival's view: under the south wall, then beside it.
   void WalkToTheKeeper() {
-    const int32_t x = eventwriters::kSampleMachineHallX;
-    const int32_t y = eventwriters::kSampleMachineHallY;
+    const int32_t x = eventwriters::kSampleGameKeeperX;
+    const int32_t y = eventwriters::kSampleGameKeeperY;
     for (const TPoint to : {TPoint(600, 700), TPoint(x + 120, y + 40)}) {
       Click(TPoint(to.X - Map->ViewX, to.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
       ASSERT_TRUE(WalkEnded());
     }
   }
   void AskTheKeeper() {
-    const int32_t x = eventwriters::kSampleMachineHallX;
-    const int32_t y = eventwriters::kSampleMachineHallY;
+    const int32_t x = eventwriters::kSampleGameKeeperX;
+    const int32_t y = eventwriters::kSampleGameKeeperY;
     // A prize notice still shown would take the click.
     ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }));
     const size_t before = written.size();
@@ -69,6 +69,14 @@ class MachineHallRoadTest : public road_test::TDemoRoad {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->ChoiceListShown &&
              Se_TalkMsgFormPlus->TextShown;
     })) << ::testing::PrintToString(game.Failures());
+    // The tenth line: the machine hall's own list.
+    const size_t asked = written.size();
+    Se_TalkMsgFormPlus->ListClick(9);
+    ASSERT_TRUE(RunUntil([&] {
+      return written.size() > asked && Se_TalkMsgFormPlus->Visible &&
+             Se_TalkMsgFormPlus->ChoiceListShown && Se_TalkMsgFormPlus->TextShown;
+    })) << ::testing::PrintToString(game.Failures())
+        << ::testing::PrintToString(WrittenFrom(asked));
   }
   // The price question answered OK: the choice list's points line first when tokens are held.
   void PayWithPoints() {

@@ -241,7 +241,6 @@ std::vector<TNpcRecord> SampleNpcs() {
     npcs.push_back(
         Npc(kSampleDollNpcs[kind], dollNames[kind], 3, {kDollPictures[kind], 0, 0, 0, 0, 0}));
   }
-  npcs.push_back(Npc(kSampleMachineHallKeeper, "機台管理員"_b5, 3, {1001, 0, 0, 0, 0, 0}));
   return npcs;
 }
 

@@ -111,8 +111,6 @@ inline constexpr uint16_t kSampleDollConsolation = 30553;
 inline constexpr uint16_t kSampleLuckyStar = 34360;
 // The game-corner keeper's NPC record and the catch-doll machine's seven doll kinds' NPCs.
 inline constexpr uint16_t kSampleGameKeeper = 10005;
-// The machine-hall keeper's NPC record.
-inline constexpr uint16_t kSampleMachineHallKeeper = 10090;
 inline constexpr std::array<uint16_t, 7> kSampleDollNpcs = {17162, 11006, 11000, 11003,
                                                             17042, 17046, 17165};
 // Vehicles (category 39, wear grade 2): a two-seat cart of built-in kind 1, drawn with the

@@ -88,11 +88,6 @@ TRE_Scene TownEvents() {
   games.Name = "game keeper";
   games.LinkedCount = 1;
   games.LinkedEvents[1] = kSampleGameKeeperEvent;
-  TRe_Npc& hall =
-      AddNpc(scene, kSampleMachineHallLook, 1, kSampleMachineHallX, kSampleMachineHallY);
-  hall.Name = "machine hall keeper";
-  hall.LinkedCount = 1;
-  hall.LinkedEvents[1] = kSampleMachineHallEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -151,7 +146,7 @@ TRE_Scene TownEvents() {
   TInteract& corner = scene.Interacts.Make(++scene.Interacts.Count);
   corner.Id = kSampleGameKeeperMenu;
   corner.MenuKind = 1;
-  corner.EntryCount = 10;
+  corner.EntryCount = 11;
   corner.Entries[1] = TInteractEntry{0, kSampleGameKeeperQuestion, 1, 1};
   corner.Entries[2] = TInteractEntry{0, kSampleGameKeeperCatchDoll, 1, 3};
   corner.Entries[3] = TInteractEntry{0, kSampleGameKeeperBoxing, 1, 3};
@@ -162,9 +157,10 @@ TRE_Scene TownEvents() {
   corner.Entries[8] = TInteractEntry{0, kSampleGameKeeperPumpkin, 1, 3};
   corner.Entries[9] = TInteractEntry{0, kSampleGameKeeperLucky, 1, 3};
   corner.Entries[10] = TInteractEntry{0, kSampleGameKeeperThrow, 1, 3};
+  corner.Entries[11] = TInteractEntry{0, kSampleMachineHallLine, 1, 3};
 
-  // The machine-hall keeper's question: its heading and a line per machine (the slot machine
-  // of ops 8 and 10 has two lines of one name).
+  // The machine hall's question: its heading and a line per machine (the slot machine of ops
+  // 8 and 10 has two lines of one name).
   TInteract& hallMenu = scene.Interacts.Make(++scene.Interacts.Count);
   hallMenu.Id = kSampleMachineHallMenu;
   hallMenu.MenuKind = 1;
@@ -219,8 +215,6 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 0).Label = "house";
   // Event 8, the game keeper's talk: a click on the keeper starts it.
   AddEvent(scene, 1).Label = "game corner";
-  // Event 9, the machine-hall keeper's talk: a click on the keeper starts it.
-  AddEvent(scene, 1).Label = "machine hall";
   return scene;
 }
 
