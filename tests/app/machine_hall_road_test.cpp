@@ -97,10 +97,7 @@ TEST_F(MachineHallRoadTest, ACapsulePlayAndAWheelTurnToTheGrandPrize) {
   LogIn(0x5A);
   EnterTown(1);
   ASSERT_NO_FATAL_FAILURE(WalkToTheKeeper());
-  const int64_t stars = CountItem(datwriters::kSampleLuckyStar);
   ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
-  // The first visit gives a lucky star.
-  ASSERT_TRUE(RunUntil([&] { return CountItem(datwriters::kSampleLuckyStar) == stars + 1; }));
 
   // "轉蛋機": the start window, then the machine.
   Se_TalkMsgFormPlus->ListClick(0);

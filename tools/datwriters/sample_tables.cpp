@@ -524,19 +524,6 @@ std::vector<TItemRecord> SampleItems() {
     piece.UtensilWord2 = f.TurnedPicture;
     piece.MakingByte = f.Flags;
   }
-  // The machine hall's prizes that the demo server hands out, and the lucky star (last, so
-  // that the items above keep their icons).
-  bagItem(kSampleLuckyStar, "幸運星"_b5, 9, 0, 1, 1);
-  const struct {
-    uint16_t Id;
-    std::string Name;
-  } machinePrizes[] = {
-      {32162, "轉蛋禮盒"_b5}, {30063, "安慰糖果"_b5}, {61044, "紅寶石"_b5},
-      {34189, "金色羽毛"_b5}, {34243, "銀色羽毛"_b5}, {25164, "藍色帽子"_b5},
-      {25166, "綠色帽子"_b5}, {25168, "紅色帽子"_b5}, {34123, "水晶球"_b5},
-      {32095, "小蘋果"_b5},   {62011, "爆擊石"_b5},
-  };
-  for (const auto& prize : machinePrizes) bagItem(prize.Id, prize.Name, 9, 0, 1, 1);
   return items;
 }
 
