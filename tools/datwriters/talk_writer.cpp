@@ -48,14 +48,6 @@ std::vector<TTalkRecord> SampleTalks() {
       {61, "南瓜大戰"_b5},
       {62, "幸運接接樂"_b5},
       {63, "丟丟樂"_b5},
-      // The game-corner keeper's line to the machine hall, the hall's question and lines.
-      {70, "機台大廳"_b5},
-      {71, "想玩哪一台機器?"_b5},
-      {72, "轉蛋機"_b5},
-      {73, "轉蛋機2代"_b5},
-      {74, "吃角子老虎"_b5},
-      {75, "爆擊石拉霸機"_b5},
-      {76, "轉轉樂"_b5},
   };
 }
 

@@ -18,7 +18,6 @@
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
-#include "eventwriters/sample_machine_hall.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_shops.h"
 #include "eventwriters/sample_task_giver.h"
@@ -146,7 +145,7 @@ TRE_Scene TownEvents() {
   TInteract& corner = scene.Interacts.Make(++scene.Interacts.Count);
   corner.Id = kSampleGameKeeperMenu;
   corner.MenuKind = 1;
-  corner.EntryCount = 11;
+  corner.EntryCount = 10;
   corner.Entries[1] = TInteractEntry{0, kSampleGameKeeperQuestion, 1, 1};
   corner.Entries[2] = TInteractEntry{0, kSampleGameKeeperCatchDoll, 1, 3};
   corner.Entries[3] = TInteractEntry{0, kSampleGameKeeperBoxing, 1, 3};
@@ -157,21 +156,6 @@ TRE_Scene TownEvents() {
   corner.Entries[8] = TInteractEntry{0, kSampleGameKeeperPumpkin, 1, 3};
   corner.Entries[9] = TInteractEntry{0, kSampleGameKeeperLucky, 1, 3};
   corner.Entries[10] = TInteractEntry{0, kSampleGameKeeperThrow, 1, 3};
-  corner.Entries[11] = TInteractEntry{0, kSampleMachineHallLine, 1, 3};
-
-  // The machine hall's question: its heading and a line per machine (the slot machine of ops
-  // 8 and 10 has two lines of one name).
-  TInteract& hallMenu = scene.Interacts.Make(++scene.Interacts.Count);
-  hallMenu.Id = kSampleMachineHallMenu;
-  hallMenu.MenuKind = 1;
-  hallMenu.EntryCount = 7;
-  hallMenu.Entries[1] = TInteractEntry{0, kSampleMachineHallQuestion, 1, 1};
-  hallMenu.Entries[2] = TInteractEntry{0, kSampleMachineHallCapsule, 1, 3};
-  hallMenu.Entries[3] = TInteractEntry{0, kSampleMachineHallCapsule2, 1, 3};
-  hallMenu.Entries[4] = TInteractEntry{0, kSampleMachineHallSlot, 1, 3};
-  hallMenu.Entries[5] = TInteractEntry{0, kSampleMachineHallSlot, 1, 3};
-  hallMenu.Entries[6] = TInteractEntry{0, kSampleMachineHallSlot3, 1, 3};
-  hallMenu.Entries[7] = TInteractEntry{0, kSampleMachineHallWheel, 1, 3};
 
   // The item store: a goods line for the herb and one for the red potion.
   TInteract& shop = scene.Interacts.Make(++scene.Interacts.Count);
