@@ -1,10 +1,9 @@
 #pragma once
-// The sample town's machine hall, behind the game-corner keeper's tenth list line "機台大廳":
-// the demo server gives a lucky star at the first visit and asks the hall's question, a
-// heading and one line per machine. "轉蛋機" and "轉蛋機2代" start the capsule machines, the two
-// "吃角子老虎" lines the slot machines of ops 8 and 10, "爆擊石拉霸機" the third slot machine and
-// "轉轉樂" the turn wheel. (A keeper of its own would stand in the town, where a new figure
-// blocks a walk cell and draws a random frame at entry: the town's other roads would change.)
+// The sample town's machine hall, for the demo server: the answer that asks the hall's
+// question (a list line the town does not offer yet: the game-corner keeper's list is full, and
+// a keeper of its own would change the town's other roads), the hall's talk lines and menu.
+// "轉蛋機" and "轉蛋機2代" start the capsule machines, the two "吃角子老虎" lines the slot machines
+// of ops 8 and 10, "爆擊石拉霸機" the third slot machine and "轉轉樂" the turn wheel.
 #include <cstdint>
 
 namespace eventwriters {
