@@ -448,7 +448,7 @@ const TManifestFamily kFamilies[] = {
     {"world gadgets, partners and effects", false, {66, 67, 69, 74, 78, 83, 92}},
     {"shops and paid services", false, {68, 75, 76, 86, 104, 105, 191}, {87, 90}, {88}},
     {"sieges, arenas, rankings and cooperative battles", false, {70, 77, 84, 183, 186}},
-    {"prize machines", false, {71}},
+    {"prize machines", true, {71}},
     {"character services", false, {79, 80, 91, 107, 184}},
     {"notice boards", false, {82}},
     {"instance missions and activities", true, {85, 89}, {}, {90}, {{104, 1}}, {{104, 1}}},
