@@ -10,6 +10,7 @@
 #include "items/ItemNeighbours.h"
 #include "minigames/Boxing.h"
 #include "minigames/Brawl.h"
+#include "minigames/Capsule.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
@@ -20,9 +21,11 @@
 #include "minigames/Poke.h"
 #include "minigames/Pumpkin.h"
 #include "minigames/SheepDream.h"
+#include "minigames/Slots.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "minigames/ThrowGame.h"
+#include "minigames/TurnWheel.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/CreationTable.h"
@@ -84,6 +87,9 @@ void InstallMiniGames() {
                                          InstallMemoryGame(*SportManage);
                                          InstallBrawl(*SportManage);
                                          InstallHunter(*SportManage);
+                                         InstallCapsuleMachines(*SportManage);
+                                         InstallSlots(*SportManage);
+                                         InstallTurnWheel(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -98,6 +104,8 @@ void InstallMiniGames() {
   InstallLuckyCatchWindow();
   InstallPumpkinWindow();
   InstallMemoryGameWindow();
+  InstallCapsuleMachineWindow();
+  InstallTurnWheelWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -161,4 +169,7 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallSpinnerMessages(connect);
   InstallPokeMessages(connect);
   InstallDigHoleMessages(connect);
+  InstallCapsuleMachineMessages(connect);
+  InstallSlotMessages(connect);
+  InstallTurnWheelMessages(connect);
 }

@@ -165,6 +165,7 @@ TDemoScript MakeDemoScript() {
   AddArcadeRules(script);
   AddRoleGameRules(script);
   AddMallRules(script);
+  AddMachineHallRules(script);
   return script;
 }
 

@@ -157,6 +157,10 @@ inline constexpr int32_t kDemoMachinePoints = 40;
 // the hit-mouse, pumpkin, lucky catch and throw games (57/1); the client's result (57/1) is
 // logged and ends the game (57/2).
 void AddArcadeRules(TDemoScript& script);
+// The machine hall (MachineHallRules.cpp): its keeper's list starts the capsule and slot
+// machines and the turn wheel (57/1); their plays are answered with prizes, stops, boards and
+// the wheel's stop cells.
+void AddMachineHallRules(TDemoScript& script);
 inline constexpr uint16_t kDemoThrowOpponent = 12001;
 inline constexpr uint8_t kDemoThrowGround = 1;
 // The role games the client decides alone (RoleGameRules.cpp): the gadget launcher's later

@@ -3,8 +3,9 @@
 // over their lower part), the music that plays while a paid play runs, the event music a
 // special scene plays again when a game ends, the boxing machine's three punch sounds, and the
 // picture spinners' frame, start button (a loose picture in "pic\") and spin and stop sounds,
-// the card-flip game's table with its card and pair sounds, and the dig-hole game's board and
-// the sound of a prize rising.
+// the card-flip game's table with its card and pair sounds, the dig-hole game's board and
+// the sound of a prize rising, and the capsule and slot machines' cabinets with the sounds of
+// the handle, the drop, the reels and the turn wheel's light.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -95,6 +96,22 @@ std::string DigBoard() {
   return board.Jpeg();
 }
 
+// A machine's JPEG background: the cabinet, a window and the name plate.
+std::string MachineCabinet(int width, int height, uint32_t colour, const char* label) {
+  picwriters::PlaceholderArt cabinet(width, height, colour);
+  cabinet.Fill(40, 60, width - 80, height / 2, 0x101828);
+  cabinet.Label(width / 3, 16, label, 0xFFFFFF, 2);
+  return cabinet.Jpeg();
+}
+
+// The machines' cabinets after the other backgrounds of the archive.
+std::vector<picwriters::Member> WithMachineCabinets(std::vector<picwriters::Member> members) {
+  members.push_back({"TrunEggBG.jpg", MachineCabinet(600, 560, 0x7A3050, "TRUNEGGBG")});
+  members.push_back({"TrunEggBG2.jpg", MachineCabinet(600, 560, 0x305A7A, "TRUNEGGBG2")});
+  members.push_back({"SlotmachBG.jpg", MachineCabinet(660, 560, 0x6A5A20, "SLOTMACHBG")});
+  return members;
+}
+
 }  // namespace
 
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
@@ -105,7 +122,8 @@ bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
   };
   const std::vector<double> play{659.3, 784.0, 880.0, 784.0, 659.3, 0, 523.3, 0};
   const std::vector<double> event{392.0, 523.3, 659.3, 523.3, 392.0, 440.0, 493.9, 0};
-  return WriteSampleFile(context, "pic/jpeg_01.Jmg", picwriters::MakeArchive(backgrounds), error) &&
+  return WriteSampleFile(context, "pic/jpeg_01.Jmg",
+                         picwriters::MakeArchive(WithMachineCabinets(backgrounds)), error) &&
          WriteSampleFile(context, "sound/BGM0019.wav",
                          soundwriters::MakePcmWave(2, kSampleMusicRate, 16, Tune(play, 3000, 2)),
                          error) &&
@@ -121,7 +139,16 @@ bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
          WriteSampleFile(context, "sound/wav0154.wav", PunchSound(660.0, 1500), error) &&
          WriteSampleFile(context, "sound/Wav1610.wav", PunchSound(990.0, 4000), error) &&
          WriteSampleFile(context, "sound/Wav1609.wav", PunchSound(200.0, 4000), error) &&
-         WriteSampleFile(context, "sound/Wav1611.wav", PunchSound(1320.0, 3000), error);
+         WriteSampleFile(context, "sound/Wav1611.wav", PunchSound(1320.0, 3000), error) &&
+         // The capsule and slot machines and the turn wheel.
+         WriteSampleFile(context, "sound/wav9911.wav", PunchSound(520.0, 2500), error) &&
+         WriteSampleFile(context, "sound/wav9913.wav", PunchSound(300.0, 2500), error) &&
+         WriteSampleFile(context, "sound/wav9914.wav", PunchSound(740.0, 2000), error) &&
+         WriteSampleFile(context, "sound/wav9915.wav", PunchSound(600.0, 6000), error) &&
+         WriteSampleFile(context, "sound/wav9916.wav", PunchSound(820.0, 2000), error) &&
+         WriteSampleFile(context, "sound/wav1603.wav", PunchSound(1100.0, 800), error) &&
+         WriteSampleFile(context, "sound/wav0150.wav", PunchSound(1480.0, 5000), error) &&
+         WriteSampleFile(context, "sound/SEB0051.wav", PunchSound(980.0, 3000), error);
 }
 
 }  // namespace samplefolder

@@ -143,6 +143,37 @@ const std::vector<TNamedPicture>& BoxPictures() {
       {"DigHole_Hole", 76, 76, TCut::Plain, 1, 0},
       {"DigHole_Finger", 64, 167, TCut::Plain, 1, 0},
       {"icon_dig_1", 123, 33, TCut::Plain, 1, 0},
+      // The capsule machines: the two handles (8 frames of 125 x 125), the dropping capsule
+      // (frames 0..13 of 193 x 116) and a prize's frame.
+      {"TrunEggButton", 125, 1000, TCut::Frames, 8, 0},
+      {"TrunEggButton2", 125, 1000, TCut::Frames, 8, 0},
+      {"TrunEggA", 193, 1624, TCut::Frames, 14, 0},
+      {"TrunEggItemDB", 44, 44, TCut::Plain, 1, 0},
+      // The slot machines: the lever (three states), the reel strip of 16 symbols of 127 x
+      // 122, the prize highlight's two frames, and the lucky star with its on and off marks.
+      {"SlotmachBtnBG", 80, 240, TCut::StateRows, 3, 0},
+      {"SlotmachRing", 127, 1952, TCut::Frames, 16, 0},
+      {"SlotmachItemT", 202, 80, TCut::Frames, 2, 0},
+      {"Btn_LuckyStar", 53, 216, TCut::Frames, 4, 0},
+      {"Icon_LSUse", 53, 16, TCut::Plain, 1, 0},
+      {"Icon_LSNoUse", 53, 16, TCut::Plain, 1, 0},
+      // The turn wheel: its window, the four buttons and the three greyed ones, the prize
+      // markers, the running light, the unknown cell, the double mark and the show's light.
+      {"Form_TurnGame", 680, 490, TCut::Plain, 1, 0},
+      {"Btn_TGFresh", 123, 99, TCut::StateRows, 3, 0},
+      {"Btn_TGDouble", 123, 99, TCut::StateRows, 3, 0},
+      {"Btn_TGStart", 123, 99, TCut::StateRows, 3, 0},
+      {"Btn_TGReFill_1", 123, 99, TCut::StateRows, 3, 0},
+      {"Icon_TGFresh_G", 123, 33, TCut::Plain, 1, 0},
+      {"Icon_TGDouble_G", 123, 33, TCut::Plain, 1, 0},
+      {"Icon_TGStart_G", 123, 33, TCut::Plain, 1, 0},
+      {"Icon_TGPrize_A", 48, 48, TCut::Plain, 1, 0},
+      {"Icon_TGPrize_B", 48, 48, TCut::Plain, 1, 0},
+      {"Icon_TGPrize_C", 48, 48, TCut::Plain, 1, 0},
+      {"Icon_TGGetPrize", 56, 56, TCut::Plain, 1, 0},
+      {"Icon_UnKnow", 32, 32, TCut::Plain, 1, 0},
+      {"Icon_X2", 60, 40, TCut::Plain, 1, 0},
+      {"S40003", 100, 100, TCut::Plain, 1, 0},
   };
   return pictures;
 }
@@ -154,6 +185,8 @@ const std::vector<TNamedPicture>& BoxPicFolderPictures() {
       // The card-flip game's exit button (three states) and its big start text.
       {"Poke_Exit_Btn", 93, 147, TCut::StateRows, 3, 0},
       {"Poke_Text_Tc", 400, 60, TCut::Plain, 1, 0},
+      // The slot machines' banner, which slides away while the reels turn.
+      {"SlotmachText", 330, 60, TCut::Plain, 1, 0},
   };
   return pictures;
 }
