@@ -100,6 +100,7 @@
 #include "shell/LoginNeighbours.h"
 #include "social/Friends.h"
 #include "social/Mail.h"
+#include "social/Marriages.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
@@ -442,6 +443,7 @@ void InstallFeatures() {
   InstallTeams();
   InstallFriends();
   InstallMail();
+  InstallMarriage();
   // The game masters' mute and unmute reach the mail composer's muted flag.
   GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };
   InstallTrade();

@@ -79,6 +79,7 @@
 #include "shell/LoginMessages.h"
 #include "social/FriendMessages.h"
 #include "social/MailForms.h"
+#include "social/Marriage.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
 #include "trade/BK_Menu.h"
@@ -176,5 +177,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallTeamMessages(connect);
   InstallFriendMessages(connect);
   InstallMailMessages(connect);
+  InstallMarriageMessages(connect);
   InstallMiniGameFamilies(connect);
 }
