@@ -159,6 +159,7 @@ TDemoScript MakeDemoScript() {
   AddTeamRules(script);
   AddFriendRules(script);
   AddMailRules(script);
+  AddMarriageRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
   return script;

@@ -559,4 +559,12 @@ inline constexpr int kDemoBlacklisted = 6;  // the other the road puts on the bl
 // to the first other is answered two seconds later.
 void AddMailRules(TDemoScript& script);
 
+// Marriage and the love flower (MarriageRules.cpp): the wedding priest's event opens the
+// application with 路人2, a marrying answer runs the ceremony a step a second and ends with
+// the couple card; a later visit opens the divorce window; a love flower is sent, and 路人3
+// sends the player one two seconds later. The wedding account's role carries a love flower.
+void AddMarriageRules(TDemoScript& script);
+inline constexpr std::string_view kDemoWeddingAccount = "WED01";
+inline constexpr uint8_t kDemoFlowerSlot = 2;
+
 }  // namespace peer
