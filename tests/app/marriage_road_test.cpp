@@ -58,8 +58,11 @@ class MarriageRoadTest : public road_test::TDemoRoad {
   void VisitThePriest() {
     const int32_t x = eventwriters::kSampleWeddingPriestX;
     const int32_t y = eventwriters::kSampleWeddingPriestY;
-    Click(TPoint(x + 120 - Map->ViewX, y + 40 - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-    ASSERT_TRUE(WalkEnded());
+    // Under the south wall's west end first, then beside the priest.
+    for (const TPoint to : {TPoint(600, 700), TPoint(x + 120, y + 40)}) {
+      Click(TPoint(to.X - Map->ViewX, to.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+      ASSERT_TRUE(WalkEnded());
+    }
     Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
   }
   bool Wrote(const std::string& golden, size_t from) const {

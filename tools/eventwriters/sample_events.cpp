@@ -89,7 +89,7 @@ TRE_Scene TownEvents() {
   games.LinkedCount = 1;
   games.LinkedEvents[1] = kSampleGameKeeperEvent;
   TRe_Npc& priest =
-      AddNpc(scene, kSampleWeddingPriestLook, 1, kSampleWeddingPriestX, kSampleWeddingPriestY);
+      AddNpc(scene, kSampleWeddingPriestLook, 4, kSampleWeddingPriestX, kSampleWeddingPriestY);
   priest.Name = "wedding priest";
   priest.LinkedCount = 1;
   priest.LinkedEvents[1] = kSampleWeddingPriestEvent;

@@ -1,6 +1,7 @@
 #pragma once
-// The sample town's wedding priest: an event NPC beside the elder whose click starts its
-// event. The demo server answers the first visit with the wedding application (the second
+// The sample town's wedding priest: an event NPC beside the game-corner keeper, out of the
+// view the player arrives in, whose click starts its event. He stands as a patrol without
+// points, which draws no random number when the town is entered. The demo server answers the first visit with the wedding application (the second
 // other as the partner) and a later visit with the divorce window.
 #include <cstdint>
 
@@ -10,8 +11,8 @@ namespace eventwriters {
 // wedding's officiant), its place and its event.
 inline constexpr uint16_t kSampleWeddingPriestNpc = 12;
 inline constexpr uint16_t kSampleWeddingPriestLook = 14108;
-inline constexpr int32_t kSampleWeddingPriestX = 480;
-inline constexpr int32_t kSampleWeddingPriestY = 560;
+inline constexpr int32_t kSampleWeddingPriestX = 300;
+inline constexpr int32_t kSampleWeddingPriestY = 700;
 inline constexpr uint8_t kSampleWeddingPriestEvent = 9;
 
 }  // namespace eventwriters
