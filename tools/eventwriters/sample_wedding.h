@@ -1,8 +1,9 @@
 #pragma once
 // The sample town's wedding priest: an event NPC beside the game-corner keeper, out of the
 // view the player arrives in, whose click starts its event. He stands as a patrol without
-// points, which draws no random number when the town is entered. The demo server answers the first visit with the wedding application (the second
-// other as the partner) and a later visit with the divorce window.
+// points, which draws no random number when the town is entered. The demo server answers the first
+// visit with the wedding application (the second other as the partner) and a later visit with the
+// divorce window.
 #include <cstdint>
 
 namespace eventwriters {
