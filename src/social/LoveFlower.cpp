@@ -324,6 +324,11 @@ std::string TEnterMsgForm::LineText() const {
   return text;
 }
 
+bool TEnterMsgForm::CloseByEsc() {
+  Cancel();
+  return true;
+}
+
 void TEnterMsgForm::Cancel() {
   Hide();
   Memo->Clear(false);

@@ -76,6 +76,8 @@ class TEnterMsgForm : public TSe_Form {
   TEnterMsgForm();
 
   void Show() override;
+  // Esc cancels as the cancel button does: the flower's cell is let go.
+  bool CloseByEsc() override;
   void Cancel();
   void Send();
   // The text box's lines, each followed by CR LF.

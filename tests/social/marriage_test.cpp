@@ -458,6 +458,13 @@ TEST_F(FlowerTest, EveryWayOutReleasesTheCell) {
   enter.Cancel();
   EXPECT_EQ(Lock(kFlowerSlot), 0);
   flower.UseItem(kFlowerSlot);
+  flower.NameEdit->SetText("Bob");
+  flower.OkClick();
+  EXPECT_TRUE(enter.Visible);
+  EXPECT_TRUE(enter.CloseByEsc());
+  EXPECT_FALSE(enter.Visible);
+  EXPECT_EQ(Lock(kFlowerSlot), 0);
+  flower.UseItem(kFlowerSlot);
   EXPECT_TRUE(flower.CloseByEsc());
   EXPECT_EQ(Lock(kFlowerSlot), 0);
   // A second flower lets the first one's cell go.
