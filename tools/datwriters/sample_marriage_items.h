@@ -1,6 +1,6 @@
 #pragma once
-// The marriage's pieces of the sample tables: the wedding officiant, the groom's and the
-// bride's suits (worn in slot 6) and the love flower.
+// The marriage's pieces of the sample tables: the wedding officiant (the sample priest's
+// record), the groom's and the bride's suits (worn in slot 6) and the love flower.
 #include <cstdint>
 
 namespace datwriters {

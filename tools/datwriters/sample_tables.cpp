@@ -242,8 +242,6 @@ std::vector<TNpcRecord> SampleNpcs() {
     npcs.push_back(
         Npc(kSampleDollNpcs[kind], dollNames[kind], 3, {kDollPictures[kind], 0, 0, 0, 0, 0}));
   }
-  // The wedding's officiant.
-  npcs.push_back(Npc(kSampleOfficiant, "證婚神父"_b5, 3, {1001, 0, 0, 0, 0, 0}));
   return npcs;
 }
 
