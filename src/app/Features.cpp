@@ -100,6 +100,7 @@
 #include "shell/LoginNeighbours.h"
 #include "social/Friends.h"
 #include "social/Mail.h"
+#include "social/Marriages.h"
 #include "social/Se_TeamForm.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
@@ -445,6 +446,7 @@ void InstallFeatures() {
   InstallFriends();
   InstallMail();
   InstallTeamPanel();
+  InstallMarriage();
   // The game masters' mute and unmute reach the mail composer's muted flag.
   GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };
   InstallTrade();

@@ -79,6 +79,7 @@
 #include "shell/LoginMessages.h"
 #include "social/FriendMessages.h"
 #include "social/MailForms.h"
+#include "social/Marriage.h"
 #include "social/Se_TeamForm.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
@@ -180,5 +181,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallTeamPanelMessages(connect);
   InstallFriendMessages(connect);
   InstallMailMessages(connect);
+  InstallMarriageMessages(connect);
   InstallMiniGameFamilies(connect);
 }

@@ -237,6 +237,7 @@ std::span<const char* const> SeamOwners() {
       "team panel",          // the team panel's frame, team section and pet rows
       "friends",             // the friends table and window, block list, blacklist, magnet
       "mail",                // the mail box, composer and readers, the friend statuses
+      "marriage",            // the marriage windows, the couple card, the love flower
       "home mailbox",        // the home mailbox's reading and writing windows
       "partner window",      // the partner's information window
       "tasks",               // the task window and task marks
@@ -277,7 +278,6 @@ std::span<const TWaitingRequest> WaitingRequests() {
   static constexpr TWaitingRequest kWaiting[] = {
       {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
       {16, 2, "left out"},  // the GM question command: no request layout, its log line only
-      {45, 8, "social"},    // the couple's wait ended by a walk
       {70, 3, "organisation"}, {70, 4, "organisation"},
       {70, 7, "organisation"},  // the castle teleport at the end of the GPS light
       {76, 250, "trade"},       // the maid's inn window closed
@@ -1064,7 +1064,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ActingFighterCommanded, "fight");
     SEAM_ENTRY(FinishFighterInput, "fight");
     SEAM_ENTRY(AskVictoryMedal, "fight");
-    SEAM_WAITING(Married, "social");
+    SEAM_ENTRY(Married, "marriage");
     SEAM_ENTRY(ExpDoubling, "figure effects");
     SEAM_WAITING(SubstitutionBusy, "services");
     SEAM_WAITING(PetRideByte, "social");
@@ -1212,7 +1212,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FriendByName, "friends");
     SEAM_WAITING(OrgMemberById, "social");
     SEAM_WAITING(OrgMemberByName, "social");
-    SEAM_WAITING(Spouse, "social");
+    SEAM_ENTRY(Spouse, "marriage");
     SEAM_WAITING(ShowCopyPopup, "social");
     SEAM_WAITING(HideCopyPopup, "social");
     SEAM_WAITING(CopyPopupShown, "social");

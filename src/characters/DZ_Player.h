@@ -609,6 +609,8 @@ class TPlayer : public TBasePlayer {
   // The timed effects, buffs and notices' states the server keeps (majors 5, 23, 35, 66, 74).
   TPlayerEffects Effects;
   uint8_t WeddingOn = 0;  // the player's wedding runs (the marriage messages)
+  // A love flower was sent and its answer has not come (one at a time).
+  uint8_t FlowerPending = 0;
   // The music centre's track chosen for the player's home; 0 none.
   int32_t HouseTrack = 0;
 

@@ -86,7 +86,8 @@ void TPlayer::ReportWalk() {
 void TPlayer::WalkToMouse() {
   Call(WalkNeighbours.CancelPendingItemUses);
   WarnMissingPacks();
-  if (Ask(SceneNeighbours.EventHold, false) || WalkLock != 0) return;
+  // The server's freeze (a wedding) refuses the walk as its lock does.
+  if (Ask(SceneNeighbours.EventHold, false) || WalkLock != 0 || WalkReportOff != 0) return;
   if (RunsStall()) return StallNotice();
   if (InVehicleOnlyScene() && !IsGameMasterKind(AccountKindOfId(Id)) &&
       VehicleState != kPlayerWalkInVehicle)
@@ -166,6 +167,7 @@ void TPlayer::EndWaiting() {
 
 void TPlayer::KeyboardWalk() {
   WalkPreamble();
+  if (WalkReportOff != 0) return;
   if (RunsStall()) return StallNotice();
   if (TeamPassenger != 0) return;
   if (InVehicleOnlyScene() && VehicleState != kPlayerWalkInVehicle) return;

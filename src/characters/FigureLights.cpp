@@ -213,7 +213,9 @@ void THuman::ShowHandELight(const TDrawTarget& target, THuman& figure) {
 void THuman::DrawHandLight(const TDrawTarget& target) {
   if (Kind != kKindPlayer && Kind != kKindOtherPlayer && Kind != kKindPet) return;
   if (LightHidden != 0 || InCutScene() || UseUtensil != 0) return;
-  if (const auto* player = dynamic_cast<const TBasePlayer*>(this); player && player->RestFlag)
+  // Resting, or held in a couple's pose: the hands are busy.
+  if (const auto* player = dynamic_cast<const TBasePlayer*>(this);
+      player && (player->RestFlag != 0 || player->CoupleState != 0))
     return;
   if (OwnerId != 0) {
     const THuman* owner = FigureOfId(OwnerId);

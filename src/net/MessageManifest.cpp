@@ -413,7 +413,7 @@ const TManifestFamily kFamilies[] = {
     {"arena values, livelihood, recipes and pet rebirth", true, {37, 38, 41, 44}},
     {"organisations", false, {39}},
     {"alliances", true, {43}},
-    {"marriage", false, {45}},
+    {"marriage", true, {45}, {}, {}, {{23, 209}}, {{23, 118}}},
     {"fight commands and battle events", true, {50, 51, 52, 53}},
     {"accounts, role selection and server transfer", false, {55, 56, 63}, {}, {87}},
     {"mini-game start, end and event games", false, {57}},

@@ -14,6 +14,7 @@
 #include "social/AC_ICQList.h"
 #include "social/MailBox.h"
 #include "social/MailForms.h"
+#include "social/Marriage.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
@@ -42,7 +43,7 @@ TSe_EmotiomForm::TSe_EmotiomForm() {
   // The emote and set-up pages and the couple card come with their own features.
   tabs_[1] = MakePictureButton(*this, "Btn_EmuationalIcon_1", 85, 43, 66, 21);
   tabs_[2] = MakePictureButton(*this, "Btn_setup_2", 151, 43, 66, 21);
-  tabs_[3] = MakePictureButton(*this, "Btn_Marry", 217, 43, 66, 21);
+  tabs_[3] = MakePictureButton(*this, "Btn_Marry", 217, 43, 66, 21, [this] { ShowCoupleCard(); });
   tabs_[3]->SetVisible(false);
   MakePictureButton(*this, "Btn_Close_s_1", 304, 24, 18, 18, [this] { Hide(); });
   MakePictureButton(
@@ -92,6 +93,8 @@ void TSe_EmotiomForm::ResetCheckBoxes() {
 }
 
 void TSe_EmotiomForm::ToggleShow() {
+  // On the couple card page the card stands in the window's place.
+  if (Page == kCouplePage && MarryCard) return MarryCard->ToggleVisible();
   if (Visible)
     Hide();
   else
@@ -103,6 +106,16 @@ void TSe_EmotiomForm::SetCheckPicture(int row, bool checked) {
   if (box)
     box->SetPicture(checked ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, 16, 16, true, 0,
                     0, 16, 16);
+}
+
+void TSe_EmotiomForm::ShowCoupleCard() {
+  if (!MarryCard) return;
+  MarryCard->Left = Left;
+  MarryCard->Top = Top;
+  MarryCard->RefreshClick();
+  Hide();
+  MarryCard->ShowAsPage();
+  Page = kCouplePage;
 }
 
 void TSe_EmotiomForm::ShowFriendPage() {

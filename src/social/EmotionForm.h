@@ -4,7 +4,8 @@
 // Ctrl+E. The friend page shows the friends five to a page with their statuses, a mail icon
 // to write to one and a check box for group mail and group delete. The window keeps the
 // friends' statuses (from 14/9 while the server's flag is set) and their own state bytes
-// (5/8). The emote and set-up pages and the couple card come with their own features.
+// (5/8). The emote and set-up pages come with their own features; the couple card is the
+// marriage's.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -38,6 +39,8 @@ class TSe_EmotiomForm : public TSe_FixedForm {
 
   // Switches to the friend page (the window stays as shown or hidden).
   void ShowFriendPage();
+  // The couple tab: the couple card takes the window's place and asks for the spouse (45/4).
+  void ShowCoupleCard();
   // The rows of the current page from the friends table; every drawn frame runs it.
   void FriendPagePass();
   void PrevPageClick();

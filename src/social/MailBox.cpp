@@ -20,6 +20,7 @@
 #include "social/HL_BlackNameList.h"
 #include "social/MailBoxNeighbours.h"
 #include "social/MailForms.h"
+#include "social/Marriage.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
@@ -87,6 +88,8 @@ TMailSaveBoxForm::TMailSaveBoxForm() {
   SetPicture("Form_MailBox_1", (800 - kBoxWidth) / 2, (600 - kBoxHeight) / 2, kBoxWidth, kBoxHeight,
              true, 0, 0, kBoxWidth, kBoxHeight);
   SetVisible(false);
+  // The spouse's name is the couple card's.
+  SpouseName = [] { return MarryCard ? MarryCard->Spouse.Name : std::string(); };
   MakePictureButton(*this, "Btn_Close_S_1", 554, 25, 18, 18, [this] { Hide(); });
   MakePictureButton(
       *this, "Btn_Close_1", 365, 350, 56, 20, [this] { Hide(); }, "[ESC]");

@@ -19,6 +19,7 @@
 #include "social/EmotionForm.h"
 #include "social/MailBox.h"
 #include "social/MailBoxNeighbours.h"
+#include "social/Marriage.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
@@ -250,9 +251,16 @@ void TSe_SendMailForm::SendClick() {
       StoreSentCopy(kMailOrganisation, 0, {}, text);
       break;
     }
+    case kToSpouse:
+      if (RecipientId == 0) return;
+      RecipientBlock.push_back('\x01');
+      AppendId(RecipientBlock, RecipientId);
+      Send(kMarryMajor, 6);
+      StoreSentCopy(kMailSpouse, RecipientId, NameField, text);
+      break;
     default:
-      // The poster of a notice, the spouse and a contract partner: their requests come with
-      // the notice boards, the marriage and the contract windows.
+      // The poster of a notice and a contract partner: their requests come with the notice
+      // boards and the contract windows.
       return;
   }
   finish();

@@ -9,6 +9,7 @@
 #include "datwriters/compound_writer.h"
 #include "datwriters/mark_writer.h"
 #include "datwriters/sample_career_items.h"
+#include "datwriters/sample_marriage_items.h"
 #include "datwriters/sample_service_items.h"
 #include "datwriters/traffic_setting_writer.h"
 #include "items/ReadLuckyBag.h"
@@ -550,6 +551,10 @@ std::vector<TItemRecord> SampleItems() {
     piece.UtensilWord2 = f.TurnedPicture;
     piece.MakingByte = f.Flags;
   }
+  // The wedding's suits and the love flower.
+  bagItem(kSampleGroomSuit, "新郎禮服"_b5, 1, 0, 1, 1).EquipSlot = 6;
+  bagItem(kSampleBrideSuit, "新娘禮服"_b5, 1, 0, 1, 1).EquipSlot = 6;
+  bagItem(kSampleLoveFlower, "愛情花束"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   return items;
 }
 

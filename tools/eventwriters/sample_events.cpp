@@ -21,6 +21,7 @@
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_shops.h"
 #include "eventwriters/sample_task_giver.h"
+#include "eventwriters/sample_wedding.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
 
@@ -87,6 +88,11 @@ TRE_Scene TownEvents() {
   games.Name = "game keeper";
   games.LinkedCount = 1;
   games.LinkedEvents[1] = kSampleGameKeeperEvent;
+  TRe_Npc& priest =
+      AddNpc(scene, kSampleWeddingPriestLook, 4, kSampleWeddingPriestX, kSampleWeddingPriestY);
+  priest.Name = "wedding priest";
+  priest.LinkedCount = 1;
+  priest.LinkedEvents[1] = kSampleWeddingPriestEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -199,6 +205,8 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 0).Label = "house";
   // Event 8, the game keeper's talk: a click on the keeper starts it.
   AddEvent(scene, 1).Label = "game corner";
+  // Event 9, the wedding priest's: a click on the priest starts it.
+  AddEvent(scene, 1).Label = "wedding";
   return scene;
 }
 

@@ -4,6 +4,7 @@
 // notice and its sound come on entry.
 #include <string>
 
+#include "datwriters/sample_marriage_items.h"
 #include "datwriters/sample_service_items.h"
 #include "datwriters/sample_tables.h"
 #include "peer/DemoScript.h"
@@ -81,6 +82,9 @@ std::vector<TItemSpec> DemoBag() {
 
 std::vector<TItemSpec> BagOfConnection(TPeerConnection& c) {
   if (c.Vars["account"] == kDemoServicesAccount) return ServicesBag();
+  if (c.Vars["account"] == kDemoWeddingAccount)
+    return {Bagged(1, datwriters::kSampleHpPotion, 10),
+            Bagged(kDemoFlowerSlot, datwriters::kSampleLoveFlower, 1)};
   std::vector<TItemSpec> bag = DemoBag();
   // The developer's role also carries resource packages for the organisation windows.
   if (c.Vars["account"] == kDemoDeveloperAccount)

@@ -161,6 +161,7 @@ TDemoScript MakeDemoScript() {
   AddFriendRules(script);
   AddMailRules(script);
   AddTeamPanelRules(script);
+  AddMarriageRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
   AddRoleGameRules(script);

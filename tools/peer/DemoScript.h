@@ -584,5 +584,12 @@ void AddMallRules(TDemoScript& script);
 // The team panel's pet rows (TeamPanelRules.cpp): a rename (15/6) answered with the new name
 // (15/9), a release (15/2) with the pet leaving (15/2), a pet sent to fight (19/1) with 19/1.
 void AddTeamPanelRules(TDemoScript& script);
+// Marriage and the love flower (MarriageRules.cpp): the wedding priest's event opens the
+// application with 路人2, a marrying answer runs the ceremony a step a second and ends with
+// the couple card; a later visit opens the divorce window; a love flower is sent, and 路人3
+// sends the player one two seconds later. The wedding account's role carries a love flower.
+void AddMarriageRules(TDemoScript& script);
+inline constexpr std::string_view kDemoWeddingAccount = "WED01";
+inline constexpr uint8_t kDemoFlowerSlot = 2;
 
 }  // namespace peer
