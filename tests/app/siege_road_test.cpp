@@ -1,0 +1,107 @@
+// The castle siege and the battle royale on the demo road: the siege's lines reach the chat,
+// the castle's owner becomes "晨星會" (the message markup names nobody before), the battle
+// royale's top three and the win count come; an item goes into the castle warehouse and back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "guild/CY_WareMenu.h"
+#include "guild/CastleManage.h"
+#include "hud/Se_TalkMsgForm.h"
+#include "items/DZ_ThingManage.h"
+#include "peer/DemoScript.h"
+#include "road_input.h"
+#include "road_program.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
+#include "support/big5_literal.h"
+
+namespace siege_road_test {
+
+namespace {
+
+constexpr uint8_t kLoginKey = 0x5A;
+
+class SiegeRoadTest : public road_test::TDemoRoad {
+ protected:
+  static bool ChatHolds(const std::string& text) {
+    if (!TalkMsgForm) return false;
+    std::string all;
+    for (const std::string& line : TalkMsgForm->List->Items) all += line;
+    return all.find(text) != std::string::npos;
+  }
+  static std::string CastleHolder() {
+    return Form1 && Form1->ToolkitNeighbours().CastleHolder
+               ? Form1->ToolkitNeighbours().CastleHolder()
+               : std::string("-");
+  }
+};
+
+TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
+  ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+  ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+  ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+  ASSERT_NE(CastleManage, nullptr);
+  ASSERT_NE(BrManage, nullptr);
+  EXPECT_EQ(CastleHolder(), "") << "no owner yet: the markup says nobody holds the castle";
+
+  ASSERT_TRUE(RunUntil([] { return CastleManage->Running == 1; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(ChatHolds("每週的攻城戰活動再過五分鐘就要開始了"_b5));
+  EXPECT_TRUE(ChatHolds("攻城戰活動開始了！"_b5));
+  ASSERT_TRUE(RunUntil([] { return CastleManage->OwnerName == "晨星會"_b5; }));
+  EXPECT_EQ(CastleHolder(), "晨星會"_b5);
+  ASSERT_TRUE(RunUntil([] { return CastleManage->Running == 0; }));
+  EXPECT_TRUE(ChatHolds("夜鷹團"_b5 + "," + "黑風寨"_b5 + " " + "已兵臨城下"_b5));
+  ASSERT_TRUE(RunUntil([] { return g_Player->BattleRoyaleWins == peer::kDemoRoyaleWins; }));
+  EXPECT_TRUE(ChatHolds("第二名名單為: "_b5 + "阿飛,Rex," + "共"_b5 + "2" + "名"_b5));
+  EXPECT_EQ(BrManage->Running, 0);
+
+  // The warehouse: the first bag slot that holds an item goes in and comes back.
+  ASSERT_NE(CY_WareMenu, nullptr);
+  ASSERT_NE(PlayerStores, nullptr);
+  int slot = 0;
+  for (int s = 1; s <= kBagSlots && slot == 0; ++s)
+    if (PlayerStores->Bag.Slots[static_cast<size_t>(s)].Count > 0) slot = s;
+  ASSERT_NE(slot, 0);
+  const uint16_t id = PlayerStores->Bag.Slots[static_cast<size_t>(slot)].ItemId;
+  const uint8_t count = PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count;
+  CY_WareMenu->Show();
+  Frame();
+  size_t mark = written.size();
+  Click(CY_WareMenu->BagCells[static_cast<size_t>(slot)]);
+  Click(CY_WareMenu->PutInButton);
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->CastleWare.Slots[1].Count > 0; }))
+      << ::testing::PrintToString(game.Failures());
+  std::vector<std::string> sent = WrittenFrom(mark);
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "17 22 %02X", slot);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), expected), sent.end())
+      << ::testing::PrintToString(sent);
+  EXPECT_EQ(PlayerStores->CastleWare.Slots[1].ItemId, id);
+  EXPECT_EQ(PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count, 0);
+  Frame();
+  mark = written.size();
+  Click(CY_WareMenu->WareCells[1]);
+  Click(CY_WareMenu->TakeOutButton);
+  ASSERT_TRUE(RunUntil([slot] {
+    return PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count > 0;
+  })) << ::testing::PrintToString(game.Failures());
+  sent = WrittenFrom(mark);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "17 23 01"), sent.end())
+      << ::testing::PrintToString(sent);
+  EXPECT_EQ(PlayerStores->Bag.Slots[static_cast<size_t>(slot)].ItemId, id);
+  EXPECT_EQ(PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count, count);
+  EXPECT_EQ(PlayerStores->CastleWare.Slots[1].Count, 0);
+  Click(CY_WareMenu->CloseButton);
+  EXPECT_FALSE(CY_WareMenu->Visible);
+  EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
+}
+
+}  // namespace
+
+}  // namespace siege_road_test
