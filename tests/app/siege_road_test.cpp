@@ -31,7 +31,9 @@ class SiegeRoadTest : public road_test::TDemoRoad {
   static bool ChatHolds(const std::string& text) {
     if (!TalkMsgForm) return false;
     std::string all;
-    for (const std::string& line : TalkMsgForm->List->Items) all += line;
+    // A long line is wrapped over several, the later ones indented.
+    for (const std::string& line : TalkMsgForm->List->Items)
+      all += line.starts_with("    ") ? line.substr(4) : line;
     return all.find(text) != std::string::npos;
   }
   static std::string CastleHolder() {
@@ -51,7 +53,8 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
 
   ASSERT_TRUE(RunUntil([] { return CastleManage->Running == 1; }))
       << ::testing::PrintToString(game.Failures());
-  EXPECT_TRUE(ChatHolds("每週的攻城戰活動再過五分鐘就要開始了"_b5));
+  EXPECT_TRUE(ChatHolds("每週的攻城戰活動再過五分鐘就要開始了"_b5))
+      << ::testing::PrintToString(TalkMsgForm->List->Items);
   EXPECT_TRUE(ChatHolds("攻城戰活動開始了！"_b5));
   ASSERT_TRUE(RunUntil([] { return CastleManage->OwnerName == "晨星會"_b5; }));
   EXPECT_EQ(CastleHolder(), "晨星會"_b5);

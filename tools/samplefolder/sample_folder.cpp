@@ -31,7 +31,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteStatusBarFiles,   WriteStarFiles,       WriteSkillWindowFiles, WriteMapViewFiles,
     WriteGpsFiles,         WriteVehicleFiles,    WriteOrganFiles,       WriteTradeFiles,
     WriteServiceFiles,     WriteMiniGameFiles,   WriteFriendFiles,      WriteRankingFiles,
-    WriteMoneyFiles,
+    WriteMoneyFiles,       WriteSiegeFiles,
 };
 
 }  // namespace
