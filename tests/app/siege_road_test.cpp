@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,20 @@ class SiegeRoadTest : public road_test::TDemoRoad {
       all += line.starts_with("    ") ? line.substr(4) : line;
     return all.find(text) != std::string::npos;
   }
+  // The server's clock one loop step on: its next siege step is on the wire.
+  void NextSiegeStep() {
+    ServerSecond();
+    ServerSecond();
+  }
+  // Loop steps until `done` holds, at most `steps` of them.
+  bool StepUntil(const std::function<bool()>& done, int steps = 10) {
+    for (int i = 0; i < steps; ++i) {
+      if (RunUntil(done, 50)) return true;
+      NextSiegeStep();
+      if (::testing::Test::HasFatalFailure()) return false;
+    }
+    return RunUntil(done);
+  }
   static std::string CastleHolder() {
     return Form1 && Form1->ToolkitNeighbours().CastleHolder
                ? Form1->ToolkitNeighbours().CastleHolder()
@@ -51,16 +66,16 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
   ASSERT_NE(BrManage, nullptr);
   EXPECT_EQ(CastleHolder(), "") << "no owner yet: the markup says nobody holds the castle";
 
-  ASSERT_TRUE(RunUntil([] { return CastleManage->Running == 1; }))
+  ASSERT_TRUE(StepUntil([] { return CastleManage->Running == 1; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_TRUE(ChatHolds("每週的攻城戰活動再過五分鐘就要開始了"_b5))
       << ::testing::PrintToString(TalkMsgForm->List->Items);
   EXPECT_TRUE(ChatHolds("攻城戰活動開始了！"_b5));
-  ASSERT_TRUE(RunUntil([] { return CastleManage->OwnerName == "晨星會"_b5; }));
+  ASSERT_TRUE(StepUntil([] { return CastleManage->OwnerName == "晨星會"_b5; }));
   EXPECT_EQ(CastleHolder(), "晨星會"_b5);
-  ASSERT_TRUE(RunUntil([] { return CastleManage->Running == 0; }));
+  ASSERT_TRUE(StepUntil([] { return CastleManage->Running == 0; }));
   EXPECT_TRUE(ChatHolds("夜鷹團"_b5 + "," + "黑風寨"_b5 + " " + "已兵臨城下"_b5));
-  ASSERT_TRUE(RunUntil([] { return g_Player->BattleRoyaleWins == peer::kDemoRoyaleWins; }));
+  ASSERT_TRUE(StepUntil([] { return g_Player->BattleRoyaleWins == peer::kDemoRoyaleWins; }));
   EXPECT_TRUE(ChatHolds("第二名名單為: "_b5 + "阿飛,Rex," + "共"_b5 + "2" + "名"_b5));
   EXPECT_EQ(BrManage->Running, 0);
 
