@@ -28,6 +28,9 @@
 #include "gm/DZ_DebugMenu.h"
 #include "gm/GmManage.h"
 #include "guild/CY_Organ.h"
+#include "guild/CY_WareMenu.h"
+#include "guild/CastleManage.h"
+#include "guild/FT_OfficerView.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
 #include "housing/HomeMaking.h"
@@ -183,4 +186,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallMailMessages(connect);
   InstallMarriageMessages(connect);
   InstallMiniGameFamilies(connect);
+  InstallSiegeMessages(connect);
+  InstallCastleWareMessages(connect);
+  InstallOfficerMessages(connect);
 }

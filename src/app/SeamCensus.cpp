@@ -278,9 +278,7 @@ std::span<const TWaitingRequest> WaitingRequests() {
   static constexpr TWaitingRequest kWaiting[] = {
       {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
       {16, 2, "left out"},  // the GM question command: no request layout, its log line only
-      {70, 3, "organisation"}, {70, 4, "organisation"},
-      {70, 7, "organisation"},  // the castle teleport at the end of the GPS light
-      {76, 250, "trade"},       // the maid's inn window closed
+      {76, 250, "trade"},   // the maid's inn window closed
   };
   return kWaiting;
 }
@@ -306,7 +304,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(PlayerOccupiesUtensil, "housing");
     SEAM_WAITING(HomeOwnerOccupiesUtensil, "housing");
     SEAM_ENTRY(PlayerName, "characters");
-    SEAM_WAITING(CastleHolder, "organisation");
+    SEAM_ENTRY(CastleHolder, "organisation");
     SEAM_ENTRY(InFight, "characters");
     SEAM_ENTRY(CutSceneMode, "shell");
     SEAM_ENTRY(ClearRoleplayGround, "cut-scenes");
@@ -584,8 +582,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ShowAutoPlay, "services");
     SEAM_WAITING(StopAutoPlay, "services");
     SEAM_WAITING(MercenaryOn, "services");
-    SEAM_WAITING(WatchingSiege, "organisation");
-    SEAM_WAITING(ClearWatchingSiege, "organisation");
     SEAM_WAITING(MemoryCardState, "services");
     SEAM_WAITING(OpenMemoryCard, "services");
     SEAM_ENTRY(TransformState, "services");
@@ -640,14 +636,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ApplyRidePetPose, "pets and mounts");
     SEAM_ENTRY(RiddenPetInterval, "player state");
     SEAM_ENTRY(ItemOf, "items");
-    SEAM_WAITING(IsSiegeOpponent, "organisation");
-    SEAM_WAITING(IsOtherTeamMember, "organisation");
+    SEAM_ENTRY(IsSiegeOpponent, "organisation");
+    SEAM_ENTRY(IsOtherTeamMember, "organisation");
     SEAM_ENTRY(HumInfoShown, "hud");
     SEAM_ENTRY(IsSpeaker, "hud");
     SEAM_ENTRY(ShowVipLight, "characters");
     SEAM_ENTRY(ShowEquipLight, "characters");
     SEAM_ENTRY(LightFighter, "fight");
-    SEAM_WAITING(DrawExtraMarks, "organisation");
     SEAM_ENTRY(DrawInVehicle, "vehicles");
     SEAM_ENTRY(UtensilItem, "housing");
     SEAM_ENTRY(IsSeatItem, "seat items");
@@ -693,8 +688,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawHomeLabels, "housing");
     SEAM_ENTRY(PlayerNameMode, "options");
     SEAM_ENTRY(PetNameMode, "options");
-    SEAM_WAITING(SiegeStructureKind, "organisation");
-    SEAM_WAITING(SiegeLabel, "organisation");
+    SEAM_ENTRY(SiegeStructureKind, "organisation");
+    SEAM_ENTRY(SiegeLabel, "organisation");
     SEAM_ENTRY(DrawOrganEmblem, "organisation manager");
     SEAM_ENTRY(EachGroundItem, "item windows");
     SEAM_ENTRY(RenderGroundItem, "item windows");
@@ -736,21 +731,21 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SpecSoundOn, "options");
     SEAM_ENTRY(DrawFightHpBar, "characters");
     SEAM_WAITING(CopyArenaPlayer, "organisation");
-    SEAM_WAITING(SiegeInCastle, "organisation");
+    SEAM_ENTRY(SiegeInCastle, "organisation");
     SEAM_WAITING(Bathing, "services");
     SEAM_WAITING(FigureBusy, "services");
     SEAM_WAITING(InTrainingScene, "services");
     SEAM_ENTRY(PkSwitchOff, "hud");
-    SEAM_WAITING(BattleRoyaleMap, "organisation");
+    SEAM_ENTRY(BattleRoyaleMap, "organisation");
   }
   {
     const TFightCommandNeighbours& s = FightCommandNeighbours;
     TStructCensus taken(census, "TFightCommandNeighbours", s);
     SEAM_ENTRY(CheckSkillUsable, "skill checks");
     SEAM_ENTRY(HasLearnedSkill, "skill checks");
-    SEAM_WAITING(DefenderSupportClosed, "organisation");
-    SEAM_WAITING(CastleCellHolds, "organisation");
-    SEAM_WAITING(SiegeItemRefusal, "organisation");
+    SEAM_ENTRY(DefenderSupportClosed, "organisation");
+    SEAM_ENTRY(CastleCellHolds, "organisation");
+    SEAM_ENTRY(SiegeItemRefusal, "organisation");
     SEAM_ENTRY(SetWhisperTarget, "chat");
     SEAM_ENTRY(ShowStatusPet, "main screen");
     SEAM_ENTRY(HideStatusWindow, "main screen");
@@ -791,7 +786,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TWalkNeighbours", s);
     SEAM_ENTRY(ScriptedWalk, "event scripts");
     SEAM_ENTRY(ShowAllEventNpcs, "quests");
-    SEAM_WAITING(BattleRoyaleRunning, "organisation");
+    SEAM_ENTRY(BattleRoyaleRunning, "organisation");
     SEAM_ENTRY(CancelPendingItemUses, "items");
     SEAM_ENTRY(HomeIndoor, "housing");
     SEAM_ENTRY(HomeFindPath, "housing");
@@ -861,7 +856,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TPoseNeighbours", s);
     SEAM_ENTRY(HomeCellOf, "housing");
     SEAM_ENTRY(FurnitureAt, "housing");
-    SEAM_WAITING(BattleRoyaleMode, "organisation");
+    SEAM_ENTRY(BattleRoyaleMode, "organisation");
     SEAM_WAITING(AskRoyaleFight, "organisation");
     SEAM_ENTRY(SetWhisperTarget, "chat");
     SEAM_WAITING(DblClickCamp, "housing");
@@ -1055,7 +1050,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Stalling, "item stalls");
     SEAM_ENTRY(AutoGathering, "gathering");
     SEAM_ENTRY(EventRunning, "event windows");
-    SEAM_WAITING(RestrictedScene, "organisation");
+    SEAM_ENTRY(RestrictedScene, "organisation");
     SEAM_ENTRY(FightKind, "fight");
     SEAM_ENTRY(AutoFightControlled, "fight");
     SEAM_WAITING(SiegeOnlooker, "organisation");

@@ -352,8 +352,8 @@ void THumManage::DrawOverlays(const TDrawTarget& target) {
           if (kind >= 1 && kind <= 3) {
             const std::string name = npc->Name;
             const int number = ++structures[kind];
-            npc->Name = std::string(
-                CutBig5(name + Ask(FigureNeighbours.SiegeLabel, std::string(), scene, number), 16));
+            npc->Name = std::string(CutBig5(
+                name + Ask(FigureNeighbours.SiegeLabel, std::string(), scene, kind, number), 16));
             npc->DrawOverlay(target);
             npc->Name = name;
             break;

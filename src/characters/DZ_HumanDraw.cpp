@@ -149,7 +149,6 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
           ScreenY -= seat.Y;
         }
         Call(FigureNeighbours.ShowEquipLight, *this, target);
-        if (FigureNeighbours.DrawExtraMarks) FigureNeighbours.DrawExtraMarks(*this);
         return;
       }
       if (FigureNeighbours.DrawInVehicle) FigureNeighbours.DrawInVehicle(*this, target, options);

@@ -719,6 +719,9 @@ class TPlayer : public TBasePlayer {
   uint8_t CoopBattle = 0;
   uint8_t Joining = 0;
   uint8_t SiegeRounds = 0;
+  uint16_t BattleRoyaleWins = 0;  // the battle royale's win count, as the server sends it
+  // Set while the player watches a siege; the timed-effect row clears it when it ends.
+  uint8_t WatchingSiege = 0;
   uint16_t FightValue = 0;
   std::array<uint8_t, kCollectionKeys + 1> CollectionFlags{};
   // The transformation as the server last told it: 0 none, 1 transformed, 2 held (time

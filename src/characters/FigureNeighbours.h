@@ -157,14 +157,13 @@ struct TFigureNeighbours {
   // The human-information window is shown (no); the figure speaks in the message box (no).
   TSeam<bool()> HumInfoShown;
   TSeam<bool(const THuman& figure)> IsSpeaker;
-  // Lights and marks drawn with a figure (nothing): its VIP light, its equipment light,
-  // its extra marks; a figure seated in its vehicle.
+  // Lights drawn with a figure (nothing): its VIP light, its equipment light; a figure
+  // seated in its vehicle.
   TSeam<void(THuman& figure, const TDrawTarget& target)> ShowVipLight;
   TSeam<void(THuman& figure, const TDrawTarget& target)> ShowEquipLight;
   // A fighting player's fighter in the running fight takes the equipment light level too
   // (nothing).
   TSeam<void(int32_t playerId, uint8_t level)> LightFighter;
-  TSeam<void(THuman& figure)> DrawExtraMarks;
   TSeam<void(THuman& figure, const TDrawTarget& target, const TFigureDrawOptions& options)>
       DrawInVehicle;
   // The utensil a figure uses: its item id and whether it faces right (none: 0).
@@ -254,9 +253,9 @@ struct TFigureNeighbours {
   TSeam<uint8_t()> PlayerNameMode;
   TSeam<uint8_t()> PetNameMode;
   // The castle manager: the siege-structure kind 1..3 of an NPC id (0 none) and the label
-  // text of a structure's number in a scene (none).
+  // text of the n-th structure of a kind drawn in a scene (none).
   TSeam<uint8_t(int32_t npcId)> SiegeStructureKind;
-  TSeam<std::string(uint16_t sceneId, int number)> SiegeLabel;
+  TSeam<std::string(uint16_t sceneId, uint8_t kind, int number)> SiegeLabel;
   // The organisation manager draws the emblem of organisation `index` centred on x with its
   // bottom at y (nothing).
   TSeam<void(int32_t index, int32_t x, int32_t y, const TDrawTarget& target)> DrawOrganEmblem;

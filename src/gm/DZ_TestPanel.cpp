@@ -11,6 +11,7 @@
 #include "fight/DZ_Fight.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "guild/CY_WareMenu.h"
 #include "guild/se_ArmyGroup.h"
 #include "hud/MainScreen.h"
 #include "hud/Se_InputBar.h"
@@ -383,6 +384,9 @@ void TDZ_TestPanel::SetUpButtons() {
     if (transport && !transport->ProtocolCapture.empty()) Queue(transport->ProtocolCapture);
   });
   AddButton("Button44", "X", [this] { Hide(); });
+  AddButton("Button38", "Ware", [] {
+    if (CY_WareMenu) CY_WareMenu->Toggle();
+  });
 }
 
 TSe_Button* TDZ_TestPanel::Button(const std::string& ButtonName) const {

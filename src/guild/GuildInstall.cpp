@@ -6,10 +6,16 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
+#include "characters/WalkNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
+#include "fight/CommandNeighbours.h"
+#include "fight/FightNeighbours.h"
 #include "graphics/draw_target.h"
 #include "guild/CY_Organ.h"
+#include "guild/CY_WareMenu.h"
 #include "guild/CastleManage.h"
+#include "guild/FT_OfficerView.h"
 #include "guild/Se_donate.h"
 #include "guild/se_ArmyGroup.h"
 #include "guild/se_ArmyWindows.h"
@@ -17,9 +23,11 @@
 #include "hud/ChatNeighbours.h"
 #include "hud/HudNeighbours.h"
 #include "hud/Se_StatusInfoForm.h"
+#include "items/ItemRuleNeighbours.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Reset.h"
 #include "support/seam_calls.h"
 
@@ -27,6 +35,47 @@ namespace {
 
 constexpr int kOrganCreationEntry = 18;
 constexpr int kSiegeCreationEntry = 19;
+
+uint16_t SiegePlayerScene() {
+  return g_Player ? g_Player->SceneId : 0;
+}
+
+// The siege and battle-royale rules the figures, the fight, the walk and the items ask.
+void InstallSiegeRules() {
+  FigureNeighbours.IsSiegeOpponent = [](const THuman& figure) {
+    return CastleManage && CastleManage->IsSiegeOpponent(figure.Id);
+  };
+  FigureNeighbours.IsOtherTeamMember = [](const THuman& figure) {
+    return BrManage && BrManage->IsOtherTeamMember(figure.Id);
+  };
+  FigureNeighbours.SiegeStructureKind = [](int32_t npcId) {
+    return TCastleManage::StructureKind(npcId);
+  };
+  FigureNeighbours.SiegeLabel = [](uint16_t sceneId, uint8_t kind, int number) {
+    return CastleManage ? CastleManage->StructureLabel(sceneId, kind, number) : std::string();
+  };
+  FightNeighbours.SiegeInCastle = [] {
+    return CastleManage && CastleManage->Running == 1 &&
+           TCastleManage::IsSiegeScene(SiegePlayerScene());
+  };
+  FightNeighbours.BattleRoyaleMap = [] { return BrManage && BrManage->InRunningEventScene(); };
+  FightCommandNeighbours.DefenderSupportClosed = [](uint8_t row, uint8_t column) {
+    return TCastleManage::IsFighterCastleTarget(row, column);
+  };
+  FightCommandNeighbours.CastleCellHolds = [](uint8_t row, uint8_t column) {
+    return TCastleManage::CastleCellHolds(row, column);
+  };
+  FightCommandNeighbours.SiegeItemRefusal = [](uint16_t itemId, uint8_t row, uint8_t column,
+                                               uint8_t side) {
+    return TCastleManage::SiegeItemRefusal(itemId, row, column, side);
+  };
+  WalkNeighbours.BattleRoyaleRunning = [] { return BrManage ? BrManage->Running : uint8_t{0}; };
+  PoseNeighbours.BattleRoyaleMode = [] { return BrManage && BrManage->InRunningEvent(); };
+  ItemRuleNeighbours.RestrictedScene = [] {
+    const uint16_t scene = SiegePlayerScene();
+    return TCastleManage::IsSiegeArea(scene) || TBrManage::IsBattleRoyaleScene(scene);
+  };
+}
 
 }  // namespace
 
@@ -38,6 +87,8 @@ void InstallOrganisations() {
   InstallArmyWindows();
   InstallDonateWindows();
   InstallArmyWorkWindows();
+  InstallCastleWareWindow();
+  InstallOfficerView();
   StatusWindowNeighbours.ToggleDutyWindow = [] {
     if (ArmyDuty) ArmyDuty->ToggleFromStatus();
   };
@@ -69,6 +120,7 @@ void InstallOrganisations() {
   HudNeighbours.BattleRoyaleScene = [](uint16_t sceneId) {
     return TBrManage::IsBattleRoyaleScene(sceneId);
   };
+  InstallSiegeRules();
   RegisterClickTool(
       TClickTool::kOrganInvite,
       [](THuman& figure) {
@@ -78,6 +130,12 @@ void InstallOrganisations() {
 }
 
 void SetUpOrganisations(TForm1& form) {
+  form.ToolkitNeighbours().CastleHolder = [] {
+    return CastleManage ? CastleManage->OwnerName : std::string();
+  };
+  form.Frame.Add(TFramePhase::kWorldDraw, [] {
+    if (CastleManage) CastleManage->DrawOwnerEmblem(FrameTarget());
+  });
   form.Frame.Add(TFramePhase::kEffects, [] {
     if (CY_OrganManage) CY_OrganManage->Tick();
   });

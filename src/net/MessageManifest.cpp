@@ -723,6 +723,8 @@ const TManifestFamily kFamilies[] = {
      {},
      {{23, 158}, {23, 159}, {23, 166}, {23, 179}, {23, 214}, {10, 4}},
      {{23, 38}, {23, 84}, {23, 94}, {23, 103}, {23, 127}, {10, 4}, {65, 12}}},
+    {"castle warehouse", true, {}, {}, {}, {{23, 46}}, {{23, 34}, {23, 35}}},
+    {"officer view request", true, {}, {}, {}, {}, {{5, 6}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -189,7 +189,7 @@ bool TTimeEffectStatusForm::StateHolds(int kind) const {
     case 5:
       return Effects().HourglassOn;
     case 6:
-      return Ask(h.WatchingSiege, false);
+      return g_Player && g_Player->WatchingSiege != 0;
     case 7:
       return ForageForm != nullptr && ForageForm->ForageRunning != 0;
     case 8:
@@ -293,8 +293,8 @@ void TTimeEffectStatusForm::Update() {
     } else if (slot.Kind == 6) {
       const uint16_t scene = SceneOfPlayer();
       shown = !IsFightingOrWatching(g_Player) && (scene == 10066 || scene == 10068);
-      if (!IsFightingOrWatching(g_Player) && !shown && Ask(StatusIconHooks.WatchingSiege, false)) {
-        Call(StatusIconHooks.ClearWatchingSiege);
+      if (!IsFightingOrWatching(g_Player) && !shown && g_Player && g_Player->WatchingSiege != 0) {
+        g_Player->WatchingSiege = 0;
         Send(70, 4);
       }
     } else if (slot.Kind == 10 || slot.Kind == 11) {

@@ -20,9 +20,6 @@ struct TStatusIconHooks {
   TSeam<void()> ShowAutoPlay;
   TSeam<void()> StopAutoPlay;
   TSeam<bool()> MercenaryOn;
-  // The siege-watching flag: set while the player watches a siege; cleared by the row.
-  TSeam<bool()> WatchingSiege;
-  TSeam<void()> ClearWatchingSiege;
   TSeam<uint8_t()> MemoryCardState;
   TSeam<void()> OpenMemoryCard;
   TSeam<uint8_t()> TransformState;

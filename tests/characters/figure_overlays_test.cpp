@@ -285,7 +285,9 @@ TEST_F(OverlayPassTest, SiegeStructuresAreNumberedTopFirstEveryFrame) {
   FigureNeighbours.SiegeStructureKind = [](int32_t id) {
     return id == 20001 ? uint8_t{2} : uint8_t{0};
   };
-  FigureNeighbours.SiegeLabel = [](uint16_t, int number) { return "#" + std::to_string(number); };
+  FigureNeighbours.SiegeLabel = [](uint16_t, uint8_t, int number) {
+    return "#" + std::to_string(number);
+  };
   TMapNpc& lower = SceneNpc(1, 20001);
   TMapNpc& upper = SceneNpc(2, 20001);
   TMapNpc& plain = SceneNpc(3, 14000);

@@ -184,8 +184,7 @@ TEST_F(StatusIconRowTest, ExpIconByMultiplier) {
 }
 
 TEST_F(StatusIconRowTest, ResetForgetsEveryKind) {
-  bool watching = true;
-  StatusIconHooks.WatchingSiege = [&] { return watching; };
+  player.WatchingSiege = 1;
   StatusIconHooks.ExpAutoUseOn = [] { return true; };
   player.Effects.StrengthMask = 0x100;
   player.Effects.HourglassOn = true;

@@ -145,6 +145,7 @@ TDemoScript MakeDemoScript() {
   AddGpsRules(script);
   AddOrganRules(script);
   AddRankingRules(script);
+  AddSiegeRules(script);
   AddOrganWindowRules(script);
   AddHomeRules(script);
   AddStoreRules(script);

@@ -513,6 +513,12 @@ inline constexpr int32_t kDemoOrganId = 101;
 // pages (36/9: contest 99 team mode, server 7 free-for-all);
 // a title applied (10/5) is answered with the player's new title (10/6).
 void AddRankingRules(TDemoScript& script);
+// The castle siege and battle royale: from entry one step per loop step (70/1 kinds 4, 5, 23
+// with the owner "晨星會", 21 and 7; 77/1 kinds 1 and 3, the top three 77/2, the win count
+// 77/3); the castle warehouse list (23/43) at entry, items put in (23/34: 23/7, 23/44) and
+// taken out (23/35: 23/45, 23/8).
+void AddSiegeRules(TDemoScript& script);
+inline constexpr uint16_t kDemoRoyaleWins = 3;
 // The organisation windows: a rights change (39/16) comes back as the rights (39/24), an
 // appointment (39/10) as the new deputy (39/12), new rules (39/9) as the rules (39/11), the
 // alliance switch (39/17) as its state (39/28); the alliance list (43/4) holds the own

@@ -93,6 +93,8 @@ bool WriteServiceFiles(const TSampleContext& context, std::string* error);
 bool WriteOrganFiles(const TSampleContext& context, std::string* error);
 // The title and contest ranking windows' pictures and the sample titles.
 bool WriteRankingFiles(const TSampleContext& context, std::string* error);
+// The castle warehouse's and the officer view's pictures and the officer data file.
+bool WriteSiegeFiles(const TSampleContext& context, std::string* error);
 // The player trade windows' pictures under the sample skins.
 bool WriteTradeFiles(const TSampleContext& context, std::string* error);
 // The money services' pictures under the sample skins and the cash machine's fee strip.

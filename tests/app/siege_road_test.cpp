@@ -1,0 +1,111 @@
+// The castle siege and the battle royale on the demo road: the siege's lines reach the chat,
+// the castle's owner becomes "晨星會" (the message markup names nobody before), the battle
+// royale's top three and the win count come; an item goes into the castle warehouse.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "guild/CY_WareMenu.h"
+#include "guild/CastleManage.h"
+#include "hud/Se_TalkMsgForm.h"
+#include "items/DZ_ThingManage.h"
+#include "peer/DemoScript.h"
+#include "road_input.h"
+#include "road_program.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
+#include "support/big5_literal.h"
+
+namespace siege_road_test {
+
+namespace {
+
+constexpr uint8_t kLoginKey = 0x5A;
+
+class SiegeRoadTest : public road_test::TDemoRoad {
+ protected:
+  static bool ChatHolds(const std::string& text) {
+    if (!TalkMsgForm) return false;
+    std::string all;
+    // A long line is wrapped over several, the later ones indented.
+    for (const std::string& line : TalkMsgForm->List->Items)
+      all += line.starts_with("    ") ? line.substr(4) : line;
+    return all.find(text) != std::string::npos;
+  }
+  // The server's clock one loop step on: its next siege step is on the wire.
+  void NextSiegeStep() {
+    ServerSecond();
+    ServerSecond();
+  }
+  // Loop steps until `done` holds, at most `steps` of them.
+  bool StepUntil(const std::function<bool()>& done, int steps = 10) {
+    for (int i = 0; i < steps; ++i) {
+      if (RunUntil(done, 50)) return true;
+      NextSiegeStep();
+      if (::testing::Test::HasFatalFailure()) return false;
+    }
+    return RunUntil(done);
+  }
+  static std::string CastleHolder() {
+    return Form1 && Form1->ToolkitNeighbours().CastleHolder
+               ? Form1->ToolkitNeighbours().CastleHolder()
+               : std::string("-");
+  }
+};
+
+TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouse) {
+  ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+  ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+  ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+  ASSERT_NE(CastleManage, nullptr);
+  ASSERT_NE(BrManage, nullptr);
+  EXPECT_EQ(CastleHolder(), "") << "no owner yet: the markup says nobody holds the castle";
+
+  ASSERT_TRUE(StepUntil([] { return CastleManage->Running == 1; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(ChatHolds("每週的攻城戰活動再過五分鐘就要開始了"_b5))
+      << ::testing::PrintToString(TalkMsgForm->List->Items);
+  EXPECT_TRUE(ChatHolds("攻城戰活動開始了！"_b5));
+  ASSERT_TRUE(StepUntil([] { return CastleManage->OwnerName == "晨星會"_b5; }));
+  EXPECT_EQ(CastleHolder(), "晨星會"_b5);
+  ASSERT_TRUE(StepUntil([] { return CastleManage->Running == 0; }));
+  EXPECT_TRUE(ChatHolds("夜鷹團"_b5 + "," + "黑風寨"_b5 + " " + "已兵臨城下"_b5));
+  ASSERT_TRUE(StepUntil([] { return g_Player->BattleRoyaleWins == peer::kDemoRoyaleWins; }));
+  EXPECT_TRUE(ChatHolds("第二名名單為: "_b5));
+  EXPECT_EQ(BrManage->Running, 0);
+
+  // The warehouse: the first bag slot that holds an item goes in.
+  ASSERT_NE(CY_WareMenu, nullptr);
+  ASSERT_NE(PlayerStores, nullptr);
+  int slot = 0;
+  for (int s = 1; s <= kBagSlots && slot == 0; ++s)
+    if (PlayerStores->Bag.Slots[static_cast<size_t>(s)].Count > 0) slot = s;
+  ASSERT_NE(slot, 0);
+  const uint16_t id = PlayerStores->Bag.Slots[static_cast<size_t>(slot)].ItemId;
+  CY_WareMenu->Show();
+  Frame();
+  size_t mark = written.size();
+  Click(CY_WareMenu->BagCells[static_cast<size_t>(slot)]);
+  Click(CY_WareMenu->PutInButton);
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->CastleWare.Slots[1].Count > 0; }))
+      << ::testing::PrintToString(game.Failures());
+  std::vector<std::string> sent = WrittenFrom(mark);
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "17 22 %02X", slot);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), expected), sent.end())
+      << ::testing::PrintToString(sent);
+  EXPECT_EQ(PlayerStores->CastleWare.Slots[1].ItemId, id);
+  EXPECT_EQ(PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count, 0);
+  Click(CY_WareMenu->CloseButton);
+  EXPECT_FALSE(CY_WareMenu->Visible);
+  EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
+}
+
+}  // namespace
+
+}  // namespace siege_road_test

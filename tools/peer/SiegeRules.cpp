@@ -1,0 +1,149 @@
+// The demo server's castle siege and battle royale: once the own player is shown, one step of
+// the weekly events per loop step (the siege's five-minute warning and start, the castle's
+// owner "晨星會", the attackers at the gate and the end; then the battle royale's start and
+// end, its top three and the player's win count). The castle warehouse list (23/43, empty)
+// comes at entry; items put into it (23/34) leave the bag (23/7) and come into the warehouse
+// (23/44), items taken out (23/35) leave it (23/45) and come back into their bag slot (23/8).
+#include <string>
+#include <vector>
+
+#include "net/DZ_BasicConnect.h"
+#include "peer/DemoScript.h"
+#include "peer/ItemMessageWriters.h"
+#include "support/big5_literal.h"
+
+namespace peer {
+
+// The peer is built in unity batches, where the files' unnamed namespaces are one: the names
+// here are the siege's own.
+namespace {
+
+constexpr uint8_t kSiegeMajorCode = 70;
+constexpr uint8_t kRoyaleMajorCode = 77;
+constexpr uint8_t kSiegeItemMajor = 23;
+constexpr int kSiegeWareSlots = 50;
+
+std::string SiegeHead(uint8_t major, uint8_t sub) {
+  return std::string{static_cast<char>(major), static_cast<char>(sub)};
+}
+
+std::string SiegeNotice(uint8_t kind) {
+  return TMessageWriter(SiegeHead(kSiegeMajorCode, 1)).Byte(kind).Take();
+}
+
+std::vector<std::string> SiegeSteps() {
+  TMessageWriter gate(SiegeHead(kSiegeMajorCode, 1));
+  gate.Byte(21).Byte(2).String("夜鷹團"_b5).String("黑風寨"_b5);
+  TMessageWriter ranking(SiegeHead(kRoyaleMajorCode, 2));
+  ranking.Long(1).String("小明"_b5).Long(2).String("阿飛"_b5).String("Rex").Long(0);
+  return {SiegeNotice(4),
+          SiegeNotice(5),
+          TMessageWriter(SiegeHead(kSiegeMajorCode, 1))
+              .Byte(23)
+              .String("晨星會"_b5)
+              .Long(kDemoOrganId)
+              .Take(),
+          gate.Take(),
+          SiegeNotice(7),
+          TMessageWriter(SiegeHead(kRoyaleMajorCode, 1)).Byte(1).Take(),
+          TMessageWriter(SiegeHead(kRoyaleMajorCode, 1)).Byte(3).Take(),
+          ranking.Take(),
+          TMessageWriter(SiegeHead(kRoyaleMajorCode, 3)).Word(kDemoRoyaleWins).Take()};
+}
+
+void SiegeStep(TPeerConnection& c) {
+  const std::vector<std::string> steps = SiegeSteps();
+  const size_t step = c.Vars["siegeStep"].empty() ? 0 : std::stoul(c.Vars["siegeStep"]);
+  if (step >= steps.size()) return;
+  c.Vars["siegeStep"] = std::to_string(step + 1);
+  c.Send(steps[step]);
+}
+
+// A castle warehouse slot as the demo keeps it: "id count bagSlot", empty when free.
+struct TWareKept {
+  int Id = 0;
+  int Count = 0;
+  int BagSlot = 0;
+};
+
+TWareKept WareKept(TPeerConnection& c, int slot) {
+  TWareKept k;
+  const std::string& v = c.Vars["ware" + std::to_string(slot)];
+  if (v.empty()) return k;
+  const size_t a = v.find(' '), b = v.rfind(' ');
+  k.Id = std::stoi(v.substr(0, a));
+  k.Count = std::stoi(v.substr(a + 1, b - a - 1));
+  k.BagSlot = std::stoi(v.substr(b + 1));
+  return k;
+}
+
+int BagCount(TPeerConnection& c, int slot) {
+  const std::string& v = c.Vars["bag" + std::to_string(slot)];
+  const size_t space = v.find(' ');
+  return space == std::string::npos ? 0 : std::stoi(v.substr(space + 1));
+}
+
+void PutIntoWare(std::string_view request, TPeerConnection& c) {
+  for (size_t at = 2; at < request.size(); ++at) {
+    const int slot = static_cast<uint8_t>(request[at]);
+    const uint16_t id = KeptBagItem(c, slot);
+    const int count = BagCount(c, slot);
+    if (slot < 1 || slot > kSiegeWareSlots || id == 0 || count == 0) {
+      c.Fail("23/34 names a bag slot without an item");
+      continue;
+    }
+    int free = 0;
+    for (int w = 1; w <= kSiegeWareSlots && free == 0; ++w)
+      if (WareKept(c, w).Id == 0) free = w;
+    if (free == 0) return;
+    c.Vars["ware" + std::to_string(free)] =
+        std::to_string(id) + " " + std::to_string(count) + " " + std::to_string(slot);
+    c.Vars["bag" + std::to_string(slot)] = "0 0";
+    c.Send(TMessageWriter(SiegeHead(kSiegeItemMajor, 7)).Word(id).Long(count).Take());
+    c.Send(TMessageWriter(SiegeHead(kSiegeItemMajor, 44))
+               .Word(id)
+               .Byte(static_cast<uint8_t>(count))
+               .Byte(0)
+               .Byte(0)
+               .Byte(0)
+               .Take());
+  }
+}
+
+void TakeOutOfWare(std::string_view request, TPeerConnection& c) {
+  for (size_t at = 2; at < request.size(); ++at) {
+    const int slot = static_cast<uint8_t>(request[at]);
+    const TWareKept kept = slot >= 1 && slot <= kSiegeWareSlots ? WareKept(c, slot) : TWareKept{};
+    if (kept.Id == 0) {
+      c.Fail("23/35 names a warehouse slot without an item");
+      continue;
+    }
+    c.Vars["ware" + std::to_string(slot)].clear();
+    AddBagPieces(c, kept.BagSlot, static_cast<uint16_t>(kept.Id), kept.Count);
+    c.Send(TMessageWriter(SiegeHead(kSiegeItemMajor, 45)).Byte(static_cast<uint8_t>(slot)).Take());
+    TItemSpec item;
+    item.Slot = static_cast<uint8_t>(kept.BagSlot);
+    item.Id = static_cast<uint16_t>(kept.Id);
+    item.Count = static_cast<uint16_t>(kept.Count);
+    c.Send(ItemAddedMessage(item));
+  }
+}
+
+}  // namespace
+
+void AddSiegeRules(TDemoScript& script) {
+  const TPeerRule* found = script.Game.Find(std::string("\x5C\x00", 2));
+  const TPeerRule shown = found ? *found : TPeerRule{};
+  script.Game.On(92, kAnySub, [shown](std::string_view request, TPeerConnection& c) {
+    const bool entering = c.Vars["scene"] == "own";
+    if (shown) shown(request, c);
+    if (!entering || c.Vars["scene"] != "shown" || !c.Vars["siege started"].empty()) return;
+    c.Vars["siege started"] = "yes";
+    c.Send(SmallItemListMessage(43, {}));
+    c.Every(kDemoLoopStepMs, SiegeStep);
+  });
+  script.Game.On(kSiegeItemMajor, 34, PutIntoWare);
+  script.Game.On(kSiegeItemMajor, 35, TakeOutOfWare);
+}
+
+}  // namespace peer
