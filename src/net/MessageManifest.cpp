@@ -225,7 +225,7 @@ const TManifestFamily kFamilies[] = {
     {"server status", true, {54}},
     {"chat", true, {2}, {}, {}, {{89, 1}}, {{23, 77}}},
     {"player appearance", true, {3}},
-    {"presence and state", false, {4, 5}},
+    {"presence and state", true, {4, 5}},
     {"movement, warp and attributes", true, {6, 7, 8}},
     {"figure attributes", true, {}, {}, {}, {{8, 1}, {8, 2}}},
     {"ability points", true, {}, {}, {}, {}, {{8, 1}}},

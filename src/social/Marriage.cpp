@@ -154,14 +154,6 @@ TMarryApplication::TMarryApplication() {
   marry_ = MakePictureButton(*this, "btn_Marry_1", 73, 214, 61, 20, [this] { MarryClick(); });
   waiting_ = MakePictureButton(*this, "btn_Marry_2", 73, 214, 61, 20);
   waiting_->SetVisible(false);
-  Officiant.LoadNpcLook(kOfficiantNpc);
-  Officiant.Id = kOfficiantNpc;
-  Officiant.BodyType = 0;
-  Officiant.Kind = kOfficiantKind;
-  if (FNpc) {
-    const uint16_t index = FNpc->IndexOfId(kOfficiantNpc);
-    if (index != 0) Officiant.Name = MarryCut(FNpc->Record(index).Name, kMarryNameBytes);
-  }
   PlayMusicFile = [](const std::string& file) { PlayMusic(file, false); };
 }
 
@@ -183,6 +175,18 @@ void TMarryApplication::RevApplication(int32_t partnerId) {
 }
 
 void TMarryApplication::ShowApplication() {
+  // The officiant takes his look when the window first shows: the windows are made before
+  // the NPC table is read, and a look asked of an empty table warns of missing data.
+  if (Officiant.Id != kOfficiantNpc) {
+    Officiant.LoadNpcLook(kOfficiantNpc);
+    Officiant.Id = kOfficiantNpc;
+    Officiant.BodyType = 0;
+    Officiant.Kind = kOfficiantKind;
+    if (FNpc) {
+      const uint16_t index = FNpc->IndexOfId(kOfficiantNpc);
+      if (index != 0) Officiant.Name = MarryCut(FNpc->Record(index).Name, kMarryNameBytes);
+    }
+  }
   marry_->SetVisible(true);
   waiting_->SetVisible(false);
   Show();

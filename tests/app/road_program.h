@@ -319,12 +319,12 @@ class TDemoRoad : public ::testing::Test, protected TRoadInput<TDemoRoad> {
   // The account window as a player fills it: the account field emptied with Backspace (it
   // keeps the last account typed) and the demo account typed, the password, Enter; the
   // login request's key is `key`. The role list shows the demo account's roles.
-  void LogIn(uint8_t key) {
+  void LogIn(uint8_t key, std::string_view accountName = peer::kDemoAccount) {
     TAccountList& account = *Se_IDPassored->AccountField;
     Click(&account);
     for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
     ASSERT_EQ(account.Text, "");
-    Type(peer::kDemoAccount);
+    Type(accountName);
     Click(Se_IDPassored->PasswordField);
     Type(peer::kDemoPassword);
     clock.ScriptRandom({key});

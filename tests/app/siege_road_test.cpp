@@ -60,7 +60,7 @@ class SiegeRoadTest : public road_test::TDemoRoad {
 
 TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouse) {
   ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
-  ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+  ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey, peer::kDemoSiegeAccount));
   ASSERT_NO_FATAL_FAILURE(EnterTown(1));
   ASSERT_NE(CastleManage, nullptr);
   ASSERT_NE(BrManage, nullptr);

@@ -51,6 +51,9 @@ class MarriageTest : public MailScene {
   // The chat lines added since the call.
   size_t ChatCount() const { return chat.List->Items.size(); }
 
+  // The officiant is not in this scene's NPC table: his look warns of missing data packs when
+  // the window first shows, once per program, so a test would see it only when run first.
+  ScopedGlobal<uint8_t> packWarning{PackWarningShown, 1};
   TSe_TalkMsgFormPlus& spare = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& ask = h.AddWindow<TSe_TalkMsgFormPlus>();
   TMarryApplication& application = h.AddWindow<TMarryApplication>();

@@ -596,6 +596,8 @@ void AddTeamPanelRules(TDemoScript& script);
 // sends the player one two seconds later. The wedding account's role carries a love flower.
 void AddMarriageRules(TDemoScript& script);
 inline constexpr std::string_view kDemoWeddingAccount = "WED01";
+// The account whose town hears the siege and battle-royale steps (SiegeRules.cpp).
+inline constexpr std::string_view kDemoSiegeAccount = "SIE01";
 inline constexpr uint8_t kDemoFlowerSlot = 2;
 
 }  // namespace peer

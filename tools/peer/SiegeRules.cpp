@@ -137,6 +137,9 @@ void AddSiegeRules(TDemoScript& script) {
   script.Game.On(92, kAnySub, [shown](std::string_view request, TPeerConnection& c) {
     const bool entering = c.Vars["scene"] == "own";
     if (shown) shown(request, c);
+    // Only the siege account's town hears the siege: its events change every figure's pose
+    // and the chat of the other roads.
+    if (c.Vars["account"] != kDemoSiegeAccount) return;
     if (!entering || c.Vars["scene"] != "shown" || !c.Vars["siege started"].empty()) return;
     c.Vars["siege started"] = "yes";
     c.Send(SmallItemListMessage(43, {}));

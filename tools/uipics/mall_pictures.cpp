@@ -32,8 +32,6 @@ const std::vector<TNamedPicture>& MallPictures() {
       {"Btn_Reset", 80, 60, TCut::StateRows, 3, 0},
       {"Btn_Return", 80, 60, TCut::StateRows, 3, 0},
       {"Btn_PayOffOK", 80, 60, TCut::StateRows, 3, 0},
-      {"Btn_ArrowL_8", 20, 60, TCut::StateRows, 3, 0},
-      {"Btn_ArrowR_8", 20, 60, TCut::StateRows, 3, 0},
       {"Icon_Hot", 32, 16, TCut::Plain, 1, 0},
       {"Icon_New", 32, 16, TCut::Plain, 1, 0},
       {"Icon_Time", 32, 16, TCut::Plain, 1, 0},
