@@ -33,54 +33,6 @@ constexpr uint16_t kRed = 0xF800;
 constexpr uint16_t kNoItemIcon = 65535;
 constexpr int32_t kRefillStoreLimit = 2000000;
 
-std::string_view AttributeLabel(uint16_t code) {
-  switch (code) {
-    case 25:
-      return "Hp";
-    case 26:
-      return "Sp";
-    case 36:
-      return "經驗值"_b5;
-    case 64:
-      return "友好度"_b5;
-    case 100:
-      return "抗射擊力"_b5;
-    case 207:
-      return "MaxHp";
-    case 208:
-      return "MaxSp";
-    case 210:
-      return "ATK";
-    case 211:
-      return "DEF";
-    case 214:
-      return "SPD";
-    case 215:
-      return "MATK";
-    case 216:
-      return "MDEF";
-    default:
-      return {};
-  }
-}
-
-bool RefineCode(uint16_t code) {
-  switch (code) {
-    case 25:
-    case 26:
-    case 207:
-    case 208:
-    case 210:
-    case 211:
-    case 214:
-    case 215:
-    case 216:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::string Signed(int64_t n) {
   return n > 0 ? "+" + std::to_string(n) : n < 0 ? std::to_string(n) : std::string("+0");
 }
@@ -124,7 +76,7 @@ void AddAttributeLines(std::vector<std::string>& lines, const std::array<uint16_
   for (size_t k = 0; k < 2; ++k) {
     const int64_t v = values[k];
     if (v == 0 || v == 100 || codes[k] == 250) continue;
-    const std::string_view label = AttributeLabel(codes[k]);
+    const std::string_view label = ItemEffectLabel(codes[k]);
     std::string line(label);
     if (!label.empty()) line += ": ";
     line += Signed(v - 100 + (rules.Nibbles ? nibbles[k] : 0));
@@ -148,7 +100,7 @@ int64_t RefineBonus(const TItemRecord& item, uint8_t refine) {
   const auto values = Values(item);
   int e = 0;
   for (size_t k = 0; k < 2; ++k)
-    if (RefineCode(codes[k]) && values[k] > 100) ++e;
+    if (IsRefineEffect(codes[k]) && values[k] > 100) ++e;
   return e == 1 ? 2 * refine : e == 2 ? refine : 0;
 }
 

@@ -1063,3 +1063,51 @@ void InstallItemTable() {
   RegisterCreationInstance<TFItem>(3, "FItem", FItem, [](TFItem& table) { table.LoadFromFile(); });
   FigureNeighbours.ItemOf = FigureItemOf;
 }
+
+std::string_view ItemEffectLabel(uint16_t code) {
+  switch (code) {
+    case 25:
+      return "Hp";
+    case 26:
+      return "Sp";
+    case 36:
+      return "經驗值"_b5;
+    case 64:
+      return "友好度"_b5;
+    case 100:
+      return "抗射擊力"_b5;
+    case 207:
+      return "MaxHp";
+    case 208:
+      return "MaxSp";
+    case 210:
+      return "ATK";
+    case 211:
+      return "DEF";
+    case 214:
+      return "SPD";
+    case 215:
+      return "MATK";
+    case 216:
+      return "MDEF";
+    default:
+      return {};
+  }
+}
+
+bool IsRefineEffect(uint16_t code) {
+  switch (code) {
+    case 25:
+    case 26:
+    case 207:
+    case 208:
+    case 210:
+    case 211:
+    case 214:
+    case 215:
+    case 216:
+      return true;
+    default:
+      return false;
+  }
+}

@@ -68,6 +68,11 @@ enum : uint16_t {
 
 TItemRecord DecodeItemRecord(std::string_view record);
 
+// The name an item's effect code shows under (empty for a code shown by no name).
+std::string_view ItemEffectLabel(uint16_t code);
+// Whether refining an item raises the effect of this code.
+bool IsRefineEffect(uint16_t code);
+
 class TFItem {
  public:
   static constexpr int kMaxSkillEntries = 100;

@@ -94,54 +94,6 @@ bool ComparePetMayWear(uint8_t code, uint8_t form, uint8_t element) {
   }
 }
 
-std::string_view CompareEffectLabel(uint16_t code) {
-  switch (code) {
-    case 25:
-      return "Hp";
-    case 26:
-      return "Sp";
-    case 36:
-      return "經驗值"_b5;
-    case 64:
-      return "友好度"_b5;
-    case 100:
-      return "抗射擊力"_b5;
-    case 207:
-      return "MaxHp";
-    case 208:
-      return "MaxSp";
-    case 210:
-      return "ATK";
-    case 211:
-      return "DEF";
-    case 214:
-      return "SPD";
-    case 215:
-      return "MATK";
-    case 216:
-      return "MDEF";
-    default:
-      return {};
-  }
-}
-
-bool CompareRefineCode(uint16_t code) {
-  switch (code) {
-    case 25:
-    case 26:
-    case 207:
-    case 208:
-    case 210:
-    case 211:
-    case 214:
-    case 215:
-    case 216:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Bit 3 the sign, bits 0..2 the magnitude.
 int32_t CompareLowNibble(uint8_t value) {
   const int32_t magnitude = value & 0x07;
@@ -236,7 +188,7 @@ std::vector<std::string> CompareLines(const TFItem& items, const THuman& wearer,
     suffix = "+" + std::to_string(w.ForgeLevel);
     int n = 0;
     for (size_t k = 0; k < 2; ++k)
-      if (CompareRefineCode(codes[k]) && values[k] > 100) ++n;
+      if (IsRefineEffect(codes[k]) && values[k] > 100) ++n;
     refineBonus = n == 1 ? 2 * w.ForgeLevel : n == 2 ? w.ForgeLevel : 0;
   } else if (r.EquipSlot == 6 && TFItem::GetSaddleKind(w.ItemId) != 0 && w.SaddleLevel > 0) {
     suffix = "+" + std::to_string(w.SaddleLevel);
@@ -274,7 +226,7 @@ std::vector<std::string> CompareLines(const TFItem& items, const THuman& wearer,
   for (size_t k = 0; k < 2; ++k) {
     const int64_t v = values[k];
     if (codes[k] == 250 || v == 0 || v == 100) continue;
-    const std::string_view label = CompareEffectLabel(codes[k]);
+    const std::string_view label = ItemEffectLabel(codes[k]);
     std::string line(label);
     if (!label.empty()) line += ": ";
     line += CompareSigned(v - 100 + adjust[k]);

@@ -139,44 +139,13 @@ int MallEffectStat(uint16_t code) {
   }
 }
 
-std::string MallEffectName(uint16_t code) {
-  switch (code) {
-    case 25:
-      return "Hp";
-    case 26:
-      return "Sp";
-    case 36:
-      return "經驗值"_b5;
-    case 64:
-      return "友好度"_b5;
-    case 100:
-      return "抗射擊力"_b5;
-    case 207:
-      return "MaxHp";
-    case 208:
-      return "MaxSp";
-    case 210:
-      return "ATK";
-    case 211:
-      return "DEF";
-    case 214:
-      return "SPD";
-    case 215:
-      return "MATK";
-    case 216:
-      return "MDEF";
-    default:
-      return {};
-  }
-}
-
 bool MallHasEffect(uint16_t code) {
   return code != 0 && code != 250;
 }
 
 std::string MallEffectText(const TItemRecord& r, uint16_t code, uint32_t biased) {
   const int64_t value = int64_t{biased} - 100;
-  std::string text = MallEffectName(code);
+  std::string text = std::string(ItemEffectLabel(code));
   if (value > 0) text += "+" + std::to_string(value);
   if (value < 0) text += std::to_string(value);
   if ((code == 36 && r.Kind == 113) || (code == 100 && r.Kind == 119)) text += "%";
@@ -248,9 +217,9 @@ std::string MallGoodsDescription(uint16_t itemId, int playerLevel) {
     return std::string(CutBig5(text, kMallTextCut));
   }
   std::string list;
-  if (MallHasEffect(r.Effect1) && !MallEffectName(r.Effect1).empty())
+  if (MallHasEffect(r.Effect1) && !ItemEffectLabel(r.Effect1).empty())
     MallJoinComma(list, MallEffectText(r, r.Effect1, r.Effect1Value));
-  if (MallHasEffect(r.Effect2) && !MallEffectName(r.Effect2).empty())
+  if (MallHasEffect(r.Effect2) && !ItemEffectLabel(r.Effect2).empty())
     MallJoinComma(list, MallEffectText(r, r.Effect2, r.Effect2Value));
   if (r.Kind == 137 && r.SubIndex != 0) {
     if (!list.empty()) list += ",";
