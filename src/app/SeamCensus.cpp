@@ -121,7 +121,12 @@ class TStructCensus {
 
   template <typename F>
   void Entry(const char* entry, const char* owner, const F& field, bool waiting) {
-    TSeamEntry taken{name_, entry, owner, static_cast<bool>(field), waiting};
+    TSeamEntry taken;
+    taken.Struct = name_;
+    taken.Name = entry;
+    taken.Owner = owner;
+    taken.Filled = static_cast<bool>(field);
+    taken.Waiting = waiting;
     if constexpr (requires { field.Fills(); }) {
       taken.Recorded = true;
       for (const TSeamFill& fill : field.Fills()) {

@@ -74,32 +74,6 @@ TFollowNpc* PetOfPage(uint8_t page, uint8_t& petSlot) {
   return petSlot != 0 ? g_Player->Pet(petSlot) : nullptr;
 }
 
-// Restriction codes of the item record against a player's body type (and element).
-bool BodyMayWear(uint8_t code, uint8_t body, uint8_t element) {
-  switch (code) {
-    case 1:
-      return body == 1 || body == 3;
-    case 2:
-      return body == 2 || body == 4;
-    case 4:
-      return body == 1;
-    case 5:
-      return body == 2;
-    case 6:
-      return body == 3;
-    case 7:
-      return body == 4;
-    case 8:
-    case 9:
-    case 13:
-      return false;
-    case 12:
-      return element == kWindElement;
-    default:
-      return true;
-  }
-}
-
 enum class TPetFit : uint8_t { kRefused, kAllowed, kMercenary };
 
 TPetFit PetFit(const TItemRecord& item, const THuman& pet) {
@@ -116,26 +90,7 @@ TPetFit PetFit(const TItemRecord& item, const THuman& pet) {
       allowed = FNpc->GetOriginalId(petId) == item.Owner;
     }
   } else {
-    switch (item.UseTarget) {
-      case 0:
-      case 8:
-        allowed = true;
-        break;
-      case 9:
-      case 10:
-        allowed = npc.HeadKind == 0;
-        break;
-      case 11:
-      case 13:
-        allowed = npc.HeadKind == 1;
-        break;
-      case 12:
-        allowed = pet.Element == kWindElement;
-        break;
-      default:
-        allowed = false;
-        break;
-    }
+    allowed = PetFormMayWear(item.UseTarget, npc.HeadKind, pet.Element);
     if (TFItem::GetSaddleKind(item.Id) != 0 && npc.HeadKind != 0) allowed = true;
   }
   if (npc.Mercenary != 0) return TPetFit::kMercenary;
@@ -179,6 +134,49 @@ TEquipFields FieldsOf(const TThing& t) {
 std::unique_ptr<TEquipManage> OwnedEquipManage;
 
 }  // namespace
+
+bool BodyMayWear(uint8_t useTarget, uint8_t body, uint8_t element) {
+  switch (useTarget) {
+    case 1:
+      return body == 1 || body == 3;
+    case 2:
+      return body == 2 || body == 4;
+    case 4:
+      return body == 1;
+    case 5:
+      return body == 2;
+    case 6:
+      return body == 3;
+    case 7:
+      return body == 4;
+    case 8:
+    case 9:
+    case 13:
+      return false;
+    case 12:
+      return element == kWindElement;
+    default:
+      return true;
+  }
+}
+
+bool PetFormMayWear(uint8_t useTarget, uint8_t form, uint8_t element) {
+  switch (useTarget) {
+    case 0:
+    case 8:
+      return true;
+    case 9:
+    case 10:
+      return form == 0;
+    case 11:
+    case 13:
+      return form == 1;
+    case 12:
+      return element == kWindElement;
+    default:
+      return false;
+  }
+}
 
 TItemAttributes AttributesOf(const TEquip& e) {
   TItemAttributes a;

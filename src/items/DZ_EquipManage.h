@@ -18,6 +18,11 @@ struct TItemAttributes;
 // The attribute values a worn piece keeps, as an item record carries them.
 TItemAttributes AttributesOf(const TEquip& worn);
 
+// Who may wear an item by its record's use-target code: a player by body type (1..4), a pet by
+// its form (0 walking, 1 riding); code 12 asks for the wind element.
+bool BodyMayWear(uint8_t useTarget, uint8_t body, uint8_t element);
+bool PetFormMayWear(uint8_t useTarget, uint8_t form, uint8_t element);
+
 class TEquipManage {
  public:
   // The request context of the last gesture, which the builders read.

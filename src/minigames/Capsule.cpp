@@ -189,6 +189,22 @@ TEggMachine* RunningEggMachine() {
 
 TEggMachine::TEggMachine(uint8_t op) : op_(op) {}
 
+void TEggMachine::TakeMachineWindow() {
+  StopMusic();
+  if (CH_GameExplain) {
+    CH_GameExplain->GameOp = op_;
+    CH_GameExplain->LayoutExitButton();
+  }
+  if (TrunEggForm) TrunEggForm->SetupForMachine(op_);
+  if (MouseInfo) MouseInfo->SetCursorState(0);
+}
+
+void TEggMachine::Update() {
+  if (!Shown) return;
+  if (CH_GameExplain && !CH_GameExplain->Visible) CH_GameExplain->Show();
+  if (TrunEggForm && !TrunEggForm->Visible) TrunEggForm->Show();
+}
+
 bool TEggMachine::BagRuleHolds() {
   const int needed = EggEventDoubles() ? kEggEventFreeCells : 1;
   if (CountFreeBagSlots() >= needed) return true;
@@ -295,22 +311,10 @@ TTrunEggGame::TTrunEggGame(uint8_t op) : TEggMachine(op) {
   CapsulePic = EggLoadedPic("TrunEggA");
   PrizeFramePic = EggLoadedPic("TrunEggItemDB");
   platform::GetClock().Sleep(kEggPauseMs);
-  StopMusic();
-  if (CH_GameExplain) {
-    CH_GameExplain->GameOp = op;
-    CH_GameExplain->LayoutExitButton();
-  }
-  if (TrunEggForm) TrunEggForm->SetupForMachine(op);
-  if (MouseInfo) MouseInfo->SetCursorState(0);
+  TakeMachineWindow();
 }
 
 TTrunEggGame::~TTrunEggGame() = default;
-
-void TTrunEggGame::Update() {
-  if (!Shown) return;
-  if (CH_GameExplain && !CH_GameExplain->Visible) CH_GameExplain->Show();
-  if (TrunEggForm && !TrunEggForm->Visible) TrunEggForm->Show();
-}
 
 void TTrunEggGame::Draw() {
   if (Shown && !MusicOn) {

@@ -35,6 +35,8 @@ class TEggMachine : public TBaseSport {
   virtual void Leave(uint8_t result) = 0;
   // The slot machines' reels are turning.
   virtual bool IsSpinning() const { return false; }
+  // Keeps the explanation and the machine window up while the machine is shown.
+  void Update() override;
 
   // The questions of how to pay and their texts, by the machine's prices.
   void ChoosePayment();
@@ -54,6 +56,11 @@ class TEggMachine : public TBaseSport {
   uint8_t PrizeCount = 0;
   int32_t Points = -1;
 
+ protected:
+  // The last steps of a machine's start: the music stopped, the explanation's exit button and
+  // the machine window set for this machine, the plain cursor.
+  void TakeMachineWindow();
+
  private:
   uint8_t op_;
 };
@@ -70,7 +77,6 @@ class TTrunEggGame : public TEggMachine {
   explicit TTrunEggGame(uint8_t op);
   ~TTrunEggGame() override;
 
-  void Update() override;
   void Draw() override;
   void DrawOverlay() override { DrawPrizeNames(); }
   void DrawPrizeNames();

@@ -92,22 +92,10 @@ TSlotmachGame::TSlotmachGame(uint8_t op) : TEggMachine(op) {
     BannerPic = CachePicDB->GetPicIndex("SlotmachText");
   }
   platform::GetClock().Sleep(kReelPauseMs);
-  StopMusic();
-  if (CH_GameExplain) {
-    CH_GameExplain->GameOp = op;
-    CH_GameExplain->LayoutExitButton();
-  }
-  if (TrunEggForm) TrunEggForm->SetupForMachine(op);
-  if (MouseInfo) MouseInfo->SetCursorState(0);
+  TakeMachineWindow();
 }
 
 TSlotmachGame::~TSlotmachGame() = default;
-
-void TSlotmachGame::Update() {
-  if (!Shown) return;
-  if (CH_GameExplain && !CH_GameExplain->Visible) CH_GameExplain->Show();
-  if (TrunEggForm && !TrunEggForm->Visible) TrunEggForm->Show();
-}
 
 void TSlotmachGame::Draw() {
   if (Shown && !MusicOn) {

@@ -21,7 +21,6 @@ class TSlotmachGame : public TEggMachine {
   TSlotmachGame();
   ~TSlotmachGame() override;
 
-  void Update() override;
   void Draw() override;
 
   void Play() override;

@@ -13,6 +13,7 @@
 #include "hud/HudNeighbours.h"
 #include "hud/Se_PopInfoForm.h"
 #include "items/AC_Item.h"
+#include "items/DZ_EquipManage.h"
 #include "items/ItemTips.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
@@ -48,50 +49,6 @@ bool CompareKnown(const TFItem& items, uint16_t id) {
 
 TItemRecord CompareRecordOf(const TFItem& items, uint16_t id) {
   return items.Record(items.IndexOfId(id));
-}
-
-// Who may wear an item of `code` by body type (1..4).
-bool CompareBodyMayWear(uint8_t code, uint8_t body, uint8_t element) {
-  switch (code) {
-    case 1:
-      return body == 1 || body == 3;
-    case 2:
-      return body == 2 || body == 4;
-    case 4:
-      return body == 1;
-    case 5:
-      return body == 2;
-    case 6:
-      return body == 3;
-    case 7:
-      return body == 4;
-    case 8:
-    case 9:
-    case 13:
-      return false;
-    case 12:
-      return element == 4;
-    default:
-      return true;
-  }
-}
-
-bool ComparePetMayWear(uint8_t code, uint8_t form, uint8_t element) {
-  switch (code) {
-    case 0:
-    case 8:
-      return true;
-    case 9:
-    case 10:
-      return form == 0;
-    case 11:
-    case 13:
-      return form == 1;
-    case 12:
-      return element == 4;
-    default:
-      return false;
-  }
 }
 
 // Bit 3 the sign, bits 0..2 the magnitude.
@@ -140,7 +97,7 @@ TCompareWearer CompareWearer(const TFItem& items, const TFNpc* npcs, uint16_t it
   if (shownPet != nullptr) w = {shownPet, 0};
   bool refused = false;
   if (w.BodyType != 0) {
-    refused = !CompareBodyMayWear(code, w.BodyType, w.Wearer->Element) || item.Owner != 0;
+    refused = !BodyMayWear(code, w.BodyType, w.Wearer->Element) || item.Owner != 0;
   } else {
     const auto npcId = static_cast<uint16_t>(w.Wearer->Id);
     if (npcs == nullptr || w.Wearer->Id <= 0 || w.Wearer->Id > 0xFFFF ||
@@ -151,7 +108,7 @@ TCompareWearer CompareWearer(const TFItem& items, const TFNpc* npcs, uint16_t it
       refused = item.Owner != npcId &&
                 !(item.Kind == kCompareRebornGearKind && npcs->GetOriginalId(npcId) == item.Owner);
     } else {
-      refused = !ComparePetMayWear(code, npc.DirectionScheme, w.Wearer->Element);
+      refused = !PetFormMayWear(code, npc.DirectionScheme, w.Wearer->Element);
       // A saddle fits a pet of the riding form whatever its wearer code says.
       if (TFItem::GetSaddleKind(itemId) != 0 && npc.DirectionScheme != 0) refused = false;
       if (npc.Mercenary != 0) refused = true;

@@ -152,17 +152,16 @@ void THL_MagnetForm::SourceClick(int source) {
   RefreshList();
 }
 
-void THL_MagnetForm::RefreshList() {
-  Rows.clear();
-  const auto add = [this](const std::string& name) {
-    if (std::find(Rows.begin(), Rows.end(), name) == Rows.end()) Rows.push_back(name);
+std::vector<std::string> FriendAndMemberNames(bool friends, bool members) {
+  std::vector<std::string> names;
+  const auto add = [&names](const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
-  if (SourceChecked[1] && FriendsWindow) {
-    const TFriendTable& friends = FriendsWindow->Friends;
-    for (int r = 1; r <= friends.FriendCount; ++r)
-      add(friends.FriendList[static_cast<size_t>(r)].Name);
+  if (friends && FriendsWindow) {
+    const TFriendTable& table = FriendsWindow->Friends;
+    for (int r = 1; r <= table.FriendCount; ++r) add(table.FriendList[static_cast<size_t>(r)].Name);
   }
-  if (SourceChecked[2] && CY_OrganManage) {
+  if (members && CY_OrganManage) {
     const TCY_OrganManage& organ = *CY_OrganManage;
     const int count = std::min(organ.OrgMemberCount, kOrgMemberEntries);
     for (int r = 1; r <= count; ++r) {
@@ -171,6 +170,11 @@ void THL_MagnetForm::RefreshList() {
       add(member.Name);
     }
   }
+  return names;
+}
+
+void THL_MagnetForm::RefreshList() {
+  Rows = FriendAndMemberNames(SourceChecked[1], SourceChecked[2]);
 }
 
 void THL_MagnetForm::ListSelect(int row) {

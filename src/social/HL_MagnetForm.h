@@ -15,6 +15,10 @@ class TSe_Editor;
 
 inline constexpr uint16_t kCharmMagnetItem = 34021;
 
+// The names a player can pick from: the friends (when `friends`) and the organisation's other
+// members (when `members`), each name once, in that order.
+std::vector<std::string> FriendAndMemberNames(bool friends, bool members);
+
 class THL_MagnetForm : public TSe_FixedForm {
  public:
   static constexpr int32_t kQuestionMs = 10000;

@@ -19,6 +19,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/FightState.h"
 #include "social/AC_ICQList.h"
+#include "social/HL_MagnetForm.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
@@ -140,24 +141,7 @@ void TLoveFlowerForm::Show() {
 }
 
 void TLoveFlowerForm::FillNameList() {
-  Names.clear();
-  const auto add = [this](const std::string& name) {
-    if (std::find(Names.begin(), Names.end(), name) == Names.end()) Names.push_back(name);
-  };
-  if (Checked[1] && FriendsWindow) {
-    const TFriendTable& friends = FriendsWindow->Friends;
-    for (int r = 1; r <= friends.FriendCount; ++r)
-      add(friends.FriendList[static_cast<size_t>(r)].Name);
-  }
-  if (Checked[2] && CY_OrganManage) {
-    const TCY_OrganManage& organ = *CY_OrganManage;
-    const int count = std::min(organ.OrgMemberCount, kOrgMemberEntries);
-    for (int r = 1; r <= count; ++r) {
-      const TOrgMemberRec& member = organ.OrgMemberList[static_cast<size_t>(r)];
-      if (member.PlayerId == 0 || (g_Player && member.PlayerId == g_Player->Id)) continue;
-      add(member.Name);
-    }
-  }
+  Names = FriendAndMemberNames(Checked[1], Checked[2]);
 }
 
 void TLoveFlowerForm::CheckClick(int box) {
