@@ -234,17 +234,26 @@ std::vector<TPoint> TEnsignEditor::EllipseCells(TPoint a, TPoint b) {
 
 // --- the window ----------------------------------------------------------------------------
 
+void MakeArmyFrame(TSe_GrBasic& form, const std::string& name, const std::string& skin,
+                   int32_t left, int32_t top, int32_t width, int32_t height,
+                   const TNotifyEvent& close) {
+  form.Name = name;
+  form.SetVisible(false);
+  form.SetPicture(skin, left, top, width, height, true, 0, 0, width, height);
+  form.Width = width;
+  form.Height = height;
+  MakePictureButton(form, "Btn_Close_s_1", width - 26, 8, 18, 18, close);
+}
+
+TSe_FixedButton* MakeArmyCloseButton(TSe_GrBasic& form, const TNotifyEvent& close) {
+  return MakePictureButton(form, "Btn_Close_1", form.Width - 80, form.Height - 30, 62, 20, close,
+                           "[ESC]");
+}
+
 TSe_ArmyForm::TSe_ArmyForm() {
-  Name = "TSe_ArmyForm";
-  SetVisible(false);
-  SetPicture("form_modulePlus", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, true, 0,
-             0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
-  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
-  auto* close = MakePictureButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20,
-                                  [this] { Hide(); });
-  close->SetHint("[ESC]");
+  MakeArmyFrame(*this, "TSe_ArmyForm", "form_modulePlus", (800 - kWidth) / 2, (600 - kHeight) / 2,
+                kWidth, kHeight, [this] { Hide(); });
+  MakeArmyCloseButton(*this, [this] { Hide(); });
   const char* const tabs[] = {"Btn_ArmyMail", "btn_Resource", "btn_weaponry", "btn_ensign"};
   for (int i = 0; i < 4; ++i)
     Tabs[static_cast<size_t>(i)] = MakePictureButton(

@@ -13,6 +13,16 @@
 #include "ui/se_UI.h"
 
 // The editor's grid and tools, without the window: cell (column, row) at column x 24 + row.
+class TSe_FixedButton;
+
+// The army windows' frame: hidden until shown, the skin at (left, top) at the window's size, and
+// the small close button at the top right running `close`.
+void MakeArmyFrame(TSe_GrBasic& form, const std::string& name, const std::string& skin,
+                   int32_t left, int32_t top, int32_t width, int32_t height,
+                   const TNotifyEvent& close);
+// The wide close button at the bottom right, with its Esc hint.
+TSe_FixedButton* MakeArmyCloseButton(TSe_GrBasic& form, const TNotifyEvent& close);
+
 class TEnsignEditor {
  public:
   static constexpr size_t kHistory = 20;

@@ -98,15 +98,9 @@ std::string AllyRowText(const std::string& orgName, const std::string& state, in
 // --- the member list -----------------------------------------------------------------------
 
 TSe_ArmyList::TSe_ArmyList() {
-  Name = "TSe_ArmyList";
-  SetVisible(false);
-  SetPicture("form_Mailplus", 40, 60, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
-  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
-  MakePictureButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20, [this] {
-    Hide();
-  })->SetHint("[ESC]");
+  MakeArmyFrame(*this, "TSe_ArmyList", "form_Mailplus", 40, 60, kWidth, kHeight,
+                [this] { Hide(); });
+  MakeArmyCloseButton(*this, [this] { Hide(); });
   for (int r = 0; r < kRows; ++r)
     for (int a = 0; a < kRowActions; ++a) {
       auto* b = MakePictureButton(*this, "Btn_ArmyList" + std::to_string(a + 1), 196 + 24 * (a % 2),
@@ -314,15 +308,9 @@ void TSe_ArmyList::Draw() {
 // --- the command window --------------------------------------------------------------------
 
 TSe_ArmyCommand::TSe_ArmyCommand() {
-  Name = "TSe_ArmyCommand";
-  SetVisible(false);
-  SetPicture("form_module", 340, 200, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
-  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
-  MakePictureButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20, [this] {
-    Hide();
-  })->SetHint("[ESC]");
+  MakeArmyFrame(*this, "TSe_ArmyCommand", "form_module", 340, 200, kWidth, kHeight,
+                [this] { Hide(); });
+  MakeArmyCloseButton(*this, [this] { Hide(); });
   MakePictureButton(*this, "icon_ArmyCmd1", 20, 36, 24, 24);
   MakePictureButton(*this, "icon_ArmyCmd2", 20, 66, 24, 24);
   MarkButton = MakePictureButton(*this, "Btn_cmd1_", 50, 38, 76, 22, [this] { MarkClick(); });
@@ -377,13 +365,8 @@ void TSe_ArmyCommand::KindClick() {
 // --- the founding window -------------------------------------------------------------------
 
 TSe_ArmyCreateForm::TSe_ArmyCreateForm() {
-  Name = "TSe_ArmyCreateForm";
-  SetVisible(false);
-  SetPicture("Form_CreatArmyGroup_1", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight,
-             true, 0, 0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
-  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
+  MakeArmyFrame(*this, "TSe_ArmyCreateForm", "Form_CreatArmyGroup_1", (800 - kWidth) / 2,
+                (600 - kHeight) / 2, kWidth, kHeight, [this] { Hide(); });
   NameEditor = Create<TSe_Editor>(*this);
   NameEditor->SetPicture("editorBG", 40, 56, 180, 22, true, 0, 0, 50, 20);
   NameEditor->InputColor = 0xFFFF;
@@ -435,12 +418,8 @@ void TCY_ModifyMemo::CharInput(char Ch) {
 }
 
 TSe_ChangeDeclareForm::TSe_ChangeDeclareForm() {
-  Name = "TSe_ChangeDeclareForm";
-  SetVisible(false);
-  SetPicture("Form_EditRule_1", 40, 136, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
-  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
+  MakeArmyFrame(*this, "TSe_ChangeDeclareForm", "Form_EditRule_1", 40, 136, kWidth, kHeight,
+                [this] { Hide(); });
   Memo = Create<TCY_ModifyMemo>(*this);
   Memo->SetBounds(20, 40, 240, 160);
   ScrollBar = Create<TSe_ScrollButton>(*this);
@@ -481,16 +460,9 @@ void TSe_ChangeDeclareForm::RevRules(const std::string& text) {
 // --- the alliance window -------------------------------------------------------------------
 
 TSe_AllyListForm::TSe_AllyListForm() {
-  Name = "TSe_AllyListForm";
-  SetVisible(false);
-  SetPicture("form_module", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, true, 0, 0,
-             kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
-  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
-  CloseButton = MakePictureButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20,
-                                  [this] { Hide(); });
-  CloseButton->SetHint("[ESC]");
+  MakeArmyFrame(*this, "TSe_AllyListForm", "form_module", (800 - kWidth) / 2, (600 - kHeight) / 2,
+                kWidth, kHeight, [this] { Hide(); });
+  CloseButton = MakeArmyCloseButton(*this, [this] { Hide(); });
   List = Create<TSe_SelectText>(*this);
   List->SetBounds(kListLeft, kListTop, 350, kTallList);
   List->SetRowHeight(kRowHeight);

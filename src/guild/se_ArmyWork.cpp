@@ -10,6 +10,7 @@
 #include "graphics/se_DrawNumber.h"
 #include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
+#include "guild/se_ArmyGroup.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/NoticeTexts.h"
@@ -89,15 +90,8 @@ TDutyRow TSe_ArmyDuty::Row(int skill) {
 }
 
 TSe_ArmyDuty::TSe_ArmyDuty() {
-  Name = "TSe_ArmyDuty";
-  SetVisible(false);
-  SetPicture("form_module", 40, 100, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
-  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
-  MakePictureButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20, [this] {
-    Hide();
-  })->SetHint("[ESC]");
+  MakeArmyFrame(*this, "TSe_ArmyDuty", "form_module", 40, 100, kWidth, kHeight, [this] { Hide(); });
+  MakeArmyCloseButton(*this, [this] { Hide(); });
 }
 
 TSe_ArmyDuty::~TSe_ArmyDuty() {
@@ -148,15 +142,9 @@ void TSe_ArmyDuty::Draw() {
 // --- the worker choice ---------------------------------------------------------------------
 
 TSe_ArmyRecruit::TSe_ArmyRecruit() {
-  Name = "TSe_ArmyRecruit";
-  SetVisible(false);
-  SetPicture("form_module", 270, 150, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
-  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { CloseClick(); });
-  MakePictureButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20, [this] {
-    CloseClick();
-  })->SetHint("[ESC]");
+  MakeArmyFrame(*this, "TSe_ArmyRecruit", "form_module", 270, 150, kWidth, kHeight,
+                [this] { CloseClick(); });
+  MakeArmyCloseButton(*this, [this] { CloseClick(); });
   List = Create<TSe_SelectText>(*this);
   List->SetPicture("panel8", 20, 200, 200, 60, true, 0, 0, 200, 60);
   List->SetBounds(20, 200, 200, 60);
@@ -239,15 +227,9 @@ void TSe_ArmyRecruit::Draw() {
 // --- the weapon information ----------------------------------------------------------------
 
 TSe_ArmyWeaponInfo::TSe_ArmyWeaponInfo() {
-  Name = "TSe_ArmyWeaponInfo";
-  SetVisible(false);
-  SetPicture("form_module", 300, 100, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
-  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
-  MakePictureButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20, [this] {
-    Hide();
-  })->SetHint("[ESC]");
+  MakeArmyFrame(*this, "TSe_ArmyWeaponInfo", "form_module", 300, 100, kWidth, kHeight,
+                [this] { Hide(); });
+  MakeArmyCloseButton(*this, [this] { Hide(); });
   MakePictureButton(*this, "Arrow_L2", 20, kHeight - 30, 16, 16, [this] { Arrow(-1); });
   MakePictureButton(*this, "Arrow_R2", 60, kHeight - 30, 16, 16, [this] { Arrow(1); });
 }
