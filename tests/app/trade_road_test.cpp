@@ -25,6 +25,7 @@
 #include "net/DZ_Connect.h"
 #include "road_fixture.h"
 #include "road_program.h"
+#include "services/BankItemForm.h"
 #include "shell/DZ_FormInput.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
@@ -336,6 +337,51 @@ TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
   EXPECT_FALSE(Re_BuyItemStallForm->Visible);
   ASSERT_TRUE(RunUntil([money] { return g_Player->Money == money - 1000; }));
   ASSERT_TRUE(RunUntil([] { return NoticeShown("購買儲值卡成功"_b5); }));
+}
+
+// The item bank on the road: the item banker opens the bank window; the chest, marked in the
+// bag, goes into the bank and leaves the bag; marked in the bank, it comes back into the bag.
+TEST_F(ShopRoadTest, TheChestDepositedAndWithdrawnAtTheItemBank) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  const auto bankSlotOf = [](uint16_t itemId) {
+    for (int slot = 1; slot <= kBankSlots; ++slot)
+      if (PlayerStores->Bank[slot].ItemId == itemId) return slot;
+    return 0;
+  };
+  const auto chestsInBag = [] {
+    int n = 0;
+    for (int slot = 1; slot <= kBagSlots; ++slot)
+      if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleChest) ++n;
+    return n;
+  };
+  constexpr int kChestSlot = 3;
+  ASSERT_TRUE(
+      RunUntil([] { return PlayerStores->Bag[kChestSlot].ItemId == datwriters::kSampleChest; }));
+
+  WalkTo(peer::kDemoItemBankerX, peer::kDemoItemBankerY);
+  ASSERT_TRUE(RunUntil([] { return TH_BankItemForm && TH_BankItemForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  TH_BankItemForm->PressBagCell(kChestSlot);
+  TH_BankItemForm->ClickBagCell(kChestSlot);
+  TH_BankItemForm->Deposit();
+  EXPECT_TRUE(Wrote("1E 02 03"));
+  ASSERT_TRUE(RunUntil([&] {
+    return chestsInBag() == 0 && bankSlotOf(datwriters::kSampleChest) != 0 &&
+           TH_BankItemForm->DepositPending == 0;
+  })) << ::testing::PrintToString(game.Failures());
+
+  const int banked = bankSlotOf(datwriters::kSampleChest);
+  TH_BankItemForm->PressBankCell(banked);
+  TH_BankItemForm->ClickBankCell(banked);
+  TH_BankItemForm->Withdraw();
+  EXPECT_TRUE(Wrote("1E 01 " + ToHex(std::string(1, static_cast<char>(banked)))));
+  ASSERT_TRUE(RunUntil([&] {
+    return chestsInBag() == 1 && bankSlotOf(datwriters::kSampleChest) == 0 &&
+           TH_BankItemForm->WithdrawPending == 0;
+  })) << ::testing::PrintToString(game.Failures());
+  TH_BankItemForm->Hide();
 }
 
 // The money services on the road: the banker's account takes 1,000 gold (29/2) and shows the

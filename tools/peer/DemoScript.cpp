@@ -157,6 +157,7 @@ TDemoScript MakeDemoScript() {
   AddNpcShopRules(script);
   AddItemStallRules(script);
   AddMoneyRules(script);
+  AddBankRules(script);
   AddPetUtensilStallRules(script);
   AddTeamRules(script);
   AddFriendRules(script);

@@ -366,6 +366,12 @@ void AddItemStallRules(TDemoScript& script);
 // 1, kind 2, kDemoExchangePoints points by 35/4 and 23/200). Deposits, withdrawals, the rest,
 // transfers and exchanges are answered with the money messages that carry their results.
 void AddMoneyRules(TDemoScript& script);
+// The item bank (BankRules.cpp): a walk report near the item banker's spot opens the bank window
+// (29/6); deposits (30/2) and the withdrawal of the bank's ring (30/1) are answered with the
+// bag, bank and release messages.
+void AddBankRules(TDemoScript& script);
+inline constexpr int32_t kDemoItemBankerX = 1134;
+inline constexpr int32_t kDemoItemBankerY = 1222;
 inline constexpr int32_t kDemoBankerX = 1134;
 inline constexpr int32_t kDemoBankerY = 1111;
 inline constexpr int32_t kDemoInnRestX = 1134;

@@ -99,27 +99,42 @@ std::string EquipmentListMessage(const std::vector<TItemSpec>& items) {
   return out;
 }
 
+namespace {
+
+void PutBankRecord(TByteWriter& w, const TItemSpec& item) {
+  w.PutU16(item.Id);
+  w.PutU8(static_cast<uint8_t>(item.Count));
+  w.PutU8(item.Condition);
+  w.PutU8(item.Attr2);
+  w.PutU8(item.Attr3);
+  w.PutU16(item.Attr7);
+  PutDouble(w, item.StartTime);
+  w.PutU8(item.ForgeLevel);
+  w.PutU8(item.Attr11);
+  w.PutU16(item.LookItemId);
+  w.PutU8(item.SaddleLevel);
+  w.PutU8(item.Attr14);
+  w.PutU16(item.Attr15);
+  w.PutU32(item.Attr6);
+  w.PutU16(item.Attr8);
+}
+
+}  // namespace
+
 std::string BankListMessage(const std::vector<TItemSpec>& items) {
   std::string out{'\x1E', '\x01'};
   TByteWriter w(out);
   for (const TItemSpec& item : items) {
     w.PutU8(item.Slot);
-    w.PutU16(item.Id);
-    w.PutU8(static_cast<uint8_t>(item.Count));
-    w.PutU8(item.Condition);
-    w.PutU8(item.Attr2);
-    w.PutU8(item.Attr3);
-    w.PutU16(item.Attr7);
-    PutDouble(w, item.StartTime);
-    w.PutU8(item.ForgeLevel);
-    w.PutU8(item.Attr11);
-    w.PutU16(item.LookItemId);
-    w.PutU8(item.SaddleLevel);
-    w.PutU8(item.Attr14);
-    w.PutU16(item.Attr15);
-    w.PutU32(item.Attr6);
-    w.PutU16(item.Attr8);
+    PutBankRecord(w, item);
   }
+  return out;
+}
+
+std::string BankRecordMessage(const TItemSpec& item) {
+  std::string out{'\x1E', '\x02'};
+  TByteWriter w(out);
+  PutBankRecord(w, item);
   return out;
 }
 

@@ -55,6 +55,8 @@ std::string EquipmentListMessage(const std::vector<TItemSpec>& items);
 // thirteen values in the bank's wire order: three bytes, a word, the start time, two bytes, the
 // look item, two bytes, a word, a long and a last word).
 std::string BankListMessage(const std::vector<TItemSpec>& items);
+// 30/2: one bank record, placed where it fits.
+std::string BankRecordMessage(const TItemSpec& item);
 // 23/4: ground records.
 std::string GroundListMessage(const std::vector<TGroundSpec>& entries);
 
