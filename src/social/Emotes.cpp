@@ -28,7 +28,6 @@ constexpr uint32_t kHoverFill = 16105353;  // as 0x00BBGGRR
 constexpr uint8_t kHoverAlpha = 80;
 constexpr uint16_t kPhraseColor = 2113;
 constexpr int kDefaultAction = 13;
-constexpr uint8_t kSitPose = 8;
 constexpr uint8_t kNearUseRefused = 3;
 constexpr uint16_t kRefusingUtensils[] = {39105, 39100};
 
@@ -47,11 +46,11 @@ int32_t PictureIndex(const std::string& name) {
   return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
 }
 
-// The player's states that refuse an action: sitting, fishing, gathering, a home utensil
-// in use, the hold of an event.
+// The player's states that refuse an action: sitting on a seat, fishing, gathering, a home
+// utensil in use. (Pose group 8 is the figures' standing group here, so the sitting player is
+// the seated one.)
 bool ActionRefusedByState(const TPlayer& p) {
-  return PoseGroup(p.Frame) == kSitPose || p.Fishing != 0 || p.AutoGather != 0 || p.Seated ||
-         p.OwnSeatUtensil != 0;
+  return p.Seated || p.OwnSeatUtensil != 0 || p.Fishing != 0 || p.AutoGather != 0;
 }
 
 bool InputLocked(const TPlayer& p) {
