@@ -98,6 +98,7 @@
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
+#include "social/EmotesInstall.h"
 #include "social/Friends.h"
 #include "social/Mail.h"
 #include "social/Marriages.h"
@@ -444,6 +445,7 @@ void InstallFeatures() {
   InstallGalaxyRankForm();
   InstallTeams();
   InstallFriends();
+  InstallEmotes();
   InstallMail();
   InstallTeamPanel();
   InstallMarriage();
@@ -505,5 +507,6 @@ void SetUpForm(TForm1& form) {
   SetUpHousing(form);
   SetUpItemBoxes(form);
   SetUpMail(form);
+  SetUpEmotes(form);
   SetUpTeamPanel(form);
 }

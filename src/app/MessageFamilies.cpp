@@ -83,6 +83,7 @@
 #include "social/FriendMessages.h"
 #include "social/MailForms.h"
 #include "social/Marriage.h"
+#include "social/ProfileMessages.h"
 #include "social/Se_TeamForm.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
@@ -189,4 +190,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallSiegeMessages(connect);
   InstallCastleWareMessages(connect);
   InstallOfficerMessages(connect);
+  InstallProfileMessages(connect);
 }

@@ -243,6 +243,7 @@ std::span<const char* const> SeamOwners() {
       "friends",             // the friends table and window, block list, blacklist, magnet
       "mail",                // the mail box, composer and readers, the friend statuses
       "marriage",            // the marriage windows, the couple card, the love flower
+      "emotes and profile",  // the emote and set-up pages, the heart, the chat copy pop-up
       "home mailbox",        // the home mailbox's reading and writing windows
       "partner window",      // the partner's information window
       "tasks",               // the task window and task marks
@@ -409,7 +410,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MiniGameKey, "mini-games");
     SEAM_ENTRY(DeveloperCutScene, "gm");
     SEAM_ENTRY(QuickPhrase, "chat");
-    SEAM_WAITING(ActionShortcut, "social");
+    SEAM_ENTRY(ActionShortcut, "emotes and profile");
     SEAM_ENTRY(Screenshot, "screenshots");
     SEAM_WAITING(AreaAnswerVisible, "mini-games");
     SEAM_ENTRY(QuitQuestionShown, "gm");
@@ -763,8 +764,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DoAction, "actions");
     SEAM_ENTRY(TeleportEffect, "GPS and teleporter");
     SEAM_ENTRY(RefreshSocialLists, "friends");
-    SEAM_WAITING(SetEmotionTitle, "social");
-    SEAM_WAITING(RefreshEmotionSettings, "social");
+    SEAM_ENTRY(SetEmotionTitle, "emotes and profile");
+    SEAM_ENTRY(RefreshEmotionSettings, "emotes and profile");
     SEAM_ENTRY(EventHold, "quests");
     SEAM_ENTRY(SetEventHold, "quests");
     SEAM_ENTRY(SetEventDestination, "quests");
@@ -1213,9 +1214,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(OrgMemberById, "social");
     SEAM_WAITING(OrgMemberByName, "social");
     SEAM_ENTRY(Spouse, "marriage");
-    SEAM_WAITING(ShowCopyPopup, "social");
-    SEAM_WAITING(HideCopyPopup, "social");
-    SEAM_WAITING(CopyPopupShown, "social");
+    SEAM_ENTRY(ShowCopyPopup, "emotes and profile");
+    SEAM_ENTRY(HideCopyPopup, "emotes and profile");
+    SEAM_ENTRY(CopyPopupShown, "emotes and profile");
     SEAM_ENTRY(ShowMailBox, "mail");
     SEAM_ENTRY(TypeIntoMailMemo, "mail");
     SEAM_ENTRY(MailMemoFocused, "mail");
@@ -1231,7 +1232,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowRisingWord, "figure effects");
     SEAM_WAITING(FightCounters, "organisation");
     SEAM_ENTRY(Muted, "mail");
-    SEAM_WAITING(QuickPhrase, "social");
+    SEAM_ENTRY(QuickPhrase, "emotes and profile");
   }
   {
     const THudNeighbours& s = HudNeighbours;

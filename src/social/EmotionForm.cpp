@@ -18,6 +18,7 @@
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_Editor.h"
 #include "ui/ui_display.h"
 
 TSe_EmotiomForm* EmotionForm = nullptr;
@@ -40,18 +41,23 @@ TSe_EmotiomForm::TSe_EmotiomForm() {
   SetVisible(false);
   tabs_[0] =
       MakePictureButton(*this, "Btn_FriendIcon_1", 20, 43, 66, 21, [this] { ShowFriendPage(); });
-  // The emote and set-up pages and the couple card come with their own features.
-  tabs_[1] = MakePictureButton(*this, "Btn_EmuationalIcon_1", 85, 43, 66, 21);
-  tabs_[2] = MakePictureButton(*this, "Btn_setup_2", 151, 43, 66, 21);
+  tabs_[1] = MakePictureButton(*this, "Btn_EmuationalIcon_1", 85, 43, 66, 21,
+                               [this] { ShowEmotionPage(); });
+  tabs_[2] = MakePictureButton(*this, "Btn_setup_2", 151, 43, 66, 21, [this] {
+    ShowSetupPage();
+    Show();
+  });
   tabs_[3] = MakePictureButton(*this, "Btn_Marry", 217, 43, 66, 21, [this] { ShowCoupleCard(); });
   tabs_[3]->SetVisible(false);
-  MakePictureButton(*this, "Btn_Close_s_1", 304, 24, 18, 18, [this] { Hide(); });
-  MakePictureButton(
-      *this, "Btn_Close_1", 152, 458, 56, 20, [this] { Hide(); }, "[ESC]");
-  MakePictureButton(*this, "Btn_ArrowL_8", 134, 392, 21, 21, [this] { PrevPageClick(); });
-  MakePictureButton(*this, "Btn_ArrowR_8", 197, 392, 21, 21, [this] { NextPageClick(); });
-  MakePictureButton(*this, "btn_sendmail_3", 111, 420, 61, 20, [this] { MailCheckedClick(); });
-  MakePictureButton(*this, "btn_delFriend_1", 179, 420, 61, 20, [this] { DeleteCheckedClick(); });
+  MakePictureButton(*this, "Btn_Close_s_1", 304, 24, 18, 18, [this] { CloseClick(); });
+  closeButton_ = MakePictureButton(
+      *this, "Btn_Close_1", 152, 458, 56, 20, [this] { CloseClick(); }, "[ESC]");
+  friendWidgets_ = {
+      MakePictureButton(*this, "Btn_ArrowL_8", 134, 392, 21, 21, [this] { PrevPageClick(); }),
+      MakePictureButton(*this, "Btn_ArrowR_8", 197, 392, 21, 21, [this] { NextPageClick(); }),
+      MakePictureButton(*this, "btn_sendmail_3", 111, 420, 61, 20, [this] { MailCheckedClick(); }),
+      MakePictureButton(*this, "btn_delFriend_1", 179, 420, 61, 20,
+                        [this] { DeleteCheckedClick(); })};
   for (int k = 1; k <= kRows; ++k) {
     mailIcons_[static_cast<size_t>(k)] = MakePictureButton(*this, "icon_mail_1", 305, 66 * k + 7,
                                                            20, 15, [this, k] { MailIconClick(k); });
@@ -62,6 +68,8 @@ TSe_EmotiomForm::TSe_EmotiomForm() {
     for (int r = 0; r <= t->FriendCount; ++r) t->FriendList[static_cast<size_t>(r)].Checked = 0;
   }
   ResetFriendStatuses();
+  BuildEmotionPage();
+  BuildSetupPage();
   FriendPagePass();
 }
 
@@ -119,6 +127,10 @@ void TSe_EmotiomForm::ShowCoupleCard() {
 }
 
 void TSe_EmotiomForm::ShowFriendPage() {
+  ShowEmotionWidgets(false);
+  ShowSetupWidgets(false);
+  ProfileDirty = 0;
+  ShowFriendWidgets(true);
   Page = kFriendPage;
   for (size_t k = 0; k < tabs_.size(); ++k)
     if (tabs_[k]) tabs_[k]->Down = k == 0;
@@ -288,7 +300,33 @@ bool TSe_EmotiomForm::CoupleTabShown() const {
   return tabs_[3]->Visible;
 }
 
+void TSe_EmotiomForm::Show() {
+  ReloadHotkeyFile();
+  if (Page == kSetupPage) TakeProfileSnapshot();
+  for (int k = 2; k <= 3; ++k)
+    if (dateEdits_[static_cast<size_t>(k)]->Text == "0")
+      dateEdits_[static_cast<size_t>(k)]->Clear();
+  TSe_FixedForm::Show();
+}
+
+void TSe_EmotiomForm::Hide() {
+  RevertProfile();
+  SaveShortcutTags();
+  TSe_FixedForm::Hide();
+}
+
 void TSe_EmotiomForm::Draw() {
+  if (nicknameEdit_->Text != SavedNickname) ProfileDirty = 1;
+  const bool editing = Page == kSetupPage && ProfileDirty == 1;
+  okButton_->SetVisible(editing);
+  cancelButton_->SetVisible(editing);
+  closeButton_->SetVisible(!editing);
+  if (Page == kSetupPage) {
+    signPanel_->SetVisible(SunSign != 0);
+    if (SunSign != 0)
+      signPanel_->SetPicture("SunSign_" + std::to_string(SunSign) + "_1", signPanel_->Left,
+                             signPanel_->Top, 174, 143, true, 0, 0, 174, 143);
+  }
   tabs_[3]->SetVisible(g_Player && g_Player->SpouseId != 0);
   if (Page == kCouplePage && !tabs_[3]->Visible) ShowFriendPage();
   if (Page == kFriendPage) FriendPagePass();

@@ -8,12 +8,19 @@
 // marriage's.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "social/AC_ICQ.h"
+#include "social/HotkeyFile.h"
 #include "ui/se_UI.h"
 
+class TSe_Editor;
 class TSe_FixedButton;
+class TActionImage;
+class TEmotionImage;
+class TShortCutImage;
 
 inline constexpr uint8_t kFriendOffline = 3;
 
@@ -57,6 +64,93 @@ class TSe_EmotiomForm : public TSe_FixedForm {
   bool CoupleTabShown() const;
 
   void Draw() override;
+  // Showing re-reads the hot-key file; hiding writes the shortcut tags.
+  void Show() override;
+  void Hide() override;
+
+  // --- The emotion page (Emotes.cpp) ---
+  static constexpr int32_t kBarY = 403;
+  static constexpr std::array<int32_t, kEmoteBarSlots + 1> kBarX = {0,   36,  71,  106, 141,
+                                                                    175, 211, 246, 281};
+  void ShowEmotionPage();
+  // Shows emote n (1..24) on the player and arms its assignment to a bar slot.
+  void EmoteClick(int n);
+  // Plays action n (1..24) on the player and arms its assignment.
+  void ActionClick(int n);
+  // Bar slot i (1..8), also from Alt+1..8: shows or plays what it holds and arms a move.
+  void UseBarSlot(int i);
+  // The assign-and-move rule of a release at the screen point; false: same slot, the release
+  // ends there (nothing saved, no click).
+  bool ImageReleased(int32_t x, int32_t y);
+  // Quick phrase k (1..5) as the chat bar takes it: remembered in QuickPhraseText.
+  std::string TakeQuickPhrase(int k);
+  void ClearEmoteBar();
+  // Entering the game: the file, or the default bar (slot 1 action 13) without one.
+  void LoadHotkeyFile();
+  // Show's reading: nothing when the file is missing or not whole.
+  void ReloadHotkeyFile();
+  void SaveHotkeyFile();
+  void SaveShortcutTags() const;
+  TBarSlot BarSlot(int i) const;
+  const TEmotionImage* BarImage(int i) const;
+  TSe_Editor* PhraseEditor(int k) const;
+
+  int32_t PendingEmote = 0;
+  uint8_t EmotePending = 0;
+  uint8_t BarMovePending = 0;
+  int32_t BarMoveSource = 0;
+  int32_t PendingAction = 0;
+  uint8_t ActionPending = 0;
+  std::array<int32_t, kEmoteBarSlots + 1> BarKind{};           // 1..8
+  std::array<std::string, kQuickPhrases + 1> QuickPhraseText;  // 1..5
+
+  // --- The set-up page: the personal profile and the heart (Profile.cpp) ---
+  void ShowSetupPage();
+  // The profile stored in the player record into the editors and boxes; the snapshot too.
+  void LoadProfile();
+  // The nickname from the own-player message: the editor and the snapshot.
+  void SetNickname(const std::string& nickname);
+  void BirthDateChange();
+  // Keeps the date editors within a valid, not future date (today from the clock).
+  void ClampBirthDate();
+  void ComputeSunSign();
+  void BloodTypeClick(int k);
+  void HeartSwitchClick();
+  void SetHeartOn(uint8_t on);
+  void ProfileOkClick();
+  void SaveProfile();
+  void ProfileCancelClick();
+  void RevertProfile();
+  void TakeProfileSnapshot();
+  // Every frame while HeartOn: the heart number, the scan of the scene and the blink.
+  void UpdateHeartIndicator();
+  void StateOption1Click();
+  void StateOption2Click();
+  void SetFriendState(int n);
+  // The close buttons: the star sign to the star sky (not in the short memory mode), then
+  // the window hides.
+  void CloseClick();
+  TSe_Editor* NicknameEditor() const { return nicknameEdit_; }
+  TSe_Editor* DateEditor(int k) const;  // 1 year, 2 month, 3 day
+  bool ProfileButtonsShown() const;
+
+  std::array<uint8_t, 3> OptionState{0, 1, 0};  // 1..2
+  std::array<uint8_t, 5> BloodChecked{};        // 1..4
+  uint8_t BloodType = 0;
+  uint8_t HeartOn = 0;
+  uint8_t SunSign = 0;
+  uint8_t Heart = 0;
+  uint8_t ProfileDirty = 0;
+  std::string SavedNickname, SavedYear, SavedMonth, SavedDay;
+  uint8_t SavedBloodType = 0;
+  uint8_t HeartActive = 0;
+  int32_t HeartPicture = -1;
+  int32_t HeartFrameWidth = 0;
+  int32_t HeartFrameHeight = 0;
+  int32_t HeartPhase = 0;
+  double HeartTick = 0;
+  // Whether the last heart update drew the heart.
+  bool HeartDrawn = false;
 
   std::array<uint8_t, kRows + 1> RowChecked{};  // rows 1..5
   int32_t CheckedCount = 0;
@@ -68,14 +162,60 @@ class TSe_EmotiomForm : public TSe_FixedForm {
   int32_t MailBlinkPhase = 0;
   std::array<uint8_t, kMaxFriends + 1> FriendStatus{};
   std::array<uint8_t, kMaxFriends + 1> FriendOwnState{};
+  // The emote last shown: its number + 100, sent in 32/1.
+  uint8_t LastEmoteCode = 0;
 
  private:
+  void BuildEmotionPage();
+  void BuildSetupPage();
+  void ShowSetupWidgets(bool shown);
+  void ShowFriendWidgets(bool shown);
+  void ShowBloodType();
+  void ShowHeartSwitch();
+  void ShowEmotionWidgets(bool shown);
+  void SetBarSlot(int i, int32_t code, int32_t kind);
+  void ApplyHotkeyFile(const THotkeyFile& file);
+  // The bar slot 1..8 under the screen point, 0 for none.
+  int BarSlotAt(int32_t x, int32_t y) const;
   void SetCheckPicture(int row, bool checked);
   uint8_t StatusOfRecord(int record) const;
 
   std::array<TSe_FixedButton*, kRows + 1> mailIcons_{};
   std::array<TSe_FixedButton*, kRows + 1> checkBoxes_{};
   std::array<TSe_FixedButton*, 4> tabs_{};
+  std::array<TEmotionImage*, kEmoteBarSlots + 1> barSlots_{};
+  std::array<TEmotionImage*, kEmoteCount + 1> emotes_{};
+  std::array<TActionImage*, kEmoteCount + 1> actions_{};
+  std::array<TShortCutImage*, 10> shortcuts_{};
+  std::array<TSe_Editor*, kQuickPhrases + 1> phrases_{};
+  std::array<TSe_FixedButton*, kQuickPhrases + 1> phraseButtons_{};
+  bool loadingFile_ = false;
+  std::vector<TSe_GrBasic*> friendWidgets_;
+  TSe_Editor* nicknameEdit_ = nullptr;
+  std::array<TSe_Editor*, 4> dateEdits_{};  // 1..3
+  std::array<TSe_FixedButton*, 3> stateOptions_{};
+  std::array<TSe_FixedButton*, 5> stateButtons_{};
+  std::array<TSe_FixedButton*, 5> bloodBoxes_{};
+  TSe_FixedButton* heartSwitch_ = nullptr;
+  TSe_FixedButton* okButton_ = nullptr;
+  TSe_FixedButton* cancelButton_ = nullptr;
+  TSe_FixedButton* closeButton_ = nullptr;
+  TSe_GrBasic* signPanel_ = nullptr;
 };
+
+// The birth date's editors as texts; ClampBirthDateTexts keeps them within a valid date not
+// after today (today's parts 0 when the date could not be read).
+struct TBirthDateTexts {
+  std::string Year, Month, Day;
+  bool operator==(const TBirthDateTexts&) const = default;
+};
+void ClampBirthDateTexts(TBirthDateTexts& date, int todayYear, int todayMonth, int todayDay);
+// Star sign 1..12 of a month and day; 0 when either is 0.
+uint8_t SunSignOf(int month, int day);
+// The star sky's constellation of a sign; 0 for 0.
+uint8_t StarCodeOfSign(uint8_t sign);
+// The heart number 0..9 of a profile (255 for a year before 1900).
+uint8_t HeartNumberOf(int year, int month, int day, uint8_t bloodType, int32_t playerId,
+                      size_t nameBytes);
 
 extern TSe_EmotiomForm* EmotionForm;

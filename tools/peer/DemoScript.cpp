@@ -164,6 +164,7 @@ TDemoScript MakeDemoScript() {
   AddMailRules(script);
   AddTeamPanelRules(script);
   AddMarriageRules(script);
+  AddEmoteRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
   AddRoleGameRules(script);

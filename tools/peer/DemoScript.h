@@ -601,6 +601,10 @@ void AddTeamPanelRules(TDemoScript& script);
 // the couple card; a later visit opens the divorce window; a love flower is sent, and 路人3
 // sends the player one two seconds later. The wedding account's role carries a love flower.
 void AddMarriageRules(TDemoScript& script);
+// The emote window (EmoteRules.cpp): an emote (32/1) shown back by 路人2 (32/3); the profile
+// (10/1..10/3) taken, 10/2 answered by 路人3's complementary heart (10/2); after the entry
+// 路人1's nickname (10/1).
+void AddEmoteRules(TDemoScript& script);
 inline constexpr std::string_view kDemoWeddingAccount = "WED01";
 // The account whose town hears the siege and battle-royale steps (SiegeRules.cpp).
 inline constexpr std::string_view kDemoSiegeAccount = "SIE01";
