@@ -460,9 +460,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "7A 37 38 39",
       // The new role entered.
       "3F 02 02",
-      // The chat window's settings loaded at the scene entry, and the activity list asked
-      // for (no list known yet: stamp 0).
+      // The chat window's settings loaded at the scene entry, the friends window's state
+      // option 1 (5/7 0), and the activity list asked for (no list known yet: stamp 0).
       "17 4D",
+      "05 07 00",
       "59 00 00 00 00 00",
       // Ready after the own player and after each of the four others sent as major 3, with
       // the figure-information window's tenth box (ticked until a settings file says not).
@@ -546,11 +547,12 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   const std::vector<std::string> golden = {
       kSessionOpen,
       demoLogin,
-      // Slot 1 entered, the chat window's settings loaded, the activity list asked for
-      // (stamp 0); ready after the own player and after each of the four others sent as
-      // major 3.
+      // Slot 1 entered, the chat window's settings loaded, the state option 1, the activity
+      // list asked for (stamp 0); ready after the own player and after each of the four others
+      // sent as major 3.
       "3F 02 01",
       "17 4D",
+      "05 07 00",
       "59 00 00 00 00 00",
       "5C 01",
       "5C 01",
