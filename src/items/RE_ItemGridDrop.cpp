@@ -265,7 +265,7 @@ void TRe_ItemGridForm::DropOnCell(TSe_DragItem& Drag, TCY_EquipImage& Source,
       }
       if (Ask(n.CapsuleMachineSelling, false)) return Notice("請先暫停販售"_b5, 2000);
       if (Target.ItemId != 0 && Target.ItemId != 65535) {
-        Call(n.CapsuleMachinePut, freeCell, to);
+        Call(n.CapsuleMachinePut, from, freeCell);
       } else {
         Call(n.CapsuleMachinePut, from, to);
       }
