@@ -34,15 +34,25 @@ bool SellingPlacesFull(const TGdUtensil& sprite, int places) {
   return true;
 }
 
-// The selling utensil under the mouse (kind 1 or 3), none when the mouse is over anything else.
+TGdUtensil* SellingUtensil(TGdUtensil* u) {
+  if (u == nullptr || u->Number == 0 || u->Shown == 0) return nullptr;
+  const int kind = TFItem::GetSellingUtensilKind(static_cast<uint16_t>(u->ItemId));
+  return kind == 1 || kind == 3 ? u : nullptr;
+}
+
+// The selling utensil under the mouse (kind 1 or 3): the piece the mouse pass found, else the
+// one standing on the cell under the mouse; none over anything else.
 TGdUtensil* HoveredSellingUtensil() {
   for (int slot = 1; slot <= TUtensilManage::kSlots; ++slot) {
     TGdUtensil& u = UtensilManage.Utensils[static_cast<size_t>(slot)];
-    if (u.Number == 0 || u.Shown == 0 || !u.Hovered) continue;
-    const int kind = TFItem::GetSellingUtensilKind(static_cast<uint16_t>(u.ItemId));
-    return kind == 1 || kind == 3 ? &u : nullptr;
+    if (u.Number != 0 && u.Shown != 0 && u.Hovered) return SellingUtensil(&u);
   }
-  return nullptr;
+  if (g_Player == nullptr || UtensilManage.Grid == nullptr) return nullptr;
+  const TRE_FurnitureMng& grid = *UtensilManage.Grid;
+  const Point3 cell{grid.HoverCell.x, grid.HoverCell.y, 1};
+  const uint8_t owner = grid.GetCellOwner(cell, g_Player->HomeFloor);
+  const uint16_t slot = owner != 0 ? UtensilManage.FindByNumber(owner) : 0;
+  return slot != 0 ? SellingUtensil(&UtensilManage.Utensils[slot]) : nullptr;
 }
 
 bool GoodsLargerThanACell(uint16_t itemId) {
