@@ -1,8 +1,9 @@
 // The home utensil messages (major 62), the pillar layouts (65/11, 65/13), the making jobs
-// (major 64), the house's state and size (65/7, 65/12) and the music utensil (62/59) as the
-// program installs them, over a laid-out home: a table with a vase on it, a sofa and a bed on the
-// home grid of the player, who stands in the own home. Input: repeated
-// [selector][length][bytes]: the selector picks a major and sub-code and the bytes follow.
+// (major 64), the house's state and size (65/7, 65/12), the music utensil (62/59) and the
+// showcase (62/58) as the program installs them, over a laid-out home: a table with a vase on
+// it, a sofa, a bed and a showcase on the home grid of the player, who stands in the own home.
+// Input: repeated [selector][length][bytes]: the selector picks a major and sub-code and the bytes
+// follow.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -84,7 +85,9 @@ constexpr TCode kCodes[] = {{62, 1},
                             {62, 51},
                             {62, 54},
                             {62, 55},
-                            {62, 57}};
+                            {62, 57},
+                            // the showcase's records and sales
+                            {62, 58}};
 constexpr uint8_t kBedSub = 43;
 constexpr size_t kBedHead = 4;        // utensil number, place, record
 constexpr size_t kFigureBytes = 329;  // longer than one input record: the bytes are repeated
@@ -114,7 +117,7 @@ const TFItem& Table() {
          Piece(39152, 1, 1, 4, 0), Piece(39014, 1, 1, 1, 0), Piece(39063, 1, 1, 1, 0), packed,
          Piece(39059, 1, 1, 1, 0), Piece(39058, 1, 1, 1, 0, 111), Piece(39018, 1, 1, 1, 0, 109),
          Piece(39012, 1, 1, 1, 0, 108), Piece(39069, 1, 1, 1, 0), Piece(39001, 1, 1, 1, 0),
-         Piece(39023, 1, 1, 1, 0)});
+         Piece(39023, 1, 1, 1, 0), Piece(39086, 1, 1, 1, 0)});
   }();
   return table;
 }
@@ -155,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Record(39059, 30, 34, 1) + Word(7) + Record(39058, 32, 34, 1) + Word(8) +
       Record(39018, 34, 34, 1) + Word(9) + Record(39012, 36, 34, 1) + Word(10) +
       Record(39069, 38, 34, 1) + Word(11) + Record(39001, 40, 34, 1) + Word(12) +
-      Record(39023, 42, 34, 1);
+      Record(39023, 42, 34, 1) + Word(13) + Record(39086, 44, 34, 1);
   rig.connect.RevMessage(62, layout);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -176,6 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (slot > TUtensilManage::kSlots) __builtin_trap();
     }
     if (player.DoorplateText.size() > 14) __builtin_trap();
+    // The showcase goods stay within their four entries.
+    for (const TStallGoods& g : UtensilManage.ShowcaseGoods)
+      if (g.GoodsIndex < 0 || g.GoodsIndex > 4) __builtin_trap();
     // What the utensils hold stays within its tables, and a pet from a bed keeps a short name.
     for (int n = 1; n <= TUtensilManage::kSlots; ++n) {
       for (uint8_t link : UtensilManage.Utensils[static_cast<size_t>(n)].Links)

@@ -996,9 +996,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TItemRuleNeighbours& s = ItemRuleNeighbours;
     TStructCensus taken(census, "TItemRuleNeighbours", s);
     SEAM_ENTRY(ClearBankPending, "services");
-    SEAM_WAITING(CapsuleMachineFreeCell, "housing");
-    SEAM_WAITING(CapsuleMachineSelling, "housing");
-    SEAM_WAITING(CapsuleMachinePut, "housing");
+    SEAM_ENTRY(CapsuleMachineFreeCell, "housing");
+    SEAM_ENTRY(CapsuleMachineSelling, "housing");
+    SEAM_ENTRY(CapsuleMachinePut, "housing");
     SEAM_ENTRY(BookCaseStore, "housing");
     SEAM_ENTRY(BookDeskStore, "housing");
     SEAM_ENTRY(CupboardFull, "housing");
@@ -1010,7 +1010,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CarParkFull, "vehicles");
     SEAM_ENTRY(CarParkPark, "vehicles");
     SEAM_ENTRY(VehicleRepairTake, "vehicles");
-    SEAM_WAITING(StallCaseTake, "housing");
+    SEAM_ENTRY(StallCaseTake, "housing");
     SEAM_ENTRY(PackingTake, "item windows");
     SEAM_ENTRY(MagicBoxTake, "item windows");
     SEAM_ENTRY(ReinforceTake, "item windows");
@@ -1042,9 +1042,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlierTake, "item windows");
     SEAM_ENTRY(IsForageTarget, "pets and mounts");
     SEAM_ENTRY(ForageTake, "pets and mounts");
-    SEAM_WAITING(VendingWindowTop, "housing");
-    SEAM_WAITING(VendingRowsFull, "housing");
-    SEAM_WAITING(OpenHouseStallEntry, "housing");
+    SEAM_ENTRY(VendingWindowTop, "housing");
+    SEAM_ENTRY(VendingRowsFull, "housing");
+    SEAM_ENTRY(OpenHouseStallEntry, "housing");
     SEAM_ENTRY(HomeFloorDrop, "housing");
     SEAM_ENTRY(ClearHomeHighlights, "housing");
     SEAM_ENTRY(InHomeScene, "housing");

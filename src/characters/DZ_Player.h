@@ -662,6 +662,17 @@ class TPlayer : public TBasePlayer {
   static constexpr int kPledgePlaces = 25;
   std::array<std::array<TStoredItem, kStorePlaces + 1>, 5> HomeStores{};
   std::array<TStoredItem, kPledgePlaces + 1> PledgeStore{};
+  // What the player sells from showcases: records 1..4 (item id 0: free), kept across scenes
+  // and changed only by the server's showcase message.
+  struct TShowcaseRecord {
+    uint8_t UtensilNumber = 0;
+    uint8_t Place = 0;
+    uint16_t ItemId = 0;
+    uint8_t Count = 0;
+    int32_t Price = 0;
+  };
+  static constexpr int kShowcaseRecords = 4;
+  std::array<TShowcaseRecord, kShowcaseRecords + 1> ShowcaseRecords{};
   std::array<uint8_t, kTable51> Table51{};
   uint8_t Table51Kind = 0;  // the kind byte the table came after
   std::array<uint8_t, 256> TrainBytes{};

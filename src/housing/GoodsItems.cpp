@@ -6,8 +6,10 @@
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "housing/HL_StallCaseForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeStores.h"
+#include "housing/TH_StallItemInFurForm.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -113,8 +115,23 @@ void TStallInFurItem::Click() {
   const TStallGoods& g = Goods();
   if (g.GoodsItem == 0) return;
   TSe_itemObject::Click();
-  // The stall-case window (the owner's kind-3 goods) and the buy window (a visitor's) belong
-  // to the selling windows; an owner's kind-1 goods have nothing to open.
+  TUtensilManage& m = UtensilManage;
+  const uint16_t slot = m.FindByNumber(g.UtensilNumber);
+  const auto item = slot != 0 ? static_cast<uint16_t>(m.Utensils[slot].ItemId) : 0;
+  const int kind = TFItem::GetSellingUtensilKind(EffectiveFurnitureId(m.Items, item));
+  // The owner's showcase goods open the stall case; an owner's kind-1 goods open nothing.
+  if (m.InOwnHome()) {
+    if (kind != 3 || HL_StallCaseForm == nullptr) return;
+    HL_StallCaseForm->UtensilNumber = static_cast<uint8_t>(g.UtensilNumber);
+    HL_StallCaseForm->Index = static_cast<uint8_t>(GoodsIndex);
+    HL_StallCaseForm->ItemId = g.GoodsItem;
+    HL_StallCaseForm->Price = g.Price;
+    HL_StallCaseForm->Show();
+    return;
+  }
+  if (TH_BuyitemFOrm == nullptr) return;
+  if (kind == 1 && !Showcase) TH_BuyitemFOrm->OpenFor(g, TTH_BuyitemFOrm::kStallMode);
+  if (kind == 3 && Showcase) TH_BuyitemFOrm->OpenFor(g, TTH_BuyitemFOrm::kShowcaseMode);
 }
 
 void TStallInFurItem::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {

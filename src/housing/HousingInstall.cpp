@@ -18,6 +18,7 @@
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeMaking.h"
+#include "housing/HomeStalls.h"
 #include "housing/HomeState.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
@@ -316,6 +317,10 @@ constexpr uint8_t kPlaceRequest = 1;
 }  // namespace
 
 bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot) {
+  // A selling utensil under the mouse takes the bag item as goods, in any home.
+  if (sourceRole == kBagRole && OnHouseFloor() && !IsFightingOrWatching(g_Player) &&
+      HomeStallDrop(slot))
+    return true;
   if (!OnHouseFloor() || !InOwnHome() || !FItem) return false;
   UtensilManage.PendingNumber = slot;
   if (sourceRole != kBagRole || IsFightingOrWatching(g_Player)) return false;
@@ -422,6 +427,7 @@ void InstallHousing() {
   InstallFurAdjustForm();
   InstallComputerForm();
   InstallStoreForms();
+  InstallHomeStalls();
   FillMakingSeams();
   FillFigureSeams();
   FillWalkSeams();

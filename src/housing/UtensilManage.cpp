@@ -382,6 +382,32 @@ bool TUtensilManage::PlaceStallGoods(uint16_t number, uint8_t place, int goods,
   return Items && Items->IndexOfId(goodsItem) != 0;
 }
 
+bool TUtensilManage::PlaceShowcaseGoods(uint8_t index, uint8_t number, uint8_t place,
+                                        uint16_t goodsItem, uint8_t count, int32_t price) {
+  if (number < 1 || number > kSlots || index < 1 || index >= ShowcaseGoods.size()) return false;
+  TStallGoods& g = ShowcaseGoods[index];
+  g.GoodsItem = goodsItem;
+  g.Price = price;
+  g.GoodsCount = count;
+  g.UtensilNumber = number;
+  g.GoodsIndex = index;
+  g.Place = place;
+  const uint16_t slot = FindByNumber(number);
+  if (slot != 0 && place >= 1 && place <= 10) {
+    TGdUtensil& u = Utensils[slot];
+    const TFurnitureItem item =
+        Grid ? FurnitureItemOf(Items, Grid->Record(number).ItemId) : TFurnitureItem{};
+    const bool turnedView = u.PicIndex >= 0 &&
+                            u.PicIndex == Picture(std::to_string(item.TurnedPicture)) &&
+                            u.PicIndex != Picture(std::to_string(item.FloorPicture));
+    const int l = place - 1;
+    g.GoodsMapX = u.WorldX + l * 32 - (turnedView ? 15 : 18);
+    g.GoodsMapY = turnedView ? u.WorldY - place * 15 + 6 : u.WorldY + l * 15 - 24;
+    u.Links[place] = index;
+  }
+  return Items && Items->IndexOfId(goodsItem) != 0;
+}
+
 bool TUtensilManage::PlaceExhibit(uint16_t number) {
   if (number < 1 || number > kSlots) return false;
   ExhibitNumber = number;

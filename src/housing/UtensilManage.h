@@ -202,6 +202,11 @@ class TUtensilManage {
   void ComputeStackOffset(uint16_t slot);
   void RecomputeAllOffsets();
   bool PlaceStallGoods(uint16_t number, uint8_t place, int goods, uint16_t goodsItem);
+  // Showcase goods `index` (1..4) from a showcase record: on utensil `number` at `place`,
+  // positioned and linked when the utensil has a sprite; false outside 1..130 or 1..4, or for
+  // an item the item table does not know.
+  bool PlaceShowcaseGoods(uint8_t index, uint8_t number, uint8_t place, uint16_t goodsItem,
+                          uint8_t count, int32_t price);
   // The exhibit goes on the display utensil `number` (its map point from the sprite's);
   // false outside 1..130 or for an item the item table does not know.
   bool PlaceExhibit(uint16_t number);

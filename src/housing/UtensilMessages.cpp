@@ -9,6 +9,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "housing/HomeStalls.h"
 #include "housing/HomeState.h"
 #include "housing/HomeStores.h"
 #include "housing/HousingInstall.h"
@@ -711,4 +712,5 @@ void InstallUtensilMessages(TFConnect& c) {
   InstallUtensilUseRequests(c);
   InstallPillarMessages(c);
   InstallGoodsMessages(c);
+  InstallHomeStallMessages(c);
 }

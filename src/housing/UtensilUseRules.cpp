@@ -13,6 +13,7 @@
 #include "housing/ComputerForm.h"
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
+#include "housing/HomeStalls.h"
 #include "housing/HomeState.h"
 #include "housing/HomeStores.h"
 #include "housing/PillarManage.h"
@@ -82,7 +83,7 @@ bool ServesVisitorClicks(const TFItem* items, uint16_t id) {
   return IsSeat(id) || TFItem::IsActionUtensil(id) || TFItem::GetRentedUtensilKind(id) != 0 ||
          TFItem::IsFishBowlUtensil(id) || TFItem::IsTrainingUtensilB(id) ||
          TFItem::IsCapsuleMachineUtensil(id) || id == kBankMachine ||
-         (items && items->GetUtensilGrade(id) != 0);
+         (items && (items->GetUtensilGrade(id) != 0 || items->IsVendingMachineUtensil(id)));
 }
 
 // The places 1 and 2 of the seat `number` that the figures of the scene hold.
@@ -187,6 +188,7 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
     if (UseUtensil(player, sprite.Number, 1)) Send(kItemMajor, kSeatRequest);
     return;
   }
+  if (Items->IsVendingMachineUtensil(id)) OpenVendingWindow(sprite.Number);
   if (own && OpenBed(*Items, id, sprite.Number)) return;
   if (TFItem::IsActionUtensil(id) && player.HomeFloor == 0) {
     if (id == kBellUtensil) {
@@ -263,6 +265,8 @@ void TUtensilManage::UseReleased() {
     Re_GarageForm->Show();
     return;
   }
+  if (TFItem::IsCapsuleMachineUtensil(item)) return UseCapsuleMachine(sprite);
+  if (Items->IsVendingMachineUtensil(item)) OpenVendingWindow(number);
   if (OpenBed(*Items, item, number)) {
   } else if (TFItem::IsCarCaseUtensil(item) && UseCarCaseForm) {
     UseCarCaseForm->Open(number, item, 0);

@@ -265,7 +265,7 @@ void TRe_ItemGridForm::DropOnCell(TSe_DragItem& Drag, TCY_EquipImage& Source,
       }
       if (Ask(n.CapsuleMachineSelling, false)) return Notice("請先暫停販售"_b5, 2000);
       if (Target.ItemId != 0 && Target.ItemId != 65535) {
-        Call(n.CapsuleMachinePut, freeCell, to);
+        Call(n.CapsuleMachinePut, from, freeCell);
       } else {
         Call(n.CapsuleMachinePut, from, to);
       }
@@ -510,6 +510,9 @@ void TRe_ItemGridForm::DropOnWorld(TCY_EquipImage& Source) {
   auto& n = ItemRuleNeighbours;
   const bool fromBag = Source.Role == kRoleBag;
   const uint16_t itemId = fromBag ? BagItemIdAt(Source.Tag) : Source.ItemId;
+  // The home's floor first: a selling utensil under the mouse takes any goods, which the
+  // refusals of items that do not belong on the floor would otherwise turn away.
+  if (Ask(n.HomeFloorDrop, false, Source.Role, static_cast<uint8_t>(Source.Tag))) return;
   if (fromBag && Ask(n.InOwnHome, false) && FItem != nullptr) {
     const int batch = FItem->GetMakeBatchKind(itemId);
     const bool special = TFItem::IsSpecialFurnitureA(itemId) || TFItem::IsSpecialFurnitureB(itemId);
@@ -519,7 +522,6 @@ void TRe_ItemGridForm::DropOnWorld(TCY_EquipImage& Source) {
       if (batch == 3) return Notice("小型零件不得丟在家裡地上"_b5, 3000);
     }
   }
-  if (Ask(n.HomeFloorDrop, false, Source.Role, static_cast<uint8_t>(Source.Tag))) return;
   if (CurrentScene() == kNoThrowScene) return Notice("此場景不可丟棄"_b5, 2000);
   if (fromBag) {
     const TThing* thing = BagThingAt(Source.Tag);

@@ -555,6 +555,19 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleGroomSuit, "新郎禮服"_b5, 1, 0, 1, 1).EquipSlot = 6;
   bagItem(kSampleBrideSuit, "新娘禮服"_b5, 1, 0, 1, 1).EquipSlot = 6;
   bagItem(kSampleLoveFlower, "愛情花束"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  // The selling pieces (after the rest: their icons), the vending machine of kind 111.
+  const std::string stallNames[] = {"販賣機"_b5, "展示櫃"_b5, "轉蛋機"_b5};
+  const uint8_t stallKinds[] = {111, 0, 0};
+  static_assert(std::size(mapwriters::kSampleStallFurniture) == std::size(stallNames));
+  size_t stall = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleStallFurniture) {
+    TItemRecord& piece = bagItem(f.Id, stallNames[stall], 30, stallKinds[stall], 1, 1);
+    ++stall;
+    piece.MakingClasses = {f.Depth, f.Width, f.Height};
+    piece.UtensilWord1 = f.Picture;
+    piece.UtensilWord2 = f.TurnedPicture;
+    piece.MakingByte = f.Flags;
+  }
   return items;
 }
 

@@ -96,6 +96,18 @@ inline constexpr SampleFurniture kSampleStoreFurniture[] = {
     {kSampleBookDesk, "BOOK DESK", 1, 1, 1, 0, 61047, 61048, 0x9C7A4C},
 };
 
+// Selling from a home: the vending machine (kind 111), the showcase (selling kind 3) and the
+// capsule machine.
+inline constexpr uint16_t kSampleVendingMachine = 39058;
+inline constexpr uint16_t kSampleShowcase = 39086;
+inline constexpr uint16_t kSampleCapsuleMachine = 39057;
+
+inline constexpr SampleFurniture kSampleStallFurniture[] = {
+    {kSampleVendingMachine, "VENDING", 1, 1, 1, 0, 61049, 61050, 0x4C9ACC},
+    {kSampleShowcase, "SHOWCASE", 1, 1, 1, 0, 61051, 61052, 0xCC9A5C},
+    {kSampleCapsuleMachine, "CAPSULES", 1, 1, 1, 0, 61053, 61054, 0xCC5A8C},
+};
+
 // A utensil picture's width: 60 pixels for the footprint's first cell and 30 for each other
 // cell along its width and depth.
 constexpr int SampleFurnitureWidth(const SampleFurniture& f) {

@@ -278,6 +278,10 @@ std::vector<picwriters::Member> SampleMapPictures() {
     pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
     pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
   }
+  for (const SampleFurniture& f : kSampleStallFurniture) {
+    pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
+    pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
+  }
   return pictures;
 }
 

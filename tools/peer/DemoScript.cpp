@@ -149,6 +149,7 @@ TDemoScript MakeDemoScript() {
   AddOrganWindowRules(script);
   AddHomeRules(script);
   AddStoreRules(script);
+  AddHomeStallRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);
   AddServiceWindowRules(script);

@@ -550,6 +550,13 @@ void AddHomeRules(TDemoScript& script);
 // and taken back (62/43, 62/44 with the pet's own 15/2 and 15/1), a goods item withdrawn
 // (62/22), each with the bag's own messages.
 void AddStoreRules(TDemoScript& script);
+// Selling in the own home (HomeStallRules.cpp): goods put on a stall or into a vending machine
+// (62/21, 62/24: 62/21), into a showcase (62/58 variant 1: 62/58 kind 1 and 23/9; a new price,
+// variant 4: kind 1), a capsule place filled (62/31: 62/31 and 23/9) and a capsule price
+// (62/32: 62/32).
+void AddHomeStallRules(TDemoScript& script);
+// A stall's goods places, filled in turn when a request names none.
+inline constexpr int kDemoStallPlaces = 5;
 // The utensil number of the demo's stall, which the withdrawal's answer names.
 inline constexpr uint16_t kDemoStallNumber = 24;
 inline constexpr uint16_t kDemoHouseDoorZone = 3;

@@ -85,6 +85,8 @@ bool WriteCountBoxFiles(const TSampleContext& context, std::string* error);
 bool WriteMapViewFiles(const TSampleContext& context, std::string* error);
 bool WriteVehicleFiles(const TSampleContext& context, std::string* error);
 bool WriteHomeStoreFiles(const TSampleContext& context, std::string* error);
+// The home's selling windows' pictures under the sample skins.
+bool WriteHomeStallFiles(const TSampleContext& context, std::string* error);
 // The trade safety lock windows' pictures under the sample skins.
 bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
 // The character service windows' pictures under the sample skins.

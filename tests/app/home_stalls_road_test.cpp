@@ -1,0 +1,147 @@
+// Selling from the own home on the demo road: with the services account's food, a stall and a
+// showcase stand in the home (the server's placements, given to the client here); the food
+// dropped from the bag on the stall opens the price window, whose price goes out (62/21) and
+// comes back as goods on the stall with their label; the food dropped on the showcase is priced
+// too and goes into the stall case (62/58 variant 1), which shows the server's record in cells.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "characters/DZ_Player.h"
+#include "datwriters/sample_career_items.h"
+#include "housing/GoodsItems.h"
+#include "housing/HL_StallCaseForm.h"
+#include "housing/RE_Furniture.h"
+#include "housing/TH_StallItemInFurForm.h"
+#include "housing/UtensilManage.h"
+#include "items/AC_Item.h"
+#include "items/CY_EquipImage.h"
+#include "items/DZ_ThingManage.h"
+#include "items/Se_EquipForm2.h"
+#include "mapwriters/sample_home.h"
+#include "net/DZ_Connect.h"
+#include "peer/DemoScript.h"
+#include "road_input.h"
+#include "road_program.h"
+#include "roles/SE_SelectCharacter.h"
+#include "shell/DZ_GameGlobals.h"
+#include "shell/Se_IDPassored.h"
+#include "world/CY_Map.h"
+
+namespace home_stalls_road_test {
+
+namespace {
+
+constexpr uint8_t kLoginKey = 0x5A;
+constexpr uint16_t kShowcaseNumber = 25;
+
+std::string Word(uint16_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+class HomeStallsRoadTest : public road_test::TDemoRoad {
+ protected:
+  // The services account carries food.
+  void IntoTheHome() {
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    TAccountList& account = *Se_IDPassored->AccountField;
+    Click(&account);
+    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+    Type(peer::kDemoServicesAccount);
+    Click(Se_IDPassored->PasswordField);
+    Type("any");
+    clock.ScriptRandom({kLoginKey});
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+    FConnect->SedWholeMessage(
+        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
+             UtensilManage.PlacedCount == peer::kDemoHomePieces;
+    })) << ::testing::PrintToString(game.Failures());
+    ASSERT_TRUE(RunUntil([] {
+      return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].ItemId == datwriters::kSampleBoxFood;
+    }));
+  }
+  // The server places a piece (62/1) on a free cell.
+  static void Place(uint16_t number, uint16_t item, int32_t x, int32_t y) {
+    FurnitureRecord r;
+    r.ItemId = item;
+    r.X = x;
+    r.Y = y;
+    r.Z = 1;
+    FConnect->RevMessage(62, std::string(1, '\x01') + Word(number) + r.Bytes());
+  }
+  static TGdUtensil& Sprite(uint16_t number) {
+    return UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
+  }
+  // The bag's food dragged over a placed piece and let go there.
+  void DropFoodOn(uint16_t number) {
+    Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
+    ASSERT_TRUE(Se_EquipForm2->Visible);
+    Frame();
+    const TPoint from = road_test::Middle(Se_EquipForm2->Cells[datwriters::kSampleBoxFoodSlot]);
+    // The middle of the piece's cell on the floor.
+    const TRE_FurnitureMng& grid = *UtensilManage.Grid;
+    const FurnitureRecord& r = grid.Record(number);
+    const Point3 top = grid.CellToScreen({r.X, r.Y, 1});
+    const TPoint onto{top.x - Map->ViewX, top.y + grid.TileHeight / 2 - Map->ViewY};
+    Move(from);
+    Frame();
+    Button(true, from, 1);
+    Move(onto);
+    Frame();
+    Frame();
+    Button(false, onto, 1);
+    Frame();
+  }
+};
+
+TEST_F(HomeStallsRoadTest, FoodOnTheStallIsPricedAndShown) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  Place(peer::kDemoStallNumber, mapwriters::kSampleStall, 41, 28);
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(DropFoodOn(peer::kDemoStallNumber));
+  TTH_StallItemInFurForm& price = *TH_StallItemInFurForm;
+  ASSERT_TRUE(price.Visible) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(price.Mode, TTH_StallItemInFurForm::kStallMode);
+  EXPECT_EQ(price.ItemId, datwriters::kSampleBoxFood);
+  price.SetPrice(12345);
+  price.Confirm();
+  ASSERT_TRUE(RunUntil([] {
+    return UtensilManage.StallGoods[1].GoodsItem == datwriters::kSampleBoxFood;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(UtensilManage.StallGoods[1].Price, 12345);
+  EXPECT_EQ(Sprite(peer::kDemoStallNumber).Links[1], 1);
+  EXPECT_EQ(StallGoodsItem(1).LabelLine().rfind(FItem->GetName(datwriters::kSampleBoxFood), 0), 0u);
+}
+
+TEST_F(HomeStallsRoadTest, FoodInTheShowcaseGoesIntoTheStallCase) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  Place(kShowcaseNumber, mapwriters::kSampleShowcase, 43, 28);
+  Frame();
+  const uint8_t count = PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].Count;
+  ASSERT_NO_FATAL_FAILURE(DropFoodOn(kShowcaseNumber));
+  TTH_StallItemInFurForm& price = *TH_StallItemInFurForm;
+  ASSERT_TRUE(price.Visible) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(price.Mode, TTH_StallItemInFurForm::kShowcaseMode);
+  price.SetPrice(500);
+  price.Confirm();
+  THL_StallCaseForm& stallCase = *HL_StallCaseForm;
+  ASSERT_TRUE(stallCase.Visible);
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->ShowcaseRecords[1].ItemId == datwriters::kSampleBoxFood;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->ShowcaseRecords[1].Count, count);
+  EXPECT_EQ(stallCase.Cells[1]->ItemId, datwriters::kSampleBoxFood);
+  EXPECT_EQ(stallCase.Cells[1]->Count, std::min<int>(count, kShowcaseCellUnits));
+  EXPECT_EQ(UtensilManage.ShowcaseGoods[1].GoodsItem, datwriters::kSampleBoxFood);
+  EXPECT_EQ(Sprite(kShowcaseNumber).Links[1], 1);
+  ASSERT_TRUE(
+      RunUntil([] { return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].Count == 0; }));
+}
+
+}  // namespace
+
+}  // namespace home_stalls_road_test
