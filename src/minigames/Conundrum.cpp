@@ -376,7 +376,7 @@ void TConundrumGame::Answer(int32_t x, int32_t y) {
 }
 
 void TConundrumGame::DrawTimer() {
-  const int32_t left = (int32_t{ScreenWidth} - 172) / 2;
+  const int32_t left = (FrameTarget().Width - 172) / 2;
   QuizDrawAt(TimerPic, left + 7, 10);
   if (QuestionStart == 0) return;
   const int32_t n =

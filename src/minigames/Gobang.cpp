@@ -118,6 +118,18 @@ void GobangSetShown(TSe_GrBasic* widget, bool shown) {
   if (widget && widget->Visible != shown) widget->SetVisible(shown);
 }
 
+// A button sized by its picture, whose three state rows lie under each other.
+TSe_FixedButton* GobangRowButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
+                                 int32_t y, TNotifyEvent click, const std::string& hint = {}) {
+  int32_t width = 0, height = 0;
+  if (CachePicDB) {
+    const int pic = CachePicDB->GetPicIndex(picture);
+    width = CachePicDB->GetPicWidth(pic);
+    height = CachePicDB->GetPicHeight(pic) / 3;
+  }
+  return MakePictureButton(owner, picture, x, y, width, height, std::move(click), hint);
+}
+
 std::string GobangTwoDigits(int n) {
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
 }
@@ -623,15 +635,15 @@ TGobangForm::TGobangForm() {
     const int32_t k = (t - 1) % 4, m = (t - 1) / 4;
     StakeFields[t] = GobangLabel(*this, 173 * k, 137 * m + 29, 180, 24, kGobangYellow, "0", false);
   }
-  BackButton = MakePictureButton(
-      *this, "Btn_ExitGuest_1", 643, 474, 0, 0, [this] { BackToHallClick(); }, "回大廳"_b5);
+  BackButton = GobangRowButton(
+      *this, "Btn_ExitGuest_1", 643, 474, [this] { BackToHallClick(); }, "回大廳"_b5);
   BackButton->SetVisible(false);
-  LeaveButton = MakePictureButton(
-      *this, "btn_Gobang_Exit", 633, 454, 0, 0, [this] { LeaveGame(); }, "離開"_b5);
+  LeaveButton = GobangRowButton(
+      *this, "btn_Gobang_Exit", 633, 454, [this] { LeaveGame(); }, "離開"_b5);
   for (int t = 1; t <= kTables; ++t) {
     const int32_t k = (t - 1) % 4, m = (t - 1) / 4;
-    SitButtons[t] = MakePictureButton(*this, "btn_Gobang_T", 174 * k + 4, 137 * m - 11, 0, 0,
-                                      [this, t] { TableClick(t); });
+    SitButtons[t] = GobangRowButton(*this, "btn_Gobang_T", 174 * k + 4, 137 * m - 11,
+                                    [this, t] { TableClick(t); });
     SitButtons[t]->Tag = t;
   }
   for (int t = 1; t <= kTables; ++t) {

@@ -83,6 +83,23 @@ class GobangTest : public MiniGameFixture {
   ScopedGlobal<TWHumManage*> worldGlobal{WHumManage, &world};
 };
 
+TEST_F(GobangTest, TheHallAndTheStakeDialogLayout) {
+  EXPECT_EQ(hall.GetScreenRect(), (TRect{80, 60, 720, 540}));
+  // Table 6 is the second of the second row.
+  EXPECT_EQ(hall.StakeFields[6]->GetScreenRect(),
+            (TRect{80 + 173, 60 + 137 + 29, 80 + 173 + 180, 60 + 137 + 29 + 24}));
+  EXPECT_EQ(hall.TableLabels[6]->GetScreenRect().Left, 80 + 173 - 23);
+  EXPECT_EQ(hall.Seat2Labels[6]->GetScreenRect().Top, 60 + 137 + 70);
+  EXPECT_EQ(hall.SitButtons[6]->GetScreenRect().Left, 80 + 174 + 4);
+  EXPECT_EQ(hall.SitButtons[6]->Tag, 6);
+  EXPECT_EQ(hall.TableNumbers[16]->Text, "16");
+  EXPECT_EQ(hall.TableNumbers[1]->Text, "01");
+  EXPECT_EQ(hall.ThinkingLabel->GetScreenRect(), (TRect{80 + 509, 60 + 458, 80 + 629, 60 + 470}));
+  EXPECT_EQ(hall.Ante->GetScreenRect(), (TRect{230, 260, 513, 433}));
+  EXPECT_EQ(hall.Ante->Field->GetScreenRect(), (TRect{230 + 188, 260 + 98, 230 + 248, 260 + 118}));
+  EXPECT_EQ(hall.Ante->Field->Text, "     0");
+}
+
 TEST_F(GobangTest, HallListStakesAndSeats) {
   EnterHall();
   EXPECT_EQ(Game()->HallPlayers[1], player.Id);
