@@ -9,6 +9,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/AllFormManager.h"
 #include "hud/RE_BtnForms.h"
@@ -32,6 +33,12 @@
 TConundrumGame* ConundrumGame = nullptr;
 
 namespace {
+
+// The window draws on the display's back surface, over the world already shown there.
+TDrawTarget QuizSurface() {
+  Twb_MemSur* surface = DrawableBackSurface();
+  return surface ? TDrawTarget(*surface) : TDrawTarget{};
+}
 
 constexpr double kQuizSecondsPerDay = 86400.0;
 constexpr double kQuizAnswerSeconds = 6.0;
@@ -64,7 +71,7 @@ int QuizPic(std::string_view name) {
 }
 
 void QuizDrawAt(int pic, int32_t x, int32_t y) {
-  if (pic >= 0 && CachePicDB) CachePicDB->DrawPicToBuf(pic, x, y, FrameTarget());
+  if (pic >= 0 && CachePicDB) CachePicDB->DrawPicToBuf(pic, x, y, QuizSurface());
 }
 
 void QuizSay(const TDrawTarget& target, int32_t x, int32_t y, const std::string& text,
@@ -93,7 +100,7 @@ void QuizDrawLifeFigure(THuman& figure, int32_t lifeSet, int32_t x, int32_t y) {
   if (body < 1 || body > 4 || lifeSet == 0) return;
   figure.ScreenX = x;
   figure.ScreenY = y;
-  const TDrawTarget target = FrameTarget();
+  const TDrawTarget target = QuizSurface();
   TRoleShowSink sink(target, TFigureDrawOptions{});
   sink.DrawLayer(BodySet(body, "f"), lifeSet, figure, 0, 0);
 }
@@ -376,7 +383,7 @@ void TConundrumGame::Answer(int32_t x, int32_t y) {
 }
 
 void TConundrumGame::DrawTimer() {
-  const int32_t left = (FrameTarget().Width - 172) / 2;
+  const int32_t left = (QuizSurface().Width - 172) / 2;
   QuizDrawAt(TimerPic, left + 7, 10);
   if (QuestionStart == 0) return;
   const int32_t n =
@@ -393,7 +400,7 @@ void TConundrumGame::DrawTimer() {
 }
 
 void TConundrumGame::DrawQuestion() {
-  const TDrawTarget target = FrameTarget();
+  const TDrawTarget target = QuizSurface();
   const std::string& shown = Question.empty() ? AnsweredQuestion : Question;
   if (shown.empty()) {
     while (QuizSecondsSince(DotsBase) >= kQuizDotSeconds) {
@@ -470,7 +477,7 @@ void TConundrumGame::DrawPortraitAndLives() {
 }
 
 void TConundrumGame::DrawNames() {
-  const TDrawTarget target = FrameTarget();
+  const TDrawTarget target = QuizSurface();
   for (int32_t i = 1; i <= NameCount && i <= kNames; ++i) {
     const std::string& name = Names[i];
     const bool own = g_Player && !name.empty() && name == g_Player->Name;
@@ -505,13 +512,12 @@ void TConundrumGame::Draw() {
     return;
   }
   if (MouseInfo) HoverTest(MouseInfo->MouseX, MouseInfo->MouseY);
-  if (Background >= 0 && CachePicDB && FrameBuffer)
-    CachePicDB->DrawJpg(Background, 0, 0, 0, true, FrameTarget());
+  if (Background >= 0 && CachePicDB) CachePicDB->DrawJpg(Background, 0, 0, 0, true, QuizSurface());
   TSe_Form::Draw();
   DrawTimer();
   PoseArcadeFigure(*PlayerFigure,
                    Result == kWrong || Result == kMissed ? kQuizPlayerSad : kQuizPlayerStands);
-  if (PlayerFigure->BodyType != 0) PlayerFigure->Draw(FrameTarget());
+  if (PlayerFigure->BodyType != 0) PlayerFigure->Draw(QuizSurface());
   DrawQuestion();
   DrawPortraitAndLives();
   DrawNames();

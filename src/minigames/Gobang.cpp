@@ -10,6 +10,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_DrawNumber.h"
+#include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/MainChecks.h"
 #include "hud/Se_InputBar.h"
@@ -30,6 +31,7 @@
 #include "ui/jo_Cursor.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
+#include "ui/ui_display.h"
 #include "world/GameFunctions.h"
 
 TGobangForm* GobangForm = nullptr;
@@ -820,7 +822,9 @@ TAnteForm::TAnteForm() {
 void TAnteForm::Draw() {
   TSe_Form::Draw();
   TTextStyle style;
-  DrawText(FrameTarget(), Left + 62, Top + 45, std::to_string(GobangGold()), style);
+  // A window: its text goes on the display's back surface.
+  if (Twb_MemSur* surface = DrawableBackSurface())
+    DrawText(*surface, Left + 62, Top + 45, std::to_string(GobangGold()), style);
 }
 
 void TAnteForm::CloseDialog() {

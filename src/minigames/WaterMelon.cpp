@@ -9,6 +9,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "graphics/se_DrawNumber.h"
+#include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/AllFormManager.h"
 #include "hud/RE_BtnForms.h"
@@ -26,10 +27,17 @@
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/se_SelectText.h"
+#include "ui/ui_display.h"
 
 TWaterMelonGame* WaterMelonGame = nullptr;
 
 namespace {
+
+// The window draws on the display's back surface, over the world already shown there.
+TDrawTarget AreaSurface() {
+  Twb_MemSur* surface = DrawableBackSurface();
+  return surface ? TDrawTarget(*surface) : TDrawTarget{};
+}
 
 constexpr double kAreaSecondsPerDay = 86400.0;
 constexpr double kAreaCountdownSeconds = 6.0;
@@ -64,7 +72,7 @@ void AreaSay(int32_t x, int32_t y, const std::string& text, uint16_t colour, int
   TTextStyle style;
   style.Foreground = colour;
   style.WrapWidth = wrap;
-  DrawText(FrameTarget(), x, y, text, style);
+  DrawText(AreaSurface(), x, y, text, style);
 }
 
 struct TAreaFields {
@@ -274,12 +282,12 @@ void TWaterMelonGame::DrawLives() {
   if (body >= 1 && body <= 4 && LifePicSet >= 0) {
     LifeFigure->ScreenX = 730;
     LifeFigure->ScreenY = y0;
-    const TDrawTarget target = FrameTarget();
+    const TDrawTarget target = AreaSurface();
     TRoleShowSink sink(target, TFigureDrawOptions{});
     sink.DrawLayer(BodySet(body, "f"), LifePicSet, *LifeFigure, 0, 0);
   }
   AreaSay(747, y0 + 16, "x", kAreaWhite, INT32_MAX);
-  DrawNumberByName(FrameTarget(), 773, y0 + 12, Lives, "Num_White5_1", kAreaNumberStyle, true,
+  DrawNumberByName(AreaSurface(), 773, y0 + 12, Lives, "Num_White5_1", kAreaNumberStyle, true,
                    false);
 }
 

@@ -74,10 +74,13 @@ TEST_F(GobangPictures, TheQuizWithQuestionAnswersHoverAndLives) {
   Dispatch("39 08 03");
   Dispatch("39 08 01 2C01 05 5131 2B 32 3F 02 4131 02 4132 02 4133 02 4134");
   h.Move(300, TConundrumGame::AnswerTop(3) + 5);
-  std::fill(frame.begin(), frame.end(), uint16_t{0});
+  // A window: drawn on the display's back surface.
+  h.ClearScreen();
   quiz.Draw();
   EXPECT_EQ(quiz.Hovered, 3);
-  testing_support::ExpectGoldenFrame(frame, "quiz_question", 0x18e7b85b03761a26);
+  testing_support::ExpectGoldenFrame(
+      std::vector<uint16_t>(h.back.Pixels, h.back.Pixels + 800 * 600), "quiz_question",
+      0x18e7b85b03761a26);
 }
 
 }  // namespace
