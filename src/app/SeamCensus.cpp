@@ -362,7 +362,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TFormInputHooks", s);
     SEAM_ENTRY(PlayerState, "characters");
     SEAM_ENTRY(StarSky, "star sky");
-    SEAM_WAITING(QuizVisible, "quiz event");
+    SEAM_ENTRY(QuizVisible, "quiz event");
     SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_ENTRY(MallOrMaidOpen, "item mall");
     SEAM_ENTRY(BlockingWindowOpen, "window groups");
@@ -393,7 +393,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(RefillVisible, "trade");
     SEAM_ENTRY(ClickZone, "quests");
     SEAM_ENTRY(MallEndDrag, "item mall");
-    SEAM_WAITING(QuizMouseUp, "quiz event");
+    SEAM_ENTRY(QuizMouseUp, "quiz event");
     SEAM_ENTRY(TakeSwallowRelease, "event windows");
     SEAM_ENTRY(PicnicRightRelease, "services");
     SEAM_ENTRY(SkillTargetRightRelease, "fight");
@@ -412,7 +412,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(QuickPhrase, "chat");
     SEAM_ENTRY(ActionShortcut, "emotes and profile");
     SEAM_ENTRY(Screenshot, "screenshots");
-    SEAM_WAITING(AreaAnswerVisible, "mini-games");
+    SEAM_ENTRY(AreaAnswerVisible, "quiz event");
     SEAM_ENTRY(QuitQuestionShown, "gm");
     SEAM_WAITING(PianoVisible, "services");
     SEAM_WAITING(PianoKeyDown, "services");
@@ -629,7 +629,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(InBattle, "fight");
     SEAM_ENTRY(SetFightTarget, "fight");
     SEAM_ENTRY(MiniGameState, "mini-games");
-    SEAM_WAITING(QuizShown, "quiz event");
+    SEAM_ENTRY(QuizShown, "quiz event");
     SEAM_ENTRY(RidePetKind, "pets and mounts");
     SEAM_ENTRY(RidePetKeepsStill, "pets and mounts");
     SEAM_ENTRY(RiderOffset, "pets and mounts");

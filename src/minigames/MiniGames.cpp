@@ -12,8 +12,10 @@
 #include "minigames/Brawl.h"
 #include "minigames/Capsule.h"
 #include "minigames/CatchDoll.h"
+#include "minigames/Conundrum.h"
 #include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/Gobang.h"
 #include "minigames/HitMouse.h"
 #include "minigames/Hunter.h"
 #include "minigames/LuckyCatch.h"
@@ -26,6 +28,7 @@
 #include "minigames/SportManage.h"
 #include "minigames/ThrowGame.h"
 #include "minigames/TurnWheel.h"
+#include "minigames/WaterMelon.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/CreationTable.h"
@@ -90,6 +93,7 @@ void InstallMiniGames() {
                                          InstallCapsuleMachines(*SportManage);
                                          InstallSlots(*SportManage);
                                          InstallTurnWheel(*SportManage);
+                                         InstallGobang(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -106,6 +110,10 @@ void InstallMiniGames() {
   InstallMemoryGameWindow();
   InstallCapsuleMachineWindow();
   InstallTurnWheelWindow();
+  InstallGobangWindow();
+  InstallConundrumWindow();
+  InstallWaterMelonWindow();
+  FigureNeighbours.QuizShown = [] { return ConundrumGame != nullptr && ConundrumGame->Visible; };
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -148,6 +156,11 @@ void SetUpMiniGames(TForm1& form) {
   h.MiniGameKey = [](uint16_t key, TShiftState) {
     if (SportManage) SportManage->KeyDown(key);
   };
+  h.QuizVisible = [] { return ConundrumGame != nullptr && ConundrumGame->Visible; };
+  h.QuizMouseUp = [](int32_t x, int32_t y) {
+    if (ConundrumGame) ConundrumGame->Answer(x, y);
+  };
+  h.AreaAnswerVisible = [] { return WaterMelonGame != nullptr && WaterMelonGame->Visible; };
   // After the figures and the ground items have moved.
   form.Frame.Add(TFramePhase::kWorldUpdate, [] {
     if (SportManage) SportManage->UpdateFrame();
@@ -172,4 +185,7 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallCapsuleMachineMessages(connect);
   InstallSlotMessages(connect);
   InstallTurnWheelMessages(connect);
+  InstallGobangMessages(connect);
+  InstallConundrumMessages(connect);
+  InstallWaterMelonMessages(connect);
 }

@@ -326,12 +326,12 @@ TEST(SeamCensus, AWaitingMarkOnAFilledEntryIsStale) {
   std::vector<std::string> after;
   RunTheProgram([&](TForm1& form) {
     before = StaleMarks(TakeSeamCensus(form));
-    form.InputHooks.QuizVisible = [] { return true; };
+    form.InputHooks.PianoVisible = [] { return true; };
     after = StaleMarks(TakeSeamCensus(form));
-    form.InputHooks.QuizVisible = nullptr;
+    form.InputHooks.PianoVisible = nullptr;
   });
   EXPECT_EQ(before, std::vector<std::string>{});
-  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::QuizVisible (quiz event)"});
+  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::PianoVisible (services)"});
 }
 
 }  // namespace

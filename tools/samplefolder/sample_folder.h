@@ -179,6 +179,8 @@ bool WriteGpsFiles(const TSampleContext& context, std::string* error);
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error);
 // The role games' backgrounds, strips, loose pictures, music and sounds.
 bool WriteRoleGameFiles(const TSampleContext& context, std::string* error);
+// Five in a row's hall and board, its pieces and the quiz events' pictures.
+bool WriteGobangFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
