@@ -348,8 +348,8 @@ void TRE_BattleMainForm::PressCommand(int button) {
       if (k != 1 && k != 2) return;
       // By the auto-play settings while auto-play runs and the owner's record is in use.
       const TAutoPlayState& play = g_Player->AutoPlay;
-      AutoKind[1] = play.On != 0 && play.FightSettings[0].Byte(0) != 0 ? 5 : 3;
-      AutoKind[2] = play.On != 0 && play.FightSettings[1].Byte(0) != 0 ? 5 : 3;
+      AutoKind[1] = play.On != 0 && play.BattlePlans[0].Byte(0) != 0 ? 5 : 3;
+      AutoKind[2] = play.On != 0 && play.BattlePlans[1].Byte(0) != 0 ? 5 : 3;
       field.AutoCommand(AutoKind[static_cast<size_t>(k)]);
       return;
     }

@@ -26,7 +26,7 @@ class AutoFightTest : public CommandInputTest {
  protected:
   // The cells of the acting fighter and its target in the last 50/1.
   std::string Cells() const { return sent.empty() ? "" : sent.back().substr(2, 4); }
-  TAutoFightSettings& Settings() { return player.AutoPlay.FightSettings[0]; }
+  TAutoFightSettings& Settings() { return player.AutoPlay.BattlePlans[0]; }
   // A fight whose player has the SP of his costly skill.
   void FightingWithSp(bool pet = false) {
     Fighting(pet);
