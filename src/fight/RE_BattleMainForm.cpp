@@ -576,6 +576,10 @@ void TRE_BattleMainForm::Render(TSe_HInputDevice& Input) {
     SetButtonsVisible(false);
   } else if (!MouseInfo || MouseInfo->GameKind == 0) {
     SetButtonsVisible(true);
+    // Auto-play with automatic fight commands presses the automatic button itself.
+    if (g_Player && g_Player->AutoPlay.On != 0 && g_Player->AutoPlay.Switch(1) &&
+        field.AutoFight == 0)
+      PressCommand(5);
   }
   CancelButtons[1]->SetVisible(false);
   CancelButtons[2]->SetVisible(false);

@@ -555,6 +555,9 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleGroomSuit, "新郎禮服"_b5, 1, 0, 1, 1).EquipSlot = 6;
   bagItem(kSampleBrideSuit, "新娘禮服"_b5, 1, 0, 1, 1).EquipSlot = 6;
   bagItem(kSampleLoveFlower, "愛情花束"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  // Auto-play's remote control (after the rest: their icons).
+  bagItem(kSampleRemoteControl, "遙控器"_b5, 9, kSampleRemoteControlKind, 1, 1).EquipSlot =
+      kSampleUseSlot;
   return items;
 }
 
