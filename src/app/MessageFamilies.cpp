@@ -78,6 +78,7 @@
 #include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
 #include "services/Services.h"
+#include "services/TH_AutoPlayForm.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
 #include "social/FriendMessages.h"
@@ -191,4 +192,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallCastleWareMessages(connect);
   InstallOfficerMessages(connect);
   InstallProfileMessages(connect);
+  InstallAutoPlayFormMessages(connect);
 }

@@ -543,8 +543,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AutoGathering, "gathering");
     SEAM_ENTRY(TradeWindowsOpen, "player trade");
     SEAM_WAITING(IsPkArenaScene, "organisation");
-    SEAM_WAITING(RecordPointSaved, "services");
-    SEAM_WAITING(IdleMode, "services");
+    SEAM_ENTRY(RecordPointSaved, "services");
+    SEAM_ENTRY(IdleMode, "services");
     SEAM_ENTRY(CompoundChoice, "item windows");
   }
   {
@@ -584,9 +584,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TStatusIconHooks& s = StatusIconHooks;
     TStructCensus taken(census, "TStatusIconHooks", s);
-    SEAM_WAITING(AutoPlayOn, "services");
-    SEAM_WAITING(ShowAutoPlay, "services");
-    SEAM_WAITING(StopAutoPlay, "services");
+    SEAM_ENTRY(AutoPlayOn, "services");
+    SEAM_ENTRY(ShowAutoPlay, "services");
+    SEAM_ENTRY(StopAutoPlay, "services");
     SEAM_WAITING(MercenaryOn, "services");
     SEAM_WAITING(MemoryCardState, "services");
     SEAM_WAITING(OpenMemoryCard, "services");
@@ -664,7 +664,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_PLAIN(ClickTools);
     SEAM_ENTRY(PlayerBusy, "event windows");
     SEAM_ENTRY(Stalling, "item stalls");
-    SEAM_WAITING(RemoteControlling, "services");
+    SEAM_ENTRY(RemoteControlling, "services");
     SEAM_ENTRY(MayRide, "pets and mounts");
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
     SEAM_ENTRY(InOwnHouse, "housing");
@@ -738,9 +738,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawFightHpBar, "characters");
     SEAM_WAITING(CopyArenaPlayer, "organisation");
     SEAM_ENTRY(SiegeInCastle, "organisation");
-    SEAM_WAITING(Bathing, "services");
-    SEAM_WAITING(FigureBusy, "services");
-    SEAM_WAITING(InTrainingScene, "services");
+    SEAM_ENTRY(Bathing, "services");
+    SEAM_ENTRY(FigureBusy, "services");
+    SEAM_ENTRY(InTrainingScene, "services");
     SEAM_ENTRY(PkSwitchOff, "hud");
     SEAM_ENTRY(BattleRoyaleMap, "organisation");
   }
@@ -839,7 +839,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TRoleNeighbours& s = RoleNeighbours;
     TStructCensus taken(census, "TRoleNeighbours", s);
     SEAM_ENTRY(ClearMailStores, "mail");
-    SEAM_WAITING(DeleteAutoPlaySettings, "services");
+    SEAM_ENTRY(DeleteAutoPlaySettings, "services");
     SEAM_ENTRY(ShowFriendPage, "mail");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(ServerSwitchRunning, "hud");
@@ -1025,10 +1025,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ExpBoxStore, "services");
     SEAM_ENTRY(HotKeySlotOf, "hot keys");
     SEAM_ENTRY(HotKeyPutItem, "hot keys");
-    SEAM_WAITING(AutoPlayKeyOf, "services");
-    SEAM_WAITING(AutoPlaySetItem, "services");
-    SEAM_WAITING(AutoPlayUnitOf, "services");
-    SEAM_WAITING(AutoPlaySetUseItem, "services");
+    SEAM_ENTRY(AutoPlayKeyOf, "services");
+    SEAM_ENTRY(AutoPlaySetItem, "services");
+    SEAM_ENTRY(AutoPlayUnitOf, "services");
+    SEAM_ENTRY(AutoPlaySetUseItem, "services");
     SEAM_ENTRY(IsRepairTarget, "services");
     SEAM_ENTRY(RepairTake, "services");
     SEAM_ENTRY(IsMaterialQueryTarget, "services");
@@ -1080,7 +1080,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FurniturePlaceFree, "housing");
     SEAM_ENTRY(PlaceVehicle, "vehicles");
     SEAM_ENTRY(StartFishing, "gathering");
-    SEAM_WAITING(StartAutoPlay, "services");
+    SEAM_ENTRY(StartAutoPlay, "services");
     SEAM_PLAIN(ItemWindows);
     SEAM_PLAIN(ItemKindWindows);
     SEAM_ENTRY(AskChoice, "item windows");
@@ -1091,7 +1091,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TItemWindowNeighbours", s);
     SEAM_ENTRY(FightUseItem, "fight");
     SEAM_ENTRY(HotKeyHoldItem, "hot keys");
-    SEAM_WAITING(StopAutoPlayWith, "services");
+    SEAM_ENTRY(StopAutoPlayWith, "services");
     SEAM_ENTRY(StopMagnet, "friends");
     SEAM_ENTRY(CrossServerLine, "options");
     SEAM_ENTRY(LoadCompoundSettings, "hud");
@@ -1223,8 +1223,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetBlackListName, "friends");
     SEAM_WAITING(ContractWindowOpen, "services");
     SEAM_WAITING(SetContractName, "services");
-    SEAM_WAITING(ShowAutoPlay, "services");
-    SEAM_WAITING(AutoPlaySecond, "services");
+    SEAM_ENTRY(ShowAutoPlay, "services");
+    SEAM_ENTRY(AutoPlaySecond, "services");
     SEAM_ENTRY(HasOrganisation, "organisation manager");
     SEAM_ENTRY(HasAlliance, "organisation manager");
     SEAM_ENTRY(HomeTransceiver, "housing");
@@ -1329,7 +1329,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(WorkbenchBit, "items");
     SEAM_ENTRY(MaidLookCode, "items");
     SEAM_ENTRY(OwnLookChanged, "item windows");
-    SEAM_WAITING(AutoPlaySettings, "services");
+    SEAM_ENTRY(AutoPlaySettings, "services");
     SEAM_ENTRY(ChannelName, "options");
     SEAM_ENTRY(MakingRecord, "housing");
     SEAM_ENTRY(RecipeMinutes, "player state");
@@ -1374,6 +1374,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "THotKeyNeighbours", s);
     SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
     SEAM_ENTRY(OpenFoodBox, "services");
+    SEAM_ENTRY(DropOnAutoPlayKey, "services");
   }
   {
     const TMiniPetNeighbours& s = MiniPetNeighbours;
@@ -1384,7 +1385,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TSkillFormNeighbours& s = SkillFormNeighbours;
     TStructCensus taken(census, "TSkillFormNeighbours", s);
     SEAM_ENTRY(DropOnHotKey, "hot keys");
-    SEAM_WAITING(DropOnAutoPlayKey, "services");
+    SEAM_ENTRY(DropOnAutoPlayKey, "services");
   }
   {
     const TStatusWindowNeighbours& s = StatusWindowNeighbours;

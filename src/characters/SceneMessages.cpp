@@ -468,6 +468,8 @@ void RevInScene(const TMessageContext& context) {
   Call(SceneNeighbours.SetHouseName, player.SceneId);
   if (IsHomeScene(player.SceneId) && Ask(SceneNeighbours.UtensilOwnerId, int32_t{0}) == player.Id)
     Call(SceneNeighbours.HomeArrival);
+  // Auto-play does not wander in a house (the walk itself ended with the scene change).
+  if (IsHomeScene(player.SceneId)) player.AutoPlay.Switches[2] = 0;
   Call(SceneNeighbours.ClearWayMarkPending);
 }
 

@@ -211,7 +211,7 @@ void TFightField::AutoCommand(int type) {
     }
     case 5: {
       const int k = CommandOwnerKind(ActingSlot);
-      if ((k == 1 || k == 2) && AutoBySettings(g_Player->AutoPlay.FightSettings[k - 1])) return;
+      if ((k == 1 || k == 2) && AutoBySettings(g_Player->AutoPlay.BattlePlans[k - 1])) return;
       break;
     }
     case 3:

@@ -348,8 +348,8 @@ void TRE_BattleMainForm::PressCommand(int button) {
       if (k != 1 && k != 2) return;
       // By the auto-play settings while auto-play runs and the owner's record is in use.
       const TAutoPlayState& play = g_Player->AutoPlay;
-      AutoKind[1] = play.On != 0 && play.FightSettings[0].Byte(0) != 0 ? 5 : 3;
-      AutoKind[2] = play.On != 0 && play.FightSettings[1].Byte(0) != 0 ? 5 : 3;
+      AutoKind[1] = play.On != 0 && play.BattlePlans[0].Byte(0) != 0 ? 5 : 3;
+      AutoKind[2] = play.On != 0 && play.BattlePlans[1].Byte(0) != 0 ? 5 : 3;
       field.AutoCommand(AutoKind[static_cast<size_t>(k)]);
       return;
     }
@@ -576,6 +576,10 @@ void TRE_BattleMainForm::Render(TSe_HInputDevice& Input) {
     SetButtonsVisible(false);
   } else if (!MouseInfo || MouseInfo->GameKind == 0) {
     SetButtonsVisible(true);
+    // Auto-play with automatic fight commands presses the automatic button itself.
+    if (g_Player && g_Player->AutoPlay.On != 0 && g_Player->AutoPlay.Switch(1) &&
+        field.AutoFight == 0)
+      PressCommand(5);
   }
   CancelButtons[1]->SetVisible(false);
   CancelButtons[2]->SetVisible(false);

@@ -432,6 +432,7 @@ void TSe_HotKeyForm::DropIcon(TSe_DragItem& drag, TSe_GrBasic* target) {
     SendSlot(there.Kind, there.Id, from.ShownPage, static_cast<uint8_t>(source));
     SendSlot(moved.Kind, moved.Id, Page, static_cast<uint8_t>(onto));
   } else {
+    if (moved.Kind == 2) Ask(HotKeyNeighbours.DropOnAutoPlayKey, false, target, moved.Id);
     const std::string picture =
         moved.Kind == 1 ? ItemPicture(moved.Id) : SkillPicture(moved.Id, false);
     SetSlot(source, moved.Kind, from.UseCounter, picture, moved.Id);

@@ -127,6 +127,9 @@ struct THotKeyNeighbours {
   // first bag slot 1..50 holding it with counter 0 taken as its box slot. False when neither
   // applies (none built: false).
   TSeam<bool(uint16_t itemId)> OpenFoodBox;
+  // A skill released on a method key of the auto-play battle-plan window: the key takes it
+  // (false when the target is no such key).
+  TSeam<bool(TSe_GrBasic* target, uint16_t skillId)> DropOnAutoPlayKey;
 };
 extern THotKeyNeighbours HotKeyNeighbours;
 

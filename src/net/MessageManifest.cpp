@@ -409,6 +409,7 @@ const TManifestFamily kFamilies[] = {
      {{105, 1}, {105, 2}, {35, 5}},
      {{105, 1}, {35, 5}, {35, 6}, {35, 7}, {35, 8}}},
     {"automatic potions", true, {}, {}, {}, {}, {{23, 81}}},
+    {"auto-play", true, {}, {}, {}, {{23, 78}, {23, 79}}, {{23, 78}, {23, 79}}},
     {"announcements, leave-word board and rankings", true, {36}},
     {"arena values, livelihood, recipes and pet rebirth", true, {37, 38, 41, 44}},
     {"organisations", false, {39}},

@@ -27,6 +27,7 @@
 #include "services/RepairForm.h"
 #include "services/ShowModel.h"
 #include "services/SkillTreeForms.h"
+#include "services/TH_AutoPlayForm.h"
 #include "world/GameFunctions.h"
 
 namespace {
@@ -79,6 +80,7 @@ void InstallServices() {
   InstallEquipCompareForm();
   InstallCellectionForm();
   InstallBlueprintForm();
+  InstallAutoPlay();
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();

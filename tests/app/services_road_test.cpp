@@ -8,7 +8,8 @@
 // hair dyed; a style book opening the tent style window, a crystal set into a piece and the
 // piece's materials asked about. The sample lucky bag's cached contents confirmed by the
 // server; food stored in the picnic box and eaten, the HP it gave in the chat; a potential
-// stone raising the player's potential.
+// stone raising the player's potential. Auto-play started with the remote control, its
+// settings saved and read again, and stopped by the remote's right click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "common/game_screen.h"
+#include "common/temp_folder.h"
 #include "datwriters/sample_career_items.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_mission_keeper.h"
@@ -27,6 +29,7 @@
 #include "items/RE_ItemGridForm.h"
 #include "items/ReadLuckyBag.h"
 #include "peer/DemoScript.h"
+#include "platform/files.h"
 #include "quests/BK_EventManage.h"
 #include "road_input.h"
 #include "road_program.h"
@@ -42,6 +45,7 @@
 #include "services/ReferToMaterial.h"
 #include "services/RenameForm.h"
 #include "services/RepairForm.h"
+#include "services/TH_AutoPlayForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
@@ -292,6 +296,54 @@ TEST_F(ServicesRoadTest, TheLuckyBagIsConfirmedFoodIsEatenAStoneRaisesThePotenti
   ASSERT_TRUE(RunUntil([] { return g_Player->PotentialLevel == 1; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(PotentialForm->ShownPotential, 1);
+}
+
+// The remote control used from the bag opens the auto-play window (23/76); automatic attack
+// ticked and OK send the settings (23/78), which the server answers, and write the role's
+// settings file; the remote's bag cell shows it running and its right click stops it (23/79).
+// The next scene entry's first show reads the file again.
+TEST_F(ServicesRoadTest, TheRemoteControlStartsAutoPlayItsFileKeepsTheSettings) {
+  using namespace datwriters;
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_TRUE(RunUntil(
+      [] { return PlayerStores->Bag[kSampleRemoteControlSlot].ItemId == kSampleRemoteControl; }));
+  BagWindow->UseCellItem(kSampleRemoteControlSlot);
+  ASSERT_TRUE(TH_AutoPlayForm && TH_AutoPlayForm->Visible)
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->AutoPlay.RemoteControlSlot, kSampleRemoteControlSlot);
+  EXPECT_EQ(TH_AutoPlayForm->WindowOptions[11], 1) << "no file yet: the reset settings";
+  ASSERT_EQ(TH_AutoPlayForm->WindowOptions[1], 0);
+  TH_AutoPlayForm->OptionBoxes[1]->OnMouseUp();
+  ASSERT_EQ(TH_AutoPlayForm->WindowOptions[1], 1);
+  TH_AutoPlayForm->OkButton->OnMouseUp();
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("調整能力成功"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(TH_AutoPlayForm->Visible);
+  EXPECT_EQ(g_Player->AutoPlay.On, 1);
+  EXPECT_EQ(PlayerStores->BagLocks[kSampleRemoteControlSlot].LockCode, kRemoteCellLock);
+  const std::string file = AutoPlaySettingsFileName(g_Player->Id);
+  EXPECT_TRUE(platform::ResolvePath(file).found()) << file;
+
+  const int served = game.Served();
+  BagWindow->CellRightClick(kSampleRemoteControlSlot);
+  EXPECT_EQ(g_Player->AutoPlay.On, 0);
+  EXPECT_EQ(PlayerStores->BagLocks[kSampleRemoteControlSlot].LockCode, 0);
+  ASSERT_TRUE(RunUntil([&] { return game.Served() > served; })) << "23/79 taken";
+
+  // What the scene entry does: the next show reads the file into the player again.
+  g_Player->AutoPlay.Switches[1] = 0;
+  TH_AutoPlayForm->ReloadPending = 1;
+  TH_AutoPlayForm->Show();
+  EXPECT_EQ(g_Player->AutoPlay.Switches[1], 1);
+  TH_AutoPlayForm->Hide();
+
+  game.Stop();
+  ASSERT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+  std::vector<std::string> autoPlay;
+  for (const std::string& m : game.Received())
+    if (m.size() >= 2 && m[0] == 23 && (m[1] == 76 || m[1] == 78 || m[1] == 79))
+      autoPlay.push_back(testing_support::ToHex(m.substr(0, 2)));
+  EXPECT_EQ(autoPlay, (std::vector<std::string>{"17 4C", "17 4E", "17 4F"}));
 }
 
 }  // namespace

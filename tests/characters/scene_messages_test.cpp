@@ -352,6 +352,16 @@ TEST_F(SceneMessagesTest, InTheSceneFromMessageFiveFour) {
   EXPECT_EQ(g_Player->SceneEntryTick, clock.GetTickCount());
 }
 
+TEST_F(SceneMessagesTest, AHouseEnteredEndsAutoPlaysWandering) {
+  EnterAsOwnPlayer();
+  g_Player->AutoPlay.Switches[2] = 1;
+  Receive(std::string("\x05\x04", 2));
+  EXPECT_EQ(g_Player->AutoPlay.Switches[2], 1) << "not a house";
+  g_Player->SceneId = 63501;
+  Receive(std::string("\x05\x04", 2));
+  EXPECT_EQ(g_Player->AutoPlay.Switches[2], 0);
+}
+
 // A clock on which a sleep fails the test.
 class NoSleepClock final : public platform::Clock {
  public:

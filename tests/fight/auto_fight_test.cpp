@@ -7,6 +7,7 @@
 
 #include "characters/DZ_Calculate.h"
 #include "command_fixture.h"
+#include "ui/Se_HInput.h"
 
 namespace testing_support {
 namespace auto_fight_test {
@@ -26,7 +27,7 @@ class AutoFightTest : public CommandInputTest {
  protected:
   // The cells of the acting fighter and its target in the last 50/1.
   std::string Cells() const { return sent.empty() ? "" : sent.back().substr(2, 4); }
-  TAutoFightSettings& Settings() { return player.AutoPlay.FightSettings[0]; }
+  TAutoFightSettings& Settings() { return player.AutoPlay.BattlePlans[0]; }
   // A fight whose player has the SP of his costly skill.
   void FightingWithSp(bool pet = false) {
     Fighting(pet);
@@ -85,6 +86,22 @@ TEST_F(AutoFightTest, TheAutoButtonRepeatsEachRoundUntilCancelled) {
   Receive(peer::CommandRoundMessage());
   EXPECT_EQ(sent.size(), 2u);
   EXPECT_EQ(g_FightField->ActingSlot, 1);
+}
+
+TEST_F(AutoFightTest, AutoPlayWithAutomaticFightCommandsPressesTheButton) {
+  Fighting();
+  bar.SetVisible(true);
+  TSe_HInputDevice input;
+  bar.Render(input);
+  EXPECT_TRUE(sent.empty()) << "auto-play does not run";
+  player.AutoPlay.On = 1;
+  bar.Render(input);
+  EXPECT_TRUE(sent.empty()) << "without automatic fight commands";
+  player.AutoPlay.Switches[1] = 1;
+  bar.Render(input);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(ActionOf(sent[0]), Word(10001));
+  EXPECT_EQ(bar.AutoKind[1], 3);
 }
 
 TEST_F(AutoFightTest, TheButtonTakesTheSettingsWhileAutoPlayRuns) {

@@ -65,6 +65,10 @@ inline constexpr uint16_t kSamplePotentialReset = 34351;
 inline constexpr uint8_t kSamplePotentialStoneSlot = 46;
 inline constexpr uint8_t kSamplePotentialStoneCount = 3;
 inline constexpr uint8_t kSamplePotentialResetSlot = 47;
+// The remote control (kind 105) that starts auto-play.
+inline constexpr uint16_t kSampleRemoteControl = 41411;
+inline constexpr uint8_t kSampleRemoteControlKind = 105;
+inline constexpr uint8_t kSampleRemoteControlSlot = 48;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.
 inline constexpr uint16_t kSampleCareerOutfits[6][5] = {

@@ -568,6 +568,9 @@ std::vector<TItemRecord> SampleItems() {
     piece.UtensilWord2 = f.TurnedPicture;
     piece.MakingByte = f.Flags;
   }
+  // Auto-play's remote control (after the rest: their icons).
+  bagItem(kSampleRemoteControl, "遙控器"_b5, 9, kSampleRemoteControlKind, 1, 1).EquipSlot =
+      kSampleUseSlot;
   return items;
 }
 

@@ -261,6 +261,7 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSampleCachedLuckyBagSlot, kSampleCachedLuckyBag, 1),
       bagged(kSamplePotentialStoneSlot, kSamplePotentialStone, kSamplePotentialStoneCount),
       bagged(kSamplePotentialResetSlot, kSamplePotentialReset, 1),
+      bagged(kSampleRemoteControlSlot, kSampleRemoteControl, 1),
   };
 }
 

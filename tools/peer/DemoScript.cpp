@@ -154,6 +154,7 @@ TDemoScript MakeDemoScript() {
   AddCareerRules(script);
   AddServiceWindowRules(script);
   AddBoxRules(script);
+  AddAutoPlayRules(script);
   AddTradeRules(script);
   AddNpcShopRules(script);
   AddItemStallRules(script);

@@ -318,6 +318,12 @@ void AddServiceWindowRules(TDemoScript& script);
 // the food restores HP), and its potential stones (23/126 by 23/213 one step higher, 23/130
 // by 23/216) (BoxRules.cpp).
 void AddBoxRules(TDemoScript& script);
+// Auto-play for the services role (its remote control in kSampleRemoteControlSlot): the
+// settings (23/78) are answered with 23/78 k = 1; with a time limit, 23/79 ends auto-play
+// once that many minutes of the peer's clock have run; the client's stop (23/79) ends the
+// wait (AutoPlayRules.cpp).
+void AddAutoPlayRules(TDemoScript& script);
+inline constexpr int64_t kDemoAutoPlayMinuteMs = 60000;
 // The bag a connection's role carries: the services bag for the services role, else the demo
 // bag.
 std::vector<TItemSpec> BagOfConnection(TPeerConnection& c);
