@@ -101,6 +101,7 @@
 #include "social/Friends.h"
 #include "social/Mail.h"
 #include "social/Marriages.h"
+#include "social/NoticeBoards.h"
 #include "social/Se_TeamForm.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
@@ -446,6 +447,7 @@ void InstallFeatures() {
   InstallFriends();
   InstallMail();
   InstallTeamPanel();
+  InstallOrgPages();
   InstallMarriage();
   // The game masters' mute and unmute reach the mail composer's muted flag.
   GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };

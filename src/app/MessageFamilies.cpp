@@ -83,6 +83,7 @@
 #include "social/FriendMessages.h"
 #include "social/MailForms.h"
 #include "social/Marriage.h"
+#include "social/NoticeBoards.h"
 #include "social/Se_TeamForm.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
@@ -185,6 +186,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFriendMessages(connect);
   InstallMailMessages(connect);
   InstallMarriageMessages(connect);
+  InstallNoticeBoardMessages(connect);
   InstallMiniGameFamilies(connect);
   InstallSiegeMessages(connect);
   InstallCastleWareMessages(connect);

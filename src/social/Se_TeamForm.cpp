@@ -19,6 +19,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
 #include "guild/CastleManage.h"
+#include "guild/se_ArmyWindows.h"
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatText.h"
 #include "hud/Re_MiniPetInfo.h"
@@ -31,10 +32,16 @@
 #include "quests/BK_EventManage.h"
 #include "quests/DupMisForm.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "social/AuthorityForms.h"
 #include "social/CY_Team.h"
 #include "social/MailBox.h"
+#include "social/MailForms.h"
+#include "social/NoticeBoards.h"
+#include "social/OrgPages.h"
 #include "social/TeamMessages.h"
+#include "support/AccountKinds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -42,7 +49,9 @@
 #include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
+#include "ui/jo_Cursor.h"
 #include "ui/se_ImgListBox.h"
+#include "ui/se_Memo.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -168,8 +177,7 @@ TSe_TeamForm::TSe_TeamForm() {
   };
   teamTab_ = tab("Btn_Team_1", 20, kTabTop, 66, [this] { ShowTeamPage(); });
   teamTab_->Down = true;
-  // The organisation pages are not built yet: the tab switches to nothing of its own.
-  orgTab_ = tab("Btn_ArmyGrounp_1", 85, kTabTop, 66, nullptr);
+  orgTab_ = tab("Btn_ArmyGrounp_1", 85, kTabTop, 66, [this] { ShowOrgPage(); });
   orgTab_->SetVisible(false);
   dupTab_ = tab("Btn_DupMis", 150, kTabTop, 66, [this] { ShowDupMisPage(); });
   const char* const pageTabs[] = {"Btn_ArmyGrounpinfo_1", "Btn_ArmyGrounpHum_1", "Btn_Emblem_1",
@@ -241,6 +249,7 @@ TSe_TeamForm::TSe_TeamForm() {
           static_cast<TSe_GrBasic*>(petRelease_[i]), static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
       w->SetVisible(false);
   }
+  MakeOrgWidgets();
 }
 
 TSe_TeamForm::~TSe_TeamForm() {
@@ -269,6 +278,7 @@ void TSe_TeamForm::ShowTeamPage() {
   TeamPageShown = true;
   DupMisPageShown = false;
   for (TSe_FixedButton* t : orgPageTabs_) t->SetVisible(false);
+  HideOrgWidgets();
   SetPicture("Form_Team_2", Left, Top, kWidth, kHeight, false, 0, 0, 0, 0);
 }
 
@@ -324,6 +334,12 @@ void TSe_TeamForm::Draw() {
   } else if (DupMisPageShown) {
     Hide();
     if (DupMisForm && !DupMisForm->Visible) DupMisForm->ShowAt(Left, Top);
+  } else {
+    RebuildMemberList();
+    HideOrgWidgets();
+    if (OrgSubPage == 1) DrawOrgInfoPage();
+    if (OrgSubPage == 2) DrawOrgMemberPage();
+    if (OrgSubPage == 4) DrawOrgNoticePage();
   }
   // With every mail read, the input bar's mail blink stops.
   if (MailBox && MailBox->UnreadCount == 0 && Se_InputBar) Se_InputBar->StopMsgBlink();
@@ -934,4 +950,541 @@ bool TSe_TeamForm::PetGreyReleaseShown(int row) const {
 }
 TSe_Editor* TSe_TeamForm::PetNameEditor(int row) const {
   return row >= 1 && row <= kPetRows ? petNames_[static_cast<size_t>(row)] : nullptr;
+}
+
+// Organisation pages.
+
+namespace {
+
+constexpr int kOrgInfoPage = 1, kOrgMemberPage = 2, kOrgEmblemPage = 3, kOrgNoticePage = 4;
+constexpr int kMemberRows = 5;
+constexpr int32_t kOrgNoticeMs = 2000;
+constexpr int32_t kCheckingNoticeMs = 1200;
+constexpr int32_t kLeaveQuestionMs = 5000;
+constexpr uint8_t kInviteMouseMode = 18;
+constexpr uint8_t kBusyState = 2;
+constexpr uint16_t kOrgNameColour = 0xFC00;
+const char* const kOrgSkins[] = {"Form_ArmyGrounpInfo_1", "Form_ArmyGrounp_1", "Form_Emblem_1",
+                                 "Form_OrgNotice"};
+const char* const kStateIcons[] = {"Icon_online_1", "Icon_Busy_1", "Icon_inline_1",
+                                   "icon_offline_1"};
+
+TOrgMemberRec* OrgRecord(int index) {
+  if (!CY_OrganManage || index < 1 || index > kOrgMemberEntries) return nullptr;
+  return &CY_OrganManage->OrgMemberList[static_cast<size_t>(index)];
+}
+
+bool IsOwnRecord(int index) {
+  const TOrgMemberRec* r = OrgRecord(index);
+  return r && g_Player && r->PlayerId != 0 && r->PlayerId == g_Player->Id;
+}
+
+void SetCheckPicture(TSe_FixedButton& box, int row, bool checked) {
+  box.SetPicture(checked ? "btn_Check_1" : "btn_UnCheck_1", 311, 65 * row + 64, 16, 16, true, 0,
+                 0, 16, 16);
+}
+
+}  // namespace
+
+void TSe_TeamForm::MakeOrgWidgets() {
+  const TNotifyEvent pageClicks[] = {[this] { ShowOrgInfoPage(); }, [this] { ShowOrgMemberPage(); },
+                                     [this] { ShowEmblemPage(); }, [this] { ShowOrgNoticePage(); }};
+  for (int k = 0; k < 4; ++k) orgPageTabs_[static_cast<size_t>(k)]->OnMouseUp = pageClicks[k];
+  const auto grey = [this](std::vector<TSe_GrBasic*>& page, const char* picture, int32_t x,
+                           int32_t y, int32_t w, int32_t h) {
+    auto* panel = Create<TSe_panel>(*this);
+    panel->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
+    page.push_back(panel);
+    return panel;
+  };
+  const auto button = [this](std::vector<TSe_GrBasic*>& page, const char* picture, int32_t x,
+                             int32_t y, int32_t w, int32_t h, TNotifyEvent click) {
+    TSe_FixedButton* b = MakePictureButton(*this, picture, x, y, w, h, std::move(click));
+    page.push_back(b);
+    orgButtons_[picture] = b;
+    return b;
+  };
+  // Page 1: the rules, the leader mark, the castle teleport, break-up and rules buttons.
+  auto* rulesPanel = Create<TSe_panel>(*this);
+  rulesPanel->SetPicture("", 40, 150, 310, 250, false, 0, 0, 0, 0);
+  infoWidgets_.push_back(rulesPanel);
+  rulesMemo_ = Create<TSe_Memo>(*rulesPanel);
+  rulesMemo_->SetBounds(0, 0, 270, 250);
+  rulesMemo_->TextColor = 0xFFFF;
+  rulesMemo_->ReadOnly = true;
+  button(infoWidgets_, "Btn_ArrowUp_1", 312, 148, 17, 17, [this] { rulesMemo_->ScrollUp(); });
+  button(infoWidgets_, "Btn_ArrowDn_1", 312, 439, 17, 17, [this] { rulesMemo_->ScrollDown(); });
+  grey(infoWidgets_, "OrgLeader", 150, 103, 59, 20);
+  teleport_ = button(infoWidgets_, "Btn_Transmi", 150, 123, 56, 20, nullptr);
+  grey(infoWidgets_, "Btn_dismiss_gary_1", 115, 463, 71, 20);
+  button(infoWidgets_, "Btn_dismiss_1", 115, 463, 71, 20, [this] { AskDisbandOrg(); });
+  grey(infoWidgets_, "Btn_edit_Rule_gary_1", 195, 463, 61, 20);
+  button(infoWidgets_, "Btn_edit_Rule_1", 195, 463, 61, 20, [this] { EditRulesClick(); });
+  // Page 2: the rows' boxes and mail icons, the arrows, the eight buttons over their twins.
+  for (int j = 1; j <= kMemberRows; ++j) {
+    const auto i = static_cast<size_t>(j);
+    grey(memberWidgets_, "icon_mailGary_1", 310, 66 * j + 29, 20, 15);
+    mailIcons_[i] = MakePictureButton(*this, "icon_mail_1", 310, 66 * j + 29, 20, 15,
+                                      [this, j] { MailMemberClick(j); });
+    memberBoxes_[i] = MakePictureButton(*this, "btn_UnCheck_1", 311, 65 * j + 64, 16, 16,
+                                        [this, j] { ToggleMemberCheck(j); });
+  }
+  button(memberWidgets_, "Btn_ArrowL_8", 141, 414, 21, 21, [this] { PrevMemberPage(); });
+  button(memberWidgets_, "Btn_ArrowR_8", 204, 414, 21, 21, [this] { NextMemberPage(); });
+  struct TMemberButton {
+    const char* Live;
+    const char* Grey;
+    int32_t X, Y;
+    TNotifyEvent Click;
+  };
+  const TMemberButton buttons[] = {
+      {"Btn_groupMail_1", "Btn_groupMail_gary_1", 55, 438, [this] { GroupMailClick(); }},
+      {"Btn_InviteJoin_1", "Btn_InviteJoin_gary_1", 120, 438, [this] { InviteClick(); }},
+      {"btn_exitgroup_1", "btn_exitgroup_gary_1", 185, 438, [this] { AskLeaveOrg(); }},
+      {"Btn_fireMember_1", "Btn_fireMember_gary_1", 250, 438, [this] { AskExpelMembers(); }},
+      {"Btn_myauthority_1", "Btn_myauthority_gary_1", 55, 462, [this] { MyAuthorityClick(); }},
+      {"Btn_setauthority_1", "Btn_setauthority_gary_1", 120, 462, [this] { SetAuthorityClick(); }},
+      {"Btn_Abdicate", "Btn_Abdicate_Gray", 185, 462, [this] { AskAbdicate(); }},
+  };
+  for (const TMemberButton& b : buttons) {
+    grey(memberWidgets_, b.Grey, b.X, b.Y, 61, 20);
+    button(memberWidgets_, b.Live, b.X, b.Y, 61, 20, b.Click);
+  }
+  // Page 4: the board's buttons.
+  button(noticeWidgets_, "Btn_AddNew_1", 100, 460, 56, 20, [] {
+    if (OrgNoticeForm) OrgNoticeForm->AddNewClick();
+  });
+  button(noticeWidgets_, "Btn_ArrowL_5", 135, 430, 17, 17, [] {
+    if (OrgNoticeForm) OrgNoticeForm->PrevPage();
+  });
+  button(noticeWidgets_, "Btn_ArrowR_5", 220, 430, 17, 17, [] {
+    if (OrgNoticeForm) OrgNoticeForm->NextPage();
+  });
+  button(noticeWidgets_, "Btn_UPdata_1", 215, 460, 56, 20, [] {
+    if (OrgNoticeForm) OrgNoticeForm->Refresh();
+  });
+  HideOrgWidgets();
+}
+
+void TSe_TeamForm::HideOrgWidgets() {
+  for (auto* page : {&infoWidgets_, &memberWidgets_, &noticeWidgets_})
+    for (TSe_GrBasic* w : *page) w->SetVisible(false);
+  for (int j = 1; j <= kMemberRows; ++j) {
+    memberBoxes_[static_cast<size_t>(j)]->SetVisible(false);
+    mailIcons_[static_cast<size_t>(j)]->SetVisible(false);
+  }
+}
+
+void TSe_TeamForm::SetOrgSkin() {
+  const int page = std::clamp(OrgSubPage, kOrgInfoPage, kOrgNoticePage);
+  for (int k = 0; k < 4; ++k) orgPageTabs_[static_cast<size_t>(k)]->Down = k + 1 == page;
+  SetPicture(kOrgSkins[page - 1], Left, Top, kWidth, kHeight, false, 0, 0, 0, 0);
+}
+
+void TSe_TeamForm::ShowOrgPage() {
+  TeamPageShown = false;
+  DupMisPageShown = false;
+  teamTab_->Down = false;
+  dupTab_->Down = false;
+  orgTab_->Down = true;
+  for (TSe_FixedButton* t : orgPageTabs_) t->SetVisible(true);
+  SetOrgSkin();
+  // The team section's widgets and the pet rows give way to the organisation's.
+  leave_->SetVisible(false);
+  for (int r = 1; r <= kTeamRows; ++r) {
+    kick_[static_cast<size_t>(r)]->SetVisible(false);
+    handOver_[static_cast<size_t>(r)]->SetVisible(false);
+    jobIcons_[static_cast<size_t>(r)]->SetVisible(false);
+    elements_[static_cast<size_t>(r)]->SetVisible(false);
+  }
+  for (int k = 1; k <= kPetRows; ++k) {
+    const auto i = static_cast<size_t>(k);
+    for (TSe_GrBasic* w : {static_cast<TSe_GrBasic*>(petPanels_[i]),
+                           static_cast<TSe_GrBasic*>(petNames_[i]),
+                           static_cast<TSe_GrBasic*>(petElements_[i]),
+                           static_cast<TSe_GrBasic*>(petState_[i]),
+                           static_cast<TSe_GrBasic*>(petCage_[i]),
+                           static_cast<TSe_GrBasic*>(petRelease_[i]),
+                           static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
+      w->SetVisible(false);
+  }
+  if (OrgSubPage == kOrgNoticePage) RequestOrgNotices();
+}
+
+void TSe_TeamForm::ShowOrgInfoPage() {
+  OrgSubPage = kOrgInfoPage;
+  SetOrgSkin();
+}
+
+void TSe_TeamForm::ShowOrgMemberPage() {
+  OrgSubPage = kOrgMemberPage;
+  SetOrgSkin();
+}
+
+void TSe_TeamForm::ShowEmblemPage() {
+  OrgSubPage = kOrgEmblemPage;
+  SetOrgSkin();
+}
+
+void TSe_TeamForm::ShowOrgNoticePage() {
+  OrgSubPage = kOrgNoticePage;
+  SetOrgSkin();
+  RequestOrgNotices();
+}
+
+void TSe_TeamForm::RequestOrgNotices() {
+  if (!OrgNoticeForm) return;
+  OrgNoticeForm->RequestedPage = 1;
+  if (FConnect) FConnect->SedMessage(kBoardMajor, 8, 0);
+}
+
+void TSe_TeamForm::SetOrgNotice(const std::string& text) {
+  rulesMemo_->Clear(false);
+  rulesMemo_->SetTextEx(text, 0);
+  rulesMemo_->TopLine = 0;
+}
+
+void TSe_TeamForm::RebuildMemberList() {
+  MemberShownCount = 0;
+  MemberList = {};
+  for (int k = 1; k <= OrgMemberRecords(); ++k) {
+    const TOrgMemberRec* r = OrgRecord(k);
+    if (r && r->PlayerId != 0) MemberList[static_cast<size_t>(++MemberShownCount)] = k;
+  }
+  MemberPageCount = std::max(1, (MemberShownCount - 1) / kMemberRows + 1);
+  MemberPage = std::clamp(MemberPage, 1, MemberPageCount);
+}
+
+int32_t TSe_TeamForm::ShownMemberCount() const {
+  // The member count on the information page leaves the empty deputy slots out.
+  int deputies = 0;
+  if (CY_OrganManage)
+    for (int slot = 2; slot <= kOrgPosts; ++slot)
+      if (CY_OrganManage->PostIds[static_cast<size_t>(slot)] != 0) ++deputies;
+  return (CY_OrganManage ? CY_OrganManage->OrgMemberCount : 0) - 4 + deputies;
+}
+
+int TSe_TeamForm::MemberRowRecord(int row) const {
+  if (row < 1 || row > kMemberRows) return 0;
+  const int at = kMemberRows * (MemberPage - 1) + row;
+  if (at < 1 || at > MemberShownCount) return 0;
+  return MemberList[static_cast<size_t>(at)];
+}
+
+std::string TSe_TeamForm::MemberRankText(int row) const {
+  const int r = MemberRowRecord(row);
+  if (r == 1) return "組織長"_b5;
+  if (r >= 2 && r <= kOrgPosts) return "副組織長"_b5;
+  return {};
+}
+
+void TSe_TeamForm::RecountChecked() {
+  CheckedCount = 0;
+  for (int k = 1; k <= OrgMemberRecords(); ++k)
+    if (OrgRecord(k)->Checked != 0) ++CheckedCount;
+}
+
+void TSe_TeamForm::SetMemberBoxes() {
+  for (int j = 1; j <= kMemberRows; ++j) {
+    const TOrgMemberRec* r = OrgRecord(MemberRowRecord(j));
+    RowChecked[static_cast<size_t>(j)] = r && r->Checked != 0;
+    SetCheckPicture(*memberBoxes_[static_cast<size_t>(j)], j, RowChecked[static_cast<size_t>(j)]);
+  }
+}
+
+void TSe_TeamForm::ClearMemberChecks() {
+  RowChecked = {};
+  for (int j = 1; j <= kMemberRows; ++j)
+    SetCheckPicture(*memberBoxes_[static_cast<size_t>(j)], j, false);
+  RecountChecked();
+}
+
+void TSe_TeamForm::ToggleMemberCheck(int row) {
+  if (TH_setauthorityForm && TH_setauthorityForm->Visible)
+    return SystemNotice("權限開放設定中"_b5, kCheckingNoticeMs);
+  const int index = MemberRowRecord(row);
+  TOrgMemberRec* r = OrgRecord(index);
+  if (!r || IsOwnRecord(index)) return;
+  bool& checked = RowChecked[static_cast<size_t>(row)];
+  checked = !checked;
+  SetCheckPicture(*memberBoxes_[static_cast<size_t>(row)], row, checked);
+  r->Checked = checked ? 1 : 0;
+  RecountChecked();
+}
+
+void TSe_TeamForm::PrevMemberPage() {
+  if (MemberPage >= 2) --MemberPage;
+  SetMemberBoxes();
+}
+
+void TSe_TeamForm::NextMemberPage() {
+  if (MemberPage + 1 <= MemberPageCount) ++MemberPage;
+  SetMemberBoxes();
+}
+
+void TSe_TeamForm::MailMemberClick(int row) {
+  const int index = MemberRowRecord(row);
+  const TOrgMemberRec* r = OrgRecord(index);
+  if (!r || IsOwnRecord(index)) return;
+  RowChecked[static_cast<size_t>(row)] = false;
+  if (MailComposer) MailComposer->Open(TSe_SendMailForm::kToMember, r->PlayerId);
+}
+
+void TSe_TeamForm::GroupMailClick() {
+  if (CheckedCount == 0) return SystemNotice("請先勾選組織成員"_b5, kOrgNoticeMs);
+  if (MailComposer) MailComposer->Open(TSe_SendMailForm::kToCheckedMembers, 0);
+}
+
+void TSe_TeamForm::InviteClick() {
+  if (Form1) Form1->SetupMouse(kInviteMouseMode);
+  if (MouseInfo) MouseInfo->SetCursorState(2);
+}
+
+void TSe_TeamForm::AskLeaveOrg() {
+  if (!Se_TalkMsgFormPlus) return;
+  Se_TalkMsgFormPlus->ShowTimedQuestion(
+      "你確定要離開這個組織嗎？"_b5, kLeaveQuestionMs, false, false,
+      [] {
+        if (CY_OrganManage) CY_OrganManage->SendLeave();
+      },
+      nullptr, nullptr);
+}
+
+void TSe_TeamForm::AskExpelMembers() {
+  if (CheckedCount == 0) return SystemNotice("請先勾選組織成員"_b5, kOrgNoticeMs);
+  if (!Se_TalkMsgFormPlus) return;
+  if (CheckedCount == 1) {
+    for (int k = 1; k <= OrgMemberRecords(); ++k) {
+      TOrgMemberRec* r = OrgRecord(k);
+      if (r->Checked == 0) continue;
+      FireIndex = k;
+      // The answer expels the member the question named, whatever the table holds by then.
+      const int32_t id = r->PlayerId;
+      Se_TalkMsgFormPlus->ShowQuestion(
+          "確定要刪除此組員?"_b5, false, false,
+          [id] {
+            if (CY_OrganManage) CY_OrganManage->SendExpel(id);
+          },
+          nullptr);
+      r->Checked = 0;
+      break;
+    }
+    ClearMemberChecks();
+    return;
+  }
+  Se_TalkMsgFormPlus->ShowQuestion("您確定要刪除這些組織成員嗎？"_b5, false, false,
+                                   [this] {
+                                     for (int k = 1; k <= OrgMemberRecords(); ++k) {
+                                       TOrgMemberRec* r = OrgRecord(k);
+                                       if (r->Checked == 0) continue;
+                                       if (CY_OrganManage) CY_OrganManage->SendExpel(r->PlayerId);
+                                       r->Checked = 0;
+                                     }
+                                     ClearMemberChecks();
+                                   },
+                                   nullptr);
+}
+
+void TSe_TeamForm::AskAbdicate() {
+  if (CheckedCount == 0) return SystemNotice("請先勾選一個組織成員"_b5, kOrgNoticeMs);
+  if (CheckedCount > 1) return SystemNotice("只可選擇一位組織成員"_b5, kOrgNoticeMs);
+  for (int k = 1; k <= OrgMemberRecords(); ++k) {
+    TOrgMemberRec* r = OrgRecord(k);
+    if (r->Checked == 0) continue;
+    if (r->Presence >= kBusyState) return SystemNotice("選取的成員不在線上"_b5, kOrgNoticeMs);
+    if (!Se_TalkMsgFormPlus || !CY_OrganManage) return;
+    const int32_t id = r->PlayerId;
+    CY_OrganManage->OrgTargetId = id;
+    Se_TalkMsgFormPlus->ShowQuestion(
+        "確定送出讓位要求? "_b5, false, false,
+        [id] {
+          if (CY_OrganManage) CY_OrganManage->SendHandOver(id);
+        },
+        nullptr);
+    r->Checked = 0;
+    ClearMemberChecks();
+    return;
+  }
+}
+
+void TSe_TeamForm::SetAuthorityClick() {
+  if (CheckedCount == 0) return SystemNotice("請先勾選組織成員"_b5, kOrgNoticeMs);
+  const TOrgMemberRec* leader = OrgRecord(1);
+  if (leader && leader->Checked != 0) return SystemNotice("不得修改組織長權限"_b5, kOrgNoticeMs);
+  const bool leads = OwnOrgMemberIndex() == 1;
+  int single = 0;
+  for (int k = 1; k <= OrgMemberRecords(); ++k) {
+    const TOrgMemberRec* r = OrgRecord(k);
+    if (r->Checked == 0) continue;
+    if (!leads && r->Rights[0] != 0)
+      return SystemNotice("你的權限還不足以修改"_b5 + r->Name + "的權限"_b5, kOrgNoticeMs);
+    single = k;
+  }
+  if (!TH_setauthorityForm) return;
+  if (CheckedCount > 1) {
+    TH_setauthorityForm->AuthorityTarget = -CheckedCount;
+  } else {
+    TH_setauthorityForm->AuthorityTarget = single;
+    if (CY_OrganManage && single != 0)
+      CY_OrganManage->OrgTargetId = OrgRecord(single)->PlayerId;
+  }
+  TH_setauthorityForm->TicksCleared = [] {
+    if (Se_TeamForm) Se_TeamForm->ClearMemberChecks();
+  };
+  TH_setauthorityForm->Toggle();
+}
+
+void TSe_TeamForm::MyAuthorityClick() {
+  if (TH_MYauthorityForm) TH_MYauthorityForm->Toggle();
+}
+
+void TSe_TeamForm::AskDisbandOrg() {
+  if (!Se_TalkMsgFormPlus || !g_Player) return;
+  SpeakerOf(g_Player->Id);
+  Se_TalkMsgFormPlus->ShowQuestion(
+      "確定要解散組織嗎?"_b5, false, false,
+      [] {
+        if (CY_OrganManage) CY_OrganManage->SendDissolve();
+      },
+      nullptr);
+}
+
+void TSe_TeamForm::EditRulesClick() {
+  if (!ChangeDeclareForm) return;
+  ChangeDeclareForm->SetPosition(Left, Top + 76);
+  ChangeDeclareForm->ToggleVisible();
+}
+
+void TSe_TeamForm::ApplyMemberButtonRules() {
+  for (const char* live : {"Btn_groupMail_1", "Btn_InviteJoin_1", "btn_exitgroup_1",
+                           "Btn_fireMember_1", "Btn_myauthority_1", "Btn_setauthority_1",
+                           "Btn_Abdicate"})
+    orgButtons_[live]->SetVisible(true);
+  const int own = OwnOrgMemberIndex();
+  const TOrgMemberRec* mine = OrgRecord(own);
+  if (!mine || mine->Rights[1] == 0) orgButtons_["Btn_InviteJoin_1"]->SetVisible(false);
+  if (!mine || mine->Rights[0] == 0) orgButtons_["Btn_setauthority_1"]->SetVisible(false);
+  if (PlayerLeadsOrgan()) {
+    orgButtons_["btn_exitgroup_1"]->SetVisible(false);
+  } else {
+    orgButtons_["Btn_fireMember_1"]->SetVisible(false);
+    orgButtons_["Btn_Abdicate"]->SetVisible(false);
+    orgButtons_["Btn_setauthority_1"]->SetVisible(false);
+  }
+  if (own >= 1 && own <= kOrgPosts) orgButtons_["Btn_fireMember_1"]->SetVisible(true);
+}
+
+bool TSe_TeamForm::OrgButtonShown(const std::string& picture) const {
+  const auto it = orgButtons_.find(picture);
+  return it != orgButtons_.end() && it->second->Visible;
+}
+
+void TSe_TeamForm::DrawOrgInfoPage() {
+  for (TSe_GrBasic* w : infoWidgets_) w->SetVisible(true);
+  teleport_->SetVisible(false);
+  if (!PlayerLeadsOrgan()) {
+    orgButtons_["Btn_dismiss_1"]->SetVisible(false);
+    orgButtons_["Btn_edit_Rule_1"]->SetVisible(false);
+  }
+  const TPoint at = GetScreenPos();
+  // The emblem's bottom centre: the 24 x 24 box at (306, 94).
+  if (CY_OrganManage && g_Player && g_Player->OrganIndex != -1 && UIDisplay.BackSurface)
+    CY_OrganManage->DrawOrganEmblem(g_Player->OrganIndex, at.X + 318, at.Y + 118,
+                                    *UIDisplay.BackSurface);
+  if (!CY_OrganManage) return;
+  Text(at.X + 35, at.Y + 88, CY_OrganManage->OrganName, kOrgNameColour, ShadowColor, NameStyle);
+  Text(at.X + 110, at.Y + 105, std::to_string(ShownMemberCount()), TextColor, ShadowColor,
+       NameStyle);
+  const std::string castle = CastleManage ? CastleManage->OwnerName : std::string();
+  if (!castle.empty() && g_Player && castle == g_Player->OrgName) {
+    teleport_->SetVisible(true);
+    Text(at.X + 110, at.Y + 126, "城堡"_b5, TextColor, ShadowColor, NameStyle);
+  }
+  if (const TOrgMemberRec* leader = OrgRecord(1))
+    Text(at.X + 210, at.Y + 106, leader->Name, TextColor, ShadowColor, NameStyle);
+}
+
+void TSe_TeamForm::DrawOrgMemberPage() {
+  if (++BlinkCounter >= 5) {
+    BlinkCounter = 0;
+    BlinkPhase = 1 - BlinkPhase;
+  }
+  for (TSe_GrBasic* w : memberWidgets_) w->SetVisible(true);
+  const TPoint at = GetScreenPos();
+  for (int j = 1; j <= kMemberRows; ++j) {
+    const auto i = static_cast<size_t>(j);
+    memberBoxes_[i]->SetVisible(false);
+    mailIcons_[i]->SetVisible(false);
+    RowStates[i] = 0;
+    const int index = MemberRowRecord(j);
+    const TOrgMemberRec* r = OrgRecord(index);
+    if (!r) continue;
+    const bool own = IsOwnRecord(index);
+    memberBoxes_[i]->SetVisible(!own);
+    mailIcons_[i]->SetVisible(true);
+    uint8_t state = kOrgOffline;
+    if (own) {
+      state = CY_OrganManage->OwnPresence;
+    } else if (FCtrl && FCtrl->ServerFlag != 0) {
+      state = r->Presence;
+    } else if (const TWorldPlayer* w = WorldRecord(r->PlayerId)) {
+      state = w->StatusByte;
+    }
+    RowStates[i] = state;
+    const int32_t oy = at.Y + 65 * j;
+    Text(at.X + 94, oy + 19, r->Name, 0x0841, ShadowColor, NameStyle);
+    Text(at.X + 135, oy + 52, own && g_Player ? g_Player->Title : r->Title, 0x0841, ShadowColor,
+         NameStyle);
+    Text(at.X + 135, oy + 70, MemberRankText(j), 0x0841, ShadowColor, NameStyle);
+    Picture(kStateIcons[std::min<int>(state, 3)], at.X + 273, oy + 67);
+    main_status::DrawLevelNumber(own && g_Player ? g_Player->Level : r->Profile[0],
+                                 TPoint(at.X + 204, oy + 30));
+    const bool blinkOff = r->NewMail != 0 && BlinkPhase == 1;
+    mailIcons_[i]->SetPicture(blinkOff ? "icon_mailGary_1" : "icon_mail_1", 310, 66 * j + 29, 20,
+                              15, true, 0, 0, 20, 15);
+  }
+  const std::string pages = std::to_string(MemberPage) + "/" + std::to_string(MemberPageCount);
+  Text(at.X + 167, at.Y + 418, pages, TextColor, ShadowColor, NameStyle);
+  ApplyMemberButtonRules();
+}
+
+void TSe_TeamForm::DrawOrgNoticePage() {
+  for (TSe_GrBasic* w : noticeWidgets_) w->SetVisible(true);
+  const TPoint at = GetScreenPos();
+  if (OrgNoticeForm) OrgNoticeForm->DrawRows(at.X, at.Y);
+  if (!Handler || !UIDisplay.BackSurface) return;
+  const TPoint mouse = Handler->InputDevice.GetMousePos();
+  for (int i = 1; i <= kOrgBoardRows; ++i) {
+    const TRect row{at.X + 93, at.Y + 65 * i + 26, at.X + 93 + 241, at.Y + 65 * i + 88};
+    if (PointInRectInclusive(mouse, row))
+      AlphaFillRect(*UIDisplay.BackSurface, row, 0xFEFA9E, 80);
+  }
+}
+
+void TSe_TeamForm::DblClick() {
+  TSe_FixedForm::DblClick();
+  if (TeamPageShown || DupMisPageShown || !Handler) return;
+  const TPoint mouse = Handler->InputDevice.GetMousePos();
+  const TPoint at = GetScreenPos();
+  if (OrgSubPage == kOrgMemberPage) {
+    for (int j = 1; j <= kMemberRows; ++j) {
+      const TRect square{at.X + 33, at.Y + 65 * j + 27, at.X + 93, at.Y + 65 * j + 87};
+      if (!PointInRectInclusive(mouse, square)) continue;
+      const int index = MemberRowRecord(j);
+      const TOrgMemberRec* r = OrgRecord(index);
+      if (!r || IsOwnRecord(index) || RowStates[static_cast<size_t>(j)] == kOrgOffline ||
+          IsGameMasterKind(AccountKindOfId(r->PlayerId)))
+        return;
+      if (Se_InputBar) Se_InputBar->SetWhisperTarget(r->PlayerId);
+      return;
+    }
+  } else if (OrgSubPage == kOrgNoticePage && OrgNoticeForm) {
+    for (int i = 1; i <= kOrgBoardRows; ++i) {
+      const TRect row{at.X + 93, at.Y + 65 * i + 26, at.X + 93 + 241, at.Y + 65 * i + 88};
+      if (!PointInRectInclusive(mouse, row)) continue;
+      if (ReadNoticeForm) ReadNoticeForm->Hide();
+      OrgNoticeForm->SelectAndOpen(i);
+      return;
+    }
+  }
 }
