@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   std::filesystem::create_directories(folder, ec);
-  static const char* const kNames[] = {"a.ens", "B.ENS", "sample255.ens", "x.ens.ens",
-                                       "MySample.ens", "note.txt"};
+  static const char* const kNames[] = {"a.ens",     "B.ENS",        "sample255.ens",
+                                       "x.ens.ens", "MySample.ens", "note.txt"};
   std::string_view input(reinterpret_cast<const char*>(data), size);
   int files = 0;
   while (input.size() >= 2 && files < 6) {

@@ -411,7 +411,7 @@ const TManifestFamily kFamilies[] = {
     {"automatic potions", true, {}, {}, {}, {}, {{23, 81}}},
     {"announcements, leave-word board and rankings", true, {36}},
     {"arena values, livelihood, recipes and pet rebirth", true, {37, 38, 41, 44}},
-    {"organisations", false, {39}},
+    {"organisations", true, {39}},
     {"alliances", true, {43}},
     {"marriage", true, {45}, {}, {}, {{23, 209}}, {{23, 118}}},
     {"fight commands and battle events", true, {50, 51, 52, 53}},

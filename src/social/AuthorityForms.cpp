@@ -57,7 +57,8 @@ int OwnOrgMemberIndex() {
 
 TTH_setauthorityForm::TTH_setauthorityForm() {
   Name = "TTH_setauthorityForm";
-  SetPicture("Form_setauthority_1", 150, 100, kAuthorityWidth, kAuthorityHeight, true, 0, 0, kAuthorityWidth, kAuthorityHeight);
+  SetPicture("Form_setauthority_1", 150, 100, kAuthorityWidth, kAuthorityHeight, true, 0, 0,
+             kAuthorityWidth, kAuthorityHeight);
   SetVisible(false);
   NameLine = MakeAuthorityNameLine(*this);
   MakePictureButton(*this, "Btn_OK_1", 40, 310, 56, 20, [this] { OkClick(); });
@@ -66,12 +67,12 @@ TTH_setauthorityForm::TTH_setauthorityForm() {
       *this, "Btn_Close_1", 110, 310, 56, 20, [this] { Hide(); }, "[ESC]");
   officer_ = MakePictureButton(*this, "btn_UnCheck_1", 35, 139, 16, 16, [this] { OfficerClick(); });
   // Right 5 sits where right 3 would: rights 3 and 4 are never shown.
-  places_ = {TPoint{0, 0}, TPoint{16, 79}, TPoint{35, 99}, TPoint{35, 119}, TPoint{35, 139},
-             TPoint{35, 119}};
+  places_ = {TPoint{0, 0},    TPoint{16, 79},  TPoint{35, 99},
+             TPoint{35, 119}, TPoint{35, 139}, TPoint{35, 119}};
   for (int r = 1; r <= kRightCount; ++r) {
     const TPoint at = places_[static_cast<size_t>(r)];
-    boxes_[static_cast<size_t>(r)] = MakePictureButton(*this, "btn_UnCheck_1", at.X, at.Y, 16, 16,
-                                                       [this, r] { RightClick(r); });
+    boxes_[static_cast<size_t>(r)] =
+        MakePictureButton(*this, "btn_UnCheck_1", at.X, at.Y, 16, 16, [this, r] { RightClick(r); });
   }
   boxes_[3]->SetVisible(false);
   boxes_[4]->SetVisible(false);
@@ -219,7 +220,8 @@ void TTH_setauthorityForm::OkClick() {
 
 TTH_MYauthorityForm::TTH_MYauthorityForm() {
   Name = "TTH_MYauthorityForm";
-  SetPicture("Form_MYauthority_1", 150, 100, kAuthorityWidth, kAuthorityHeight, true, 0, 0, kAuthorityWidth, kAuthorityHeight);
+  SetPicture("Form_MYauthority_1", 150, 100, kAuthorityWidth, kAuthorityHeight, true, 0, 0,
+             kAuthorityWidth, kAuthorityHeight);
   SetVisible(false);
   NameLine = MakeAuthorityNameLine(*this);
   MakePictureButton(

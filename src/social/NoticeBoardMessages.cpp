@@ -79,9 +79,8 @@ void On(TFConnect& connect, uint8_t sub, Apply apply) {
 }
 
 void Notice(TFConnect& connect, uint8_t sub, std::string text) {
-  On<TNoFields>(connect, sub, [text = std::move(text)](const TNoFields&) {
-    SystemNotice(text, kBoardNoticeMs);
-  });
+  On<TNoFields>(connect, sub,
+                [text = std::move(text)](const TNoFields&) { SystemNotice(text, kBoardNoticeMs); });
 }
 
 // The chosen notice of a board: id, shown page, stamp.

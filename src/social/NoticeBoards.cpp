@@ -1,8 +1,8 @@
 #include "social/NoticeBoards.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,7 +94,8 @@ void BoardCentre(TSe_GrBasic& w, int32_t width, int32_t height) {
   w.SetPosition((kBoardScreenWidth - width) / 2, (kBoardScreenHeight - height) / 2);
 }
 
-TSe_panel* BoardGreyCopy(TSe_GrBasic& owner, const std::string& picture, int32_t left, int32_t top) {
+TSe_panel* BoardGreyCopy(TSe_GrBasic& owner, const std::string& picture, int32_t left,
+                         int32_t top) {
   auto* panel = TSe_GrBasic::Create<TSe_panel>(owner);
   panel->SetPicture(picture, left, top, 56, 20, true, 0, 0, 56, 20);
   return panel;
@@ -115,8 +116,8 @@ std::string BoardShortDate(platform::TDateTime date) {
 std::string BoardLongDate(platform::TDateTime date) {
   const platform::DateTimeParts p = platform::DecodeDateTime(date);
   char text[48];
-  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day,
-                p.hour, p.minute, p.second);
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                p.minute, p.second);
   return text;
 }
 
@@ -162,8 +163,8 @@ bool DecodeNoticeText(std::string_view fields, TBoardNoticeText& notice) {
 }
 
 std::string RemovedNoticeLine(std::string_view name, std::string_view title) {
-  return "已刪除"_b5 + BoardCut(name, kBoardNameBytes) + "[" + BoardCut(title, kBoardTitleBytes) + "]" +
-         "的留言"_b5;
+  return "已刪除"_b5 + BoardCut(name, kBoardNameBytes) + "[" + BoardCut(title, kBoardTitleBytes) +
+         "]" + "的留言"_b5;
 }
 
 // --- The post and reader windows ------------------------------------------------------------
@@ -243,11 +244,10 @@ TReadNoticeForm::TReadNoticeForm() {
   MakePictureButton(*this, "Btn_Close_S_1", 368, 24, 18, 18, [this] { Hide(); });
   MakePictureButton(*this, "Btn_Close_1", 270, 228, 56, 20, [this] { Hide(); });
   greyDelete_ = BoardGreyCopy(*this, "Btn_Del_B", 90, 228);
-  delete_ = MakePictureButton(*this, "Btn_deleteMail_1", 90, 228, 56, 20,
-                              [this] { DeleteNotice(); });
+  delete_ =
+      MakePictureButton(*this, "Btn_deleteMail_1", 90, 228, 56, 20, [this] { DeleteNotice(); });
   greyReply_ = BoardGreyCopy(*this, "btn_Send_B", 180, 228);
-  reply_ =
-      MakePictureButton(*this, "Btn_sendMail_2", 180, 228, 56, 20, [this] { ReplyByMail(); });
+  reply_ = MakePictureButton(*this, "Btn_sendMail_2", 180, 228, 56, 20, [this] { ReplyByMail(); });
 }
 
 TNoticeBoardForm* TReadNoticeForm::Board() const {
@@ -460,7 +460,8 @@ void TNoticeBoardForm::Draw() {
     const TPoint mouse = Handler->InputDevice.GetMousePos();
     const int hover = RowAt(mouse.X, mouse.Y);
     if (hover != 0)
-      AlphaFillRect(*surface, {at.X + 15, at.Y + 57 + 20 * hover, at.X + 635, at.Y + 77 + 20 * hover},
+      AlphaFillRect(*surface,
+                    {at.X + 15, at.Y + 57 + 20 * hover, at.X + 635, at.Y + 77 + 20 * hover},
                     kBoardHoverColour, kBoardHoverAlpha);
   }
   TTextStyle style;
@@ -522,7 +523,8 @@ void TOrgNoticeForm::DrawRows(int32_t left, int32_t top) {
     const TNoticeRow& r = Rows[static_cast<size_t>(row)];
     DrawText(*surface, left + 95, top + 67 + 65 * row, r.Title, style);
     DrawText(*surface, left + 155, top + 30 + 65 * row, r.PosterName, style);
-    if (r.Date != 0) DrawText(*surface, left + 245, top + 30 + 65 * row, BoardShortDate(r.Date), style);
+    if (r.Date != 0)
+      DrawText(*surface, left + 245, top + 30 + 65 * row, BoardShortDate(r.Date), style);
   }
   if (PageCount != 0) {
     style.Foreground = kBoardPageColour;

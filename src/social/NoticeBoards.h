@@ -174,7 +174,7 @@ class TNoticeBoardForm : public TSe_FixedForm {
   // Selects a row's notice (its id and date) and opens it.
   void SelectAndOpen(int row);
 
-  std::array<TNoticeRow, kBoardRows + 1> Rows{};      // [1..10]; row 0 stays empty
+  std::array<TNoticeRow, kBoardRows + 1> Rows{};    // [1..10]; row 0 stays empty
   std::array<int32_t, kBoardRows + 1> NoticeIds{};  // [1..10]
   int32_t SelectedRow = 0;
   int32_t SelectedNoticeId = 0;

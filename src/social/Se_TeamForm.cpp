@@ -19,6 +19,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
 #include "guild/CastleManage.h"
+#include "guild/EmblemSamples.h"
 #include "guild/se_ArmyWindows.h"
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatText.h"
@@ -28,6 +29,7 @@
 #include "items/AC_Item.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
+#include "platform/files.h"
 #include "quests/AC_Mark.h"
 #include "quests/BK_EventManage.h"
 #include "quests/DupMisForm.h"
@@ -47,9 +49,9 @@
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
+#include "ui/jo_Cursor.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
-#include "ui/jo_Cursor.h"
 #include "ui/se_ImgListBox.h"
 #include "ui/se_Memo.h"
 #include "ui/se_TipBox.h"
@@ -295,6 +297,7 @@ void TSe_TeamForm::SetOrgTabShown(bool shown) {
 }
 
 void TSe_TeamForm::Show() {
+  LoadSamples();
   if (CrossServerMode()) {
     dupTab_->SetVisible(false);
     ShowTeamPage();
@@ -315,6 +318,7 @@ void TSe_TeamForm::Hide() {
 void TSe_TeamForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   if (CH_PetStatus) CH_PetStatus->Hide();
   TSe_FixedForm::MouseDown(Shift, X, Y);
+  if (!TeamPageShown && !DupMisPageShown && OrgSubPage == 3) EmblemPress(X, Y);
   // A press on the panel's own surface ends a renaming; a press on the editor begins one.
   if (!InputDevice || InputDevice->FStopObject.get() == this) CommitRename();
 }
@@ -339,6 +343,7 @@ void TSe_TeamForm::Draw() {
     HideOrgWidgets();
     if (OrgSubPage == 1) DrawOrgInfoPage();
     if (OrgSubPage == 2) DrawOrgMemberPage();
+    if (OrgSubPage == 3) DrawEmblemPage();
     if (OrgSubPage == 4) DrawOrgNoticePage();
   }
   // With every mail read, the input bar's mail blink stops.
@@ -980,8 +985,8 @@ bool IsOwnRecord(int index) {
 }
 
 void SetCheckPicture(TSe_FixedButton& box, int row, bool checked) {
-  box.SetPicture(checked ? "btn_Check_1" : "btn_UnCheck_1", 311, 65 * row + 64, 16, 16, true, 0,
-                 0, 16, 16);
+  box.SetPicture(checked ? "btn_Check_1" : "btn_UnCheck_1", 311, 65 * row + 64, 16, 16, true, 0, 0,
+                 16, 16);
 }
 
 }  // namespace
@@ -1063,11 +1068,38 @@ void TSe_TeamForm::MakeOrgWidgets() {
   button(noticeWidgets_, "Btn_UPdata_1", 215, 460, 56, 20, [] {
     if (OrgNoticeForm) OrgNoticeForm->Refresh();
   });
+  // Page 3: the emblem editor's tools and files.
+  struct TTool {
+    const char* Picture;
+    int32_t X, Y;
+    uint8_t Tool;
+  };
+  const TTool tools[] = {{"Btn_drawpoint_1", 59, 427, TEnsignEditor::kPen},
+                         {"Btn_drawLine_1", 87, 427, TEnsignEditor::kLine},
+                         {"Btn_drawsquare_1", 115, 427, TEnsignEditor::kRect},
+                         {"Btn_darwcircle_1", 143, 427, TEnsignEditor::kEllipse},
+                         {"btn_fillColor_1", 59, 455, TEnsignEditor::kFill}};
+  for (size_t k = 0; k < toolButtons_.size(); ++k) {
+    const TTool& t = tools[k];
+    const uint8_t tool = t.Tool;
+    toolButtons_[k] = button(emblemWidgets_, t.Picture, t.X, t.Y, 27, 27,
+                             [this, tool] { ChooseEmblemTool(tool); });
+  }
+  button(emblemWidgets_, "Btn_Updo_1", 87, 455, 27, 27, [this] { Emblem.Undo(); });
+  button(emblemWidgets_, "Btn_ReDo_1", 115, 455, 27, 27, [this] { Emblem.Redo(); });
+  button(emblemWidgets_, "Btn_Delete_2", 143, 455, 27, 27, [this] { Emblem.Clear(); });
+  button(emblemWidgets_, "Btn_readFile_1", 112, 133, 44, 20, [this] { LoadSamplesClick(); });
+  button(emblemWidgets_, "Btn_saveFile_1", 162, 133, 44, 20, [this] { SaveSampleClick(); });
+  button(emblemWidgets_, "Btn_UpLoad_1", 262, 133, 44, 20, [this] { UploadEmblemClick(); });
+  button(emblemWidgets_, "Btn_ArrowL_8", 59, 105, 21, 21, [this] { SampleArrow(-1); });
+  button(emblemWidgets_, "Btn_ArrowR_8", 236, 105, 21, 21, [this] { SampleArrow(1); });
+  grey(emblemWidgets_, "icon_portentFram_1", 270, 101, 28, 28);
+  ChooseEmblemTool(TEnsignEditor::kPen);
   HideOrgWidgets();
 }
 
 void TSe_TeamForm::HideOrgWidgets() {
-  for (auto* page : {&infoWidgets_, &memberWidgets_, &noticeWidgets_})
+  for (auto* page : {&infoWidgets_, &memberWidgets_, &noticeWidgets_, &emblemWidgets_})
     for (TSe_GrBasic* w : *page) w->SetVisible(false);
   for (int j = 1; j <= kMemberRows; ++j) {
     memberBoxes_[static_cast<size_t>(j)]->SetVisible(false);
@@ -1099,13 +1131,11 @@ void TSe_TeamForm::ShowOrgPage() {
   }
   for (int k = 1; k <= kPetRows; ++k) {
     const auto i = static_cast<size_t>(k);
-    for (TSe_GrBasic* w : {static_cast<TSe_GrBasic*>(petPanels_[i]),
-                           static_cast<TSe_GrBasic*>(petNames_[i]),
-                           static_cast<TSe_GrBasic*>(petElements_[i]),
-                           static_cast<TSe_GrBasic*>(petState_[i]),
-                           static_cast<TSe_GrBasic*>(petCage_[i]),
-                           static_cast<TSe_GrBasic*>(petRelease_[i]),
-                           static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
+    for (TSe_GrBasic* w :
+         {static_cast<TSe_GrBasic*>(petPanels_[i]), static_cast<TSe_GrBasic*>(petNames_[i]),
+          static_cast<TSe_GrBasic*>(petElements_[i]), static_cast<TSe_GrBasic*>(petState_[i]),
+          static_cast<TSe_GrBasic*>(petCage_[i]), static_cast<TSe_GrBasic*>(petRelease_[i]),
+          static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
       w->SetVisible(false);
   }
   if (OrgSubPage == kOrgNoticePage) RequestOrgNotices();
@@ -1124,6 +1154,36 @@ void TSe_TeamForm::ShowOrgMemberPage() {
 void TSe_TeamForm::ShowEmblemPage() {
   OrgSubPage = kOrgEmblemPage;
   SetOrgSkin();
+}
+
+void TSe_TeamForm::EmblemPress(int32_t X, int32_t Y) {
+  const TPoint at = GetScreenPos();
+  const int32_t lx = X - at.X;
+  const int32_t ly = Y - at.Y;
+  for (int i = 0; i < 5; ++i) {
+    const size_t s = Emblem.TemplateFirst + static_cast<size_t>(i);
+    const int32_t left = 90 + 28 * i;
+    if (s >= Emblem.Templates.size() || lx < left || lx >= left + kEnsignSide || ly < 103 ||
+        ly >= 103 + kEnsignSide)
+      continue;
+    SelectedSample = static_cast<uint8_t>(s);
+    Emblem.TakeTemplate(s);
+    return;
+  }
+  for (int r = 0; r < 2; ++r)
+    for (int n = 0; n < 8; ++n) {
+      const int32_t sx = 181 + 15 * n + 4;
+      const int32_t sy = 436 + 15 * r + 4;
+      if (lx >= sx && lx < sx + 14 && ly >= sy && ly < sy + 14) {
+        Emblem.PaintColour = static_cast<uint8_t>(8 * r + n);
+        return;
+      }
+    }
+  TPoint cell;
+  if (EmblemCellAt(X, Y, cell)) {
+    EndDrag();
+    Emblem.Press(cell);
+  }
 }
 
 void TSe_TeamForm::ShowOrgNoticePage() {
@@ -1272,17 +1332,18 @@ void TSe_TeamForm::AskExpelMembers() {
     ClearMemberChecks();
     return;
   }
-  Se_TalkMsgFormPlus->ShowQuestion("您確定要刪除這些組織成員嗎？"_b5, false, false,
-                                   [this] {
-                                     for (int k = 1; k <= OrgMemberRecords(); ++k) {
-                                       TOrgMemberRec* r = OrgRecord(k);
-                                       if (r->Checked == 0) continue;
-                                       if (CY_OrganManage) CY_OrganManage->SendExpel(r->PlayerId);
-                                       r->Checked = 0;
-                                     }
-                                     ClearMemberChecks();
-                                   },
-                                   nullptr);
+  Se_TalkMsgFormPlus->ShowQuestion(
+      "您確定要刪除這些組織成員嗎？"_b5, false, false,
+      [this] {
+        for (int k = 1; k <= OrgMemberRecords(); ++k) {
+          TOrgMemberRec* r = OrgRecord(k);
+          if (r->Checked == 0) continue;
+          if (CY_OrganManage) CY_OrganManage->SendExpel(r->PlayerId);
+          r->Checked = 0;
+        }
+        ClearMemberChecks();
+      },
+      nullptr);
 }
 
 void TSe_TeamForm::AskAbdicate() {
@@ -1325,8 +1386,7 @@ void TSe_TeamForm::SetAuthorityClick() {
     TH_setauthorityForm->AuthorityTarget = -CheckedCount;
   } else {
     TH_setauthorityForm->AuthorityTarget = single;
-    if (CY_OrganManage && single != 0)
-      CY_OrganManage->OrgTargetId = OrgRecord(single)->PlayerId;
+    if (CY_OrganManage && single != 0) CY_OrganManage->OrgTargetId = OrgRecord(single)->PlayerId;
   }
   TH_setauthorityForm->TicksCleared = [] {
     if (Se_TeamForm) Se_TeamForm->ClearMemberChecks();
@@ -1356,9 +1416,9 @@ void TSe_TeamForm::EditRulesClick() {
 }
 
 void TSe_TeamForm::ApplyMemberButtonRules() {
-  for (const char* live : {"Btn_groupMail_1", "Btn_InviteJoin_1", "btn_exitgroup_1",
-                           "Btn_fireMember_1", "Btn_myauthority_1", "Btn_setauthority_1",
-                           "Btn_Abdicate"})
+  for (const char* live :
+       {"Btn_groupMail_1", "Btn_InviteJoin_1", "btn_exitgroup_1", "Btn_fireMember_1",
+        "Btn_myauthority_1", "Btn_setauthority_1", "Btn_Abdicate"})
     orgButtons_[live]->SetVisible(true);
   const int own = OwnOrgMemberIndex();
   const TOrgMemberRec* mine = OrgRecord(own);
@@ -1456,8 +1516,7 @@ void TSe_TeamForm::DrawOrgNoticePage() {
   const TPoint mouse = Handler->InputDevice.GetMousePos();
   for (int i = 1; i <= kOrgBoardRows; ++i) {
     const TRect row{at.X + 93, at.Y + 65 * i + 26, at.X + 93 + 241, at.Y + 65 * i + 88};
-    if (PointInRectInclusive(mouse, row))
-      AlphaFillRect(*UIDisplay.BackSurface, row, 0xFEFA9E, 80);
+    if (PointInRectInclusive(mouse, row)) AlphaFillRect(*UIDisplay.BackSurface, row, 0xFEFA9E, 80);
   }
 }
 
@@ -1486,5 +1545,170 @@ void TSe_TeamForm::DblClick() {
       OrgNoticeForm->SelectAndOpen(i);
       return;
     }
+  }
+}
+
+// The emblem page.
+
+namespace {
+
+constexpr TPoint kEmblemGridAt{62, 165};
+constexpr int32_t kEmblemCell = 10;
+constexpr TPoint kEmblemSwatchesAt{181, 436};
+constexpr int32_t kEmblemSwatchStep = 15;
+constexpr TPoint kEmblemPreviewAt{272, 103};
+constexpr int32_t kSampleBoxLeft = 90;
+constexpr int32_t kSampleBoxStep = 28;
+constexpr int32_t kSampleBoxTop = 103;
+constexpr int kSampleBoxes = 5;
+constexpr int32_t kEmblemNoticeMs = 3000;
+constexpr size_t kEmblemRight = 4;  // right 5
+
+}  // namespace
+
+void TSe_TeamForm::ChooseEmblemTool(uint8_t tool) {
+  Emblem.Tool = tool;
+  static constexpr uint8_t kToolOfButton[] = {TEnsignEditor::kPen, TEnsignEditor::kLine,
+                                              TEnsignEditor::kRect, TEnsignEditor::kEllipse,
+                                              TEnsignEditor::kFill};
+  for (size_t k = 0; k < toolButtons_.size(); ++k)
+    if (toolButtons_[k]) toolButtons_[k]->Down = kToolOfButton[k] == tool;
+}
+
+void TSe_TeamForm::LoadSamples() {
+  Emblem.Templates.clear();
+  Emblem.TemplateNames.clear();
+  TEnsign own = BlankEnsign();
+  bool hasOwn = false;
+  if (CY_OrganManage && g_Player && g_Player->OrganIndex != -1) {
+    if (const TOrgEnsignRec* rec = CY_OrganManage->GetEnsign(g_Player->OrganIndex)) {
+      own = rec->Ensign;
+      hasOwn = true;
+    }
+  }
+  const platform::ResolvedPath folder = platform::ResolvePath(kEnsignTemplateFolder);
+  std::vector<TEmblemSample> samples;
+  if (folder.found()) {
+    samples = LoadEmblemSamples(folder.path, hasOwn ? &own : nullptr);
+  } else if (hasOwn) {
+    samples.push_back({"本組織徽"_b5, own});
+  }
+  for (const TEmblemSample& sample : samples) {
+    TEnsignEditor scratch;
+    scratch.Unpack(sample.Ensign);
+    Emblem.Templates.push_back(scratch.Grid);
+    Emblem.TemplateNames.push_back(sample.Name);
+  }
+  if (Emblem.TemplateFirst >= Emblem.Templates.size()) Emblem.TemplateFirst = 0;
+}
+
+void TSe_TeamForm::LoadSamplesClick() {
+  LoadSamples();
+  SystemNotice("組織徽範本載入"_b5, kEmblemNoticeMs);
+}
+
+void TSe_TeamForm::SaveSampleClick() {
+  const platform::ResolvedPath folder =
+      platform::ResolvePath(kEnsignTemplateFolder, platform::PathAccess::kWrite);
+  if (folder.status == platform::PathStatus::kRefused) return;
+  // A failed write leaves its line in the error log and the old sample as it was.
+  if (!SaveEmblemSample(folder.path, Emblem.Packed())) return;
+  LoadSamples();
+  SystemNotice("組織徽範本儲存"_b5, kEmblemNoticeMs);
+}
+
+void TSe_TeamForm::UploadEmblemClick() {
+  const int own = OwnOrgMemberIndex();
+  if (!CY_OrganManage || own == 0 ||
+      CY_OrganManage->OrgMemberList[static_cast<size_t>(own)].Rights[kEmblemRight] == 0)
+    return SystemNotice("你沒有足夠的權限更改組織徽"_b5, kEmblemNoticeMs);
+  CY_OrganManage->UploadEnsign(Emblem.Packed());
+  SystemNotice("組織徽上傳"_b5, kEmblemNoticeMs);
+}
+
+void TSe_TeamForm::SampleArrow(int step) {
+  if (step < 0 && Emblem.TemplateFirst > 0) --Emblem.TemplateFirst;
+  // The right arrow moves only while two samples or more lie beyond the fifth box.
+  const size_t last = Emblem.Templates.size();
+  if (step > 0 && last >= 2 && Emblem.TemplateFirst + kSampleBoxes <= last - 2)
+    ++Emblem.TemplateFirst;
+}
+
+bool TSe_TeamForm::EmblemCellAt(int32_t X, int32_t Y, TPoint& cell) const {
+  const TPoint at = GetScreenPos();
+  const int32_t gx = X - at.X - kEmblemGridAt.X;
+  const int32_t gy = Y - at.Y - kEmblemGridAt.Y;
+  if (gx < 0 || gy < 0 || gx >= kEnsignSide * kEmblemCell || gy >= kEnsignSide * kEmblemCell)
+    return false;
+  cell = {gx / kEmblemCell, gy / kEmblemCell};
+  return true;
+}
+
+void TSe_TeamForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (!TeamPageShown && !DupMisPageShown && OrgSubPage == 3) {
+    TPoint cell;
+    if (EmblemCellAt(X, Y, cell)) {
+      // Painting never moves the panel.
+      EndDrag();
+      Emblem.Drag(cell);
+    } else if (Emblem.Dragging) {
+      Emblem.LeaveGrid();
+    }
+  }
+  TSe_FixedForm::MouseMove(Shift, X, Y);
+}
+
+void TSe_TeamForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_FixedForm::MouseUp(Shift, X, Y);
+  if (!TeamPageShown && !DupMisPageShown && OrgSubPage == 3 && Emblem.Dragging) Emblem.Release();
+}
+
+void TSe_TeamForm::DrawEmblemPage() {
+  for (TSe_GrBasic* w : emblemWidgets_) w->SetVisible(true);
+  const TPoint at = GetScreenPos();
+  Picture("Icon_drafting_1", at.X + 59, at.Y + 162);
+  Picture("Icon_mixpaints_1", at.X + kEmblemSwatchesAt.X, at.Y + kEmblemSwatchesAt.Y);
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (!surface) return;
+  const TDrawTarget target = *surface;
+  const int swatches = CachePicDB ? CachePicDB->GetPicIndex("Icon_mixpaints_1") : -1;
+  TEnsignEditor::TGrid shown = Emblem.Grid;
+  // A shape being dragged shows on the cells without changing the grid.
+  if (Emblem.Dragging && Emblem.DragStart.X >= 0 && Emblem.DragEnd.X >= 0) {
+    std::vector<TPoint> cells;
+    if (Emblem.Tool == TEnsignEditor::kLine)
+      cells = TEnsignEditor::LineCells(Emblem.DragStart, Emblem.DragEnd);
+    if (Emblem.Tool == TEnsignEditor::kRect)
+      cells = TEnsignEditor::RectCells(Emblem.DragStart, Emblem.DragEnd);
+    if (Emblem.Tool == TEnsignEditor::kEllipse)
+      cells = TEnsignEditor::EllipseCells(Emblem.DragStart, Emblem.DragEnd);
+    for (const TPoint c : cells)
+      if (c.X >= 0 && c.Y >= 0 && c.X < kEnsignSide && c.Y < kEnsignSide)
+        shown[static_cast<size_t>(c.X * kEnsignSide + c.Y)] = Emblem.PaintColour;
+  }
+  for (int x = 0; x < kEnsignSide; ++x) {
+    for (int y = 0; y < kEnsignSide; ++y) {
+      const uint8_t colour = shown[static_cast<size_t>(x * kEnsignSide + y)];
+      const int32_t sx = kEmblemSwatchStep * (colour % 8) + 4;
+      const int32_t sy = kEmblemSwatchStep * (colour / 8) + 4;
+      if (swatches >= 0)
+        CachePicDB->DrawPicRect(swatches, at.X + kEmblemGridAt.X + kEmblemCell * x,
+                                at.Y + kEmblemGridAt.Y + kEmblemCell * y,
+                                TRect{sx, sy, sx + 9, sy + 9}, true);
+    }
+  }
+  CanvasRectangle(
+      target, UIDisplay.Pixel555,
+      Bounds(at.X + kEmblemSwatchesAt.X + kEmblemSwatchStep * (Emblem.PaintColour % 8) + 3,
+             at.Y + kEmblemSwatchesAt.Y + kEmblemSwatchStep * (Emblem.PaintColour / 8) + 3, 17, 17),
+      0xFFFFFF, 2, std::nullopt);
+  DrawEnsign(Emblem.Packed(), target, at.X + kEmblemPreviewAt.X, at.Y + kEmblemPreviewAt.Y);
+  for (int i = 0; i < kSampleBoxes; ++i) {
+    const size_t s = Emblem.TemplateFirst + static_cast<size_t>(i);
+    if (s >= Emblem.Templates.size()) break;
+    TEnsignEditor scratch;
+    scratch.Grid = Emblem.Templates[s];
+    DrawEnsign(scratch.Packed(), target, at.X + kSampleBoxLeft + kSampleBoxStep * i,
+               at.Y + kSampleBoxTop);
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "guild/se_ArmyGroup.h"
 #include "support/seam.h"
 #include "ui/se_UI.h"
 
@@ -120,6 +121,21 @@ class TSe_TeamForm : public TSe_FixedForm {
   // The member page's buttons as the player's own record allows them.
   void ApplyMemberButtonRules();
   void DblClick() override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+
+  // The emblem page: its samples, the sample arrows and the three file buttons.
+  void LoadSamples();
+  // A press on the emblem page: a sample box, a swatch or a grid cell.
+  void EmblemPress(int32_t X, int32_t Y);
+  void LoadSamplesClick();
+  void SaveSampleClick();
+  void UploadEmblemClick();
+  void SampleArrow(int step);
+  void ChooseEmblemTool(uint8_t tool);
+  TEnsignEditor Emblem;
+  uint8_t SelectedSample = 0;
+
   // What the organisation pages show, for the tests and the road.
   bool OrgButtonShown(const std::string& picture) const;
   std::string MemberRankText(int row) const;
@@ -129,9 +145,9 @@ class TSe_TeamForm : public TSe_FixedForm {
   int32_t MemberShownCount = 0;
   int32_t MemberPage = 1;
   int32_t MemberPageCount = 1;
-  std::array<bool, 6> RowChecked{};     // [1..5]
+  std::array<bool, 6> RowChecked{};  // [1..5]
   int32_t CheckedCount = 0;
-  std::array<int32_t, 6> RowStates{};   // [1..5]
+  std::array<int32_t, 6> RowStates{};  // [1..5]
   int32_t FireIndex = 0;
   int32_t BlinkCounter = 0;
   int32_t BlinkPhase = 0;
@@ -180,6 +196,8 @@ class TSe_TeamForm : public TSe_FixedForm {
   void DrawOrgInfoPage();
   void DrawOrgMemberPage();
   void DrawOrgNoticePage();
+  void DrawEmblemPage();
+  bool EmblemCellAt(int32_t X, int32_t Y, TPoint& cell) const;
   void SetMemberBoxes();
   void RefreshPetRows();
   void ShowPetRows();
@@ -212,6 +230,8 @@ class TSe_TeamForm : public TSe_FixedForm {
   std::vector<TSe_GrBasic*> infoWidgets_;
   std::vector<TSe_GrBasic*> memberWidgets_;
   std::vector<TSe_GrBasic*> noticeWidgets_;
+  std::vector<TSe_GrBasic*> emblemWidgets_;
+  std::array<TSe_FixedButton*, 5> toolButtons_{};
   std::map<std::string, TSe_FixedButton*> orgButtons_;
   std::array<TSe_FixedButton*, 6> memberBoxes_{};  // [1..5]
   std::array<TSe_FixedButton*, 6> mailIcons_{};    // [1..5]

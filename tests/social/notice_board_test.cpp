@@ -32,16 +32,15 @@ std::string Counted(const std::string& text) {
   return hex;
 }
 // One row record: name, title, date, poster id, notice id.
-std::string Row(const std::string& name, const std::string& title, int32_t poster,
-                int32_t notice, double date = 45000.5) {
+std::string Row(const std::string& name, const std::string& title, int32_t poster, int32_t notice,
+                double date = 45000.5) {
   return Counted(name) + " " + Counted(title) + " " + ToHex(TBasicConnect::DoubleToBin(date)) +
          " " + Long(poster) + " " + Long(notice);
 }
 // A notice record: name, title, date, text length, poster id, text.
 std::string NoticeRecord(const std::string& title, const std::string& text, int32_t poster) {
-  return Counted("Ann") + " " + Counted(title) + " " +
-         ToHex(TBasicConnect::DoubleToBin(45000.5)) + " " +
-         Long(static_cast<int32_t>(text.size())) + " " + Long(poster) + " " + ToHex(text);
+  return Counted("Ann") + " " + Counted(title) + " " + ToHex(TBasicConnect::DoubleToBin(45000.5)) +
+         " " + Long(static_cast<int32_t>(text.size())) + " " + Long(poster) + " " + ToHex(text);
 }
 
 class NoticeBoardTest : public MailScene {
@@ -205,8 +204,7 @@ TEST_F(NoticeBoardTest, CutMessagesChangeNothing) {
   Rows(2);
   reader.TitleLine->SetText("old");
   const std::string record = NoticeRecord("Hi", "Body", kAnn);
-  for (size_t cut = 0; cut + 3 < record.size(); cut += 3)
-    Receive("52 02 " + record.substr(0, cut));
+  for (size_t cut = 0; cut + 3 < record.size(); cut += 3) Receive("52 02 " + record.substr(0, cut));
   Receive("52 02 " + Counted("A") + " " + Long(-1));
   Receive("52 04 01 00");
   Receive("52 03 01");

@@ -9,7 +9,6 @@
 #include "guild/CY_Organ.h"
 #include "net/DZ_BasicConnect.h"
 #include "social/AuthorityForms.h"
-#include "social/Mail.h"
 #include "social/MailForms.h"
 #include "social/NoticeBoards.h"
 #include "social/OrgPages.h"
@@ -47,7 +46,8 @@ class OrgPages : public TeamScene {
     organ.PostIds[1] = organ.OrgMemberList[1].PlayerId;
     for (int d = 0; d < deputies; ++d) {
       put(2 + d);
-      organ.PostIds[static_cast<size_t>(2 + d)] = organ.OrgMemberList[static_cast<size_t>(2 + d)].PlayerId;
+      organ.PostIds[static_cast<size_t>(2 + d)] =
+          organ.OrgMemberList[static_cast<size_t>(2 + d)].PlayerId;
     }
     for (int m = 0; m < members; ++m) put(6 + m);
     player.OrganLeaderId = organ.OrgMemberList[1].PlayerId;
@@ -155,8 +155,8 @@ TEST_F(OrgPages, ButtonsFollowThePost) {
     int own;
     bool expel, leave, abdicate;
   };
-  for (const Case c : {Case{1, true, false, true}, Case{2, true, true, false},
-                       Case{6, false, true, false}}) {
+  for (const Case c :
+       {Case{1, true, false, true}, Case{2, true, true, false}, Case{6, false, true, false}}) {
     Organisation(1, 2, c.own);
     panel.ApplyMemberButtonRules();
     EXPECT_EQ(panel.OrgButtonShown("Btn_fireMember_1"), c.expel) << c.own;
@@ -250,6 +250,35 @@ TEST_F(OrgPages, MemberStatesReachTheRows) {
   Receive("27 3D " + Hex(kFirstMember) + " 01 " + Hex(kFirstMember + 1) + " 02");
   EXPECT_EQ(Entry(6).Presence, 1);
   EXPECT_EQ(Entry(7).Presence, 2);
+}
+
+TEST_F(OrgPages, UploadNeedsRightFiveAndSendsTheWholeEmblem) {
+  Organisation(0, 2);
+  panel.Emblem.SetCell(0, 0, 3);
+  panel.Emblem.SetCell(0, 1, 10);
+  panel.UploadEmblemClick();
+  EXPECT_EQ(LastNotice(), (TNotice{"你沒有足夠的權限更改組織徽"_b5, 3000}));
+  EXPECT_TRUE(sent.empty());
+  Entry(1).Rights[4] = 1;
+  panel.UploadEmblemClick();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 9), "27 12 3A ");
+  EXPECT_EQ(sent[0].size(), 3u * (2 + kEnsignBytes) - 1);
+  EXPECT_EQ(sent[0].substr(9, 3), "FF ");
+  EXPECT_EQ(LastNotice(), (TNotice{"組織徽上傳"_b5, 3000}));
+}
+
+TEST_F(OrgPages, TheRightSampleArrowNeedsTwoSamplesPastTheFifthBox) {
+  for (const size_t count : {size_t{6}, size_t{7}}) {
+    panel.Emblem.Templates.assign(count, TEnsignEditor::TGrid{});
+    panel.Emblem.TemplateFirst = 0;
+    panel.SampleArrow(1);
+    panel.SampleArrow(1);
+    EXPECT_EQ(panel.Emblem.TemplateFirst, count == 6 ? 0u : 1u) << count;
+  }
+  panel.SampleArrow(-1);
+  panel.SampleArrow(-1);
+  EXPECT_EQ(panel.Emblem.TemplateFirst, 0u);
 }
 
 }  // namespace

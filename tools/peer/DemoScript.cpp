@@ -163,6 +163,7 @@ TDemoScript MakeDemoScript() {
   AddMailRules(script);
   AddTeamPanelRules(script);
   AddMarriageRules(script);
+  AddBoardRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
   AddRoleGameRules(script);

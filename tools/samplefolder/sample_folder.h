@@ -106,6 +106,8 @@ bool WriteMallFiles(const TSampleContext& context, std::string* error);
 bool WriteFriendFiles(const TSampleContext& context, std::string* error);
 // The marriage windows' and the love flower's pictures and the two wedding tunes.
 bool WriteMarriageFiles(const TSampleContext& context, std::string* error);
+// The organisation pages', the notice boards' and the rights windows' pictures.
+bool WriteOrgPageFiles(const TSampleContext& context, std::string* error);
 // The task table, the tip files and the task windows' pictures.
 bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 // The activity schedule's and the lottery's pictures.
