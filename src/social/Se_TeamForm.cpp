@@ -23,6 +23,7 @@
 #include "guild/se_ArmyWindows.h"
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatText.h"
+#include "hud/MainChecks.h"
 #include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -36,6 +37,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/FightState.h"
 #include "social/AuthorityForms.h"
 #include "social/CY_Team.h"
 #include "social/MailBox.h"
@@ -1020,7 +1022,8 @@ void TSe_TeamForm::MakeOrgWidgets() {
   button(infoWidgets_, "Btn_ArrowUp_1", 312, 148, 17, 17, [this] { rulesMemo_->ScrollUp(); });
   button(infoWidgets_, "Btn_ArrowDn_1", 312, 439, 17, 17, [this] { rulesMemo_->ScrollDown(); });
   grey(infoWidgets_, "OrgLeader", 150, 103, 59, 20);
-  teleport_ = button(infoWidgets_, "Btn_Transmi", 150, 123, 56, 20, nullptr);
+  teleport_ =
+      button(infoWidgets_, "Btn_Transmi", 150, 123, 56, 20, [this] { CastleTeleportClick(); });
   grey(infoWidgets_, "Btn_dismiss_gary_1", 115, 463, 71, 20);
   button(infoWidgets_, "Btn_dismiss_1", 115, 463, 71, 20, [this] { AskDisbandOrg(); });
   grey(infoWidgets_, "Btn_edit_Rule_gary_1", 195, 463, 61, 20);
@@ -1413,6 +1416,19 @@ void TSe_TeamForm::EditRulesClick() {
   if (!ChangeDeclareForm) return;
   ChangeDeclareForm->SetPosition(Left, Top + 76);
   ChangeDeclareForm->ToggleVisible();
+}
+
+void TSe_TeamForm::CastleTeleportClick() {
+  if (!g_Player) return;
+  const bool fighting = IsFightingOrWatching(g_Player->InFight);
+  // The shared teleport checks show the first refusal; a fight also closes the panel.
+  if (CanTeleportNow()) {
+    if (fighting) Hide();
+    return;
+  }
+  if (g_Player->TeamLeaderId != 0) return SystemNotice("組隊中，無法傳送"_b5, kOrgNoticeMs);
+  g_Player->StartGpsEffect(0, 1);
+  Hide();
 }
 
 void TSe_TeamForm::ApplyMemberButtonRules() {

@@ -115,6 +115,8 @@ class TSe_TeamForm : public TSe_FixedForm {
   void MyAuthorityClick();
   void AskDisbandOrg();
   void EditRulesClick();
+  // The castle's teleport: refused with the shared teleport checks and in a team.
+  void CastleTeleportClick();
   // The five boxes unticked, the checked count taken anew from the table.
   void ClearMemberChecks();
   void RecountChecked();

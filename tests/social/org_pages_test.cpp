@@ -281,5 +281,18 @@ TEST_F(OrgPages, TheRightSampleArrowNeedsTwoSamplesPastTheFifthBox) {
   EXPECT_EQ(panel.Emblem.TemplateFirst, 0u);
 }
 
+TEST_F(OrgPages, CastleTeleportRefusals) {
+  player.InFight = 1;
+  panel.CastleTeleportClick();
+  EXPECT_EQ(LastNotice(), (TNotice{"戰鬥中無法使用"_b5, 1500}));
+  EXPECT_FALSE(panel.Visible);
+  player.InFight = 0;
+  panel.Show();
+  player.TeamLeaderId = kAnn;
+  panel.CastleTeleportClick();
+  EXPECT_EQ(LastNotice(), (TNotice{"組隊中，無法傳送"_b5, 2000}));
+  EXPECT_TRUE(panel.Visible);
+}
+
 }  // namespace
 }  // namespace team_test
