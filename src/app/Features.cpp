@@ -451,6 +451,12 @@ void InstallFeatures() {
   InstallMarriage();
   // The game masters' mute and unmute reach the mail composer's muted flag.
   GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };
+  // The GM tool's public board button.
+  GmNeighbours.ShowNoticeBoard = [] {
+    if (!NoticeBoardForm) return;
+    NoticeBoardForm->BoardKind = kPublicBoard;
+    NoticeBoardForm->Show();
+  };
   InstallTrade();
   InstallPetUtensilStalls();
   InstallNpcShops();

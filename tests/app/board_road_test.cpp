@@ -1,4 +1,4 @@
-// The notice board on the demo road: a click on the town's board opens the public board with
+// The notice board on the demo road: the GM tool's board button opens the public board with
 // its three notices; a notice of another player is read (82/3, its text in the reader) and one
 // is posted (82/1), after which the board shows four rows.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
-#include "eventwriters/sample_notice_board.h"
+#include "gm/GmNeighbours.h"
 #include "peer/DemoScript.h"
 #include "road_input.h"
 #include "road_program.h"
@@ -15,7 +15,6 @@
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 #include "ui/se_Memo.h"
-#include "world/CY_Map.h"
 
 namespace board_road_test {
 
@@ -25,21 +24,10 @@ constexpr uint8_t kLoginKey = 0x5A;
 
 class BoardRoadTest : public road_test::TDemoRoad {
  protected:
-  bool WalkEnded() {
-    return RunUntil(
-        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
-  }
   bool Wrote(const std::string& golden, size_t from) const {
     for (const std::string& message : WrittenFrom(from))
       if (message == golden) return true;
     return false;
-  }
-  void VisitTheBoard() {
-    const int32_t x = eventwriters::kSampleNoticeBoardX;
-    const int32_t y = eventwriters::kSampleNoticeBoardY;
-    Click(TPoint(x + 120 - Map->ViewX, y + 40 - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-    ASSERT_TRUE(WalkEnded());
-    Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
   }
 };
 
@@ -47,7 +35,8 @@ TEST_F(BoardRoadTest, TheBoardANoticeReadAndOnePosted) {
   ReachAccountWindow();
   LogIn(kLoginKey);
   EnterTown(1);
-  ASSERT_NO_FATAL_FAILURE(VisitTheBoard());
+  ASSERT_TRUE(GmNeighbours.ShowNoticeBoard);
+  GmNeighbours.ShowNoticeBoard();
   ASSERT_TRUE(RunUntil([] {
     return NoticeBoardForm && NoticeBoardForm->Visible &&
            !NoticeBoardForm->Rows[3].PosterName.empty();

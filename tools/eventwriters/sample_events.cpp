@@ -19,7 +19,6 @@
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
 #include "eventwriters/sample_mission_keeper.h"
-#include "eventwriters/sample_notice_board.h"
 #include "eventwriters/sample_shops.h"
 #include "eventwriters/sample_task_giver.h"
 #include "eventwriters/sample_wedding.h"
@@ -94,11 +93,6 @@ TRE_Scene TownEvents() {
   priest.Name = "wedding priest";
   priest.LinkedCount = 1;
   priest.LinkedEvents[1] = kSampleWeddingPriestEvent;
-  TRe_Npc& board =
-      AddNpc(scene, kSampleNoticeBoardLook, 4, kSampleNoticeBoardX, kSampleNoticeBoardY);
-  board.Name = "notice board";
-  board.LinkedCount = 1;
-  board.LinkedEvents[1] = kSampleNoticeBoardEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -213,8 +207,6 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "game corner";
   // Event 9, the wedding priest's: a click on the priest starts it.
   AddEvent(scene, 1).Label = "wedding";
-  // Event 10, the notice board's: a click on the board starts it.
-  AddEvent(scene, 1).Label = "notice board";
   return scene;
 }
 

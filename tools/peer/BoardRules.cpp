@@ -1,5 +1,5 @@
-// The demo server's notice boards: the town's board NPC opens the public board with three
-// notices (one the player's), a notice is read, posted and deleted; the organisation's board
+// The demo server's notice boards: the public board's pages hold three notices (one the
+// player's), a notice is read, posted and deleted; the organisation's board
 // holds one notice; the members' on-line states follow the organisation, and an expelled
 // member leaves.
 #include <cstdint>
@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "eventwriters/sample_notice_board.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
 #include "support/big5_literal.h"
@@ -17,7 +16,6 @@ namespace peer {
 namespace {
 
 constexpr uint8_t kBoardMajor = 82;
-constexpr uint8_t kBoardEventMajor = 20;
 constexpr uint8_t kBoardOrganMajor = 39;
 constexpr double kBoardDate = 46000.5;
 
@@ -120,22 +118,6 @@ TDemoNotice OrgNotice() {
 }  // namespace
 
 void AddBoardRules(TDemoScript& script) {
-  const TPeerRule* found = script.Game.Find(BoardHead(kBoardEventMajor, 1));
-  const TPeerRule click = found ? *found : TPeerRule{};
-  script.Game.On(kBoardEventMajor, 1, [click](std::string_view request, TPeerConnection& c) {
-    const bool board =
-        request.size() >= 4 &&
-        static_cast<uint8_t>(request[2]) == (eventwriters::kSampleNoticeBoardNpc & 0xFF) &&
-        static_cast<uint8_t>(request[3]) == (eventwriters::kSampleNoticeBoardNpc >> 8);
-    if (!board) {
-      if (click) click(request, c);
-      return;
-    }
-    c.Send(BoardHead(kBoardEventMajor, 7));
-    c.Send(BoardHead(kBoardMajor, 9));
-    SendPage(c);
-    c.Send(BoardHead(kBoardEventMajor, 8));
-  });
   script.Game.On(kBoardMajor, 2, [](std::string_view, TPeerConnection& c) { SendPage(c); });
   script.Game.On(kBoardMajor, 3, [](std::string_view request, TPeerConnection& c) {
     const int32_t id = BoardLongAt(request, 2);

@@ -595,8 +595,8 @@ void AddTeamPanelRules(TDemoScript& script);
 // the couple card; a later visit opens the divorce window; a love flower is sent, and 路人3
 // sends the player one two seconds later. The wedding account's role carries a love flower.
 void AddMarriageRules(TDemoScript& script);
-// The notice boards (BoardRules.cpp): the town's board NPC opens the public board with three
-// notices (one the player's); a notice is read (82/3 -> 82/2), posted (82/5 -> 82/8, 82/1 ->
+// The notice boards (BoardRules.cpp): the public board (opened by the GM tool's button) holds
+// three notices (one the player's); a notice is read (82/3 -> 82/2), posted (82/5 -> 82/8, 82/1 ->
 // the rows anew) and deleted (82/4); the organisation's board holds one notice; 39/61 follows
 // the organisation's record; an expelled member (39/7) leaves (39/6, 39/7 code 0).
 void AddBoardRules(TDemoScript& script);
