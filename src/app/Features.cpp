@@ -102,6 +102,7 @@
 #include "social/Friends.h"
 #include "social/Mail.h"
 #include "social/Marriages.h"
+#include "social/NoticeBoards.h"
 #include "social/Se_TeamForm.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
@@ -448,9 +449,16 @@ void InstallFeatures() {
   InstallEmotes();
   InstallMail();
   InstallTeamPanel();
+  InstallOrgPages();
   InstallMarriage();
   // The game masters' mute and unmute reach the mail composer's muted flag.
   GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };
+  // The GM tool's public board button.
+  GmNeighbours.ShowNoticeBoard = [] {
+    if (!NoticeBoardForm) return;
+    NoticeBoardForm->BoardKind = kPublicBoard;
+    NoticeBoardForm->Show();
+  };
   InstallTrade();
   InstallPetUtensilStalls();
   InstallNpcShops();

@@ -85,6 +85,7 @@
 #include "social/MailForms.h"
 #include "social/Marriage.h"
 #include "social/ProfileMessages.h"
+#include "social/NoticeBoards.h"
 #include "social/Se_TeamForm.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
@@ -187,6 +188,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFriendMessages(connect);
   InstallMailMessages(connect);
   InstallMarriageMessages(connect);
+  InstallNoticeBoardMessages(connect);
   InstallMiniGameFamilies(connect);
   InstallSiegeMessages(connect);
   InstallCastleWareMessages(connect);

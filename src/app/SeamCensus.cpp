@@ -1211,8 +1211,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FriendsLoaded, "friends");
     SEAM_ENTRY(FriendById, "friends");
     SEAM_ENTRY(FriendByName, "friends");
-    SEAM_WAITING(OrgMemberById, "social");
-    SEAM_WAITING(OrgMemberByName, "social");
+    SEAM_ENTRY(OrgMemberById, "organisation pages");
+    SEAM_ENTRY(OrgMemberByName, "organisation pages");
     SEAM_ENTRY(Spouse, "marriage");
     SEAM_ENTRY(ShowCopyPopup, "emotes and profile");
     SEAM_ENTRY(HideCopyPopup, "emotes and profile");
@@ -1361,7 +1361,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TDupMisNeighbours& s = DupMisNeighbours;
     TStructCensus taken(census, "TDupMisNeighbours", s);
     SEAM_ENTRY(ShowTeamPage, "team panel");
-    SEAM_WAITING(ShowOrgPage, "social");
+    SEAM_ENTRY(ShowOrgPage, "organisation pages");
   }
   {
     const TTeamPanelNeighbours& s = TeamPanelNeighbours;
@@ -1447,9 +1447,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TOrganNeighbours& s = OrganNeighbours;
     TStructCensus taken(census, "TOrganNeighbours", s);
-    SEAM_WAITING(ShowTeamPanelPages, "organisation pages");
-    SEAM_WAITING(SetOrgNotice, "organisation pages");
-    SEAM_WAITING(ResetOrgNoticePaging, "organisation pages");
+    SEAM_ENTRY(ShowTeamPanelPages, "organisation pages");
+    SEAM_ENTRY(SetOrgNotice, "organisation pages");
+    SEAM_ENTRY(ResetOrgNoticePaging, "organisation pages");
     SEAM_WAITING(RefreshOrganMail, "organisation pages");
     SEAM_WAITING(WidenFriendsWindow, "organisation pages");
     SEAM_WAITING(PlainFriendsWindow, "organisation pages");

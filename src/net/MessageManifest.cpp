@@ -412,7 +412,7 @@ const TManifestFamily kFamilies[] = {
     {"auto-play", true, {}, {}, {}, {{23, 78}, {23, 79}}, {{23, 78}, {23, 79}}},
     {"announcements, leave-word board and rankings", true, {36}},
     {"arena values, livelihood, recipes and pet rebirth", true, {37, 38, 41, 44}},
-    {"organisations", false, {39}},
+    {"organisations", true, {39}},
     {"alliances", true, {43}},
     {"marriage", true, {45}, {}, {}, {{23, 209}}, {{23, 118}}},
     {"fight commands and battle events", true, {50, 51, 52, 53}},
@@ -469,7 +469,8 @@ const TManifestFamily kFamilies[] = {
     {"sieges, arenas, rankings and cooperative battles", false, {70, 77, 84, 183, 186}},
     {"prize machines", true, {71}},
     {"character services", false, {79, 80, 91, 107, 184}},
-    {"notice boards", false, {82}},
+    // The members' on-line states (39/61) are the organisation pages'.
+    {"notice boards", true, {82}, {}, {}, {{39, 61}}},
     {"instance missions and activities", true, {85, 89}, {}, {90}, {{104, 1}}, {{104, 1}}},
     {"GM tools", true, {199}},
     {"listed players' arena values and home servers",

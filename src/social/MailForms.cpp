@@ -20,6 +20,8 @@
 #include "social/MailBox.h"
 #include "social/MailBoxNeighbours.h"
 #include "social/Marriage.h"
+#include "social/NoticeBoards.h"
+#include "social/Se_TeamForm.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
@@ -248,6 +250,8 @@ void TSe_SendMailForm::SendClick() {
         RecipientBlock = std::string(1, static_cast<char>(n)) + ids;
         Send(kOrganMailMajor, kOrganMailRequest);
       }
+      // The team panel's five boxes and its count follow the cleared flags.
+      if (Se_TeamForm) Se_TeamForm->ClearMemberChecks();
       StoreSentCopy(kMailOrganisation, 0, {}, text);
       break;
     }
@@ -258,9 +262,15 @@ void TSe_SendMailForm::SendClick() {
       Send(kMarryMajor, 6);
       StoreSentCopy(kMailSpouse, RecipientId, NameField, text);
       break;
+    case kToPoster:
+      // The answer to a notice goes to its poster through the board (82/6).
+      if (RecipientId == 0) return;
+      Send(kBoardMajor, 6);
+      StoreSentCopy(kMailFriend, RecipientId, ReadNoticeForm ? ReadNoticeForm->ReplyName : "",
+                    text);
+      break;
     default:
-      // The poster of a notice and a contract partner: their requests come with the notice
-      // boards and the contract windows.
+      // A contract partner: its request comes with the contract windows.
       return;
   }
   finish();

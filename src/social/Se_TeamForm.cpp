@@ -19,30 +19,43 @@
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
 #include "guild/CastleManage.h"
+#include "guild/EmblemSamples.h"
+#include "guild/se_ArmyWindows.h"
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatText.h"
+#include "hud/MainChecks.h"
 #include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
+#include "platform/files.h"
 #include "quests/AC_Mark.h"
 #include "quests/BK_EventManage.h"
 #include "quests/DupMisForm.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/FightState.h"
+#include "social/AuthorityForms.h"
 #include "social/CY_Team.h"
 #include "social/MailBox.h"
+#include "social/MailForms.h"
+#include "social/NoticeBoards.h"
+#include "social/OrgPages.h"
 #include "social/TeamMessages.h"
+#include "support/AccountKinds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
+#include "ui/jo_Cursor.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/se_ImgListBox.h"
+#include "ui/se_Memo.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -168,8 +181,7 @@ TSe_TeamForm::TSe_TeamForm() {
   };
   teamTab_ = tab("Btn_Team_1", 20, kTabTop, 66, [this] { ShowTeamPage(); });
   teamTab_->Down = true;
-  // The organisation pages are not built yet: the tab switches to nothing of its own.
-  orgTab_ = tab("Btn_ArmyGrounp_1", 85, kTabTop, 66, nullptr);
+  orgTab_ = tab("Btn_ArmyGrounp_1", 85, kTabTop, 66, [this] { ShowOrgPage(); });
   orgTab_->SetVisible(false);
   dupTab_ = tab("Btn_DupMis", 150, kTabTop, 66, [this] { ShowDupMisPage(); });
   const char* const pageTabs[] = {"Btn_ArmyGrounpinfo_1", "Btn_ArmyGrounpHum_1", "Btn_Emblem_1",
@@ -241,6 +253,7 @@ TSe_TeamForm::TSe_TeamForm() {
           static_cast<TSe_GrBasic*>(petRelease_[i]), static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
       w->SetVisible(false);
   }
+  MakeOrgWidgets();
 }
 
 TSe_TeamForm::~TSe_TeamForm() {
@@ -269,6 +282,7 @@ void TSe_TeamForm::ShowTeamPage() {
   TeamPageShown = true;
   DupMisPageShown = false;
   for (TSe_FixedButton* t : orgPageTabs_) t->SetVisible(false);
+  HideOrgWidgets();
   SetPicture("Form_Team_2", Left, Top, kWidth, kHeight, false, 0, 0, 0, 0);
 }
 
@@ -285,6 +299,7 @@ void TSe_TeamForm::SetOrgTabShown(bool shown) {
 }
 
 void TSe_TeamForm::Show() {
+  LoadSamples();
   if (CrossServerMode()) {
     dupTab_->SetVisible(false);
     ShowTeamPage();
@@ -305,6 +320,7 @@ void TSe_TeamForm::Hide() {
 void TSe_TeamForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   if (CH_PetStatus) CH_PetStatus->Hide();
   TSe_FixedForm::MouseDown(Shift, X, Y);
+  if (!TeamPageShown && !DupMisPageShown && OrgSubPage == 3) EmblemPress(X, Y);
   // A press on the panel's own surface ends a renaming; a press on the editor begins one.
   if (!InputDevice || InputDevice->FStopObject.get() == this) CommitRename();
 }
@@ -324,6 +340,13 @@ void TSe_TeamForm::Draw() {
   } else if (DupMisPageShown) {
     Hide();
     if (DupMisForm && !DupMisForm->Visible) DupMisForm->ShowAt(Left, Top);
+  } else {
+    RebuildMemberList();
+    HideOrgWidgets();
+    if (OrgSubPage == 1) DrawOrgInfoPage();
+    if (OrgSubPage == 2) DrawOrgMemberPage();
+    if (OrgSubPage == 3) DrawEmblemPage();
+    if (OrgSubPage == 4) DrawOrgNoticePage();
   }
   // With every mail read, the input bar's mail blink stops.
   if (MailBox && MailBox->UnreadCount == 0 && Se_InputBar) Se_InputBar->StopMsgBlink();
@@ -934,4 +957,774 @@ bool TSe_TeamForm::PetGreyReleaseShown(int row) const {
 }
 TSe_Editor* TSe_TeamForm::PetNameEditor(int row) const {
   return row >= 1 && row <= kPetRows ? petNames_[static_cast<size_t>(row)] : nullptr;
+}
+
+// Organisation pages.
+
+namespace {
+
+constexpr int kOrgInfoPage = 1, kOrgMemberPage = 2, kOrgEmblemPage = 3, kOrgNoticePage = 4;
+constexpr int kMemberRows = 5;
+constexpr int32_t kOrgNoticeMs = 2000;
+constexpr int32_t kCheckingNoticeMs = 1200;
+constexpr int32_t kLeaveQuestionMs = 5000;
+constexpr uint8_t kInviteMouseMode = 18;
+constexpr uint8_t kBusyState = 2;
+constexpr uint16_t kOrgNameColour = 0xFC00;
+const char* const kOrgSkins[] = {"Form_ArmyGrounpInfo_1", "Form_ArmyGrounp_1", "Form_Emblem_1",
+                                 "Form_OrgNotice"};
+const char* const kStateIcons[] = {"Icon_online_1", "Icon_Busy_1", "Icon_inline_1",
+                                   "icon_offline_1"};
+
+TOrgMemberRec* OrgRecord(int index) {
+  if (!CY_OrganManage || index < 1 || index > kOrgMemberEntries) return nullptr;
+  return &CY_OrganManage->OrgMemberList[static_cast<size_t>(index)];
+}
+
+bool IsOwnRecord(int index) {
+  const TOrgMemberRec* r = OrgRecord(index);
+  return r && g_Player && r->PlayerId != 0 && r->PlayerId == g_Player->Id;
+}
+
+void SetCheckPicture(TSe_FixedButton& box, int row, bool checked) {
+  box.SetPicture(checked ? "btn_Check_1" : "btn_UnCheck_1", 311, 65 * row + 64, 16, 16, true, 0, 0,
+                 16, 16);
+}
+
+}  // namespace
+
+void TSe_TeamForm::MakeOrgWidgets() {
+  const TNotifyEvent pageClicks[] = {[this] { ShowOrgInfoPage(); }, [this] { ShowOrgMemberPage(); },
+                                     [this] { ShowEmblemPage(); }, [this] { ShowOrgNoticePage(); }};
+  for (int k = 0; k < 4; ++k) orgPageTabs_[static_cast<size_t>(k)]->OnMouseUp = pageClicks[k];
+  const auto grey = [this](std::vector<TSe_GrBasic*>& page, const char* picture, int32_t x,
+                           int32_t y, int32_t w, int32_t h) {
+    auto* panel = Create<TSe_panel>(*this);
+    panel->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
+    page.push_back(panel);
+    return panel;
+  };
+  const auto button = [this](std::vector<TSe_GrBasic*>& page, const char* picture, int32_t x,
+                             int32_t y, int32_t w, int32_t h, TNotifyEvent click) {
+    TSe_FixedButton* b = MakePictureButton(*this, picture, x, y, w, h, std::move(click));
+    page.push_back(b);
+    orgButtons_[picture] = b;
+    return b;
+  };
+  // Page 1: the rules, the leader mark, the castle teleport, break-up and rules buttons.
+  auto* rulesPanel = Create<TSe_panel>(*this);
+  rulesPanel->SetPicture("", 40, 150, 310, 250, false, 0, 0, 0, 0);
+  infoWidgets_.push_back(rulesPanel);
+  rulesMemo_ = Create<TSe_Memo>(*rulesPanel);
+  rulesMemo_->SetBounds(0, 0, 270, 250);
+  rulesMemo_->TextColor = 0xFFFF;
+  rulesMemo_->ReadOnly = true;
+  button(infoWidgets_, "Btn_ArrowUp_1", 312, 148, 17, 17, [this] { rulesMemo_->ScrollUp(); });
+  button(infoWidgets_, "Btn_ArrowDn_1", 312, 439, 17, 17, [this] { rulesMemo_->ScrollDown(); });
+  grey(infoWidgets_, "OrgLeader", 150, 103, 59, 20);
+  teleport_ =
+      button(infoWidgets_, "Btn_Transmi", 150, 123, 56, 20, [this] { CastleTeleportClick(); });
+  grey(infoWidgets_, "Btn_dismiss_gary_1", 115, 463, 71, 20);
+  button(infoWidgets_, "Btn_dismiss_1", 115, 463, 71, 20, [this] { AskDisbandOrg(); });
+  grey(infoWidgets_, "Btn_edit_Rule_gary_1", 195, 463, 61, 20);
+  button(infoWidgets_, "Btn_edit_Rule_1", 195, 463, 61, 20, [this] { EditRulesClick(); });
+  // Page 2: the rows' boxes and mail icons, the arrows, the eight buttons over their twins.
+  for (int j = 1; j <= kMemberRows; ++j) {
+    const auto i = static_cast<size_t>(j);
+    grey(memberWidgets_, "icon_mailGary_1", 310, 66 * j + 29, 20, 15);
+    mailIcons_[i] = MakePictureButton(*this, "icon_mail_1", 310, 66 * j + 29, 20, 15,
+                                      [this, j] { MailMemberClick(j); });
+    memberBoxes_[i] = MakePictureButton(*this, "btn_UnCheck_1", 311, 65 * j + 64, 16, 16,
+                                        [this, j] { ToggleMemberCheck(j); });
+  }
+  button(memberWidgets_, "Btn_ArrowL_8", 141, 414, 21, 21, [this] { PrevMemberPage(); });
+  button(memberWidgets_, "Btn_ArrowR_8", 204, 414, 21, 21, [this] { NextMemberPage(); });
+  struct TMemberButton {
+    const char* Live;
+    const char* Grey;
+    int32_t X, Y;
+    TNotifyEvent Click;
+  };
+  const TMemberButton buttons[] = {
+      {"Btn_groupMail_1", "Btn_groupMail_gary_1", 55, 438, [this] { GroupMailClick(); }},
+      {"Btn_InviteJoin_1", "Btn_InviteJoin_gary_1", 120, 438, [this] { InviteClick(); }},
+      {"btn_exitgroup_1", "btn_exitgroup_gary_1", 185, 438, [this] { AskLeaveOrg(); }},
+      {"Btn_fireMember_1", "Btn_fireMember_gary_1", 250, 438, [this] { AskExpelMembers(); }},
+      {"Btn_myauthority_1", "Btn_myauthority_gary_1", 55, 462, [this] { MyAuthorityClick(); }},
+      {"Btn_setauthority_1", "Btn_setauthority_gary_1", 120, 462, [this] { SetAuthorityClick(); }},
+      {"Btn_Abdicate", "Btn_Abdicate_Gray", 185, 462, [this] { AskAbdicate(); }},
+  };
+  for (const TMemberButton& b : buttons) {
+    grey(memberWidgets_, b.Grey, b.X, b.Y, 61, 20);
+    button(memberWidgets_, b.Live, b.X, b.Y, 61, 20, b.Click);
+  }
+  // Page 4: the board's buttons.
+  button(noticeWidgets_, "Btn_AddNew_1", 100, 460, 56, 20, [] {
+    if (OrgNoticeForm) OrgNoticeForm->AddNewClick();
+  });
+  button(noticeWidgets_, "Btn_ArrowL_5", 135, 430, 17, 17, [] {
+    if (OrgNoticeForm) OrgNoticeForm->PrevPage();
+  });
+  button(noticeWidgets_, "Btn_ArrowR_5", 220, 430, 17, 17, [] {
+    if (OrgNoticeForm) OrgNoticeForm->NextPage();
+  });
+  button(noticeWidgets_, "Btn_UPdata_1", 215, 460, 56, 20, [] {
+    if (OrgNoticeForm) OrgNoticeForm->Refresh();
+  });
+  // Page 3: the emblem editor's tools and files.
+  struct TTool {
+    const char* Picture;
+    int32_t X, Y;
+    uint8_t Tool;
+  };
+  const TTool tools[] = {{"Btn_drawpoint_1", 59, 427, TEnsignEditor::kPen},
+                         {"Btn_drawLine_1", 87, 427, TEnsignEditor::kLine},
+                         {"Btn_drawsquare_1", 115, 427, TEnsignEditor::kRect},
+                         {"Btn_darwcircle_1", 143, 427, TEnsignEditor::kEllipse},
+                         {"btn_fillColor_1", 59, 455, TEnsignEditor::kFill}};
+  for (size_t k = 0; k < toolButtons_.size(); ++k) {
+    const TTool& t = tools[k];
+    const uint8_t tool = t.Tool;
+    toolButtons_[k] = button(emblemWidgets_, t.Picture, t.X, t.Y, 27, 27,
+                             [this, tool] { ChooseEmblemTool(tool); });
+  }
+  button(emblemWidgets_, "Btn_Updo_1", 87, 455, 27, 27, [this] { Emblem.Undo(); });
+  button(emblemWidgets_, "Btn_ReDo_1", 115, 455, 27, 27, [this] { Emblem.Redo(); });
+  button(emblemWidgets_, "Btn_Delete_2", 143, 455, 27, 27, [this] { Emblem.Clear(); });
+  button(emblemWidgets_, "Btn_readFile_1", 112, 133, 44, 20, [this] { LoadSamplesClick(); });
+  button(emblemWidgets_, "Btn_saveFile_1", 162, 133, 44, 20, [this] { SaveSampleClick(); });
+  button(emblemWidgets_, "Btn_UpLoad_1", 262, 133, 44, 20, [this] { UploadEmblemClick(); });
+  button(emblemWidgets_, "Btn_ArrowL_8", 59, 105, 21, 21, [this] { SampleArrow(-1); });
+  button(emblemWidgets_, "Btn_ArrowR_8", 236, 105, 21, 21, [this] { SampleArrow(1); });
+  grey(emblemWidgets_, "icon_portentFram_1", 270, 101, 28, 28);
+  ChooseEmblemTool(TEnsignEditor::kPen);
+  HideOrgWidgets();
+}
+
+void TSe_TeamForm::HideOrgWidgets() {
+  for (auto* page : {&infoWidgets_, &memberWidgets_, &noticeWidgets_, &emblemWidgets_})
+    for (TSe_GrBasic* w : *page) w->SetVisible(false);
+  for (int j = 1; j <= kMemberRows; ++j) {
+    memberBoxes_[static_cast<size_t>(j)]->SetVisible(false);
+    mailIcons_[static_cast<size_t>(j)]->SetVisible(false);
+  }
+}
+
+void TSe_TeamForm::SetOrgSkin() {
+  const int page = std::clamp(OrgSubPage, kOrgInfoPage, kOrgNoticePage);
+  for (int k = 0; k < 4; ++k) orgPageTabs_[static_cast<size_t>(k)]->Down = k + 1 == page;
+  SetPicture(kOrgSkins[page - 1], Left, Top, kWidth, kHeight, false, 0, 0, 0, 0);
+}
+
+void TSe_TeamForm::ShowOrgPage() {
+  TeamPageShown = false;
+  DupMisPageShown = false;
+  teamTab_->Down = false;
+  dupTab_->Down = false;
+  orgTab_->Down = true;
+  for (TSe_FixedButton* t : orgPageTabs_) t->SetVisible(true);
+  SetOrgSkin();
+  // The team section's widgets and the pet rows give way to the organisation's.
+  leave_->SetVisible(false);
+  for (int r = 1; r <= kTeamRows; ++r) {
+    kick_[static_cast<size_t>(r)]->SetVisible(false);
+    handOver_[static_cast<size_t>(r)]->SetVisible(false);
+    jobIcons_[static_cast<size_t>(r)]->SetVisible(false);
+    elements_[static_cast<size_t>(r)]->SetVisible(false);
+  }
+  for (int k = 1; k <= kPetRows; ++k) {
+    const auto i = static_cast<size_t>(k);
+    for (TSe_GrBasic* w :
+         {static_cast<TSe_GrBasic*>(petPanels_[i]), static_cast<TSe_GrBasic*>(petNames_[i]),
+          static_cast<TSe_GrBasic*>(petElements_[i]), static_cast<TSe_GrBasic*>(petState_[i]),
+          static_cast<TSe_GrBasic*>(petCage_[i]), static_cast<TSe_GrBasic*>(petRelease_[i]),
+          static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
+      w->SetVisible(false);
+  }
+  if (OrgSubPage == kOrgNoticePage) RequestOrgNotices();
+}
+
+void TSe_TeamForm::ShowOrgInfoPage() {
+  OrgSubPage = kOrgInfoPage;
+  SetOrgSkin();
+}
+
+void TSe_TeamForm::ShowOrgMemberPage() {
+  OrgSubPage = kOrgMemberPage;
+  SetOrgSkin();
+}
+
+void TSe_TeamForm::ShowEmblemPage() {
+  OrgSubPage = kOrgEmblemPage;
+  SetOrgSkin();
+}
+
+void TSe_TeamForm::EmblemPress(int32_t X, int32_t Y) {
+  const TPoint at = GetScreenPos();
+  const int32_t lx = X - at.X;
+  const int32_t ly = Y - at.Y;
+  for (int i = 0; i < 5; ++i) {
+    const size_t s = Emblem.TemplateFirst + static_cast<size_t>(i);
+    const int32_t left = 90 + 28 * i;
+    if (s >= Emblem.Templates.size() || lx < left || lx >= left + kEnsignSide || ly < 103 ||
+        ly >= 103 + kEnsignSide)
+      continue;
+    SelectedSample = static_cast<uint8_t>(s);
+    Emblem.TakeTemplate(s);
+    return;
+  }
+  for (int r = 0; r < 2; ++r)
+    for (int n = 0; n < 8; ++n) {
+      const int32_t sx = 181 + 15 * n + 4;
+      const int32_t sy = 436 + 15 * r + 4;
+      if (lx >= sx && lx < sx + 14 && ly >= sy && ly < sy + 14) {
+        Emblem.PaintColour = static_cast<uint8_t>(8 * r + n);
+        return;
+      }
+    }
+  TPoint cell;
+  if (EmblemCellAt(X, Y, cell)) {
+    EndDrag();
+    Emblem.Press(cell);
+  }
+}
+
+void TSe_TeamForm::ShowOrgNoticePage() {
+  OrgSubPage = kOrgNoticePage;
+  SetOrgSkin();
+  RequestOrgNotices();
+}
+
+void TSe_TeamForm::RequestOrgNotices() {
+  if (!OrgNoticeForm) return;
+  OrgNoticeForm->RequestedPage = 1;
+  if (FConnect) FConnect->SedMessage(kBoardMajor, 8, 0);
+}
+
+void TSe_TeamForm::SetOrgNotice(const std::string& text) {
+  rulesMemo_->Clear(false);
+  rulesMemo_->SetTextEx(text, 0);
+  rulesMemo_->TopLine = 0;
+}
+
+void TSe_TeamForm::RebuildMemberList() {
+  MemberShownCount = 0;
+  MemberList = {};
+  for (int k = 1; k <= OrgMemberRecords(); ++k) {
+    const TOrgMemberRec* r = OrgRecord(k);
+    if (r && r->PlayerId != 0) MemberList[static_cast<size_t>(++MemberShownCount)] = k;
+  }
+  MemberPageCount = std::max(1, (MemberShownCount - 1) / kMemberRows + 1);
+  MemberPage = std::clamp(MemberPage, 1, MemberPageCount);
+}
+
+int32_t TSe_TeamForm::ShownMemberCount() const {
+  // The member count on the information page leaves the empty deputy slots out.
+  int deputies = 0;
+  if (CY_OrganManage)
+    for (int slot = 2; slot <= kOrgPosts; ++slot)
+      if (CY_OrganManage->PostIds[static_cast<size_t>(slot)] != 0) ++deputies;
+  return (CY_OrganManage ? CY_OrganManage->OrgMemberCount : 0) - 4 + deputies;
+}
+
+int TSe_TeamForm::MemberRowRecord(int row) const {
+  if (row < 1 || row > kMemberRows) return 0;
+  const int at = kMemberRows * (MemberPage - 1) + row;
+  if (at < 1 || at > MemberShownCount) return 0;
+  return MemberList[static_cast<size_t>(at)];
+}
+
+std::string TSe_TeamForm::MemberRankText(int row) const {
+  const int r = MemberRowRecord(row);
+  if (r == 1) return "組織長"_b5;
+  if (r >= 2 && r <= kOrgPosts) return "副組織長"_b5;
+  return {};
+}
+
+void TSe_TeamForm::RecountChecked() {
+  CheckedCount = 0;
+  for (int k = 1; k <= OrgMemberRecords(); ++k)
+    if (OrgRecord(k)->Checked != 0) ++CheckedCount;
+}
+
+void TSe_TeamForm::SetMemberBoxes() {
+  for (int j = 1; j <= kMemberRows; ++j) {
+    const TOrgMemberRec* r = OrgRecord(MemberRowRecord(j));
+    RowChecked[static_cast<size_t>(j)] = r && r->Checked != 0;
+    SetCheckPicture(*memberBoxes_[static_cast<size_t>(j)], j, RowChecked[static_cast<size_t>(j)]);
+  }
+}
+
+void TSe_TeamForm::ClearMemberChecks() {
+  RowChecked = {};
+  for (int j = 1; j <= kMemberRows; ++j)
+    SetCheckPicture(*memberBoxes_[static_cast<size_t>(j)], j, false);
+  RecountChecked();
+}
+
+void TSe_TeamForm::ToggleMemberCheck(int row) {
+  if (TH_setauthorityForm && TH_setauthorityForm->Visible)
+    return SystemNotice("權限開放設定中"_b5, kCheckingNoticeMs);
+  const int index = MemberRowRecord(row);
+  TOrgMemberRec* r = OrgRecord(index);
+  if (!r || IsOwnRecord(index)) return;
+  bool& checked = RowChecked[static_cast<size_t>(row)];
+  checked = !checked;
+  SetCheckPicture(*memberBoxes_[static_cast<size_t>(row)], row, checked);
+  r->Checked = checked ? 1 : 0;
+  RecountChecked();
+}
+
+void TSe_TeamForm::PrevMemberPage() {
+  if (MemberPage >= 2) --MemberPage;
+  SetMemberBoxes();
+}
+
+void TSe_TeamForm::NextMemberPage() {
+  if (MemberPage + 1 <= MemberPageCount) ++MemberPage;
+  SetMemberBoxes();
+}
+
+void TSe_TeamForm::MailMemberClick(int row) {
+  const int index = MemberRowRecord(row);
+  const TOrgMemberRec* r = OrgRecord(index);
+  if (!r || IsOwnRecord(index)) return;
+  RowChecked[static_cast<size_t>(row)] = false;
+  if (MailComposer) MailComposer->Open(TSe_SendMailForm::kToMember, r->PlayerId);
+}
+
+void TSe_TeamForm::GroupMailClick() {
+  if (CheckedCount == 0) return SystemNotice("請先勾選組織成員"_b5, kOrgNoticeMs);
+  if (MailComposer) MailComposer->Open(TSe_SendMailForm::kToCheckedMembers, 0);
+}
+
+void TSe_TeamForm::InviteClick() {
+  if (Form1) Form1->SetupMouse(kInviteMouseMode);
+  if (MouseInfo) MouseInfo->SetCursorState(2);
+}
+
+void TSe_TeamForm::AskLeaveOrg() {
+  if (!Se_TalkMsgFormPlus) return;
+  Se_TalkMsgFormPlus->ShowTimedQuestion(
+      "你確定要離開這個組織嗎？"_b5, kLeaveQuestionMs, false, false,
+      [] {
+        if (CY_OrganManage) CY_OrganManage->SendLeave();
+      },
+      nullptr, nullptr);
+}
+
+void TSe_TeamForm::AskExpelMembers() {
+  if (CheckedCount == 0) return SystemNotice("請先勾選組織成員"_b5, kOrgNoticeMs);
+  if (!Se_TalkMsgFormPlus) return;
+  if (CheckedCount == 1) {
+    for (int k = 1; k <= OrgMemberRecords(); ++k) {
+      TOrgMemberRec* r = OrgRecord(k);
+      if (r->Checked == 0) continue;
+      FireIndex = k;
+      // The answer expels the member the question named, whatever the table holds by then.
+      const int32_t id = r->PlayerId;
+      Se_TalkMsgFormPlus->ShowQuestion(
+          "確定要刪除此組員?"_b5, false, false,
+          [id] {
+            if (CY_OrganManage) CY_OrganManage->SendExpel(id);
+          },
+          nullptr);
+      r->Checked = 0;
+      break;
+    }
+    ClearMemberChecks();
+    return;
+  }
+  Se_TalkMsgFormPlus->ShowQuestion(
+      "您確定要刪除這些組織成員嗎？"_b5, false, false,
+      [this] {
+        for (int k = 1; k <= OrgMemberRecords(); ++k) {
+          TOrgMemberRec* r = OrgRecord(k);
+          if (r->Checked == 0) continue;
+          if (CY_OrganManage) CY_OrganManage->SendExpel(r->PlayerId);
+          r->Checked = 0;
+        }
+        ClearMemberChecks();
+      },
+      nullptr);
+}
+
+void TSe_TeamForm::AskAbdicate() {
+  if (CheckedCount == 0) return SystemNotice("請先勾選一個組織成員"_b5, kOrgNoticeMs);
+  if (CheckedCount > 1) return SystemNotice("只可選擇一位組織成員"_b5, kOrgNoticeMs);
+  for (int k = 1; k <= OrgMemberRecords(); ++k) {
+    TOrgMemberRec* r = OrgRecord(k);
+    if (r->Checked == 0) continue;
+    if (r->Presence >= kBusyState) return SystemNotice("選取的成員不在線上"_b5, kOrgNoticeMs);
+    if (!Se_TalkMsgFormPlus || !CY_OrganManage) return;
+    const int32_t id = r->PlayerId;
+    CY_OrganManage->OrgTargetId = id;
+    Se_TalkMsgFormPlus->ShowQuestion(
+        "確定送出讓位要求? "_b5, false, false,
+        [id] {
+          if (CY_OrganManage) CY_OrganManage->SendHandOver(id);
+        },
+        nullptr);
+    r->Checked = 0;
+    ClearMemberChecks();
+    return;
+  }
+}
+
+void TSe_TeamForm::SetAuthorityClick() {
+  if (CheckedCount == 0) return SystemNotice("請先勾選組織成員"_b5, kOrgNoticeMs);
+  const TOrgMemberRec* leader = OrgRecord(1);
+  if (leader && leader->Checked != 0) return SystemNotice("不得修改組織長權限"_b5, kOrgNoticeMs);
+  const bool leads = OwnOrgMemberIndex() == 1;
+  int single = 0;
+  for (int k = 1; k <= OrgMemberRecords(); ++k) {
+    const TOrgMemberRec* r = OrgRecord(k);
+    if (r->Checked == 0) continue;
+    if (!leads && r->Rights[0] != 0)
+      return SystemNotice("你的權限還不足以修改"_b5 + r->Name + "的權限"_b5, kOrgNoticeMs);
+    single = k;
+  }
+  if (!TH_setauthorityForm) return;
+  if (CheckedCount > 1) {
+    TH_setauthorityForm->AuthorityTarget = -CheckedCount;
+  } else {
+    TH_setauthorityForm->AuthorityTarget = single;
+    if (CY_OrganManage && single != 0) CY_OrganManage->OrgTargetId = OrgRecord(single)->PlayerId;
+  }
+  TH_setauthorityForm->TicksCleared = [] {
+    if (Se_TeamForm) Se_TeamForm->ClearMemberChecks();
+  };
+  TH_setauthorityForm->Toggle();
+}
+
+void TSe_TeamForm::MyAuthorityClick() {
+  if (TH_MYauthorityForm) TH_MYauthorityForm->Toggle();
+}
+
+void TSe_TeamForm::AskDisbandOrg() {
+  if (!Se_TalkMsgFormPlus || !g_Player) return;
+  SpeakerOf(g_Player->Id);
+  Se_TalkMsgFormPlus->ShowQuestion(
+      "確定要解散組織嗎?"_b5, false, false,
+      [] {
+        if (CY_OrganManage) CY_OrganManage->SendDissolve();
+      },
+      nullptr);
+}
+
+void TSe_TeamForm::EditRulesClick() {
+  if (!ChangeDeclareForm) return;
+  ChangeDeclareForm->SetPosition(Left, Top + 76);
+  ChangeDeclareForm->ToggleVisible();
+}
+
+void TSe_TeamForm::CastleTeleportClick() {
+  if (!g_Player) return;
+  const bool fighting = IsFightingOrWatching(g_Player->InFight);
+  // The shared teleport checks show the first refusal; a fight also closes the panel.
+  if (CanTeleportNow()) {
+    if (fighting) Hide();
+    return;
+  }
+  if (g_Player->TeamLeaderId != 0) return SystemNotice("組隊中，無法傳送"_b5, kOrgNoticeMs);
+  g_Player->StartGpsEffect(0, 1);
+  Hide();
+}
+
+void TSe_TeamForm::ApplyMemberButtonRules() {
+  for (const char* live :
+       {"Btn_groupMail_1", "Btn_InviteJoin_1", "btn_exitgroup_1", "Btn_fireMember_1",
+        "Btn_myauthority_1", "Btn_setauthority_1", "Btn_Abdicate"})
+    orgButtons_[live]->SetVisible(true);
+  const int own = OwnOrgMemberIndex();
+  const TOrgMemberRec* mine = OrgRecord(own);
+  if (!mine || mine->Rights[1] == 0) orgButtons_["Btn_InviteJoin_1"]->SetVisible(false);
+  if (!mine || mine->Rights[0] == 0) orgButtons_["Btn_setauthority_1"]->SetVisible(false);
+  if (PlayerLeadsOrgan()) {
+    orgButtons_["btn_exitgroup_1"]->SetVisible(false);
+  } else {
+    orgButtons_["Btn_fireMember_1"]->SetVisible(false);
+    orgButtons_["Btn_Abdicate"]->SetVisible(false);
+    orgButtons_["Btn_setauthority_1"]->SetVisible(false);
+  }
+  if (own >= 1 && own <= kOrgPosts) orgButtons_["Btn_fireMember_1"]->SetVisible(true);
+}
+
+bool TSe_TeamForm::OrgButtonShown(const std::string& picture) const {
+  const auto it = orgButtons_.find(picture);
+  return it != orgButtons_.end() && it->second->Visible;
+}
+
+void TSe_TeamForm::DrawOrgInfoPage() {
+  for (TSe_GrBasic* w : infoWidgets_) w->SetVisible(true);
+  teleport_->SetVisible(false);
+  if (!PlayerLeadsOrgan()) {
+    orgButtons_["Btn_dismiss_1"]->SetVisible(false);
+    orgButtons_["Btn_edit_Rule_1"]->SetVisible(false);
+  }
+  const TPoint at = GetScreenPos();
+  // The emblem's bottom centre: the 24 x 24 box at (306, 94).
+  if (CY_OrganManage && g_Player && g_Player->OrganIndex != -1 && UIDisplay.BackSurface)
+    CY_OrganManage->DrawOrganEmblem(g_Player->OrganIndex, at.X + 318, at.Y + 118,
+                                    *UIDisplay.BackSurface);
+  if (!CY_OrganManage) return;
+  Text(at.X + 35, at.Y + 88, CY_OrganManage->OrganName, kOrgNameColour, ShadowColor, NameStyle);
+  Text(at.X + 110, at.Y + 105, std::to_string(ShownMemberCount()), TextColor, ShadowColor,
+       NameStyle);
+  const std::string castle = CastleManage ? CastleManage->OwnerName : std::string();
+  if (!castle.empty() && g_Player && castle == g_Player->OrgName) {
+    teleport_->SetVisible(true);
+    Text(at.X + 110, at.Y + 126, "城堡"_b5, TextColor, ShadowColor, NameStyle);
+  }
+  if (const TOrgMemberRec* leader = OrgRecord(1))
+    Text(at.X + 210, at.Y + 106, leader->Name, TextColor, ShadowColor, NameStyle);
+}
+
+void TSe_TeamForm::DrawOrgMemberPage() {
+  if (++BlinkCounter >= 5) {
+    BlinkCounter = 0;
+    BlinkPhase = 1 - BlinkPhase;
+  }
+  for (TSe_GrBasic* w : memberWidgets_) w->SetVisible(true);
+  const TPoint at = GetScreenPos();
+  for (int j = 1; j <= kMemberRows; ++j) {
+    const auto i = static_cast<size_t>(j);
+    memberBoxes_[i]->SetVisible(false);
+    mailIcons_[i]->SetVisible(false);
+    RowStates[i] = 0;
+    const int index = MemberRowRecord(j);
+    const TOrgMemberRec* r = OrgRecord(index);
+    if (!r) continue;
+    const bool own = IsOwnRecord(index);
+    memberBoxes_[i]->SetVisible(!own);
+    mailIcons_[i]->SetVisible(true);
+    uint8_t state = kOrgOffline;
+    if (own) {
+      state = CY_OrganManage->OwnPresence;
+    } else if (FCtrl && FCtrl->ServerFlag != 0) {
+      state = r->Presence;
+    } else if (const TWorldPlayer* w = WorldRecord(r->PlayerId)) {
+      state = w->StatusByte;
+    }
+    RowStates[i] = state;
+    const int32_t oy = at.Y + 65 * j;
+    Text(at.X + 94, oy + 19, r->Name, 0x0841, ShadowColor, NameStyle);
+    Text(at.X + 135, oy + 52, own && g_Player ? g_Player->Title : r->Title, 0x0841, ShadowColor,
+         NameStyle);
+    Text(at.X + 135, oy + 70, MemberRankText(j), 0x0841, ShadowColor, NameStyle);
+    Picture(kStateIcons[std::min<int>(state, 3)], at.X + 273, oy + 67);
+    main_status::DrawLevelNumber(own && g_Player ? g_Player->Level : r->Profile[0],
+                                 TPoint(at.X + 204, oy + 30));
+    const bool blinkOff = r->NewMail != 0 && BlinkPhase == 1;
+    mailIcons_[i]->SetPicture(blinkOff ? "icon_mailGary_1" : "icon_mail_1", 310, 66 * j + 29, 20,
+                              15, true, 0, 0, 20, 15);
+  }
+  const std::string pages = std::to_string(MemberPage) + "/" + std::to_string(MemberPageCount);
+  Text(at.X + 167, at.Y + 418, pages, TextColor, ShadowColor, NameStyle);
+  ApplyMemberButtonRules();
+}
+
+void TSe_TeamForm::DrawOrgNoticePage() {
+  for (TSe_GrBasic* w : noticeWidgets_) w->SetVisible(true);
+  const TPoint at = GetScreenPos();
+  if (OrgNoticeForm) OrgNoticeForm->DrawRows(at.X, at.Y);
+  if (!Handler || !UIDisplay.BackSurface) return;
+  const TPoint mouse = Handler->InputDevice.GetMousePos();
+  for (int i = 1; i <= kOrgBoardRows; ++i) {
+    const TRect row{at.X + 93, at.Y + 65 * i + 26, at.X + 93 + 241, at.Y + 65 * i + 88};
+    if (PointInRectInclusive(mouse, row)) AlphaFillRect(*UIDisplay.BackSurface, row, 0xFEFA9E, 80);
+  }
+}
+
+void TSe_TeamForm::DblClick() {
+  TSe_FixedForm::DblClick();
+  if (TeamPageShown || DupMisPageShown || !Handler) return;
+  const TPoint mouse = Handler->InputDevice.GetMousePos();
+  const TPoint at = GetScreenPos();
+  if (OrgSubPage == kOrgMemberPage) {
+    for (int j = 1; j <= kMemberRows; ++j) {
+      const TRect square{at.X + 33, at.Y + 65 * j + 27, at.X + 93, at.Y + 65 * j + 87};
+      if (!PointInRectInclusive(mouse, square)) continue;
+      const int index = MemberRowRecord(j);
+      const TOrgMemberRec* r = OrgRecord(index);
+      if (!r || IsOwnRecord(index) || RowStates[static_cast<size_t>(j)] == kOrgOffline ||
+          IsGameMasterKind(AccountKindOfId(r->PlayerId)))
+        return;
+      if (Se_InputBar) Se_InputBar->SetWhisperTarget(r->PlayerId);
+      return;
+    }
+  } else if (OrgSubPage == kOrgNoticePage && OrgNoticeForm) {
+    for (int i = 1; i <= kOrgBoardRows; ++i) {
+      const TRect row{at.X + 93, at.Y + 65 * i + 26, at.X + 93 + 241, at.Y + 65 * i + 88};
+      if (!PointInRectInclusive(mouse, row)) continue;
+      if (ReadNoticeForm) ReadNoticeForm->Hide();
+      OrgNoticeForm->SelectAndOpen(i);
+      return;
+    }
+  }
+}
+
+// The emblem page.
+
+namespace {
+
+constexpr TPoint kEmblemGridAt{62, 165};
+constexpr int32_t kEmblemCell = 10;
+constexpr TPoint kEmblemSwatchesAt{181, 436};
+constexpr int32_t kEmblemSwatchStep = 15;
+constexpr TPoint kEmblemPreviewAt{272, 103};
+constexpr int32_t kSampleBoxLeft = 90;
+constexpr int32_t kSampleBoxStep = 28;
+constexpr int32_t kSampleBoxTop = 103;
+constexpr int kSampleBoxes = 5;
+constexpr int32_t kEmblemNoticeMs = 3000;
+constexpr size_t kEmblemRight = 4;  // right 5
+
+}  // namespace
+
+void TSe_TeamForm::ChooseEmblemTool(uint8_t tool) {
+  Emblem.Tool = tool;
+  static constexpr uint8_t kToolOfButton[] = {TEnsignEditor::kPen, TEnsignEditor::kLine,
+                                              TEnsignEditor::kRect, TEnsignEditor::kEllipse,
+                                              TEnsignEditor::kFill};
+  for (size_t k = 0; k < toolButtons_.size(); ++k)
+    if (toolButtons_[k]) toolButtons_[k]->Down = kToolOfButton[k] == tool;
+}
+
+void TSe_TeamForm::LoadSamples() {
+  Emblem.Templates.clear();
+  Emblem.TemplateNames.clear();
+  TEnsign own = BlankEnsign();
+  bool hasOwn = false;
+  if (CY_OrganManage && g_Player && g_Player->OrganIndex != -1) {
+    if (const TOrgEnsignRec* rec = CY_OrganManage->GetEnsign(g_Player->OrganIndex)) {
+      own = rec->Ensign;
+      hasOwn = true;
+    }
+  }
+  const platform::ResolvedPath folder = platform::ResolvePath(kEnsignTemplateFolder);
+  std::vector<TEmblemSample> samples;
+  if (folder.found()) {
+    samples = LoadEmblemSamples(folder.path, hasOwn ? &own : nullptr);
+  } else if (hasOwn) {
+    samples.push_back({"本組織徽"_b5, own});
+  }
+  for (const TEmblemSample& sample : samples) {
+    TEnsignEditor scratch;
+    scratch.Unpack(sample.Ensign);
+    Emblem.Templates.push_back(scratch.Grid);
+    Emblem.TemplateNames.push_back(sample.Name);
+  }
+  if (Emblem.TemplateFirst >= Emblem.Templates.size()) Emblem.TemplateFirst = 0;
+}
+
+void TSe_TeamForm::LoadSamplesClick() {
+  LoadSamples();
+  SystemNotice("組織徽範本載入"_b5, kEmblemNoticeMs);
+}
+
+void TSe_TeamForm::SaveSampleClick() {
+  const platform::ResolvedPath folder =
+      platform::ResolvePath(kEnsignTemplateFolder, platform::PathAccess::kWrite);
+  if (folder.status == platform::PathStatus::kRefused) return;
+  // A failed write leaves its line in the error log and the old sample as it was.
+  if (!SaveEmblemSample(folder.path, Emblem.Packed())) return;
+  LoadSamples();
+  SystemNotice("組織徽範本儲存"_b5, kEmblemNoticeMs);
+}
+
+void TSe_TeamForm::UploadEmblemClick() {
+  const int own = OwnOrgMemberIndex();
+  if (!CY_OrganManage || own == 0 ||
+      CY_OrganManage->OrgMemberList[static_cast<size_t>(own)].Rights[kEmblemRight] == 0)
+    return SystemNotice("你沒有足夠的權限更改組織徽"_b5, kEmblemNoticeMs);
+  CY_OrganManage->UploadEnsign(Emblem.Packed());
+  SystemNotice("組織徽上傳"_b5, kEmblemNoticeMs);
+}
+
+void TSe_TeamForm::SampleArrow(int step) {
+  if (step < 0 && Emblem.TemplateFirst > 0) --Emblem.TemplateFirst;
+  // The right arrow moves only while two samples or more lie beyond the fifth box.
+  const size_t last = Emblem.Templates.size();
+  if (step > 0 && last >= 2 && Emblem.TemplateFirst + kSampleBoxes <= last - 2)
+    ++Emblem.TemplateFirst;
+}
+
+bool TSe_TeamForm::EmblemCellAt(int32_t X, int32_t Y, TPoint& cell) const {
+  const TPoint at = GetScreenPos();
+  const int32_t gx = X - at.X - kEmblemGridAt.X;
+  const int32_t gy = Y - at.Y - kEmblemGridAt.Y;
+  if (gx < 0 || gy < 0 || gx >= kEnsignSide * kEmblemCell || gy >= kEnsignSide * kEmblemCell)
+    return false;
+  cell = {gx / kEmblemCell, gy / kEmblemCell};
+  return true;
+}
+
+void TSe_TeamForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (!TeamPageShown && !DupMisPageShown && OrgSubPage == 3) {
+    TPoint cell;
+    if (EmblemCellAt(X, Y, cell)) {
+      // Painting never moves the panel.
+      EndDrag();
+      Emblem.Drag(cell);
+    } else if (Emblem.Dragging) {
+      Emblem.LeaveGrid();
+    }
+  }
+  TSe_FixedForm::MouseMove(Shift, X, Y);
+}
+
+void TSe_TeamForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_FixedForm::MouseUp(Shift, X, Y);
+  if (!TeamPageShown && !DupMisPageShown && OrgSubPage == 3 && Emblem.Dragging) Emblem.Release();
+}
+
+void TSe_TeamForm::DrawEmblemPage() {
+  for (TSe_GrBasic* w : emblemWidgets_) w->SetVisible(true);
+  const TPoint at = GetScreenPos();
+  Picture("Icon_drafting_1", at.X + 59, at.Y + 162);
+  Picture("Icon_mixpaints_1", at.X + kEmblemSwatchesAt.X, at.Y + kEmblemSwatchesAt.Y);
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (!surface) return;
+  const TDrawTarget target = *surface;
+  const int swatches = CachePicDB ? CachePicDB->GetPicIndex("Icon_mixpaints_1") : -1;
+  TEnsignEditor::TGrid shown = Emblem.Grid;
+  // A shape being dragged shows on the cells without changing the grid.
+  if (Emblem.Dragging && Emblem.DragStart.X >= 0 && Emblem.DragEnd.X >= 0) {
+    std::vector<TPoint> cells;
+    if (Emblem.Tool == TEnsignEditor::kLine)
+      cells = TEnsignEditor::LineCells(Emblem.DragStart, Emblem.DragEnd);
+    if (Emblem.Tool == TEnsignEditor::kRect)
+      cells = TEnsignEditor::RectCells(Emblem.DragStart, Emblem.DragEnd);
+    if (Emblem.Tool == TEnsignEditor::kEllipse)
+      cells = TEnsignEditor::EllipseCells(Emblem.DragStart, Emblem.DragEnd);
+    for (const TPoint c : cells)
+      if (c.X >= 0 && c.Y >= 0 && c.X < kEnsignSide && c.Y < kEnsignSide)
+        shown[static_cast<size_t>(c.X * kEnsignSide + c.Y)] = Emblem.PaintColour;
+  }
+  for (int x = 0; x < kEnsignSide; ++x) {
+    for (int y = 0; y < kEnsignSide; ++y) {
+      const uint8_t colour = shown[static_cast<size_t>(x * kEnsignSide + y)];
+      const int32_t sx = kEmblemSwatchStep * (colour % 8) + 4;
+      const int32_t sy = kEmblemSwatchStep * (colour / 8) + 4;
+      if (swatches >= 0)
+        CachePicDB->DrawPicRect(swatches, at.X + kEmblemGridAt.X + kEmblemCell * x,
+                                at.Y + kEmblemGridAt.Y + kEmblemCell * y,
+                                TRect{sx, sy, sx + 9, sy + 9}, true);
+    }
+  }
+  CanvasRectangle(
+      target, UIDisplay.Pixel555,
+      Bounds(at.X + kEmblemSwatchesAt.X + kEmblemSwatchStep * (Emblem.PaintColour % 8) + 3,
+             at.Y + kEmblemSwatchesAt.Y + kEmblemSwatchStep * (Emblem.PaintColour / 8) + 3, 17, 17),
+      0xFFFFFF, 2, std::nullopt);
+  DrawEnsign(Emblem.Packed(), target, at.X + kEmblemPreviewAt.X, at.Y + kEmblemPreviewAt.Y);
+  for (int i = 0; i < kSampleBoxes; ++i) {
+    const size_t s = Emblem.TemplateFirst + static_cast<size_t>(i);
+    if (s >= Emblem.Templates.size()) break;
+    TEnsignEditor scratch;
+    scratch.Grid = Emblem.Templates[s];
+    DrawEnsign(scratch.Packed(), target, at.X + kSampleBoxLeft + kSampleBoxStep * i,
+               at.Y + kSampleBoxTop);
+  }
 }

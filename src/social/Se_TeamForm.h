@@ -7,9 +7,12 @@
 // the rows are rebuilt on every frame from the player's team record and pets.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "guild/se_ArmyGroup.h"
 #include "support/seam.h"
 #include "ui/se_UI.h"
 
@@ -18,6 +21,7 @@ class TRe_ElementIconPanel;
 class TRe_MiniPetInfo;
 class TSe_Editor;
 class TSe_FixedButton;
+class TSe_Memo;
 class TSe_panel;
 
 // What the panel asks of the folders above it; an empty entry answers the default noted.
@@ -86,6 +90,70 @@ class TSe_TeamForm : public TSe_FixedForm {
   std::string TipAt(TPoint screen) const;
   void RebuildHintRects();
 
+  // The organisation pages: 1 information, 2 members, 3 emblem editor, 4 notice board.
+  void ShowOrgPage();
+  void ShowOrgInfoPage();
+  void ShowOrgMemberPage();
+  void ShowEmblemPage();
+  void ShowOrgNoticePage();
+  void RequestOrgNotices();
+  void SetOrgNotice(const std::string& text);
+  // The member display list: the records 1..OrgMemberCount with a member, in order.
+  void RebuildMemberList();
+  // The records of member row j (1..5) of the page shown; 0 for an empty row.
+  int MemberRowRecord(int row) const;
+  void ToggleMemberCheck(int row);
+  void PrevMemberPage();
+  void NextMemberPage();
+  void MailMemberClick(int row);
+  void GroupMailClick();
+  void InviteClick();
+  void AskLeaveOrg();
+  void AskExpelMembers();
+  void AskAbdicate();
+  void SetAuthorityClick();
+  void MyAuthorityClick();
+  void AskDisbandOrg();
+  void EditRulesClick();
+  // The castle's teleport: refused with the shared teleport checks and in a team.
+  void CastleTeleportClick();
+  // The five boxes unticked, the checked count taken anew from the table.
+  void ClearMemberChecks();
+  void RecountChecked();
+  // The member page's buttons as the player's own record allows them.
+  void ApplyMemberButtonRules();
+  void DblClick() override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+
+  // The emblem page: its samples, the sample arrows and the three file buttons.
+  void LoadSamples();
+  // A press on the emblem page: a sample box, a swatch or a grid cell.
+  void EmblemPress(int32_t X, int32_t Y);
+  void LoadSamplesClick();
+  void SaveSampleClick();
+  void UploadEmblemClick();
+  void SampleArrow(int step);
+  void ChooseEmblemTool(uint8_t tool);
+  TEnsignEditor Emblem;
+  uint8_t SelectedSample = 0;
+
+  // What the organisation pages show, for the tests and the road.
+  bool OrgButtonShown(const std::string& picture) const;
+  std::string MemberRankText(int row) const;
+  int32_t ShownMemberCount() const;
+
+  std::array<int32_t, 101> MemberList{};  // [1..]
+  int32_t MemberShownCount = 0;
+  int32_t MemberPage = 1;
+  int32_t MemberPageCount = 1;
+  std::array<bool, 6> RowChecked{};  // [1..5]
+  int32_t CheckedCount = 0;
+  std::array<int32_t, 6> RowStates{};  // [1..5]
+  int32_t FireIndex = 0;
+  int32_t BlinkCounter = 0;
+  int32_t BlinkPhase = 0;
+
   // What the page shows, for the tests and the road.
   bool LeaveButtonShown() const;
   const TSe_FixedButton* LeaveButton() const { return leave_; }
@@ -124,6 +192,15 @@ class TSe_TeamForm : public TSe_FixedForm {
   uint8_t RenameWatchRow = 0;
 
  private:
+  void MakeOrgWidgets();
+  void SetOrgSkin();
+  void HideOrgWidgets();
+  void DrawOrgInfoPage();
+  void DrawOrgMemberPage();
+  void DrawOrgNoticePage();
+  void DrawEmblemPage();
+  bool EmblemCellAt(int32_t X, int32_t Y, TPoint& cell) const;
+  void SetMemberBoxes();
   void RefreshPetRows();
   void ShowPetRows();
   void DrawTeamPage();
@@ -151,6 +228,17 @@ class TSe_TeamForm : public TSe_FixedForm {
   std::array<TSe_FixedButton*, kPetRows + 1> petRelease_{};
   std::array<TSe_panel*, kPetRows + 1> petGreyRelease_{};
   std::array<std::string, kPetRows + 1> petStatePicture_{};
+  // The organisation pages' widgets, by page.
+  std::vector<TSe_GrBasic*> infoWidgets_;
+  std::vector<TSe_GrBasic*> memberWidgets_;
+  std::vector<TSe_GrBasic*> noticeWidgets_;
+  std::vector<TSe_GrBasic*> emblemWidgets_;
+  std::array<TSe_FixedButton*, 5> toolButtons_{};
+  std::map<std::string, TSe_FixedButton*> orgButtons_;
+  std::array<TSe_FixedButton*, 6> memberBoxes_{};  // [1..5]
+  std::array<TSe_FixedButton*, 6> mailIcons_{};    // [1..5]
+  TSe_Memo* rulesMemo_ = nullptr;
+  TSe_FixedButton* teleport_ = nullptr;
 };
 
 extern TSe_TeamForm* Se_TeamForm;

@@ -167,6 +167,7 @@ TDemoScript MakeDemoScript() {
   AddTeamPanelRules(script);
   AddMarriageRules(script);
   AddEmoteRules(script);
+  AddBoardRules(script);
   AddMiniGameRules(script);
   AddArcadeRules(script);
   AddRoleGameRules(script);

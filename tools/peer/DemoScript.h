@@ -618,6 +618,11 @@ void AddMarriageRules(TDemoScript& script);
 // (10/1..10/3) taken, 10/2 answered by 路人3's complementary heart (10/2); after the entry
 // 路人1's nickname (10/1).
 void AddEmoteRules(TDemoScript& script);
+// The notice boards (BoardRules.cpp): the public board (opened by the GM tool's button) holds
+// three notices (one the player's); a notice is read (82/3 -> 82/2), posted (82/5 -> 82/8, 82/1 ->
+// the rows anew) and deleted (82/4); the organisation's board holds one notice; 39/61 follows
+// the organisation's record; an expelled member (39/7) leaves (39/6, 39/7 code 0).
+void AddBoardRules(TDemoScript& script);
 inline constexpr std::string_view kDemoWeddingAccount = "WED01";
 // The account whose town hears the siege and battle-royale steps (SiegeRules.cpp).
 inline constexpr std::string_view kDemoSiegeAccount = "SIE01";

@@ -111,6 +111,8 @@ bool WriteMarriageFiles(const TSampleContext& context, std::string* error);
 // The emote window's action strips, bar and phrase buttons, star signs and heart, and the
 // chat line's copy pop-up.
 bool WriteEmoteFiles(const TSampleContext& context, std::string* error);
+// The organisation pages', the notice boards' and the rights windows' pictures.
+bool WriteOrgPageFiles(const TSampleContext& context, std::string* error);
 // The task table, the tip files and the task windows' pictures.
 bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 // The activity schedule's and the lottery's pictures.

@@ -1,0 +1,298 @@
+// The team panel's organisation pages: the member display list and its pages, the member
+// actions and their refusals, the buttons each post sees, the rights windows, and the board's
+// page; the requests are checked byte by byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "guild/CY_Organ.h"
+#include "net/DZ_BasicConnect.h"
+#include "social/AuthorityForms.h"
+#include "social/MailForms.h"
+#include "social/NoticeBoards.h"
+#include "social/OrgPages.h"
+#include "social/Se_TeamForm.h"
+#include "support/big5_literal.h"
+#include "team_fixture.h"
+
+namespace team_test {
+namespace {
+
+constexpr int32_t kFirstMember = 600001;  // C1 27 09 00; member k is 600000 + k
+
+class OrgPages : public TeamScene {
+ protected:
+  OrgPages() {
+    InstallNoticeBoardMessages(connect);
+    InstallOrganMessages(connect);
+    InstallMailMessages(connect);
+    organ.OrganName = "Org";
+    panel.ShowOrgPage();
+    panel.Show();
+  }
+  // The leader, `deputies` filled deputy slots of four and `members` ordinary members; the
+  // player holds entry `own` (0: the leader).
+  void Organisation(int deputies, int members, int own = 1) {
+    organ.OrgMemberCount = 5 + members;
+    int32_t next = kFirstMember;
+    const auto put = [&](int entry) {
+      TOrgMemberRec& r = organ.OrgMemberList[static_cast<size_t>(entry)];
+      r.PlayerId = entry == own ? kPlayerId : next++;
+      r.Name = entry == own ? "Me" : "M" + std::to_string(entry);
+      r.Presence = 0;
+    };
+    put(1);
+    organ.PostIds[1] = organ.OrgMemberList[1].PlayerId;
+    for (int d = 0; d < deputies; ++d) {
+      put(2 + d);
+      organ.PostIds[static_cast<size_t>(2 + d)] =
+          organ.OrgMemberList[static_cast<size_t>(2 + d)].PlayerId;
+    }
+    for (int m = 0; m < members; ++m) put(6 + m);
+    player.OrganLeaderId = organ.OrgMemberList[1].PlayerId;
+    panel.RebuildMemberList();
+  }
+  TOrgMemberRec& Entry(int k) { return organ.OrgMemberList[static_cast<size_t>(k)]; }
+  std::string Hex(int32_t id) const {
+    return ToHex(TBasicConnect::LongToBin(static_cast<uint32_t>(id)));
+  }
+
+  TSe_TeamForm& panel = h.AddWindow<TSe_TeamForm>();
+  TTH_setauthorityForm& setRights = h.AddWindow<TTH_setauthorityForm>();
+  TTH_MYauthorityForm& myRights = h.AddWindow<TTH_MYauthorityForm>();
+  TOrgNoticeForm& board = h.AddWindow<TOrgNoticeForm>();
+  TSe_SendMailForm& composer = h.AddWindow<TSe_SendMailForm>();
+  TCY_OrganManage organ;
+  ScopedGlobal<TSe_TeamForm*> g1{Se_TeamForm, &panel};
+  ScopedGlobal<TTH_setauthorityForm*> g2{TH_setauthorityForm, &setRights};
+  ScopedGlobal<TTH_MYauthorityForm*> g3{TH_MYauthorityForm, &myRights};
+  ScopedGlobal<TOrgNoticeForm*> g4{OrgNoticeForm, &board};
+  ScopedGlobal<TSe_SendMailForm*> g5{MailComposer, &composer};
+  ScopedGlobal<TCY_OrganManage*> g6{CY_OrganManage, &organ};
+};
+
+TEST_F(OrgPages, MembersAreListedWithoutEmptyDeputySlotsInPagesOfFive) {
+  Organisation(2, 10);
+  EXPECT_EQ(organ.OrgMemberCount, 15);
+  EXPECT_EQ(panel.ShownMemberCount(), 13);
+  EXPECT_EQ(panel.MemberShownCount, 13);
+  EXPECT_EQ(panel.MemberPageCount, 3);
+  EXPECT_EQ(panel.MemberRowRecord(1), 1);
+  EXPECT_EQ(panel.MemberRankText(1), "組織長"_b5);
+  EXPECT_EQ(panel.MemberRankText(2), "副組織長"_b5);
+  EXPECT_EQ(panel.MemberRowRecord(4), 6);
+  EXPECT_EQ(panel.MemberRankText(4), "");
+  panel.PrevMemberPage();
+  EXPECT_EQ(panel.MemberPage, 1);
+  panel.NextMemberPage();
+  panel.NextMemberPage();
+  panel.NextMemberPage();
+  EXPECT_EQ(panel.MemberPage, 3);
+  EXPECT_EQ(panel.MemberRowRecord(3), 15);
+  EXPECT_EQ(panel.MemberRowRecord(4), 0);
+}
+
+TEST_F(OrgPages, HandOverTakesExactlyOneCheckedMemberWhoIsOnline) {
+  Organisation(0, 4);
+  panel.AskAbdicate();
+  EXPECT_EQ(LastNotice(), (TNotice{"請先勾選一個組織成員"_b5, 2000}));
+  panel.ToggleMemberCheck(2);
+  panel.ToggleMemberCheck(3);
+  EXPECT_EQ(panel.CheckedCount, 2);
+  panel.AskAbdicate();
+  EXPECT_EQ(LastNotice(), (TNotice{"只可選擇一位組織成員"_b5, 2000}));
+  panel.ToggleMemberCheck(3);
+  Entry(6).Presence = 3;
+  panel.AskAbdicate();
+  EXPECT_EQ(LastNotice(), (TNotice{"選取的成員不在線上"_b5, 2000}));
+  Entry(6).Presence = 0;
+  panel.AskAbdicate();
+  EXPECT_EQ(panel.CheckedCount, 0);
+  speaker.OkClick();
+  EXPECT_EQ(sent, (std::vector<std::string>{"27 0C " + Hex(kFirstMember)}));
+}
+
+TEST_F(OrgPages, ThreeExpelledSendThreeRequestsAndLeaveNoBoxChecked) {
+  Organisation(0, 4);
+  panel.AskExpelMembers();
+  EXPECT_EQ(LastNotice(), (TNotice{"請先勾選組織成員"_b5, 2000}));
+  for (int row : {2, 3, 4}) panel.ToggleMemberCheck(row);
+  panel.AskExpelMembers();
+  speaker.OkClick();
+  EXPECT_EQ(sent, (std::vector<std::string>{"27 07 " + Hex(kFirstMember),
+                                            "27 07 " + Hex(kFirstMember + 1),
+                                            "27 07 " + Hex(kFirstMember + 2)}));
+  EXPECT_EQ(panel.CheckedCount, 0);
+  for (int row = 1; row <= 5; ++row) EXPECT_FALSE(panel.RowChecked[static_cast<size_t>(row)]);
+}
+
+TEST_F(OrgPages, OwnRowHasNoBoxAndTheSetWindowHoldsTheBoxes) {
+  Organisation(0, 2);
+  panel.ToggleMemberCheck(1);
+  EXPECT_EQ(panel.CheckedCount, 0);
+  setRights.Show();
+  panel.ToggleMemberCheck(2);
+  EXPECT_EQ(LastNotice(), (TNotice{"權限開放設定中"_b5, 1200}));
+  EXPECT_EQ(panel.CheckedCount, 0);
+}
+
+TEST_F(OrgPages, SetRightsRefusals) {
+  Organisation(1, 2, 2);
+  panel.ToggleMemberCheck(1);
+  panel.SetAuthorityClick();
+  EXPECT_EQ(LastNotice(), (TNotice{"不得修改組織長權限"_b5, 2000}));
+  panel.ToggleMemberCheck(1);
+  Entry(6).Rights[0] = 1;
+  panel.ToggleMemberCheck(3);
+  panel.SetAuthorityClick();
+  EXPECT_EQ(LastNotice(), (TNotice{"你的權限還不足以修改"_b5 + "M6" + "的權限"_b5, 2000}));
+  EXPECT_FALSE(setRights.Visible);
+}
+
+TEST_F(OrgPages, ButtonsFollowThePost) {
+  struct Case {
+    int own;
+    bool expel, leave, abdicate;
+  };
+  for (const Case c :
+       {Case{1, true, false, true}, Case{2, true, true, false}, Case{6, false, true, false}}) {
+    Organisation(1, 2, c.own);
+    panel.ApplyMemberButtonRules();
+    EXPECT_EQ(panel.OrgButtonShown("Btn_fireMember_1"), c.expel) << c.own;
+    EXPECT_EQ(panel.OrgButtonShown("btn_exitgroup_1"), c.leave) << c.own;
+    EXPECT_EQ(panel.OrgButtonShown("Btn_Abdicate"), c.abdicate) << c.own;
+    EXPECT_FALSE(panel.OrgButtonShown("Btn_InviteJoin_1")) << c.own;
+  }
+  Entry(6).Rights[1] = 1;
+  panel.ApplyMemberButtonRules();
+  EXPECT_TRUE(panel.OrgButtonShown("Btn_InviteJoin_1"));
+}
+
+TEST_F(OrgPages, ThreeTickedOpenAnEmptyWindowAndSendTheSameRights) {
+  Organisation(0, 4);
+  Entry(1).Rights = {1, 1, 1, 1, 1};
+  for (int row : {2, 3, 4}) panel.ToggleMemberCheck(row);
+  panel.SetAuthorityClick();
+  ASSERT_TRUE(setRights.Visible);
+  EXPECT_EQ(setRights.TargetIndex, -3);
+  h.Frame();
+  EXPECT_FALSE(setRights.OfficerBoxShown());
+  setRights.OkClick();
+  const std::string rights = " 05 01 00 02 00 03 00 04 00 05 00";
+  EXPECT_EQ(sent, (std::vector<std::string>{"27 10 " + Hex(kFirstMember) + rights,
+                                            "27 10 " + Hex(kFirstMember + 1) + rights,
+                                            "27 10 " + Hex(kFirstMember + 2) + rights}));
+  EXPECT_EQ(panel.CheckedCount, 0);
+  EXPECT_FALSE(setRights.Visible);
+}
+
+TEST_F(OrgPages, OfficerBoxAppointsAndDismisses) {
+  // A deputy in entry 3, unticked: its rights, then its dismissal.
+  Organisation(2, 4);
+  Entry(1).Rights = {1, 1, 0, 0, 1};
+  panel.ToggleMemberCheck(3);
+  panel.SetAuthorityClick();
+  EXPECT_EQ(setRights.OfficerChecked, 1);
+  setRights.OfficerClick();
+  setRights.OkClick();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1], "27 0B C2 27 09 00");
+  // A member in entry 7 made an officer by the leader.
+  sent.clear();
+  panel.NextMemberPage();
+  panel.PrevMemberPage();
+  panel.ToggleMemberCheck(5);
+  ASSERT_EQ(panel.MemberRowRecord(5), 7);
+  panel.SetAuthorityClick();
+  setRights.OfficerClick();
+  setRights.OkClick();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].substr(0, 17), "27 10 " + Hex(Entry(7).PlayerId));
+  EXPECT_EQ(sent[1], "27 0E " + Hex(Entry(7).PlayerId) + " 01");
+}
+
+TEST_F(OrgPages, OwnRightsShowMarksTwoAndFiveOnly) {
+  Organisation(0, 2);
+  Entry(1).Rights = {1, 1, 1, 1, 1};
+  panel.MyAuthorityClick();
+  ASSERT_TRUE(myRights.Visible);
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(myRights.MarkShown(r), r == 2 || r == 5) << r;
+  EXPECT_FALSE(myRights.OfficerMarkShown());
+  panel.MyAuthorityClick();
+  EXPECT_FALSE(myRights.Visible);
+}
+
+TEST_F(OrgPages, GroupMailNeedsACheckAndClearsTheBoxesWhenSent) {
+  Organisation(0, 3);
+  panel.GroupMailClick();
+  EXPECT_EQ(LastNotice(), (TNotice{"請先勾選組織成員"_b5, 2000}));
+  panel.ToggleMemberCheck(2);
+  panel.GroupMailClick();
+  EXPECT_TRUE(composer.Visible);
+  EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToCheckedMembers);
+  composer.InGame = [] { return true; };
+  composer.PlaySound = [](const std::string&) {};
+  composer.SetText("hi");
+  composer.SendClick();
+  EXPECT_EQ(panel.CheckedCount, 0);
+  EXPECT_FALSE(panel.RowChecked[2]);
+}
+
+TEST_F(OrgPages, NoticePageAsksTheFirstPage) {
+  panel.ShowOrgNoticePage();
+  EXPECT_EQ(panel.OrgSubPage, 4);
+  EXPECT_EQ(sent, (std::vector<std::string>{"52 08 01 02"}));
+}
+
+TEST_F(OrgPages, MemberStatesReachTheRows) {
+  Organisation(0, 2);
+  Receive("27 3D " + Hex(kFirstMember) + " 01 " + Hex(kFirstMember + 1) + " 02");
+  EXPECT_EQ(Entry(6).Presence, 1);
+  EXPECT_EQ(Entry(7).Presence, 2);
+}
+
+TEST_F(OrgPages, UploadNeedsRightFiveAndSendsTheWholeEmblem) {
+  Organisation(0, 2);
+  panel.Emblem.SetCell(0, 0, 3);
+  panel.Emblem.SetCell(0, 1, 10);
+  panel.UploadEmblemClick();
+  EXPECT_EQ(LastNotice(), (TNotice{"你沒有足夠的權限更改組織徽"_b5, 3000}));
+  EXPECT_TRUE(sent.empty());
+  Entry(1).Rights[4] = 1;
+  panel.UploadEmblemClick();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 9), "27 12 3A ");
+  EXPECT_EQ(sent[0].size(), 3u * (2 + kEnsignBytes) - 1);
+  EXPECT_EQ(sent[0].substr(9, 3), "FF ");
+  EXPECT_EQ(LastNotice(), (TNotice{"組織徽上傳"_b5, 3000}));
+}
+
+TEST_F(OrgPages, TheRightSampleArrowNeedsTwoSamplesPastTheFifthBox) {
+  for (const size_t count : {size_t{6}, size_t{7}}) {
+    panel.Emblem.Templates.assign(count, TEnsignEditor::TGrid{});
+    panel.Emblem.TemplateFirst = 0;
+    panel.SampleArrow(1);
+    panel.SampleArrow(1);
+    EXPECT_EQ(panel.Emblem.TemplateFirst, count == 6 ? 0u : 1u) << count;
+  }
+  panel.SampleArrow(-1);
+  panel.SampleArrow(-1);
+  EXPECT_EQ(panel.Emblem.TemplateFirst, 0u);
+}
+
+TEST_F(OrgPages, CastleTeleportRefusals) {
+  player.InFight = 1;
+  panel.CastleTeleportClick();
+  EXPECT_EQ(LastNotice(), (TNotice{"戰鬥中無法使用"_b5, 1500}));
+  EXPECT_FALSE(panel.Visible);
+  player.InFight = 0;
+  panel.Show();
+  player.TeamLeaderId = kAnn;
+  panel.CastleTeleportClick();
+  EXPECT_EQ(LastNotice(), (TNotice{"組隊中，無法傳送"_b5, 2000}));
+  EXPECT_TRUE(panel.Visible);
+}
+
+}  // namespace
+}  // namespace team_test
