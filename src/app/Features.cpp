@@ -115,6 +115,7 @@
 #include "trade/HL_Shop.h"
 #include "trade/HL_ShoppingManager.h"
 #include "trade/MoneyServices.h"
+#include "trade/PaidServicesInstall.h"
 #include "trade/PetUtensilStalls.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
@@ -455,6 +456,7 @@ void InstallFeatures() {
   InstallBoards();
   InstallMoneyServices();
   InstallItemMall();
+  InstallPaidServices();
   InstallHousing();
   InstallServices();
   InstallMiniGames();
@@ -489,6 +491,7 @@ void SetUpForm(TForm1& form) {
   SetUpTrade(form);
   SetUpMoneyServices(form);
   SetUpItemMall(form);
+  SetUpPaidServices(form);
   SetUpPetUtensilStalls(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);

@@ -112,7 +112,9 @@ void TGiftCardCache::Confirm(int entry) {
     confirmed_[static_cast<size_t>(entry)] = 1;
 }
 
-void TGiftCardCache::ClearConfirmed() { std::fill(confirmed_.begin(), confirmed_.end(), 0); }
+void TGiftCardCache::ClearConfirmed() {
+  std::fill(confirmed_.begin(), confirmed_.end(), 0);
+}
 
 std::vector<uint16_t> TGiftCardCache::OnVersionList(const std::vector<TVersion>& versions) {
   std::vector<uint8_t> named(lists_.size(), 0);

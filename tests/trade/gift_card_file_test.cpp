@@ -93,8 +93,8 @@ TEST(GiftCardFileTest, LoadAndSaveThroughTheProgramFolder) {
 // reuses the first freed entry.
 TEST(GiftCardFileTest, VersionListThenFullLists) {
   TempFolder folder(true);
-  folder.Write("Data/Gec.Dat", datwriters::MakeGecFile({{kCard, 1, {{30001, 3}}},
-                                                        {kOtherCard, 2, {{30002, 1}}}}));
+  folder.Write("Data/Gec.Dat",
+               datwriters::MakeGecFile({{kCard, 1, {{30001, 3}}}, {kOtherCard, 2, {{30002, 1}}}}));
   TGiftCardCache cache;
   cache.LoadGecFile();
   const std::vector<uint16_t> fetch = cache.OnVersionList({{kThirdCard, 1}, {kOtherCard, 2}});
