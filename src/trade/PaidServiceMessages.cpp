@@ -22,27 +22,27 @@
 
 namespace {
 
-constexpr uint8_t kRefillMajor = 21;
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kCafeMajor = 55;
-constexpr uint8_t kMobileBuyMajor = 87;
-constexpr uint8_t kMobileMajor = 88;
-constexpr uint8_t kGiftFetchMajor = 90;
-constexpr uint8_t kPageMajor = 104;
-constexpr uint8_t kCodeMajor = 191;
-constexpr uint8_t kLoginMajor = 1;
-constexpr uint8_t kAdventureTableSub = 14;
+constexpr uint8_t kPaidRefillMajor = 21;
+constexpr uint8_t kPaidItemMajor = 23;
+constexpr uint8_t kPaidCafeMajor = 55;
+constexpr uint8_t kPaidMobileBuyMajor = 87;
+constexpr uint8_t kPaidMobileMajor = 88;
+constexpr uint8_t kPaidGiftFetchMajor = 90;
+constexpr uint8_t kPaidPageMajor = 104;
+constexpr uint8_t kPaidCodeMajor = 191;
+constexpr uint8_t kPaidLoginMajor = 1;
+constexpr uint8_t kPaidAdventureTableSub = 14;
 
 // The bytes after the cursor.
-size_t Left(const TMessageView& m) {
+size_t PaidLeft(const TMessageView& m) {
   return m.size() + 1 >= m.cursor() ? m.size() + 1 - m.cursor() : 0;
 }
 
-struct TNoFields {
+struct TPaidNoFields {
   void Read(TMessageView&) {}
 };
 
-struct TOneByte {
+struct TPaidOneByte {
   uint8_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
@@ -131,7 +131,7 @@ struct TGiftCardMessage {
     switch (Kind) {
       case 1: {
         const uint16_t count = m.ReadWord();
-        if (Left(m) < count * 3u) return MarkCut(m);
+        if (PaidLeft(m) < count * 3u) return MarkCut(m);
         for (size_t i = 0; i < count; ++i) {
           TGiftCardCache::TVersion v;
           v.CardId = m.ReadWord();
@@ -147,7 +147,7 @@ struct TGiftCardMessage {
           list.CardId = m.ReadWord();
           list.Version = m.ReadByte();
           const uint8_t n = m.ReadByte();
-          if (Left(m) < n * 3u) return MarkCut(m);
+          if (PaidLeft(m) < n * 3u) return MarkCut(m);
           for (size_t e = 0; e < n; ++e) {
             TGiftItemEntry entry;
             entry.ItemId = m.ReadWord();
@@ -179,7 +179,7 @@ struct TAdventureTable {
   std::vector<int32_t> Table;
   void Read(TMessageView& m) {
     const int32_t count = m.ReadLong();
-    if (count < 0 || Left(m) / 4 < static_cast<size_t>(count)) {
+    if (count < 0 || PaidLeft(m) / 4 < static_cast<size_t>(count)) {
       m.ReadBytes(m.size() + 1);
       return;
     }
@@ -188,41 +188,41 @@ struct TAdventureTable {
   }
 };
 
-TPaidServices* Paid() {
+TPaidServices* PaidState() {
   return PaidServices;
 }
 
-void Notice(const std::string& text, int64_t ms) {
+void PaidNotice(const std::string& text, int64_t ms) {
   SystemNotice(text, ms);
 }
 
-void ShowTopUpResult(uint8_t code) {
+void PaidTopUpResult(uint8_t code) {
   const std::string texts[] = {"儲值成功"_b5, "儲值失敗"_b5, "卡片帳號錯誤"_b5,
                                "密碼錯誤"_b5, "卡已用過"_b5, "已儲過開卡點數"_b5};
   if (code < 1 || code > 6) return;
-  Notice(texts[code - 1], 2000);
+  PaidNotice(texts[code - 1], 2000);
 }
 
-void ShowCodeResult(uint8_t kind) {
+void PaidCodeResult(uint8_t kind) {
   switch (kind) {
     case 1:
-      return Notice("無效的序號，請檢查輸入的序號是否正確"_b5, 2000);
+      return PaidNotice("無效的序號，請檢查輸入的序號是否正確"_b5, 2000);
     case 2:
-      return Notice("已領取過該序號獎勵"_b5, 2000);
+      return PaidNotice("已領取過該序號獎勵"_b5, 2000);
     case 3:
-      return Notice("物品欄空間不足，請先確認物品欄空間再進行兌換"_b5, 2000);
+      return PaidNotice("物品欄空間不足，請先確認物品欄空間再進行兌換"_b5, 2000);
     case 4:
-      return Notice("該序號已被使用"_b5, 2000);
+      return PaidNotice("該序號已被使用"_b5, 2000);
     case 9:
-      if (Paid()) Paid()->ExchangeCode.clear();
+      if (PaidState()) PaidState()->ExchangeCode.clear();
       return;
     default:
       return;
   }
 }
 
-void RevGiftCard(const TMessageContext&, const TGiftCardMessage& f) {
-  TPaidServices* paid = Paid();
+void PaidRevGiftCard(const TMessageContext&, const TGiftCardMessage& f) {
+  TPaidServices* paid = PaidState();
   if (paid == nullptr) return;
   switch (f.Kind) {
     case 1:
@@ -252,114 +252,115 @@ void RevGiftCard(const TMessageContext&, const TGiftCardMessage& f) {
 void InstallPaidServiceMessages(TFConnect& connect) {
   // ---- requests
   for (const uint8_t mode : {uint8_t{1}, uint8_t{2}}) {
-    connect.RegisterBuilder(kRefillMajor, mode, [](TMessageWriter& m, uint8_t, int32_t) {
-      if (Paid() == nullptr) return false;
-      m.String(Paid()->RefillAccount).String(Paid()->RefillPassword);
+    connect.RegisterBuilder(kPaidRefillMajor, mode, [](TMessageWriter& m, uint8_t, int32_t) {
+      if (PaidState() == nullptr) return false;
+      m.String(PaidState()->RefillAccount).String(PaidState()->RefillPassword);
       return true;
     });
   }
   connect.RegisterBuilder(kAccountMajor35, 3, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (Paid() == nullptr) return false;
-    m.String(Paid()->CardNumber).String(Paid()->CardPassword).Byte(Paid()->Gift);
+    if (PaidState() == nullptr) return false;
+    m.String(PaidState()->CardNumber).String(PaidState()->CardPassword).Byte(PaidState()->Gift);
     return true;
   });
   for (const uint8_t sub : {uint8_t{9}, uint8_t{10}})
     connect.RegisterBuilder(kAccountMajor35, sub,
                             [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterBuilder(kCafeMajor, 1, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (Paid() == nullptr) return false;
-    m.Bytes(Paid()->CafeNumber);
+  connect.RegisterBuilder(kPaidCafeMajor, 1, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (PaidState() == nullptr) return false;
+    m.Bytes(PaidState()->CafeNumber);
     return true;
   });
-  connect.RegisterBuilder(kCodeMajor, 4, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (Paid() == nullptr || Paid()->ExchangeCode.empty()) return false;
-    m.Bytes(Paid()->ExchangeCode);
+  connect.RegisterBuilder(kPaidCodeMajor, 4, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (PaidState() == nullptr || PaidState()->ExchangeCode.empty()) return false;
+    m.Bytes(PaidState()->ExchangeCode);
     return true;
   });
   for (const uint8_t sub : {uint8_t{183}, uint8_t{184}, uint8_t{185}})
-    connect.RegisterBuilder(kItemMajor, sub,
+    connect.RegisterBuilder(kPaidItemMajor, sub,
                             [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterBuilder(kItemMajor, 133, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (Paid() == nullptr || Paid()->CardRequest.empty()) return false;
-    m.Bytes(Paid()->CardRequest);
-    Paid()->CardRequest.clear();
+  connect.RegisterBuilder(kPaidItemMajor, 133, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (PaidState() == nullptr || PaidState()->CardRequest.empty()) return false;
+    m.Bytes(PaidState()->CardRequest);
+    PaidState()->CardRequest.clear();
     return true;
   });
-  connect.RegisterBuilder(kGiftFetchMajor, 1, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (Paid() == nullptr || Paid()->FetchRequest.empty()) return false;
-    m.Bytes(Paid()->FetchRequest);
-    Paid()->FetchRequest.clear();
+  connect.RegisterBuilder(kPaidGiftFetchMajor, 1, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (PaidState() == nullptr || PaidState()->FetchRequest.empty()) return false;
+    m.Bytes(PaidState()->FetchRequest);
+    PaidState()->FetchRequest.clear();
     return true;
   });
-  connect.RegisterBuilder(kMobileBuyMajor, 2, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (Paid() == nullptr) return false;
-    const TMobileGoods& g = Paid()->Purchase;
-    m.Word(g.GoodsId).Byte(g.Count).Long(g.Price).String(Paid()->PurchaseCode);
+  connect.RegisterBuilder(kPaidMobileBuyMajor, 2, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (PaidState() == nullptr) return false;
+    const TMobileGoods& g = PaidState()->Purchase;
+    m.Word(g.GoodsId).Byte(g.Count).Long(g.Price).String(PaidState()->PurchaseCode);
     return true;
   });
 
   // ---- point-refill account
   for (const uint8_t mode : {uint8_t{1}, uint8_t{2}}) {
-    connect.RegisterHandler(kRefillMajor, mode,
-                            Decoded<TNoFields>([mode](const TMessageContext&, const TNoFields&) {
-                              if (Paid()) Paid()->OpenRefill(mode);
-                            }));
+    connect.RegisterHandler(
+        kPaidRefillMajor, mode,
+        Decoded<TPaidNoFields>([mode](const TMessageContext&, const TPaidNoFields&) {
+          if (PaidState()) PaidState()->OpenRefill(mode);
+        }));
   }
-  connect.RegisterHandler(kRefillMajor, 3,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            Notice("帳號或密碼錯誤"_b5, 1500);
+  connect.RegisterHandler(kPaidRefillMajor, 3,
+                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
+                            PaidNotice("帳號或密碼錯誤"_b5, 1500);
                           }));
 
   // ---- account major: top-up, code, badges
   connect.RegisterHandler(kAccountMajor35, 3,
-                          Decoded<TOneByte>([](const TMessageContext&, const TOneByte& f) {
-                            ShowTopUpResult(f.Value);
+                          Decoded<TPaidOneByte>([](const TMessageContext&, const TPaidOneByte& f) {
+                            PaidTopUpResult(f.Value);
                           }));
   connect.RegisterHandler(kAccountMajor35, 6,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (Paid()) Paid()->ForceTopUp();
+                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
+                            if (PaidState()) PaidState()->ForceTopUp();
                           }));
   connect.RegisterHandler(kAccountMajor35, 11,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (Paid()) Paid()->ReleaseTopUp();
+                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
+                            if (PaidState()) PaidState()->ReleaseTopUp();
                           }));
   connect.RegisterHandler(kAccountMajor35, 14,
-                          Decoded<TOneByte>([](const TMessageContext&, const TOneByte& f) {
-                            ShowCodeResult(f.Value);
+                          Decoded<TPaidOneByte>([](const TMessageContext&, const TPaidOneByte& f) {
+                            PaidCodeResult(f.Value);
                           }));
   connect.RegisterHandler(kAccountMajor35, 20,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            Notice("冒險者徽章不足，無法領取額外加碼獎勵"_b5, 2000);
+                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
+                            PaidNotice("冒險者徽章不足，無法領取額外加碼獎勵"_b5, 2000);
                           }));
 
   // ---- internet-cafe number
-  connect.RegisterHandler(kCafeMajor, 1,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (Paid()) Paid()->ShowCafe();
+  connect.RegisterHandler(kPaidCafeMajor, 1,
+                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
+                            if (PaidState()) PaidState()->ShowCafe();
                           }));
-  connect.RegisterHandler(kCafeMajor, 2,
-                          Decoded<TOneByte>([](const TMessageContext&, const TOneByte& f) {
+  connect.RegisterHandler(kPaidCafeMajor, 2,
+                          Decoded<TPaidOneByte>([](const TMessageContext&, const TPaidOneByte& f) {
                             if (f.Value == 1) {
-                              Notice("輸入成功"_b5, 2000);
-                              if (Paid()) Paid()->CafeShown = false;
+                              PaidNotice("輸入成功"_b5, 2000);
+                              if (PaidState()) PaidState()->CafeShown = false;
                             } else if (f.Value == 2) {
-                              Notice("輸入失敗"_b5, 2000);
-                              if (Paid()) Paid()->ShowCafe();
+                              PaidNotice("輸入失敗"_b5, 2000);
+                              if (PaidState()) PaidState()->ShowCafe();
                             }
                           }));
 
   // ---- top-up page
-  connect.RegisterHandler(kPageMajor, 2,
+  connect.RegisterHandler(kPaidPageMajor, 2,
                           Decoded<TTopUpPage>([](const TMessageContext&, const TTopUpPage& f) {
                             TPaidServices::OpenWebTopUp(f.Uid, f.GameType, f.GameServer, f.Hash);
                           }));
 
   // ---- gift cards
-  connect.RegisterHandler(kItemMajor, 108, Decoded<TGiftCardMessage>(RevGiftCard));
+  connect.RegisterHandler(kPaidItemMajor, 108, Decoded<TGiftCardMessage>(PaidRevGiftCard));
 
   // ---- adventure table
   connect.RegisterHandler(
-      kLoginMajor, kAdventureTableSub,
+      kPaidLoginMajor, kPaidAdventureTableSub,
       Decoded<TAdventureTable>([](const TMessageContext&, const TAdventureTable& f) {
         if (g_HumManage) g_HumManage->AdventureTable = f.Table;
       }));
@@ -367,73 +368,74 @@ void InstallPaidServiceMessages(TFConnect& connect) {
   // ---- mobile shop
   const auto list = [](bool update) {
     return Decoded<TMobileList>([update](const TMessageContext&, const TMobileList& f) {
-      TPaidServices* paid = Paid();
+      TPaidServices* paid = PaidState();
       if (paid == nullptr) return;
       paid->SetMobileGoods(f.Goods);
       if (!update) return;
       paid->MobileShown = false;
       paid->MobileSubShown = false;
-      Notice("拾珍閣商品清單更新"_b5, 2000);
+      PaidNotice("拾珍閣商品清單更新"_b5, 2000);
     });
   };
-  connect.RegisterHandler(kMobileMajor, 1, list(false));
-  connect.RegisterHandler(kMobileMajor, 2, list(true));
-  connect.RegisterHandler(kMobileMajor, 3,
+  connect.RegisterHandler(kPaidMobileMajor, 1, list(false));
+  connect.RegisterHandler(kPaidMobileMajor, 2, list(true));
+  connect.RegisterHandler(kPaidMobileMajor, 3,
                           Decoded<TMobileOpen>([](const TMessageContext&, const TMobileOpen& f) {
-                            TPaidServices* paid = Paid();
-                            if (f.Kind == 0) return Notice("目前無酷幣，功能無法開啟"_b5, 2000);
+                            TPaidServices* paid = PaidState();
+                            if (f.Kind == 0) return PaidNotice("目前無酷幣，功能無法開啟"_b5, 2000);
                             if (f.Kind != 1 || paid == nullptr) return;
                             paid->Currency = f.Currency;
                             paid->EventCurrency = f.EventCurrency;
                             if (!paid->MobileShown) paid->ShowMobile();
                           }));
   connect.RegisterHandler(
-      kMobileMajor, 4, Decoded<TMobileResult>([](const TMessageContext&, const TMobileResult& f) {
-        TPaidServices* paid = Paid();
+      kPaidMobileMajor, 4,
+      Decoded<TMobileResult>([](const TMessageContext&, const TMobileResult& f) {
+        TPaidServices* paid = PaidState();
         if (paid == nullptr) return;
         paid->Currency = f.Currency;
         paid->EventCurrency = f.EventCurrency;
-        if (f.Result == 0) return Notice("酷幣不足，無法購買"_b5, 3000);
+        if (f.Result == 0) return PaidNotice("酷幣不足，無法購買"_b5, 3000);
         if (f.Result != 1) return;
         paid->CodeTries = 0;
-        Notice("兌換成功"_b5, 3000);
+        PaidNotice("兌換成功"_b5, 3000);
       }));
   connect.RegisterHandler(
-      kMobileMajor, 5, Decoded<TMobileCoins>([](const TMessageContext&, const TMobileCoins& f) {
-        TPaidServices* paid = Paid();
+      kPaidMobileMajor, 5, Decoded<TMobileCoins>([](const TMessageContext&, const TMobileCoins& f) {
+        TPaidServices* paid = PaidState();
         if (paid == nullptr) return;
         paid->EventCurrency = static_cast<int32_t>(static_cast<uint32_t>(paid->EventCurrency) +
                                                    static_cast<uint32_t>(f.Amount));
-        Notice("獲得活動酷幣"_b5 + std::to_string(f.Amount), 3000);
+        PaidNotice("獲得活動酷幣"_b5 + std::to_string(f.Amount), 3000);
         PlaySoundFile("sound\\wav0152.wav");
       }));
-  connect.RegisterHandler(kMobileMajor, 6,
+  connect.RegisterHandler(kPaidMobileMajor, 6,
                           Decoded<TMobileCode>([](const TMessageContext&, const TMobileCode& f) {
-                            TPaidServices* paid = Paid();
+                            TPaidServices* paid = PaidState();
                             if (paid == nullptr) return;
                             if (paid->CodeTries >= 2) {
                               paid->CodeTries = 0;
-                              return Notice("驗證碼錯誤三次取消交易"_b5, 3000);
+                              return PaidNotice("驗證碼錯誤三次取消交易"_b5, 3000);
                             }
                             paid->Purchase = f.Goods;
                             ++paid->CodeTries;
                             paid->MobileShown = false;
                             paid->ShowMobileSub();
-                            Notice("驗證碼錯誤!請至拾珍閣手機WAP網頁進行確認"_b5, 3000);
+                            PaidNotice("驗證碼錯誤!請至拾珍閣手機WAP網頁進行確認"_b5, 3000);
                           }));
-  connect.RegisterHandler(kMobileMajor, 7,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (Paid()) {
-                              Paid()->MobileShown = false;
-                              Paid()->MobilePage = 0;
+  connect.RegisterHandler(kPaidMobileMajor, 7,
+                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
+                            if (PaidState()) {
+                              PaidState()->MobileShown = false;
+                              PaidState()->MobilePage = 0;
                             }
                           }));
-  connect.RegisterHandler(kMobileMajor, 8,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            Notice("身上物品空間已滿，請預留物品空間以利補發"_b5, 2000);
+  connect.RegisterHandler(kPaidMobileMajor, 8,
+                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
+                            PaidNotice("身上物品空間已滿，請預留物品空間以利補發"_b5, 2000);
                           }));
-  connect.RegisterHandler(kMobileMajor, 9,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            Notice("無法獲得酷幣，詳見拾珍閣手機WAP網頁"_b5, 2000);
+  connect.RegisterHandler(kPaidMobileMajor, 9,
+                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
+                            PaidNotice("無法獲得酷幣，詳見拾珍閣手機WAP網頁"_b5, 2000);
                           }));
 }

@@ -25,25 +25,25 @@ TPaidServices* PaidServices = nullptr;
 
 namespace {
 
-constexpr int64_t kTopUpNoticeMs = 2000;
-constexpr int64_t kNotClosableMs = 3000;
-constexpr int64_t kRefillNoticeMs = 1500;
-constexpr int64_t kCodeNoticeMs = 1200;
-constexpr int64_t kCardNoticeMs = 2000;
-constexpr int32_t kBarWidth = 213;
+constexpr int64_t kPaidTopUpNoticeMs = 2000;
+constexpr int64_t kPaidNotClosableMs = 3000;
+constexpr int64_t kPaidRefillNoticeMs = 1500;
+constexpr int64_t kPaidCodeNoticeMs = 1200;
+constexpr int64_t kPaidCardNoticeMs = 2000;
+constexpr int32_t kPaidBarWidth = 213;
 
-void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
+void PaidSend(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect) FConnect->SedMessage(major, sub, variant);
 }
 
 // The clipboard is emptied only when it holds text: a picture the player copied elsewhere is
 // no secret of the top-up.
-void ClearClipboardText() {
+void PaidClearClipboard() {
   platform::Clipboard& clipboard = platform::GetClipboard();
   if (!clipboard.GetText().empty()) clipboard.Clear();
 }
 
-std::string PercentEncoded(std::string_view text) {
+std::string PaidPercentEncoded(std::string_view text) {
   std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -59,11 +59,11 @@ std::string PercentEncoded(std::string_view text) {
   return out;
 }
 
-std::string ItemNameOf(uint16_t itemId) {
+std::string PaidItemName(uint16_t itemId) {
   return FItem ? FItem->GetName(itemId) : std::string();
 }
 
-bool InFight() {
+bool PaidInFight() {
   return IsFighting(g_Player);
 }
 
@@ -102,10 +102,10 @@ TAdventureProgress AdventureProgressOf(uint8_t level, int32_t used,
   p.Progress = static_cast<int32_t>(progress);
   p.Goal = static_cast<int32_t>(goal);
   if (atLast) {
-    p.BarWidth = kBarWidth;
+    p.BarWidth = kPaidBarWidth;
   } else if (progress > 0 && goal > 0) {
     p.BarWidth = static_cast<int32_t>(
-        std::min<int64_t>((progress * kBarWidth + goal - 1) / goal, kBarWidth));
+        std::min<int64_t>((progress * kPaidBarWidth + goal - 1) / goal, kPaidBarWidth));
   }
   return p;
 }
@@ -129,27 +129,27 @@ void TPaidServices::ForceTopUp() {
 
 void TPaidServices::SendCard() {
   if (CardNumber.empty() && CardPassword.empty()) return;
-  if (CardNumber.empty()) return SystemNotice("卡號未輸入"_b5, kTopUpNoticeMs);
-  if (CardPassword.empty()) return SystemNotice("密碼未輸入"_b5, kTopUpNoticeMs);
-  Send(kAccountMajor35, 3);
+  if (CardNumber.empty()) return SystemNotice("卡號未輸入"_b5, kPaidTopUpNoticeMs);
+  if (CardPassword.empty()) return SystemNotice("密碼未輸入"_b5, kPaidTopUpNoticeMs);
+  PaidSend(kAccountMajor35, 3);
   Closable = true;
   WipeSecret(CardNumber);
   WipeSecret(CardPassword);
   Gift = 0;
-  ClearClipboardText();
+  PaidClearClipboard();
   HideTopUp();
 }
 
 void TPaidServices::CancelTopUp() {
   WipeSecret(CardNumber);
   WipeSecret(CardPassword);
-  ClearClipboardText();
+  PaidClearClipboard();
   HideTopUp();
 }
 
 void TPaidServices::HideTopUp() {
   if (!TopUpShown) return;
-  if (!Closable) return SystemNotice("您目前點數不足或月費制到期"_b5, kNotClosableMs);
+  if (!Closable) return SystemNotice("您目前點數不足或月費制到期"_b5, kPaidNotClosableMs);
   Gift = 0;
   TopUpShown = false;
 }
@@ -159,23 +159,23 @@ void TPaidServices::ReleaseTopUp() {
   Closable = true;
   WipeSecret(CardNumber);
   WipeSecret(CardPassword);
-  ClearClipboardText();
+  PaidClearClipboard();
   HideTopUp();
 }
 
 void TPaidServices::ResetTopUp() {
   WipeSecret(CardNumber);
   WipeSecret(CardPassword);
-  ClearClipboardText();
+  PaidClearClipboard();
   Gift = 0;
 }
 
 std::string TPaidServices::TopUpPageAddress(int32_t uid, int32_t gameType, int32_t gameServer,
                                             std::string_view hash) {
-  const std::string query = "/?GameType=" + PercentEncoded(std::to_string(gameType)) +
-                            "&GameServer=" + PercentEncoded(std::to_string(gameServer)) +
-                            "&Uid=" + PercentEncoded(std::to_string(uid)) +
-                            "&Hash=" + PercentEncoded(hash);
+  const std::string query = "/?GameType=" + PaidPercentEncoded(std::to_string(gameType)) +
+                            "&GameServer=" + PaidPercentEncoded(std::to_string(gameServer)) +
+                            "&Uid=" + PaidPercentEncoded(std::to_string(uid)) +
+                            "&Hash=" + PaidPercentEncoded(hash);
   return WebSiteAddress(TWebSite::kTopUp, query);
 }
 
@@ -194,7 +194,7 @@ void TPaidServices::ShowCafe() {
 }
 
 void TPaidServices::SendCafe() {
-  Send(55, 1);
+  PaidSend(55, 1);
   CafeNumber.clear();
   CafeShown = false;
 }
@@ -218,7 +218,7 @@ void TPaidServices::OpenRefill(uint8_t mode) {
 
 namespace {
 
-bool AccountNameOk(std::string_view name) {
+bool PaidAccountNameOk(std::string_view name) {
   return FCtrl != nullptr && FCtrl->CheckAccountName(name);
 }
 
@@ -226,15 +226,15 @@ bool AccountNameOk(std::string_view name) {
 
 void TPaidServices::SubmitRefill() {
   if (RefillMode != 1 && RefillMode != 2) return;
-  if (!AccountNameOk(RefillAccount)) {
-    SystemNotice("帳號輸入不正確"_b5, kRefillNoticeMs);
+  if (!PaidAccountNameOk(RefillAccount)) {
+    SystemNotice("帳號輸入不正確"_b5, kPaidRefillNoticeMs);
     return WipeSecret(RefillAccount);
   }
   if (RefillPassword.empty()) {
-    SystemNotice("未輸入密碼"_b5, kRefillNoticeMs);
+    SystemNotice("未輸入密碼"_b5, kPaidRefillNoticeMs);
     return WipeSecret(RefillAccount);
   }
-  Send(21, RefillMode);
+  PaidSend(21, RefillMode);
   WipeSecret(RefillAccount);
   WipeSecret(RefillPassword);
   RefillShown = false;
@@ -242,8 +242,8 @@ void TPaidServices::SubmitRefill() {
 
 void TPaidServices::NextRefillField() {
   if (RefillMode != 1 && RefillMode != 2) return;
-  if (RefillStep == 1 && !AccountNameOk(RefillAccount)) {
-    SystemNotice("帳號輸入不正確"_b5, kRefillNoticeMs);
+  if (RefillStep == 1 && !PaidAccountNameOk(RefillAccount)) {
+    SystemNotice("帳號輸入不正確"_b5, kPaidRefillNoticeMs);
     return WipeSecret(RefillAccount);
   }
   if (RefillStep == 2) {
@@ -255,7 +255,7 @@ void TPaidServices::NextRefillField() {
     else if (RefillPassword.size() > 10)
       refusal = "密碼長度超過十個字"_b5;
     if (!refusal.empty()) {
-      SystemNotice(refusal, kRefillNoticeMs);
+      SystemNotice(refusal, kPaidRefillNoticeMs);
       return WipeSecret(RefillPassword);
     }
   }
@@ -267,22 +267,23 @@ void TPaidServices::NextRefillField() {
 // Exchange code and adventure rewards
 
 void TPaidServices::Redeem() {
-  if (ExchangeCode.empty()) return SystemNotice("請輸入兌換序號"_b5, kCodeNoticeMs);
-  Send(191, 4);
+  if (ExchangeCode.empty()) return SystemNotice("請輸入兌換序號"_b5, kPaidCodeNoticeMs);
+  PaidSend(191, 4);
 }
 
 void TPaidServices::UseAllBadges() {
-  if (ThingManage && ThingManage->FindItemSlot(kAdventureBadge, false) > 0) return Send(23, 183);
-  SystemNotice("身上沒有"_b5 + ItemNameOf(kAdventureBadge), kCardNoticeMs);
+  if (ThingManage && ThingManage->FindItemSlot(kAdventureBadge, false) > 0)
+    return PaidSend(23, 183);
+  SystemNotice("身上沒有"_b5 + PaidItemName(kAdventureBadge), kPaidCardNoticeMs);
 }
 
 void TPaidServices::ClaimReward() {
   if (!g_Player) return;
   const uint8_t level = g_Player->Effects.AdventureLevel;
   const uint8_t claimed = g_Player->Effects.AdventureGift;
-  if (claimed < level) return Send(23, 184);
-  if (claimed == 30) return Send(23, 185);
-  SystemNotice("需提升冒險等級才可領取獎勵"_b5, kCardNoticeMs);
+  if (claimed < level) return PaidSend(23, 184);
+  if (claimed == 30) return PaidSend(23, 185);
+  SystemNotice("需提升冒險等級才可領取獎勵"_b5, kPaidCardNoticeMs);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -320,12 +321,12 @@ void TPaidServices::UseCard(int slot, bool serverSays) {
   CardRequest += static_cast<char>(cardId >> 8);
   CardRequest +=
       static_cast<char>(entry >= 0 ? Cards.Lists()[static_cast<size_t>(entry)].Version : 0);
-  Send(23, 133, 1);
+  PaidSend(23, 133, 1);
 }
 
 void TPaidServices::ShowCard() {
-  if (InFight()) {
-    SystemNotice("戰鬥中不可使用"_b5, kCardNoticeMs);
+  if (PaidInFight()) {
+    SystemNotice("戰鬥中不可使用"_b5, kPaidCardNoticeMs);
     CardShown = false;
     return;
   }
@@ -349,7 +350,7 @@ void TPaidServices::NextPage() {
     ++CardPage;
     return;
   }
-  SystemNotice("已經到最後一頁"_b5, kCardNoticeMs);
+  SystemNotice("已經到最後一頁"_b5, kPaidCardNoticeMs);
 }
 
 void TPaidServices::SelectEntry(int tag) {
@@ -361,7 +362,7 @@ void TPaidServices::SelectEntry(int tag) {
 
 namespace {
 
-int UsesOf(const std::string& text) {
+int PaidUsesOf(const std::string& text) {
   int uses = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return 0;
@@ -374,10 +375,10 @@ int UsesOf(const std::string& text) {
 
 void TPaidServices::Exchange() {
   if (CardSelection == 0 || CardSelection > Card.Entries.size() || CardUses.empty()) return;
-  const int uses = UsesOf(CardUses);
-  if (uses == 0) return SystemNotice("使用次數不可為0"_b5, kCardNoticeMs);
+  const int uses = PaidUsesOf(CardUses);
+  if (uses == 0) return SystemNotice("使用次數不可為0"_b5, kPaidCardNoticeMs);
   const TGiftItemEntry& entry = Card.Entries[CardSelection - 1u];
-  std::string question = "兌換 [#R"_b5 + ItemNameOf(entry.ItemId) + "/#R]";
+  std::string question = "兌換 [#R"_b5 + PaidItemName(entry.ItemId) + "/#R]";
   if (entry.Quantity >= 2) question += " " + std::to_string(entry.Quantity) + "個"_b5;
   if (uses > 1) question += "\r" + "兌換"_b5 + " " + std::to_string(uses) + " " + "次"_b5;
   question += "\r" + "確定嗎? "_b5;
@@ -387,7 +388,7 @@ void TPaidServices::Exchange() {
 }
 
 void TPaidServices::ConfirmExchange() {
-  const int uses = std::min(UsesOf(CardUses), 255);
+  const int uses = std::min(PaidUsesOf(CardUses), 255);
   if (CardSelection == 0 || CardSelection > Card.Entries.size() || PlayerStores == nullptr ||
       FItem == nullptr)
     return;
@@ -399,7 +400,7 @@ void TPaidServices::ConfirmExchange() {
     if (thing.ItemId == Card.CardId && (ThingManage == nullptr || ThingManage->IsSlotFree(slot)))
       cards += thing.Count;
   }
-  if (cards < uses) return SystemNotice("兌換卡數量不足"_b5, kCardNoticeMs);
+  if (cards < uses) return SystemNotice("兌換卡數量不足"_b5, kPaidCardNoticeMs);
   const auto total = static_cast<uint16_t>(uses * entry.Quantity);
   int need = 0;
   if (FItem->IsStackable(entry.ItemId))
@@ -414,7 +415,7 @@ void TPaidServices::ConfirmExchange() {
   if (empty < need)
     return SystemNotice(
         "身上欄位空間不足\r尚需物品欄位"_b5 + std::to_string(need - empty) + "格"_b5,
-        kCardNoticeMs);
+        kPaidCardNoticeMs);
   CardRequest.clear();
   CardRequest += static_cast<char>(2);
   CardRequest += static_cast<char>(CardSlot);
@@ -422,20 +423,20 @@ void TPaidServices::ConfirmExchange() {
   CardRequest += static_cast<char>(CardSelection);
   CardRequest += static_cast<char>(entry.ItemId & 0xFF);
   CardRequest += static_cast<char>(entry.ItemId >> 8);
-  Send(23, 133, 2);
+  PaidSend(23, 133, 2);
 }
 
 void TPaidServices::CardStep() {
   if (!CardShown) return;
   const bool gone = PlayerStores == nullptr || Card.CardId == 0 || CardSlot == 0 ||
                     PlayerStores->Bag[CardSlot].ItemId != Card.CardId;
-  if (InFight() || gone) {
+  if (PaidInFight() || gone) {
     CardShown = false;
     return;
   }
   if (CardUses.empty())
     CardUses = "0";
-  else if (UsesOf(CardUses) > kGiftCardMostUses)
+  else if (PaidUsesOf(CardUses) > kGiftCardMostUses)
     CardUses = std::to_string(kGiftCardMostUses);
 }
 
@@ -450,7 +451,7 @@ void TPaidServices::OnVersionList(const std::vector<TGiftCardCache::TVersion>& v
     FetchRequest += static_cast<char>(id & 0xFF);
     FetchRequest += static_cast<char>(id >> 8);
   }
-  Send(90, 1, 1);
+  PaidSend(90, 1, 1);
 }
 
 void TPaidServices::OnFullLists(const std::vector<GiftItemData>& lists) {
@@ -495,5 +496,5 @@ void TPaidServices::SetMobileGoods(std::vector<TMobileGoods> goods) {
 }
 
 void TPaidServices::SendPurchase() {
-  Send(87, 2);
+  PaidSend(87, 2);
 }

@@ -20,6 +20,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemRules.h"
 #include "net/DZ_Connect.h"
 #include "platform/clipboard.h"
 #include "shell/DZ_Ctrl.h"
@@ -478,6 +479,13 @@ TEST_F(PaidServicesTest, MobileShopStoresButNeverOpens) {
   paid.PurchaseCode = "ABC123";
   paid.SendPurchase();
   EXPECT_EQ(sent, (std::vector<std::string>{"57 02 31 75 01 64 00 00 00 06 41 42 43 31 32 33"}));
+}
+
+TEST(PartnerSkillItemTest, TheFourItemsOnly) {
+  EXPECT_FALSE(IsPartnerSkillItem(0)) << "a partner wearing nothing";
+  for (const int32_t id : {23086, 23087, 23088, 23089}) EXPECT_TRUE(IsPartnerSkillItem(id)) << id;
+  EXPECT_FALSE(IsPartnerSkillItem(23085));
+  EXPECT_FALSE(IsPartnerSkillItem(23090));
 }
 
 }  // namespace
