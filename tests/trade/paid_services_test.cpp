@@ -422,7 +422,11 @@ TEST_F(PaidServicesTest, CardPagesSelectionAndTheExchange) {
   for (int slot = 1; slot <= kBagSlots; ++slot)
     if (slot != kCardSlot && slot != 31 && slot != 50) PutInBag(slot, kStone, 1);
   paid.ConfirmExchange();
-  EXPECT_EQ(LastText(), "身上欄位空間不足\r尚需物品欄位"_b5 + "1" + "格"_b5);
+  // The notice box shows the two lines of the text.
+  const std::vector<std::string> lines = Notices();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "身上欄位空間不足"_b5);
+  EXPECT_EQ(lines.back(), "尚需物品欄位"_b5 + "1" + "格"_b5);
   EXPECT_TRUE(sent.empty());
 
   // The uses clamp; the window goes when the card leaves its slot.

@@ -167,6 +167,7 @@ TDemoScript MakeDemoScript() {
   AddArcadeRules(script);
   AddRoleGameRules(script);
   AddMallRules(script);
+  AddPaidServiceRules(script);
   AddMachineHallRules(script);
   return script;
 }
