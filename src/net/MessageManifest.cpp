@@ -400,7 +400,7 @@ const TManifestFamily kFamilies[] = {
      {},
      {{87, 1}, {87, 2}},
      {{5, 8}, {5, 17}, {13, 4}, {23, 52}}},
-    {"account, payment and adventurers", false, {35}},
+    {"account, payment and adventurers", true, {35}},
     {"trade safety lock",
      true,
      {},
