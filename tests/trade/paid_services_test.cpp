@@ -485,6 +485,16 @@ TEST_F(PaidServicesTest, MobileShopStoresButNeverOpens) {
   EXPECT_EQ(sent, (std::vector<std::string>{"57 02 31 75 01 64 00 00 00 06 41 42 43 31 32 33"}));
 }
 
+// The bodies of the top-up, the refill account and the mobile purchase never reach the debug
+// memo.
+TEST(PaidSecretsTest, TheCarryingMessagesAreSecret) {
+  EXPECT_TRUE(IsSecretMessage(35, 3));
+  EXPECT_TRUE(IsSecretMessage(21, 1));
+  EXPECT_TRUE(IsSecretMessage(21, 2));
+  EXPECT_TRUE(IsSecretMessage(87, 2));
+  EXPECT_FALSE(IsSecretMessage(88, 1));
+}
+
 TEST(PartnerSkillItemTest, TheFourItemsOnly) {
   EXPECT_FALSE(IsPartnerSkillItem(0)) << "a partner wearing nothing";
   for (const int32_t id : {23086, 23087, 23088, 23089}) EXPECT_TRUE(IsPartnerSkillItem(id)) << id;
