@@ -117,6 +117,7 @@
 #include "trade/HL_Shop.h"
 #include "trade/HL_ShoppingManager.h"
 #include "trade/MoneyServices.h"
+#include "trade/PaidServicesInstall.h"
 #include "trade/PetUtensilStalls.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
@@ -465,6 +466,7 @@ void InstallFeatures() {
   InstallBoards();
   InstallMoneyServices();
   InstallItemMall();
+  InstallPaidServices();
   InstallHousing();
   InstallServices();
   InstallMiniGames();
@@ -499,6 +501,7 @@ void SetUpForm(TForm1& form) {
   SetUpTrade(form);
   SetUpMoneyServices(form);
   SetUpItemMall(form);
+  SetUpPaidServices(form);
   SetUpPetUtensilStalls(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);

@@ -94,6 +94,7 @@
 #include "trade/HL_Shop.h"
 #include "trade/HL_ShoppingManager.h"
 #include "trade/MoneyServices.h"
+#include "trade/PaidServices.h"
 #include "trade/PetUtensilStalls.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
@@ -183,6 +184,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallBoardMessages(connect);
   InstallMoneyServiceMessages(connect);
   InstallItemMallMessages(connect);
+  InstallPaidServiceMessages(connect);
   InstallTeamMessages(connect);
   InstallTeamPanelMessages(connect);
   InstallFriendMessages(connect);

@@ -133,6 +133,8 @@ class THumManage {
   std::vector<int32_t> IntTable;
   // The exchange activities of 1/13, numbered from 1 in the requests.
   std::vector<TExchangeActivity> ExchangeActivities;
+  // The adventure levels' badge totals (login 1/14): entry n is what level n needs in all.
+  std::vector<int32_t> AdventureTable;
   // The name of the first entry with `key`; empty when none.
   std::string NameOfKey(uint16_t key) const;
 

@@ -8,6 +8,7 @@
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "items/ItemRules.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -22,13 +23,10 @@ TSe_NPCSkillForm* Se_NPCSkillForm = nullptr;
 namespace {
 
 constexpr uint16_t kRestricted[] = {10016, 11016, 12016, 13015};
-constexpr uint16_t kRestrictingItems[] = {23086, 23087, 23088, 23089};
 constexpr int kPetItemPlace = 6;
 
 bool WearsRestrictingItem(const THuman& pet) {
-  const uint16_t worn = pet.Equip[kPetItemPlace].ItemId;
-  return std::find(std::begin(kRestrictingItems), std::end(kRestrictingItems), worn) !=
-         std::end(kRestrictingItems);
+  return IsPartnerSkillItem(pet.Equip[kPetItemPlace].ItemId);
 }
 
 }  // namespace

@@ -45,3 +45,7 @@ TPetForget PetForgetRule(int points, int base, int stageBase);
 bool UseHereRefused();
 
 }  // namespace item_rules
+
+// The four items a skill partner wears in equipment slot 6 to keep its special skills
+// (23086..23089); false for 0, a partner wearing nothing there.
+bool IsPartnerSkillItem(int32_t itemId);

@@ -218,7 +218,8 @@ constexpr bool IsSecretMajor(uint8_t major) {
 }
 
 // The same for single messages of other majors: the GM's look-up of a player's trade-lock
-// password (16/27) carries it in clear.
+// password (16/27) carries it in clear, the mobile shop's purchase (87/2) its verification
+// code.
 constexpr bool IsSecretMessage(uint8_t major, uint8_t sub) {
-  return IsSecretMajor(major) || (major == 16 && sub == 27);
+  return IsSecretMajor(major) || (major == 16 && sub == 27) || (major == 87 && sub == 2);
 }

@@ -42,6 +42,8 @@ const char* WebSiteSetting(TWebSite site) {
       return "CLIENT_OFFICIAL_HOST";
     case TWebSite::kVote:
       return "CLIENT_VOTE_HOST";
+    case TWebSite::kTopUp:
+      return "CLIENT_TOPUP_HOST";
   }
   return "";
 }

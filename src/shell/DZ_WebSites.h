@@ -12,6 +12,7 @@ enum class TWebSite {
   kAuction,           // the auction site
   kOfficial,          // the operator's official site (the options window's button)
   kVote,              // the operator's voting page (the server's 23/145)
+  kTopUp,             // the payment service's top-up page (the server's 104/2)
 };
 
 // The setting that holds a site's host: "host", "host:port", or either after "http://" or

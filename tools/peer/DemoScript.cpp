@@ -172,6 +172,7 @@ TDemoScript MakeDemoScript() {
   AddArcadeRules(script);
   AddRoleGameRules(script);
   AddMallRules(script);
+  AddPaidServiceRules(script);
   AddMachineHallRules(script);
   return script;
 }

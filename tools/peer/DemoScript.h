@@ -606,6 +606,10 @@ void AddMailRules(TDemoScript& script);
 inline constexpr int32_t kDemoMallPoints = 500;
 inline constexpr uint16_t kDemoMallBonus = 48'000;
 void AddMallRules(TDemoScript& script);
+// The paid services (PaidServiceRules.cpp): the adventure table and the mobile shop's goods at
+// the first entry; the top-up, payment choices, exchange code, badges, level reward and gift
+// card answered.
+void AddPaidServiceRules(TDemoScript& script);
 // The team panel's pet rows (TeamPanelRules.cpp): a rename (15/6) answered with the new name
 // (15/9), a release (15/2) with the pet leaving (15/2), a pet sent to fight (19/1) with 19/1.
 void AddTeamPanelRules(TDemoScript& script);
