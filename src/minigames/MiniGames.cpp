@@ -24,6 +24,7 @@
 #include "minigames/Slots.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
+#include "minigames/TableGames.h"
 #include "minigames/ThrowGame.h"
 #include "minigames/TurnWheel.h"
 #include "quests/CH_StarSystem.h"
@@ -106,6 +107,7 @@ void InstallMiniGames() {
   InstallMemoryGameWindow();
   InstallCapsuleMachineWindow();
   InstallTurnWheelWindow();
+  InstallTableGames();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -172,4 +174,5 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallCapsuleMachineMessages(connect);
   InstallSlotMessages(connect);
   InstallTurnWheelMessages(connect);
+  InstallTableGameMessages(connect);
 }
