@@ -4,7 +4,9 @@
 #include "minigames/Lotto.h"
 #include "minigames/ShiBaDou.h"
 #include "minigames/TableGames.h"
+#include "minigames/TableWindows.h"
 #include "minigames/ZMChessTable.h"
+#include "minigames/ZMChessWindows.h"
 
 void InstallTableGames() {
   // The tables' states live for the program, from start-up on.
@@ -18,6 +20,8 @@ void InstallTableGames() {
   LottoGame = &lotto;
   LottoDraw = &draw;
   ShiBaDouGame = &threeDice;
+  InstallChessTableWindows();
+  InstallTableWindows();
 }
 
 void InstallTableGameMessages(TFConnect& connect) {

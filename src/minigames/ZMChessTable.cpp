@@ -8,6 +8,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
+#include "minigames/ZMChessWindows.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_GameGlobals.h"
@@ -820,6 +821,7 @@ void TRE_ZMChessTable::StartDeal(uint8_t dealer) {
   AddEffect(kEffectDeal, dealer);
   // The board's show step: its slots emptied, its actions hidden, the result pages cleared.
   BoardShown = true;
+  ++BoardShows;
   WaitShown = false;
   SlotPieces = {};
   ActionShown = {};
@@ -928,12 +930,15 @@ void InstallChessTableMessages(TFConnect& connect) {
   auto part = [](TMessageView& message) { return message.Rest(1); };
   connect.RegisterHandler(kChessMajor, 1, [part](const TMessageContext&, TMessageView& message) {
     if (ZMChessTable) ZMChessTable->RevOwnMessage(part(message));
+    FollowChessTable();
   });
   connect.RegisterHandler(kChessMajor, 2, [part](const TMessageContext&, TMessageView& message) {
     if (ZMChessTable) ZMChessTable->RevSeatMessage(part(message));
+    FollowChessTable();
   });
   connect.RegisterHandler(kChessMajor, 3, [part](const TMessageContext&, TMessageView& message) {
     if (ZMChessTable) ZMChessTable->RevDealMessage(part(message));
+    FollowChessTable();
   });
   connect.RegisterHandler(kChessMajor, 4,
                           Decoded<TChessReply>([](const TMessageContext&, const TChessReply& r) {

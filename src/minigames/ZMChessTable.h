@@ -177,6 +177,8 @@ class TRE_ZMChessTable {
   TRE_Page Summary;
   bool ResultShown = false;
   bool BoardShown = false;
+  // Every deal start asks the board to hide and show again (its show step clears it).
+  uint32_t BoardShows = 0;
   bool WaitShown = false;
 
  private:

@@ -2,7 +2,9 @@
 // the lotto and the three-dice table, through their messages (majors 58 to 61).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "minigames/BiDaXiao.h"
 #include "minigames/Lotto.h"
 #include "minigames/ShiBaDou.h"
+#include "minigames/TableWindows.h"
 #include "minigames/ZMChessTable.h"
+#include "minigames/ZMChessWindows.h"
 #include "support/big5_literal.h"
 #include "support/utf8_bridge.h"
 
@@ -59,6 +63,37 @@ class TableGamesTest : public testing_support::GameScreenTest {
   ScopedGlobal<TMR_LottoGame*> g3{LottoGame, &lotto};
   ScopedGlobal<TMR_LottoDraw*> g4{LottoDraw, &draw};
   ScopedGlobal<TMR_ShiBaDouGame*> g5{ShiBaDouGame, &threeDice};
+};
+
+// The tables with their windows on the screen.
+class TableWindowsTest : public TableGamesTest {
+ protected:
+  TRE_ZMChessBackGrd& board = h.AddWindow<TRE_ZMChessBackGrd>();
+  TRE_ZMChessResult& result = h.AddWindow<TRE_ZMChessResult>();
+  TRE_ZMChessWait& wait = h.AddWindow<TRE_ZMChessWait>();
+  TRE_SGHelp& help = h.AddWindow<TRE_SGHelp>();
+  TRE_BackGround& bigSmallTable = h.AddWindow<TRE_BackGround>();
+  TRE_BiDaXiaoHelp& bigSmallHelp = h.AddWindow<TRE_BiDaXiaoHelp>();
+  TRE_Bet& bet = h.AddWindow<TRE_Bet>();
+  TShiBaDoMain& threeDiceTable = h.AddWindow<TShiBaDoMain>();
+  TStakesMoeny& stakeBox = h.AddWindow<TStakesMoeny>();
+  TMR_ShiBaDouHelp& threeDiceHelp = h.AddWindow<TMR_ShiBaDouHelp>();
+  TLottoMain& lottoMain = h.AddWindow<TLottoMain>();
+  TLottoMachineMain& lottoMachine = h.AddWindow<TLottoMachineMain>();
+  TMR_LottoHelp& lottoHelp = h.AddWindow<TMR_LottoHelp>();
+  ScopedGlobal<TRE_ZMChessBackGrd*> w1{ZMChessBackGrd, &board};
+  ScopedGlobal<TRE_ZMChessResult*> w2{ZMChessResult, &result};
+  ScopedGlobal<TRE_ZMChessWait*> w3{ZMChessWait, &wait};
+  ScopedGlobal<TRE_SGHelp*> w4{SGHelp, &help};
+  ScopedGlobal<TRE_BackGround*> w5{RE_BackGround, &bigSmallTable};
+  ScopedGlobal<TRE_BiDaXiaoHelp*> w6{RE_BiDaXiaoHelp, &bigSmallHelp};
+  ScopedGlobal<TRE_Bet*> w7{RE_Bet, &bet};
+  ScopedGlobal<TShiBaDoMain*> w8{ShiBaDoMain, &threeDiceTable};
+  ScopedGlobal<TStakesMoeny*> w9{StakesMoeny, &stakeBox};
+  ScopedGlobal<TMR_ShiBaDouHelp*> w10{MR_ShiBaDouHelp, &threeDiceHelp};
+  ScopedGlobal<TLottoMain*> w11{LottoMain, &lottoMain};
+  ScopedGlobal<TLottoMachineMain*> w12{LottoMachineMain, &lottoMachine};
+  ScopedGlobal<TMR_LottoHelp*> w13{MR_LottoHelp, &lottoHelp};
 };
 
 // --- the chess table's hand rules ---
@@ -462,6 +497,147 @@ TEST_F(TableGamesTest, ThreeDiceStakeBox) {
   EXPECT_TRUE(threeDice.ConfirmStake("2000", 1500));
   EXPECT_EQ(Notice(), std::string("你身上金錢不足喔!"_b5));
   EXPECT_FALSE(threeDice.ConfirmStake("2000", 99));
+}
+
+// --- the windows ---
+
+TEST_F(TableWindowsTest, TheWindowsLieWhereTheirTablesPutThem) {
+  struct {
+    const char* name;
+    const TSe_GrBasic& window;
+    TRect place;
+  } const cases[] = {
+      {"result", result, {235, 145, 235 + 330, 145 + 310}},
+      {"waiting", wait, {275, 120, 275 + 250, 120 + 75}},
+      {"chess rules", help, {400, 150, 800, 510}},
+      {"big-small rules", bigSmallHelp, {400, 150, 800, 510}},
+      {"big-small stake", bet, {295, 213, 295 + 209, 300}},
+      {"three-dice stake", stakeBox, {300, 400, 500, 490}},
+      {"three-dice rules", threeDiceHelp, {0, 0, 450, 300}},
+      {"lotto rules", lottoHelp, {0, 0, 450, 300}},
+      {"board", board, {0, 0, 800, 600}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ((TRect{c.window.Left, c.window.Top, c.window.Left + c.window.Width,
+                     c.window.Top + c.window.Height}),
+              c.place)
+        << c.name;
+  }
+  EXPECT_EQ(board.Slots[1]->X, 222);
+  EXPECT_EQ(board.Slots[5]->X, 160 + 310 + 31);
+  EXPECT_EQ(board.Actions[4]->X, 473);
+  EXPECT_EQ(board.Actions[4]->Width, 78);
+  EXPECT_EQ(TShiBaDoMain::AmountLeft(0, "2000"), 364 - 32);
+  EXPECT_EQ(TShiBaDoMain::AmountLeft(2, "-500"), 726 - 32);
+}
+
+TEST_F(TableWindowsTest, TheRulesTextsStandInTheirMemos) {
+  EXPECT_EQ(bigSmallHelp.Memo->Data, BiDaXiaoRules());
+  EXPECT_EQ(BiDaXiaoRules().substr(0, 12), std::string(" 賭大小說明："_b5));
+  EXPECT_EQ(threeDiceHelp.Memo->Data, ShiBaDouRules());
+  EXPECT_EQ(std::count(ShiBaDouRules().begin(), ShiBaDouRules().end(), '\r'), 9);
+  EXPECT_EQ(lottoHelp.Memo->Data, LottoRules());
+  EXPECT_EQ(std::count(LottoRules().begin(), LottoRules().end(), '\r'), 69);
+  EXPECT_TRUE(help.Memo->Data.empty());
+  lottoHelp.Toggle();
+  EXPECT_TRUE(lottoHelp.Visible);
+  lottoHelp.Toggle();
+  EXPECT_FALSE(lottoHelp.Visible);
+}
+
+TEST_F(TableWindowsTest, TableWindowsGoToTheBottomEveryFrame) {
+  for (TSe_GrBasic* w : std::initializer_list<TSe_GrBasic*>{&board, &bigSmallTable, &threeDiceTable,
+                                                            &lottoMain, &lottoMachine}) {
+    w->Show();
+    h.Frame();
+    EXPECT_EQ(h.ui.Forms.front(), w) << w->Name;
+    w->Hide();
+  }
+}
+
+TEST_F(TableWindowsTest, WaitingWindowCountsTheMissingSeatsWithDots) {
+  Receive("3C 01 0B 01  02 11110000 10270000");
+  EXPECT_TRUE(wait.Visible);
+  EXPECT_EQ(wait.Text(), std::string("等待其他玩家 尚缺2位"_b5));
+  for (int i = 0; i < 40 && wait.Dots == 0; ++i) h.Frame();
+  EXPECT_EQ(wait.Text(), std::string("等待其他玩家 尚缺2位."_b5));
+  const uint32_t first = h.clock.GetTickCount();
+  while (wait.Dots == 1) h.Frame();
+  EXPECT_GE(h.clock.GetTickCount() - first, 500u - 50u);
+  EXPECT_LE(h.clock.GetTickCount() - first, 500u + 50u);
+  Receive("3C 03 01 01");
+  EXPECT_FALSE(wait.Visible) << "the deal hides it";
+  EXPECT_TRUE(board.Visible);
+}
+
+TEST_F(TableWindowsTest, ResultWindowShowsPagesAndTheBill) {
+  SeatFour();
+  chess.BaseStake = 100;
+  chess.Player.WinOptions = {0, 5, 0, 0};
+  Receive("3C 01 02 00");
+  EXPECT_TRUE(result.Visible);
+  EXPECT_TRUE(result.BillButton->Visible);
+  EXPECT_FALSE(result.QuitButton->Visible);
+  result.BillButton->ClickFromCode();
+  EXPECT_EQ(player.Money, 50'000 + 550);
+  EXPECT_FALSE(result.BillButton->Visible);
+  EXPECT_TRUE(result.ContinueButton->Visible);
+  result.ContinueButton->ClickFromCode();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"3C 02"});
+  EXPECT_FALSE(result.Visible);
+  EXPECT_EQ(chess.ResultMode, TRE_ZMChessTable::kPagesMode);
+}
+
+TEST_F(TableWindowsTest, BoardRoutesPressesToItsButtons) {
+  SeatFour();
+  Receive("3C 03 03 01");
+  Hand({11, 12, 13, 27, 15});
+  chess.RefreshActions();
+  chess.SlotPieces = {0, 11, 12, 13, 27, 15};
+  EXPECT_FALSE(board.Press(255 + 5, 370 + 5)) << "an action not offered does not react";
+  EXPECT_TRUE(board.Press(222 + 10, 470));
+  EXPECT_EQ(Sent(), std::vector<std::string>{"3C 01 05 01"});
+  EXPECT_TRUE(board.Press(725, 105));
+  EXPECT_TRUE(help.Visible);
+}
+
+TEST_F(TableWindowsTest, StakeBoxesStepAndConfirm) {
+  bigSmall.Cash = 1000;
+  bigSmall.State = 1;
+  bet.Show();
+  EXPECT_EQ(bet.AmountBox->Text, "10");
+  bet.AmountBox->SetText("995");
+  bet.Raise();
+  EXPECT_EQ(bet.AmountBox->Text, "1000");
+  bet.AmountBox->SetText("10");
+  bet.Lower();
+  EXPECT_EQ(bet.AmountBox->Text, "10");
+  bet.AmountBox->SetText("500");
+  bet.Ok();
+  EXPECT_EQ(bigSmall.Stake, 500);
+  EXPECT_FALSE(bet.Visible);
+  bet.Show();
+  EXPECT_EQ(bet.AmountBox->Text, "500");
+
+  stakeBox.Show();
+  EXPECT_EQ(stakeBox.AmountBox->Text, "100");
+  stakeBox.AmountBox->SetText("10001");
+  stakeBox.Ok();
+  EXPECT_FALSE(stakeBox.Visible);
+  EXPECT_EQ(Notice(), "賭金上限為"_b5 + std::string("10000") + std::string("金"_b5));
+  stakeBox.Show();
+  stakeBox.AmountBox->SetText("");
+  stakeBox.Ok();
+  EXPECT_TRUE(stakeBox.Visible);
+  EXPECT_EQ(stakeBox.AmountBox->Text, "0");
+}
+
+TEST_F(TableWindowsTest, LottoExitsSendTheLeaveAndSayThanks) {
+  lottoMain.Show();
+  lottoMain.Hide();
+  EXPECT_EQ(Notice(), std::string("謝謝光臨!"_b5));
+  threeDiceTable.QuitClick();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"39 01 00"});
 }
 
 }  // namespace
