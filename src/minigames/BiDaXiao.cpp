@@ -11,9 +11,9 @@ TRE_BiDaXiaoGame* BiDaXiaoGame = nullptr;
 
 namespace {
 
-constexpr uint8_t kDieFaces = 6;
+constexpr uint8_t kBigSmallFaces = 6;
 
-struct TThrowFields {
+struct TBigSmallThrow {
   std::array<uint8_t, 3> Dice{};
   uint8_t Result = 0;
   int32_t Amount = 0;
@@ -65,7 +65,7 @@ void TRE_BiDaXiaoGame::RevThrow(const std::array<uint8_t, 3>& dice, uint8_t resu
     Dice[i] = dice[i];
     DiceTotal = static_cast<uint8_t>(DiceTotal + dice[i]);
     TLight& sprite = Sprites[i];
-    if (dice[i] < 1 || dice[i] > kDieFaces) {
+    if (dice[i] < 1 || dice[i] > kBigSmallFaces) {
       // A die the strip has no frame for shows nothing.
       sprite.Number = 0;
       continue;
@@ -74,7 +74,7 @@ void TRE_BiDaXiaoGame::RevThrow(const std::array<uint8_t, 3>& dice, uint8_t resu
     setup.X = sprite.X;
     setup.Y = sprite.Y;
     setup.Alpha = 255;
-    setup.FramesInStrip = kDieFaces;
+    setup.FramesInStrip = kBigSmallFaces;
     setup.FirstFrame = dice[i];
     setup.LastFrame = dice[i];
     setup.Loop = 1;
@@ -105,8 +105,9 @@ int32_t LoweredStake(int32_t amount, int32_t step) {
 }
 
 void InstallBigSmallMessages(TFConnect& connect) {
-  connect.RegisterHandler(kBigSmallMajor, 1,
-                          Decoded<TThrowFields>([](const TMessageContext&, const TThrowFields& f) {
-                            if (BiDaXiaoGame) BiDaXiaoGame->RevThrow(f.Dice, f.Result, f.Amount);
-                          }));
+  connect.RegisterHandler(
+      kBigSmallMajor, 1,
+      Decoded<TBigSmallThrow>([](const TMessageContext&, const TBigSmallThrow& f) {
+        if (BiDaXiaoGame) BiDaXiaoGame->RevThrow(f.Dice, f.Result, f.Amount);
+      }));
 }

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/Notices.h"
 
 TMR_LottoGame* LottoGame = nullptr;
@@ -16,10 +17,10 @@ TMR_LottoDraw* LottoDraw = nullptr;
 namespace {
 
 constexpr int32_t kLottoNoticeMs = notice::kQuickMs;
-constexpr int32_t kLongNoticeMs = 2200;
-constexpr int32_t kBallCounter = 100;
+constexpr int32_t kLottoLongNoticeMs = 2200;
+constexpr int32_t kLottoBallCounter = 100;
 
-struct TTicketFields {
+struct TLottoTicketFields {
   uint8_t Status = 0;
   TLottoTicket Numbers{};
   void Read(TMessageView& m) {
@@ -28,17 +29,17 @@ struct TTicketFields {
   }
 };
 
-struct TLongField {
+struct TLottoLong {
   int32_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadLong(); }
 };
 
-struct TByteField {
+struct TLottoByte {
   uint8_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
 
-struct TPrizeFields {
+struct TLottoPrizeFields {
   uint8_t Level = 0;
   int32_t Winners = 0, Sum = 0;
   void Read(TMessageView& m) {
@@ -48,23 +49,23 @@ struct TPrizeFields {
   }
 };
 
-struct TDrawnFields {
+struct TLottoDrawnFields {
   std::array<uint8_t, 6> Numbers{};
   void Read(TMessageView& m) {
     for (uint8_t& n : Numbers) n = m.ReadByte();
   }
 };
 
-struct TNoFields {
+struct TLottoNoFields {
   void Read(TMessageView&) {}
 };
 
-void Notice(const std::string& text) {
+void LottoNotice(const std::string& text) {
   SystemNotice(text, kLottoNoticeMs);
 }
 
-void AddTicket(std::array<TLottoTicket, TMR_LottoGame::kTickets + 1>& tickets, uint8_t& count,
-               const TLottoTicket& numbers) {
+void AddLottoTicket(std::array<TLottoTicket, TMR_LottoGame::kTickets + 1>& tickets, uint8_t& count,
+                    const TLottoTicket& numbers) {
   // The count stops at 255: a byte that wrapped to 0 would let new tickets overwrite 1..20.
   if (count < 255) ++count;
   if (count <= TMR_LottoGame::kTickets) tickets[count] = numbers;
@@ -73,7 +74,7 @@ void AddTicket(std::array<TLottoTicket, TMR_LottoGame::kTickets + 1>& tickets, u
 }  // namespace
 
 void TMR_LottoGame::RevTicket(uint8_t status, const TLottoTicket& numbers) {
-  AddTicket(Tickets, TicketCount, numbers);
+  AddLottoTicket(Tickets, TicketCount, numbers);
   if (TicketCount <= kTickets) RedeemState = status;
 }
 
@@ -81,16 +82,16 @@ void TMR_LottoGame::RevBetReply(uint8_t code) {
   switch (code) {
     case 1:
       Closed = 1;
-      Notice("已經停止下注了，請下期再來吧!"_b5);
+      LottoNotice("已經停止下注了，請下期再來吧!"_b5);
       break;
     case 2:
-      Notice("下注失敗了!"_b5);
+      LottoNotice("下注失敗了!"_b5);
       break;
     case 3:
       PickCount = 0;
-      AddTicket(Tickets, TicketCount, Selection);
+      AddLottoTicket(Tickets, TicketCount, Selection);
       Selection = {};
-      Notice("下注成功 祝你重大獎!"_b5);
+      LottoNotice("下注成功 祝你重大獎!"_b5);
       break;
     default:
       break;
@@ -126,19 +127,19 @@ void TMR_LottoGame::QuickPick() {
 
 bool TMR_LottoGame::Bet(int32_t money) {
   if (money < kTicketPrice) {
-    Notice("你身上金錢不足喔!"_b5);
+    LottoNotice("你身上金錢不足喔!"_b5);
     return false;
   }
   if (RedeemState == 2) {
-    Notice("請先兌獎上ㄧ期的彩卷再下注吧"_b5);
+    LottoNotice("請先兌獎上ㄧ期的彩卷再下注吧"_b5);
     return false;
   }
   if (TicketCount >= kTickets) {
-    Notice("最大上限囉已經不能再買了!"_b5);
+    LottoNotice("最大上限囉已經不能再買了!"_b5);
     return false;
   }
   if (PickCount < kNumbers) {
-    Notice("號碼不夠請你繼續選號!"_b5);
+    LottoNotice("號碼不夠請你繼續選號!"_b5);
     return false;
   }
   if (FConnect != nullptr) FConnect->SedMessage(kLottoMajor, 1, 0);
@@ -146,7 +147,7 @@ bool TMR_LottoGame::Bet(int32_t money) {
 }
 
 void TMR_LottoDraw::RevTicket(uint8_t status, const TLottoTicket& numbers) {
-  AddTicket(Tickets, TicketCount, numbers);
+  AddLottoTicket(Tickets, TicketCount, numbers);
   if (TicketCount <= TMR_LottoGame::kTickets) TicketStatus = status;
 }
 
@@ -169,7 +170,7 @@ void TMR_LottoDraw::RevDrawnNumbers(const std::array<uint8_t, 6>& numbers) {
   Ball->InitLight(setup);
   Flag1 = 1;
   Flag2 = 1;
-  Counter = kBallCounter;
+  Counter = kLottoBallCounter;
 }
 
 std::string LottoNoticeText(uint8_t code) {
@@ -198,7 +199,7 @@ std::string LottoNoticeText(uint8_t code) {
 }
 
 int32_t LottoNoticeMs(uint8_t code) {
-  return code == 1 ? kLongNoticeMs : kLottoNoticeMs;
+  return code == 1 ? kLottoLongNoticeMs : kLottoNoticeMs;
 }
 
 void InstallLottoMessages(TFConnect& connect) {
@@ -208,36 +209,41 @@ void InstallLottoMessages(TFConnect& connect) {
     return true;
   });
   connect.RegisterHandler(
-      kLottoMajor, 1, Decoded<TTicketFields>([](const TMessageContext&, const TTicketFields& f) {
+      kLottoMajor, 1,
+      Decoded<TLottoTicketFields>([](const TMessageContext&, const TLottoTicketFields& f) {
         if (LottoGame) LottoGame->RevTicket(f.Status, f.Numbers);
       }));
   connect.RegisterHandler(kLottoMajor, 2,
-                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+                          Decoded<TLottoLong>([](const TMessageContext&, const TLottoLong& f) {
                             if (LottoGame) LottoGame->PeriodAmount = f.Value;
                           }));
   connect.RegisterHandler(kLottoMajor, 3,
-                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                          Decoded<TLottoByte>([](const TMessageContext&, const TLottoByte& f) {
                             if (LottoGame) LottoGame->RevBetReply(f.Value);
                           }));
   connect.RegisterHandler(
-      kLottoMajor, 4, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-        WorldPlayerNeighbours.AddTalkMsg(0, "樂透號碼已開出，請至樂賭場查詢"_b5, 0);
+      kLottoMajor, 4, Decoded<TLottoNoFields>([](const TMessageContext&, const TLottoNoFields&) {
+        Call(WorldPlayerNeighbours.AddTalkMsg, 0, std::string("樂透號碼已開出，請至樂賭場查詢"_b5),
+             0);
       }));
   connect.RegisterHandler(kLottoMajor, 5,
-                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                          Decoded<TLottoByte>([](const TMessageContext&, const TLottoByte& f) {
                             const std::string text = LottoNoticeText(f.Value);
                             if (!text.empty()) SystemNotice(text, LottoNoticeMs(f.Value));
                           }));
   connect.RegisterHandler(
-      kLottoMajor, 7, Decoded<TTicketFields>([](const TMessageContext&, const TTicketFields& f) {
+      kLottoMajor, 7,
+      Decoded<TLottoTicketFields>([](const TMessageContext&, const TLottoTicketFields& f) {
         if (LottoDraw) LottoDraw->RevTicket(f.Status, f.Numbers);
       }));
-  connect.RegisterHandler(kLottoMajor, 8,
-                          Decoded<TPrizeFields>([](const TMessageContext&, const TPrizeFields& f) {
-                            if (LottoDraw) LottoDraw->RevPrize(f.Level, f.Winners, f.Sum);
-                          }));
-  connect.RegisterHandler(kLottoMajor, 9,
-                          Decoded<TDrawnFields>([](const TMessageContext&, const TDrawnFields& f) {
-                            if (LottoDraw) LottoDraw->RevDrawnNumbers(f.Numbers);
-                          }));
+  connect.RegisterHandler(
+      kLottoMajor, 8,
+      Decoded<TLottoPrizeFields>([](const TMessageContext&, const TLottoPrizeFields& f) {
+        if (LottoDraw) LottoDraw->RevPrize(f.Level, f.Winners, f.Sum);
+      }));
+  connect.RegisterHandler(
+      kLottoMajor, 9,
+      Decoded<TLottoDrawnFields>([](const TMessageContext&, const TLottoDrawnFields& f) {
+        if (LottoDraw) LottoDraw->RevDrawnNumbers(f.Numbers);
+      }));
 }

@@ -14,16 +14,16 @@ TMR_ShiBaDouGame* ShiBaDouGame = nullptr;
 
 namespace {
 
-constexpr int32_t kNoticeMs = notice::kQuickMs;
+constexpr int32_t kThreeDiceNoticeMs = notice::kQuickMs;
 
-struct TByteField {
+struct TThreeDiceByte {
   uint8_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
 
 // 59/2 as far as it is there: the handler itself stops at the first bad die, so a cut
 // message is read only up to its end and changes nothing.
-struct TDiceFields {
+struct TThreeDiceFields {
   std::array<uint8_t, 3> Dice{};
   uint8_t Point = 0;
   void Read(TMessageView& m) {
@@ -32,7 +32,7 @@ struct TDiceFields {
   }
 };
 
-int32_t Offset(uint8_t jitter) {
+int32_t DiceOffset(uint8_t jitter) {
   if (jitter == 0) return 0;
   platform::Clock& clock = platform::GetClock();
   const auto value = static_cast<int32_t>(clock.Random(jitter));
@@ -62,16 +62,16 @@ bool TMR_ShiBaDouGame::RevDice(const std::array<uint8_t, 3>& dice, uint8_t point
 }
 
 void TMR_ShiBaDouGame::StartThrow() {
-  if (Thrower == kHouse) SystemNotice("電腦擲骰!"_b5, kNoticeMs);
-  if (Thrower == kPlayer) SystemNotice("玩家擲骰!"_b5, kNoticeMs);
+  if (Thrower == kHouse) SystemNotice("電腦擲骰!"_b5, kThreeDiceNoticeMs);
+  if (Thrower == kPlayer) SystemNotice("玩家擲骰!"_b5, kThreeDiceNoticeMs);
   Throwing = 1;
   Outcome = 0;
   ShownAmount = 0;
   for (size_t i = 0; i < 3; ++i) {
     Sprites[i] = std::make_unique<TLight>();
     TLightSetup setup;
-    setup.X = BaseX[i] + Offset(Jitter);
-    setup.Y = BaseY[i] + Offset(Jitter);
+    setup.X = BaseX[i] + DiceOffset(Jitter);
+    setup.Y = BaseY[i] + DiceOffset(Jitter);
     setup.Alpha = 255;
     setup.Loop = 1;
     Sprites[i]->InitLightByNumber(kDiceStrip, setup);
@@ -94,20 +94,20 @@ bool TMR_ShiBaDouGame::Throw(int32_t money) {
   if (GameState != kPlayer) return false;
   if (Throwing == 0) {
     if (money < kLeastStake) {
-      SystemNotice("你身上金錢不足喔!"_b5, kNoticeMs);
+      SystemNotice("你身上金錢不足喔!"_b5, kThreeDiceNoticeMs);
       return false;
     }
     if (money < Stake) {
-      SystemNotice("賭金不夠喔！少下點吧！"_b5, kNoticeMs);
+      SystemNotice("賭金不夠喔！少下點吧！"_b5, kThreeDiceNoticeMs);
       return false;
     }
     if (int64_t{money} + 4 * int64_t{Stake} >= kMoneyCap) {
-      SystemNotice("金錢超過最大上限"_b5, kNoticeMs);
+      SystemNotice("金錢超過最大上限"_b5, kThreeDiceNoticeMs);
       return false;
     }
   }
   if (Stake < kLeastStake || Stake > kMostStake) {
-    SystemNotice("請從新下注"_b5, kNoticeMs);
+    SystemNotice("請從新下注"_b5, kThreeDiceNoticeMs);
     return false;
   }
   if (FConnect != nullptr) FConnect->SedMessage(kThreeDiceMajor, 1, 0);
@@ -123,14 +123,14 @@ bool TMR_ShiBaDouGame::ConfirmStake(const std::string& typed, int32_t money) {
   const auto [stop, error] = std::from_chars(typed.data(), end, amount);
   if (typed.empty() || error != std::errc{} || stop != end) return false;
   if (amount < kLeastStake) {
-    SystemNotice("賭金下限為"_b5 + std::to_string(kLeastStake) + "金"_b5, kNoticeMs);
+    SystemNotice("賭金下限為"_b5 + std::to_string(kLeastStake) + "金"_b5, kThreeDiceNoticeMs);
   } else if (amount <= kMostStake) {
     if (money < amount)
-      SystemNotice("你身上金錢不足喔!"_b5, kNoticeMs);
+      SystemNotice("你身上金錢不足喔!"_b5, kThreeDiceNoticeMs);
     else
       Stake = static_cast<int32_t>(amount);
   } else {
-    SystemNotice("賭金上限為"_b5 + std::to_string(kMostStake) + "金"_b5, kNoticeMs);
+    SystemNotice("賭金上限為"_b5 + std::to_string(kMostStake) + "金"_b5, kThreeDiceNoticeMs);
   }
   StakeBoxShown = false;
   return true;
@@ -141,16 +141,19 @@ void InstallThreeDiceMessages(TFConnect& connect) {
     m.Long(ShiBaDouGame != nullptr ? ShiBaDouGame->Stake : 0);
     return true;
   });
-  connect.RegisterHandler(kThreeDiceMajor, 1,
-                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
-                            if (ShiBaDouGame) ShiBaDouGame->RevState(f.Value);
-                          }));
-  connect.RegisterHandler(kThreeDiceMajor, 2,
-                          Decoded<TDiceFields>([](const TMessageContext&, const TDiceFields& f) {
-                            if (ShiBaDouGame) ShiBaDouGame->RevDice(f.Dice, f.Point);
-                          }));
-  connect.RegisterHandler(kThreeDiceMajor, 3,
-                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
-                            if (ShiBaDouGame) ShiBaDouGame->RevOutcome(f.Value);
-                          }));
+  connect.RegisterHandler(
+      kThreeDiceMajor, 1,
+      Decoded<TThreeDiceByte>([](const TMessageContext&, const TThreeDiceByte& f) {
+        if (ShiBaDouGame) ShiBaDouGame->RevState(f.Value);
+      }));
+  connect.RegisterHandler(
+      kThreeDiceMajor, 2,
+      Decoded<TThreeDiceFields>([](const TMessageContext&, const TThreeDiceFields& f) {
+        if (ShiBaDouGame) ShiBaDouGame->RevDice(f.Dice, f.Point);
+      }));
+  connect.RegisterHandler(
+      kThreeDiceMajor, 3,
+      Decoded<TThreeDiceByte>([](const TMessageContext&, const TThreeDiceByte& f) {
+        if (ShiBaDouGame) ShiBaDouGame->RevOutcome(f.Value);
+      }));
 }

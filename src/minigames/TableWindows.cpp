@@ -33,15 +33,15 @@ TMR_LottoHelp* MR_LottoHelp = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenW = platform::kFrameWidth;
-constexpr int32_t kScreenH = platform::kFrameHeight;
-constexpr uint16_t kWhite = 0xFFFF;
-constexpr uint16_t kMemoColour = 0xFFE0;
-constexpr int32_t kBmpKind = 0;
-constexpr int32_t kCharWidth = 8;
-constexpr int32_t kThanksMs = notice::kQuickMs;
+constexpr int32_t kTableScreenW = platform::kFrameWidth;
+constexpr int32_t kTableScreenH = platform::kFrameHeight;
+constexpr uint16_t kTableWhite = 0xFFFF;
+constexpr uint16_t kTableMemoColour = 0xFFE0;
+constexpr int32_t kTableBmpKind = 0;
+constexpr int32_t kTableCharWidth = 8;
+constexpr int32_t kTableThanksMs = notice::kQuickMs;
 
-std::string RulesText(std::span<const std::string_view> lines) {
+std::string TableRulesText(std::span<const std::string_view> lines) {
   std::string text;
   for (const std::string_view line : lines) {
     if (!text.empty()) text += '\r';
@@ -50,7 +50,7 @@ std::string RulesText(std::span<const std::string_view> lines) {
   return text;
 }
 
-void ToBottom(TSe_GrBasic& window) {
+void TableToBottom(TSe_GrBasic& window) {
   if (window.Handler) window.Handler->MoveForm(&window, 0);
 }
 
@@ -59,36 +59,36 @@ int32_t TablePicture(std::string_view name) {
   if (!CachePicDB) return -1;
   int index = CachePicDB->GetPicIndex(name);
   if (index >= 0) return index;
-  CachePicDB->LoadFromMrg(name, kBmpKind, false, 0);
+  CachePicDB->LoadFromMrg(name, kTableBmpKind, false, 0);
   return CachePicDB->GetPicIndex(name);
 }
 
-void DrawPicture(int32_t index, int32_t x, int32_t y) {
+void DrawTablePicture(int32_t index, int32_t x, int32_t y) {
   if (CachePicDB && index >= 0) CachePicDB->DrawPic(index, x, y, true);
 }
 
-void DrawAmount(const std::string& text, int32_t x, int32_t y, uint16_t colour = kWhite) {
+void DrawTableAmount(const std::string& text, int32_t x, int32_t y, uint16_t colour = kTableWhite) {
   if (!UIDisplay.BackSurface) return;
   TTextStyle style;
   style.Foreground = colour;
   DrawText(*UIDisplay.BackSurface, x, y, text, style);
 }
 
-int32_t PlayerMoney() {
+int32_t TablePlayerMoney() {
   return g_Player != nullptr ? g_Player->Money : 0;
 }
 
-void SendLeave() {
+void SendTableLeave() {
   if (SportManage)
     SportManage->LeaveGame(0);
   else if (FConnect)
     FConnect->SedMessage(57, 1, 0);
 }
 
-TSe_FixedButton* LottoButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
-                             TNotifyEvent click) {
+TSe_FixedButton* LottoTableButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
+                                  TNotifyEvent click) {
   TSe_FixedButton* b = MakePictureButton(owner, picture, x, y, 90, 30, std::move(click));
-  b->SetTextColor(kWhite);
+  b->SetTextColor(kTableWhite);
   return b;
 }
 
@@ -171,7 +171,7 @@ std::string LottoRules() {
       "（３）中獎獎金以一次給付。但超過玩家最大攜帶之金"_b5,
       "　  　額者，僅給最大金額。"_b5,
   };
-  return RulesText(kLines);
+  return TableRulesText(kLines);
 }
 
 std::string ShiBaDouRules() {
@@ -187,7 +187,7 @@ std::string ShiBaDouRules() {
       "八.點數若相同,則莊家獲勝。"_b5,
       "九.中途隨時可以離開賭局,但擲出骰子後至賭局結束前離開,則莊家直接獲勝。"_b5,
   };
-  return RulesText(kLines);
+  return TableRulesText(kLines);
 }
 
 // --- the big-small table ---
@@ -195,7 +195,7 @@ std::string ShiBaDouRules() {
 TRE_BackGround::TRE_BackGround() {
   Name = "TRE_BackGround";
   SetVisible(false);
-  SetPicture("", 0, 0, kScreenW, kScreenH, false, 0, 0, 0, 0);
+  SetPicture("", 0, 0, kTableScreenW, kTableScreenH, false, 0, 0, 0, 0);
   Draggable = false;
   MakePictureButton(*this, "BiDaXiao_Da", 90, 314, 248, 188, [this] { BetClick(1); });
   MakePictureButton(*this, "BiDaXiao_Xiao", 460, 314, 250, 188, [this] { BetClick(2); });
@@ -223,21 +223,21 @@ void TRE_BackGround::StakeClick() {
 }
 
 void TRE_BackGround::Draw() {
-  TSe_Form::Draw();
-  ToBottom(*this);
+  TSe_FixedForm::Draw();
+  TableToBottom(*this);
   if (!Visible || !BiDaXiaoGame) return;
   const int32_t amounts[] = {BiDaXiaoGame->FirstAmount, BiDaXiaoGame->Stake, BiDaXiaoGame->Cash};
-  const int32_t y = kScreenH - 80;
+  const int32_t y = kTableScreenH - 80;
   const int32_t panelW = CachePicDB && PanelPic >= 0 ? CachePicDB->GetPicWidth(PanelPic) : 0;
   const int32_t iconW = CachePicDB && PricePics[1] >= 0 ? CachePicDB->GetPicWidth(PricePics[1]) : 0;
   for (int i = 0; i < 3; ++i) {
-    const int32_t x = kScreenW / 10 * (4 + 2 * i);
-    DrawPicture(PanelPic, x, y);
-    DrawPicture(PricePics[static_cast<size_t>(i + 1)], x - iconW - 3, y + 2);
-    DrawPicture(PricePics[4], x + 3, y + 2);
+    const int32_t x = kTableScreenW / 10 * (4 + 2 * i);
+    DrawTablePicture(PanelPic, x, y);
+    DrawTablePicture(PricePics[static_cast<size_t>(i + 1)], x - iconW - 3, y + 2);
+    DrawTablePicture(PricePics[4], x + 3, y + 2);
     char field[32];
     std::snprintf(field, sizeof field, "%*d", panelW / 9, amounts[i]);
-    DrawAmount(field, x + 5, y + 2);
+    DrawTableAmount(field, x + 5, y + 2);
   }
 }
 
@@ -252,8 +252,8 @@ TRE_BiDaXiaoHelp::~TRE_BiDaXiaoHelp() {
 
 TRE_Bet::TRE_Bet() {
   Name = "TRE_Bet";
-  SetPicture("Form_ThrowMoney", (kScreenW - kWidth) / 2, kBottom - kHeight, kWidth, kHeight, false,
-             0, 0, 0, 0);
+  SetPicture("Form_ThrowMoney", (kTableScreenW - kWidth) / 2, kBottom - kHeight, kWidth, kHeight,
+             false, 0, 0, 0, 0);
 }
 
 TRE_Bet::~TRE_Bet() {
@@ -294,7 +294,7 @@ TMR_HelpWindow::TMR_HelpWindow() {
   SetBorders(64, 38, 44, 14);
   Memo = TSe_GrBasic::Create<TSe_Memo>(*this);
   Memo->SetBounds(25, 40, 400, 200);
-  Memo->TextColor = kMemoColour;
+  Memo->TextColor = kTableMemoColour;
   Memo->ReadOnly = true;
   MakePictureButton(*this, "btn_ok_1", 190, 250, 70, 25, [this] { Hide(); });
   MakePictureButton(*this, "Btn_Close_s_1", 450 - 23, 5, 17, 17, [this] { Hide(); });
@@ -302,7 +302,7 @@ TMR_HelpWindow::TMR_HelpWindow() {
 
 void TMR_HelpWindow::Draw() {
   TSe_Form::Draw();
-  if (Visible) DrawPicture(CachePicDB ? CachePicDB->GetPicIndex("icon_HELP") : -1, Left, Top);
+  if (Visible) DrawTablePicture(CachePicDB ? CachePicDB->GetPicIndex("icon_HELP") : -1, Left, Top);
 }
 
 void TMR_HelpWindow::Toggle() {
@@ -335,13 +335,13 @@ TMR_LottoHelp::~TMR_LottoHelp() {
 TShiBaDoMain::TShiBaDoMain() {
   Name = "TShiBaDoMain";
   SetVisible(false);
-  SetPicture("", 0, 0, kScreenW, kScreenH, false, 0, 0, 0, 0);
+  SetPicture("", 0, 0, kTableScreenW, kTableScreenH, false, 0, 0, 0, 0);
   Draggable = false;
   ThrowButton = MakePictureButton(*this, "Btn_TDice1", 620, 430, 42, 36, [this] { ThrowClick(); });
   TSe_FixedButton* readme = MakePictureButton(*this, "btn_readme", 700, 10, 70, 25, [] {
     if (MR_ShiBaDouHelp) MR_ShiBaDouHelp->Toggle();
   });
-  readme->SetTextColor(kWhite);
+  readme->SetTextColor(kTableWhite);
   MakePictureButton(*this, "btn_quit", 700, 50, 70, 25, [this] { QuitClick(); });
   MakePictureButton(*this, "", 440, 500, 120, 25, [this] { StakeClick(); });
 }
@@ -351,18 +351,18 @@ TShiBaDoMain::~TShiBaDoMain() {
 }
 
 void TShiBaDoMain::Show() {
-  TSe_Form::Show();
+  TSe_FixedForm::Show();
   ThrowButton->SetVisible(true);
   if (ShiBaDouGame) ShiBaDouGame->ThrowButtonShown = true;
 }
 
 void TShiBaDoMain::ThrowClick() {
-  if (ShiBaDouGame && ShiBaDouGame->Throw(PlayerMoney()) && StakesMoeny) StakesMoeny->Hide();
+  if (ShiBaDouGame && ShiBaDouGame->Throw(TablePlayerMoney()) && StakesMoeny) StakesMoeny->Hide();
 }
 
 void TShiBaDoMain::QuitClick() {
-  SendLeave();
-  SystemNotice("謝謝光臨!"_b5, kThanksMs);
+  SendTableLeave();
+  SystemNotice("謝謝光臨!"_b5, kTableThanksMs);
 }
 
 void TShiBaDoMain::StakeClick() {
@@ -375,24 +375,24 @@ void TShiBaDoMain::StakeClick() {
 
 int32_t TShiBaDoMain::AmountLeft(int panel, const std::string& text) {
   static constexpr int32_t kEnds[] = {364, 545, 726};
-  return kEnds[panel] - static_cast<int32_t>(text.size()) * kCharWidth;
+  return kEnds[panel] - static_cast<int32_t>(text.size()) * kTableCharWidth;
 }
 
 void TShiBaDoMain::Draw() {
   if (ShiBaDouGame) ThrowButton->SetVisible(ShiBaDouGame->ThrowButtonShown);
-  TSe_Form::Draw();
-  ToBottom(*this);
+  TSe_FixedForm::Draw();
+  TableToBottom(*this);
   if (!Visible || !ShiBaDouGame) return;
   const int32_t panel = TablePicture("panel16");
   const int32_t icon = TablePicture("Icon_Price4");
   const int32_t amounts[] = {ShiBaDouGame->ShownAmount, ShiBaDouGame->Stake,
                              ShiBaDouGame->ThirdAmount};
   for (int i = 1; i <= 3; ++i) {
-    DrawPicture(TablePicture("Icon_Price" + std::to_string(i)), 180 * i + 40, 503);
-    DrawPicture(panel, 180 * i + 78, 500);
-    DrawPicture(icon, 180 * i + 80, 505);
+    DrawTablePicture(TablePicture("Icon_Price" + std::to_string(i)), 180 * i + 40, 503);
+    DrawTablePicture(panel, 180 * i + 78, 500);
+    DrawTablePicture(icon, 180 * i + 80, 505);
     const std::string text = std::to_string(amounts[i - 1]);
-    DrawAmount(text, AmountLeft(i - 1, text), 503, TextColor);
+    DrawTableAmount(text, AmountLeft(i - 1, text), 503, TextColor);
   }
 }
 
@@ -413,7 +413,7 @@ void TStakesMoeny::Show() {
 
 void TStakesMoeny::Ok() {
   if (!ShiBaDouGame) return;
-  const int32_t money = PlayerMoney();
+  const int32_t money = TablePlayerMoney();
   if (money < TMR_ShiBaDouGame::kLeastStake) return;
   if (ShiBaDouGame->ConfirmStake(AmountBox->Text, money))
     Hide();
@@ -426,21 +426,21 @@ void TStakesMoeny::Ok() {
 TLottoMain::TLottoMain() {
   Name = "TLottoMain";
   SetVisible(false);
-  SetPicture("", 0, 0, kScreenW, kScreenH, false, 0, 0, 0, 0);
+  SetPicture("", 0, 0, kTableScreenW, kTableScreenH, false, 0, 0, 0, 0);
   Draggable = false;
-  LottoButton(*this, "Btn_Makebet", 430, 480, [] {
-    if (LottoGame) LottoGame->Bet(PlayerMoney());
+  LottoTableButton(*this, "Btn_Makebet", 430, 480, [] {
+    if (LottoGame) LottoGame->Bet(TablePlayerMoney());
   });
-  LottoButton(*this, "Btn_Sel", 430, 450, [] {
+  LottoTableButton(*this, "Btn_Sel", 430, 450, [] {
     if (LottoGame) LottoGame->QuickPick();
   });
-  LottoButton(*this, "Btn_ClearN", 430, 400, [] {
+  LottoTableButton(*this, "Btn_ClearN", 430, 400, [] {
     if (LottoGame) LottoGame->ClearSelection();
   });
-  LottoButton(*this, "Btn_LHelp", 580, 480, [] {
+  LottoTableButton(*this, "Btn_LHelp", 580, 480, [] {
     if (MR_LottoHelp) MR_LottoHelp->Toggle();
   });
-  LottoButton(*this, "Btn_Lexit", 680, 480, [] { SendLeave(); });
+  LottoTableButton(*this, "Btn_Lexit", 680, 480, [] { SendTableLeave(); });
 }
 
 TLottoMain::~TLottoMain() {
@@ -448,22 +448,22 @@ TLottoMain::~TLottoMain() {
 }
 
 void TLottoMain::Draw() {
-  TSe_Form::Draw();
-  ToBottom(*this);
+  TSe_FixedForm::Draw();
+  TableToBottom(*this);
 }
 
 void TLottoMain::Hide() {
   const bool shown = Visible;
-  TSe_Form::Hide();
-  if (shown) SystemNotice("謝謝光臨!"_b5, kThanksMs);
+  TSe_FixedForm::Hide();
+  if (shown) SystemNotice("謝謝光臨!"_b5, kTableThanksMs);
 }
 
 TLottoMachineMain::TLottoMachineMain() {
   Name = "TLottoMachineMain";
   SetVisible(false);
-  SetPicture("", 0, 0, kScreenW, kScreenH, false, 0, 0, 0, 0);
+  SetPicture("", 0, 0, kTableScreenW, kTableScreenH, false, 0, 0, 0, 0);
   Draggable = false;
-  LottoButton(*this, "Btn_Lexit", 680, 480, [] { SendLeave(); });
+  LottoTableButton(*this, "Btn_Lexit", 680, 480, [] { SendTableLeave(); });
 }
 
 TLottoMachineMain::~TLottoMachineMain() {
@@ -471,14 +471,14 @@ TLottoMachineMain::~TLottoMachineMain() {
 }
 
 void TLottoMachineMain::Draw() {
-  TSe_Form::Draw();
-  ToBottom(*this);
+  TSe_FixedForm::Draw();
+  TableToBottom(*this);
 }
 
 void TLottoMachineMain::Hide() {
   const bool shown = Visible;
-  TSe_Form::Hide();
-  if (shown) SystemNotice("謝謝光臨!"_b5, kThanksMs);
+  TSe_FixedForm::Hide();
+  if (shown) SystemNotice("謝謝光臨!"_b5, kTableThanksMs);
 }
 
 void InstallTableWindows() {

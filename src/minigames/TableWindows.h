@@ -1,7 +1,8 @@
 #pragma once
 // The windows of the big-small dice, the three-dice table and the lotto: the tables, their
 // stake boxes (made from the throw-money box) and their rules windows. No step of the game
-// opens the tables; they are made and registered by the loader and shown when asked.
+// opens the tables; they are made and registered by the loader and shown when asked. The
+// full-screen tables are fixed windows: a skinned one would be kept above the bar line.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@
 
 // The big-small table: the two bet fields, the stake panel, the rules and quit buttons and
 // the three amount panels.
-class TRE_BackGround : public TSe_Form {
+class TRE_BackGround : public TSe_FixedForm {
  public:
   TRE_BackGround();
   ~TRE_BackGround() override;
@@ -68,7 +69,7 @@ class TMR_LottoHelp : public TMR_HelpWindow {
 };
 
 // The three-dice table.
-class TShiBaDoMain : public TSe_Form {
+class TShiBaDoMain : public TSe_FixedForm {
  public:
   TShiBaDoMain();
   ~TShiBaDoMain() override;
@@ -92,7 +93,7 @@ class TStakesMoeny : public TCY_ThrowMoenyMenu {
   void Ok() override;
 };
 
-class TLottoMain : public TSe_Form {
+class TLottoMain : public TSe_FixedForm {
  public:
   TLottoMain();
   ~TLottoMain() override;
@@ -100,7 +101,7 @@ class TLottoMain : public TSe_Form {
   void Hide() override;
 };
 
-class TLottoMachineMain : public TSe_Form {
+class TLottoMachineMain : public TSe_FixedForm {
  public:
   TLottoMachineMain();
   ~TLottoMachineMain() override;

@@ -20,23 +20,24 @@ TRE_ZMChessTable* ZMChessTable = nullptr;
 
 namespace {
 
-constexpr const char* kPieceSound = "Sound\\SEB0010.wav";
-constexpr int32_t kNoticeMs = notice::kShortMs;
-constexpr uint8_t kMoneyMajor = 26;
+constexpr const char* kChessPieceSound = "Sound\\SEB0010.wav";
+constexpr int32_t kChessNoticeMs = notice::kShortMs;
+constexpr uint8_t kChessMoneyMajor = 26;
 
-uint8_t ColourOf(uint8_t piece) {
+uint8_t PieceColour(uint8_t piece) {
   return static_cast<uint8_t>(piece / 10);
 }
-uint8_t KindOf(uint8_t piece) {
+uint8_t PieceKind(uint8_t piece) {
   return static_cast<uint8_t>(piece % 10);
 }
-bool IsPiece(uint8_t piece) {
-  return ColourOf(piece) >= 1 && ColourOf(piece) <= 2 && KindOf(piece) >= 1 && KindOf(piece) <= 7;
+bool IsChessPiece(uint8_t piece) {
+  return PieceColour(piece) >= 1 && PieceColour(piece) <= 2 && PieceKind(piece) >= 1 &&
+         PieceKind(piece) <= 7;
 }
 
 // A message part read at the table's byte offsets (0 the sub-code, 1 the case); a read past
 // the end marks the part cut.
-struct TPart {
+struct TChessPart {
   std::string_view Bytes;
   bool Cut = false;
   uint8_t Byte(size_t at) {
@@ -53,12 +54,12 @@ struct TPart {
   }
 };
 
-bool SeatOk(int seat) {
+bool ChessSeatOk(int seat) {
   return seat >= 1 && seat <= TRE_ZMChessTable::kSeats;
 }
 
 // The held counts of seats 1..4 at offsets first..first+3, each 0..5.
-std::optional<std::array<uint8_t, 5>> ReadHeldCounts(TPart& p, size_t first) {
+std::optional<std::array<uint8_t, 5>> ReadHeldCounts(TChessPart& p, size_t first) {
   std::array<uint8_t, 5> counts{};
   for (int s = 1; s <= TRE_ZMChessTable::kSeats; ++s) {
     counts[static_cast<size_t>(s)] = p.Byte(first + static_cast<size_t>(s) - 1);
@@ -67,17 +68,17 @@ std::optional<std::array<uint8_t, 5>> ReadHeldCounts(TPart& p, size_t first) {
   return counts;
 }
 
-bool DiscardCountOk(uint8_t count) {
+bool ChessDiscardOk(uint8_t count) {
   return count <= TRE_ZMChessTable::kPieces;
 }
 
 // The per-seat piece lists of a deal's end, from `at`: a count 0..5 and that many pieces.
-struct TSeatLists {
+struct TChessSeatLists {
   std::array<uint8_t, 5> Counts{};
   std::array<std::array<uint8_t, 6>, 5> Pieces{};
 };
-std::optional<TSeatLists> SeatLists(TPart& p, size_t at) {
-  TSeatLists lists;
+std::optional<TChessSeatLists> ChessSeatLists(TChessPart& p, size_t at) {
+  TChessSeatLists lists;
   for (size_t s = 1; s <= TRE_ZMChessTable::kSeats; ++s) {
     const uint8_t n = p.Byte(at++);
     if (n > TRE_ZMChessTable::kHandSlots) return std::nullopt;
@@ -88,17 +89,17 @@ std::optional<TSeatLists> SeatLists(TPart& p, size_t at) {
   return lists;
 }
 
-std::string Padded(const char* format, const std::string& text) {
+std::string ChessPadded(const char* format, const std::string& text) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, text.c_str());
   return buffer;
 }
 
-platform::TDateTime Now() {
+platform::TDateTime ChessNow() {
   return platform::GetClock().Now();
 }
 
-struct TChessReply {
+struct TChessSignUpReply {
   uint8_t Code = 0;
   void Read(TMessageView& m) { Code = m.ReadByte(); }
 };
@@ -160,14 +161,14 @@ bool CheckWinningHand(TRE_ZMChessPlayer& player, uint8_t discardCount, uint8_t l
   std::array<uint8_t, 6> hand = player.Hand;
   if (player.Held == 4) hand[5] = lastDiscard;
   for (int i = 1; i <= 5; ++i)
-    if (!IsPiece(hand[static_cast<size_t>(i)])) return false;
+    if (!IsChessPiece(hand[static_cast<size_t>(i)])) return false;
 
   std::array<std::array<int, 8>, 3> count{};
   std::array<int, 3> perColour{};
   for (int i = 1; i <= 5; ++i) {
     const uint8_t p = hand[static_cast<size_t>(i)];
-    ++count[ColourOf(p)][KindOf(p)];
-    ++perColour[ColourOf(p)];
+    ++count[PieceColour(p)][PieceKind(p)];
+    ++perColour[PieceColour(p)];
   }
   const bool fiveOfSeven = count[1][7] == 5 || count[2][7] == 5;
   const bool bothGenerals = count[1][1] >= 1 && count[2][1] >= 1;
@@ -179,8 +180,8 @@ bool CheckWinningHand(TRE_ZMChessPlayer& player, uint8_t discardCount, uint8_t l
     for (int i = 1; i <= 5; ++i) {
       if (used[static_cast<size_t>(i)]) continue;
       const uint8_t p = hand[static_cast<size_t>(i)];
-      const uint8_t c = ColourOf(p);
-      const uint8_t k = KindOf(p);
+      const uint8_t c = PieceColour(p);
+      const uint8_t k = PieceKind(p);
       const int n = count[c][k];
       auto useFrom = [&](int places) {
         for (int j = i; j < i + places; ++j) used[static_cast<size_t>(j)] = true;
@@ -318,20 +319,20 @@ TRE_Page TRE_ZMChessTable::NewPage() const {
 }
 
 std::string TRE_ZMChessTable::SeatName(int seat) const {
-  if (!SeatOk(seat)) return {};
+  if (!ChessSeatOk(seat)) return {};
   if (!SeatNames[static_cast<size_t>(seat)].empty()) return SeatNames[static_cast<size_t>(seat)];
   return "玩家"_b5 + std::to_string(seat);
 }
 
 void TRE_ZMChessTable::CopyOwnHand() {
-  if (!SeatOk(Player.Seat)) return;
+  if (!ChessSeatOk(Player.Seat)) return;
   for (size_t i = 1; i <= kHandSlots; ++i)
     SeatPieces[static_cast<size_t>(Player.Seat)][i] = Player.Hand[i];
 }
 
 void TRE_ZMChessTable::RefreshPieceSlots() {
   for (size_t i = 1; i <= kHandSlots; ++i)
-    SlotPieces[i] = SeatOk(Player.Seat) ? SeatPieces[static_cast<size_t>(Player.Seat)][i] : 0;
+    SlotPieces[i] = ChessSeatOk(Player.Seat) ? SeatPieces[static_cast<size_t>(Player.Seat)][i] : 0;
 }
 
 void TRE_ZMChessTable::HideActions() {
@@ -362,17 +363,17 @@ void TRE_ZMChessTable::SetSeat(uint8_t seat, int32_t id, int32_t money) {
 
 void TRE_ZMChessTable::AddEffect(uint8_t kind, uint8_t seat) {
   if (Effects.size() >= kMaxEffects) return;
-  Effects.push_back(TEffect{kind, seat, Now(), kEffectMs});
+  Effects.push_back(TEffect{kind, seat, ChessNow(), kEffectMs});
 }
 
 void TRE_ZMChessTable::StampEffects() {
-  const platform::TDateTime now = Now();
+  const platform::TDateTime now = ChessNow();
   for (TEffect& e : Effects) e.Start = now;
 }
 
 void TRE_ZMChessTable::StampTurn() {
   if (PreviousTurn != TurnSeat) {
-    const platform::TDateTime now = Now();
+    const platform::TDateTime now = ChessNow();
     if (PreviousTurn <= kSeats) SeatTurnTimes[PreviousTurn] = now;
     if (TurnSeat <= kSeats) SeatTurnTimes[TurnSeat] = now;
     TurnFlag = 1;
@@ -431,7 +432,7 @@ void TRE_ZMChessTable::RefreshActions() {
     if (win) {
       Player.ActionStates[2] = 1;
       Player.ActionStates[4] = 1;
-      PlaySoundFile(kPieceSound);
+      PlaySoundFile(kChessPieceSound);
     }
   }
   if (!win) {
@@ -492,7 +493,7 @@ bool TRE_ZMChessTable::ChooseDiscard(int slot) {
 
 bool TRE_ZMChessTable::AddWinPage(uint8_t winner, uint8_t takenFrom,
                                   const std::array<uint8_t, 4>& options) {
-  if (Pages.size() >= kMaxPages || !SeatOk(winner) || takenFrom > kSeats) return false;
+  if (Pages.size() >= kMaxPages || !ChessSeatOk(winner) || takenFrom > kSeats) return false;
   TRE_Page page = NewPage();
   page.Line(1).Set(SeatName(winner));
   page.Line(1).SetPicture(1, "ZMC_Bingo6");
@@ -526,9 +527,10 @@ bool TRE_ZMChessTable::AddWinPage(uint8_t winner, uint8_t takenFrom,
   }
   MoneyChanges[winner] = static_cast<int32_t>(MoneyChanges[winner] + loss * factor - fee);
   page.Line(takenFrom != 0 ? 10 : 9)
-      .Set("共"_b5 + Padded("%10s", std::to_string(loss) + " " + std::string("金"_b5)));
+      .Set("共"_b5 + ChessPadded("%10s", std::to_string(loss) + " " + std::string("金"_b5)));
   if (takenFrom == 0)
-    page.Line(10).Set("東錢"_b5 + Padded("%8s", std::to_string(fee) + " " + std::string("金"_b5)));
+    page.Line(10).Set("東錢"_b5 +
+                      ChessPadded("%8s", std::to_string(fee) + " " + std::string("金"_b5)));
   Pages.push_back(std::move(page));
   CurrentPage = 1;
   ResultShown = true;
@@ -536,7 +538,7 @@ bool TRE_ZMChessTable::AddWinPage(uint8_t winner, uint8_t takenFrom,
 }
 
 bool TRE_ZMChessTable::AddLeavePage(uint8_t seat) {
-  if (Pages.size() >= kMaxPages || !SeatOk(seat)) return false;
+  if (Pages.size() >= kMaxPages || !ChessSeatOk(seat)) return false;
   TRE_Page page = NewPage();
   page.Line(1).Set(SeatName(seat) + " 違規離線"_b5);
   int64_t sum = 0;
@@ -587,7 +589,7 @@ void TRE_ZMChessTable::NextPage() {
 
 void TRE_ZMChessTable::GetBill(TFConnect& connect) {
   ResultMode = kSummaryMode;
-  if (SeatOk(Player.Seat)) {
+  if (ChessSeatOk(Player.Seat)) {
     const int32_t change = MoneyChanges[static_cast<size_t>(Player.Seat)];
     if (change != 0) {
       const uint32_t amount =
@@ -595,7 +597,7 @@ void TRE_ZMChessTable::GetBill(TFConnect& connect) {
       std::string message;
       message.push_back(static_cast<char>(change > 0 ? 1 : 2));
       for (int i = 0; i < 4; ++i) message.push_back(static_cast<char>((amount >> (8 * i)) & 0xFF));
-      connect.RevMessage(kMoneyMajor, message);
+      connect.RevMessage(kChessMoneyMajor, message);
     }
   }
   MoneyChanges = {};
@@ -616,7 +618,7 @@ void TRE_ZMChessTable::WantContinue() {
 // --- messages ---
 
 void TRE_ZMChessTable::RevOwnMessage(std::string_view message) {
-  TPart p{message};
+  TChessPart p{message};
   const uint8_t kind = p.Byte(1);
   const uint8_t own = static_cast<uint8_t>(Player.Seat);
   switch (kind) {
@@ -626,25 +628,25 @@ void TRE_ZMChessTable::RevOwnMessage(std::string_view message) {
       const uint8_t count = p.Byte(2);
       const auto held = ReadHeldCounts(p, 3);
       const uint8_t piece = p.Byte(7);
-      if (p.Cut || !held || (kind == 1 && !DiscardCountOk(count))) return;
+      if (p.Cut || !held || (kind == 1 && !ChessDiscardOk(count))) return;
       if (kind == 1)
         DiscardCount = count;
       else
         PoolCount = count;
       HeldCounts = *held;
-      const uint8_t ownHeld = SeatOk(own) ? (*held)[own] : Player.Held;
+      const uint8_t ownHeld = ChessSeatOk(own) ? (*held)[own] : Player.Held;
       TakePiece(ownHeld, piece);
       if (kind == 7) {
-        PlaySoundFile(kPieceSound);
+        PlaySoundFile(kChessPieceSound);
       } else {
-        TurnStart = Now();
+        TurnStart = ChessNow();
         Countdown = kCountdown;
       }
       break;
     }
     case 2: {
       const uint8_t taken = p.Byte(2);
-      if (p.Cut || taken > kSeats || !SeatOk(own)) return;
+      if (p.Cut || taken > kSeats || !ChessSeatOk(own)) return;
       AddWinPage(own, taken, Player.WinOptions);
       break;
     }
@@ -659,35 +661,35 @@ void TRE_ZMChessTable::RevOwnMessage(std::string_view message) {
       const uint8_t piece = p.Byte(7);
       const uint8_t next = p.Byte(8);
       const uint8_t slot = p.Byte(9);
-      if (p.Cut || !held || !DiscardCountOk(count) || !SeatOk(next) || slot < 1 ||
+      if (p.Cut || !held || !ChessDiscardOk(count) || !ChessSeatOk(next) || slot < 1 ||
           slot > kHandSlots)
         return;
       HeldCounts = *held;
       DiscardCount = count;
-      if (SeatOk(own)) Player.Held = (*held)[own];
+      if (ChessSeatOk(own)) Player.Held = (*held)[own];
       if (count >= 1) DiscardPile[count] = piece;
       Player.SelectedSlot = slot;
       Player.Hand[slot] = 0;
       CopyOwnHand();
       RefreshPieceSlots();
       SortOwnHand();
-      LastDiscardTime = Now();
+      LastDiscardTime = ChessNow();
       PreviousTurn = TurnSeat;
       TurnSeat = next;
       StampTurn();
-      PlaySoundFile(kPieceSound);
+      PlaySoundFile(kChessPieceSound);
       HideActions();
       return;  // no action refresh after a discard
     }
     case 9: {
       const uint8_t seat = p.Byte(2);
-      if (p.Cut || !SeatOk(seat)) return;
+      if (p.Cut || !ChessSeatOk(seat)) return;
       Player.Seat = seat;
       break;
     }
     case 11: {
       const uint8_t seat = p.Byte(2);
-      if (p.Cut || !SeatOk(seat)) return;
+      if (p.Cut || !ChessSeatOk(seat)) return;
       struct TRecord {
         uint8_t Seat;
         int32_t Id, Money;
@@ -696,7 +698,7 @@ void TRE_ZMChessTable::RevOwnMessage(std::string_view message) {
       size_t at = 3;
       while (records.size() < kSeats && at < message.size()) {
         const uint8_t s = p.Byte(at);
-        if (!SeatOk(s)) break;
+        if (!ChessSeatOk(s)) break;
         const int32_t id = p.Long(at + 1);
         const int32_t money = p.Long(at + 5);
         if (p.Cut) return;
@@ -724,20 +726,20 @@ void TRE_ZMChessTable::RevOwnMessage(std::string_view message) {
 }
 
 void TRE_ZMChessTable::RevSeatMessage(std::string_view message) {
-  TPart p{message};
+  TChessPart p{message};
   const uint8_t kind = p.Byte(1);
   switch (kind) {
     case 1:
     case 3: {
       const uint8_t count = p.Byte(2);
       const auto held = ReadHeldCounts(p, 3);
-      if (p.Cut || !held || (kind == 1 && !DiscardCountOk(count))) return;
+      if (p.Cut || !held || (kind == 1 && !ChessDiscardOk(count))) return;
       if (kind == 1)
         DiscardCount = count;
       else
         PoolCount = count;
       HeldCounts = *held;
-      if (SeatOk(TurnSeat)) SeatPieces[TurnSeat][5] = 1;
+      if (ChessSeatOk(TurnSeat)) SeatPieces[TurnSeat][5] = 1;
       if (kind == 3) {
         HideActions();
         ActionShown[5] = false;
@@ -750,7 +752,7 @@ void TRE_ZMChessTable::RevSeatMessage(std::string_view message) {
       const uint8_t taken = p.Byte(3);
       std::array<uint8_t, 4> options{};
       for (size_t i = 1; i <= 3; ++i) options[i] = p.Byte(3 + i);
-      if (p.Cut || !SeatOk(winner) || taken > kSeats) return;
+      if (p.Cut || !ChessSeatOk(winner) || taken > kSeats) return;
       for (size_t i = 1; i <= 3; ++i)
         if (options[i] > 7) return;
       AddWinPage(winner, taken, options);
@@ -761,17 +763,18 @@ void TRE_ZMChessTable::RevSeatMessage(std::string_view message) {
       const auto held = ReadHeldCounts(p, 3);
       const uint8_t piece = p.Byte(7);
       const uint8_t next = p.Byte(8);
-      if (p.Cut || !held || !DiscardCountOk(count) || !SeatOk(next)) return;
+      if (p.Cut || !held || !ChessDiscardOk(count) || !ChessSeatOk(next)) return;
       HeldCounts = *held;
       DiscardCount = count;
-      if (SeatOk(Player.Seat)) Player.Held = (*held)[static_cast<size_t>(Player.Seat)];
+      if (ChessSeatOk(Player.Seat)) Player.Held = (*held)[static_cast<size_t>(Player.Seat)];
       if (count >= 1) DiscardPile[count] = piece;
-      LastDiscardTime = Now();
+      LastDiscardTime = ChessNow();
       PreviousTurn = TurnSeat;
       TurnSeat = next;
-      if (SeatOk(PreviousTurn) && TurnFlag <= kHandSlots) SeatPieces[PreviousTurn][TurnFlag] = 0;
+      if (ChessSeatOk(PreviousTurn) && TurnFlag <= kHandSlots)
+        SeatPieces[PreviousTurn][TurnFlag] = 0;
       StampTurn();
-      PlaySoundFile(kPieceSound);
+      PlaySoundFile(kChessPieceSound);
       break;
     }
     case 7: {
@@ -784,16 +787,16 @@ void TRE_ZMChessTable::RevSeatMessage(std::string_view message) {
         const uint8_t n = (*held)[s];
         if (static_cast<int>(s) != Player.Seat && n > 0) SeatPieces[s][n] = 1;
       }
-      PlaySoundFile(kPieceSound);
+      PlaySoundFile(kChessPieceSound);
       break;
     }
     case 9: {
       const uint8_t seat = p.Byte(2);
       const int32_t id = p.Long(3);
       const int32_t money = p.Long(7);
-      if (p.Cut || !SeatOk(seat)) return;
+      if (p.Cut || !ChessSeatOk(seat)) return;
       SetSeat(seat, id, money);
-      SystemNotice(SeatName(seat) + "加入棋局"_b5, kNoticeMs);
+      SystemNotice(SeatName(seat) + "加入棋局"_b5, kChessNoticeMs);
       ++SeatedCount;
       WaitingFlag = 0;
       if (SeatedCount >= kSeats) WaitShown = false;
@@ -801,9 +804,9 @@ void TRE_ZMChessTable::RevSeatMessage(std::string_view message) {
     }
     case 10: {
       const uint8_t seat = p.Byte(2);
-      if (p.Cut || !SeatOk(seat)) return;
+      if (p.Cut || !ChessSeatOk(seat)) return;
       SeatStates[seat] = 2;
-      SystemNotice(SeatName(seat) + "離開棋局"_b5, kNoticeMs);
+      SystemNotice(SeatName(seat) + "離開棋局"_b5, kChessNoticeMs);
       if (SeatedCount > 0) --SeatedCount;
       WaitingFlag = 0;
       return;
@@ -850,36 +853,36 @@ void TRE_ZMChessTable::Reveal(const std::array<std::array<uint8_t, 6>, kSeats + 
   }
   CopyOwnHand();
   RefreshPieceSlots();
-  PlaySoundFile(kPieceSound);
+  PlaySoundFile(kChessPieceSound);
 }
 
 void TRE_ZMChessTable::RevDealMessage(std::string_view message) {
-  TPart p{message};
+  TChessPart p{message};
   const uint8_t kind = p.Byte(1);
   switch (kind) {
     case 1:
     case 7: {
       const uint8_t dealer = p.Byte(2);
-      if (p.Cut || !SeatOk(dealer)) return;
+      if (p.Cut || !ChessSeatOk(dealer)) return;
       if (kind == 7) Reset();
       StartDeal(dealer);
       break;
     }
     case 3: {
       const uint8_t turn = p.Byte(2);
-      if (p.Cut || !SeatOk(turn)) return;
+      if (p.Cut || !ChessSeatOk(turn)) return;
       PreviousTurn = TurnSeat;
       TurnSeat = turn;
       StampTurn();
       if (IsOwnSeat(turn)) {
-        TurnStart = Now();
+        TurnStart = ChessNow();
         Countdown = kCountdown;
       }
       break;
     }
     case 5:
     case 6: {
-      const auto lists = SeatLists(p, 2);
+      const auto lists = ChessSeatLists(p, 2);
       if (!lists) return;
       for (auto& pieces : SeatPieces) pieces = {};
       if (kind == 5) {
@@ -893,8 +896,8 @@ void TRE_ZMChessTable::RevDealMessage(std::string_view message) {
     }
     case 8: {
       const uint8_t seat = p.Byte(2);
-      const auto lists = SeatLists(p, 3);
-      if (!lists || !SeatOk(seat) || IsOwnSeat(seat)) return;
+      const auto lists = ChessSeatLists(p, 3);
+      if (!lists || !ChessSeatOk(seat) || IsOwnSeat(seat)) return;
       AddLeavePage(seat);
       CurrentPage = 1;
       StampEffects();
@@ -916,7 +919,7 @@ void TRE_ZMChessTable::RevDealMessage(std::string_view message) {
 
 void TRE_ZMChessTable::RevSignUpReply(uint8_t code) {
   const std::string text = SignUpReplyText(code);
-  if (!text.empty()) SystemNotice(text, kNoticeMs);
+  if (!text.empty()) SystemNotice(text, kChessNoticeMs);
 }
 
 void InstallChessTableMessages(TFConnect& connect) {
@@ -940,8 +943,9 @@ void InstallChessTableMessages(TFConnect& connect) {
     if (ZMChessTable) ZMChessTable->RevDealMessage(part(message));
     FollowChessTable();
   });
-  connect.RegisterHandler(kChessMajor, 4,
-                          Decoded<TChessReply>([](const TMessageContext&, const TChessReply& r) {
-                            if (ZMChessTable) ZMChessTable->RevSignUpReply(r.Code);
-                          }));
+  connect.RegisterHandler(
+      kChessMajor, 4,
+      Decoded<TChessSignUpReply>([](const TMessageContext&, const TChessSignUpReply& r) {
+        if (ZMChessTable) ZMChessTable->RevSignUpReply(r.Code);
+      }));
 }

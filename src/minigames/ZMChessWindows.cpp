@@ -24,26 +24,27 @@ TRE_SGHelp* SGHelp = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenW = platform::kFrameWidth;
-constexpr int32_t kScreenH = platform::kFrameHeight;
-constexpr uint32_t kDotMs = 500;
-constexpr uint16_t kReadmeColour = 0xFFE0;
-constexpr uint16_t kTextColour = 0xFFFF;
-constexpr int32_t kJpgKind = 1;
+constexpr int32_t kChessScreenW = platform::kFrameWidth;
+constexpr int32_t kChessScreenH = platform::kFrameHeight;
+constexpr uint32_t kChessDotMs = 500;
+constexpr uint16_t kChessReadmeColour = 0xFFE0;
+constexpr uint16_t kChessTextColour = 0xFFFF;
+constexpr int32_t kChessJpgKind = 1;
 
 // Moves a table window to the bottom of the z-order, as every table window does each frame.
-void ToBottom(TSe_GrBasic& window) {
+void ChessToBottom(TSe_GrBasic& window) {
   if (window.Handler) window.Handler->MoveForm(&window, 0);
 }
 
-void DrawLine(const std::string& text, int32_t x, int32_t y, uint16_t colour = kTextColour) {
+void DrawChessLine(const std::string& text, int32_t x, int32_t y,
+                   uint16_t colour = kChessTextColour) {
   if (!UIDisplay.BackSurface || text.empty()) return;
   TTextStyle style;
   style.Foreground = colour;
   DrawText(*UIDisplay.BackSurface, x, y, text, style);
 }
 
-void DrawPage(const TRE_Page& page, int32_t originX, int32_t originY) {
+void DrawChessPage(const TRE_Page& page, int32_t originX, int32_t originY) {
   for (int i = 1; i <= TRE_Page::kLines; ++i) {
     for (const TRE_Col& c : page.Line(i).Cols) {
       if (!c.Shown || c.Text.empty()) continue;
@@ -54,7 +55,7 @@ void DrawPage(const TRE_Page& page, int32_t originX, int32_t originY) {
       }
       const auto width = static_cast<int32_t>(c.Text.size()) * 6;
       const int32_t x = c.AlignH == 3 ? c.Left + c.Width - width : c.Left;
-      DrawLine(c.Text, originX + x, originY + c.Top + (c.Height - 12) / 2);
+      DrawChessLine(c.Text, originX + x, originY + c.Top + (c.Height - 12) / 2);
     }
   }
 }
@@ -101,7 +102,7 @@ void TRE_SGBtn::Draw(int32_t originX, int32_t originY) {
   if (PicIndex < 0 || !CachePicDB) return;
   const TPoint at = Place();
   CachePicDB->DrawPicRect(PicIndex, originX + at.X, originY + at.Y, Source(), true);
-  if (Piece != 0) DrawLine(std::to_string(Piece), originX + at.X + 4, originY + at.Y + 4);
+  if (Piece != 0) DrawChessLine(std::to_string(Piece), originX + at.X + 4, originY + at.Y + 4);
 }
 
 // --- the board ---
@@ -109,7 +110,7 @@ void TRE_SGBtn::Draw(int32_t originX, int32_t originY) {
 TRE_ZMChessBackGrd::TRE_ZMChessBackGrd() {
   Name = "TRE_ZMChessBackGrd";
   SetVisible(false);
-  SetPicture("", 0, 0, kScreenW, kScreenH, false, 0, 0, 0, 0);
+  SetPicture("", 0, 0, kChessScreenW, kChessScreenH, false, 0, 0, 0, 0);
   Draggable = false;
   auto add = [this](int32_t x, int32_t y, int32_t w, int32_t h, std::string picture) {
     Buttons.push_back(std::make_unique<TRE_SGBtn>(x, y, w, h, std::move(picture)));
@@ -152,13 +153,13 @@ TRE_ZMChessBackGrd::~TRE_ZMChessBackGrd() {
 }
 
 void TRE_ZMChessBackGrd::Show() {
-  TSe_Form::Show();
+  TSe_FixedForm::Show();
   for (int i = 1; i <= kSlots; ++i) Slots[static_cast<size_t>(i)]->Piece = 0;
   for (int i = 1; i <= 5; ++i) Actions[static_cast<size_t>(i)]->Shown = false;
   if (CachePicDB) {
     TablePic = CachePicDB->GetPicIndex("ZMChess");
     if (TablePic < 0) {
-      CachePicDB->LoadFromMrg("ZMChess", kJpgKind, false, 0);
+      CachePicDB->LoadFromMrg("ZMChess", kChessJpgKind, false, 0);
       TablePic = CachePicDB->GetPicIndex("ZMChess");
     }
   }
@@ -194,24 +195,24 @@ bool TRE_ZMChessBackGrd::Press(int32_t x, int32_t y) {
 }
 
 void TRE_ZMChessBackGrd::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
-  TSe_Form::MouseDown(Shift, X, Y);
+  TSe_FixedForm::MouseDown(Shift, X, Y);
   for (const auto& b : Buttons) b->Pressed = b->Shown && b->Contains(X - Left, Y - Top);
 }
 
 void TRE_ZMChessBackGrd::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
-  TSe_Form::MouseUp(Shift, X, Y);
+  TSe_FixedForm::MouseUp(Shift, X, Y);
   for (const auto& b : Buttons) b->Pressed = false;
   Press(X, Y);
 }
 
 void TRE_ZMChessBackGrd::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
-  TSe_Form::MouseMove(Shift, X, Y);
+  TSe_FixedForm::MouseMove(Shift, X, Y);
   for (const auto& b : Buttons) b->Hovered = b->Shown && b->Contains(X - Left, Y - Top);
 }
 
 void TRE_ZMChessBackGrd::Draw() {
-  TSe_Form::Draw();
-  ToBottom(*this);
+  TSe_FixedForm::Draw();
+  ChessToBottom(*this);
   if (!Visible || !CachePicDB) return;
   Sync();
   if (TablePic >= 0) CachePicDB->DrawPic(TablePic, Left, Top, false);
@@ -222,9 +223,9 @@ void TRE_ZMChessBackGrd::Draw() {
   for (int s = 1; s <= TRE_ZMChessTable::kSeats; ++s) {
     if (ZMChessTable->SeatStates[static_cast<size_t>(s)] != 1) continue;
     const TPoint at = kSeatPlaces[s];
-    DrawLine(ZMChessTable->SeatName(s), Left + at.X, Top + at.Y);
-    DrawLine(std::to_string(ZMChessTable->HeldCounts[static_cast<size_t>(s)]), Left + at.X,
-             Top + at.Y + 16);
+    DrawChessLine(ZMChessTable->SeatName(s), Left + at.X, Top + at.Y);
+    DrawChessLine(std::to_string(ZMChessTable->HeldCounts[static_cast<size_t>(s)]), Left + at.X,
+                  Top + at.Y + 16);
   }
 }
 
@@ -233,8 +234,8 @@ void TRE_ZMChessBackGrd::Draw() {
 TRE_ZMChessResult::TRE_ZMChessResult() {
   Name = "TRE_ZMChessResult";
   SetVisible(false);
-  SetPicture("panel21", (kScreenW - kWidth) / 2, (kScreenH - kHeight) / 2, kWidth, kHeight, true, 0,
-             0, 50, 50);
+  SetPicture("panel21", (kChessScreenW - kWidth) / 2, (kChessScreenH - kHeight) / 2, kWidth,
+             kHeight, true, 0, 0, 50, 50);
   SetBorders(5, 5, 5, 5);
   const int32_t arrows = kHeight - 40;
   const int32_t buttons = arrows - 3;
@@ -292,13 +293,13 @@ void TRE_ZMChessResult::Draw() {
     const int32_t centre = Left + kWidth / 2;
     const int32_t y = Top + kHeight - 40;
     const std::string current = std::to_string(t.CurrentPage);
-    DrawLine(current, centre - 6 - static_cast<int32_t>(current.size()) * 6, y);
-    DrawLine("/", centre - 3, y);
-    DrawLine(std::to_string(t.Pages.size()), centre + 6, y);
+    DrawChessLine(current, centre - 6 - static_cast<int32_t>(current.size()) * 6, y);
+    DrawChessLine("/", centre - 3, y);
+    DrawChessLine(std::to_string(t.Pages.size()), centre + 6, y);
     if (t.CurrentPage >= 1 && t.CurrentPage <= static_cast<int>(t.Pages.size()))
-      DrawPage(t.Pages[static_cast<size_t>(t.CurrentPage - 1)], Left, Top);
+      DrawChessPage(t.Pages[static_cast<size_t>(t.CurrentPage - 1)], Left, Top);
   } else {
-    DrawPage(t.Summary, Left, Top);
+    DrawChessPage(t.Summary, Left, Top);
   }
 }
 
@@ -336,24 +337,24 @@ std::string TRE_ZMChessWait::Text() const {
 void TRE_ZMChessWait::Draw() {
   TSe_Form::Draw();
   const uint32_t now = platform::GetClock().GetTickCount();
-  if (now - DotTime >= kDotMs) {
+  if (now - DotTime >= kChessDotMs) {
     DotTime = now;
     Dots = (Dots + 1) % 4;
   }
   if (!Visible) return;
   const std::string text = Text();
-  DrawLine(text, Left + (Width - static_cast<int32_t>(text.size()) * 6) / 2, Top + 15);
+  DrawChessLine(text, Left + (Width - static_cast<int32_t>(text.size()) * 6) / 2, Top + 15);
 }
 
 // --- the rules windows ---
 
 TRE_Readme::TRE_Readme() {
   SetVisible(false);
-  SetPicture("form_module", kScreenW - 400, 150, 400, 360, true, 0, 0, 200, 180);
+  SetPicture("form_module", kChessScreenW - 400, 150, 400, 360, true, 0, 0, 200, 180);
   SetBorders(64, 38, 44, 14);
   Memo = TSe_GrBasic::Create<TSe_Memo>(*this);
   Memo->SetBounds(30, 40, 340, 270);
-  Memo->TextColor = kReadmeColour;
+  Memo->TextColor = kChessReadmeColour;
   Memo->ReadOnly = true;
   CloseButton = MakePictureButton(*this, "Btn_Close_1", (400 - 70) / 2, 360 - 35 - 25, 70, 25,
                                   [this] { Hide(); });

@@ -46,7 +46,8 @@ class TRE_SGBtn {
   std::function<void()> OnClick;
 };
 
-class TRE_ZMChessBackGrd : public TSe_Form {
+// A fixed window: the whole screen, not kept above the bar line as a skinned one would be.
+class TRE_ZMChessBackGrd : public TSe_FixedForm {
  public:
   static constexpr int kSlots = 5;
   TRE_ZMChessBackGrd();

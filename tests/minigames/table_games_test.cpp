@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/MessageFamilies.h"
+#include "characters/WorldPlayerNeighbours.h"
 #include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "minigames/BiDaXiao.h"
@@ -30,6 +31,10 @@ class TableGamesTest : public testing_support::GameScreenTest {
     InstallMessageFamilies(connect);
     player.Id = 700001;
     player.Money = 50'000;
+    WorldPlayerNeighbours.AddTalkMsg = [this](int32_t speaker, const std::string& text,
+                                              uint8_t kind) {
+      chats.push_back(std::to_string(speaker) + " " + std::to_string(int{kind}) + " " + text);
+    };
   }
   std::vector<std::string> Sent() {
     std::vector<std::string> out;
@@ -53,6 +58,8 @@ class TableGamesTest : public testing_support::GameScreenTest {
     chess.Phase = 3;
   }
 
+  std::vector<std::string> chats;
+  ScopedGlobal<TWorldPlayerNeighbours> chatGlobal{WorldPlayerNeighbours, TWorldPlayerNeighbours{}};
   TRE_ZMChessTable chess;
   TRE_BiDaXiaoGame bigSmall;
   TMR_LottoGame lotto;
@@ -116,7 +123,7 @@ TEST(ChessHand, WinningHandsAndTheirOptions) {
       {"five soldiers of one colour", {17, 17, 17, 17, 17}, 0, 10, 2, true, {6, 2}, 5},
       {"both generals pair", {11, 21, 17, 17, 17}, 0, 10, 2, true, {6, 1}, 2},
       {"one colour", {14, 15, 16, 12, 12}, 0, 10, 2, true, {6, 1}, 2},
-      {"the dealer's first hand after a draw", {24, 25, 26, 22, 22}, 3, 15, 1, true, {5, 4}, 5},
+      {"the dealer's first hand after a draw", {14, 15, 16, 22, 22}, 3, 15, 1, true, {5, 4}, 5},
       {"four of a kind", {12, 12, 12, 12, 15}, 0, 10, 2, false, {}, 0},
       {"two pairs and a single", {12, 12, 15, 15, 26}, 0, 10, 2, false, {}, 0},
   };
@@ -187,7 +194,7 @@ TEST_F(TableGamesTest, SelfDrawnWinPaysEverySeatAndTheHouse) {
   const TRE_Page& page = chess.Pages[0];
   EXPECT_EQ(page.Line(1).Cols[1].Text, "ZMC_Bingo6");
   EXPECT_EQ(page.Line(2).Cols[0].Text, "ZMC_Bingo5");
-  EXPECT_EQ(page.Line(9).Cols[0].Text, "共"_b5 + std::string("     200 ") + std::string("金"_b5));
+  EXPECT_EQ(page.Line(9).Cols[0].Text, "共"_b5 + std::string("    200 ") + std::string("金"_b5));
   EXPECT_EQ(page.Line(10).Cols[0].Text, "東錢"_b5 + std::string("   50 ") + std::string("金"_b5));
 }
 
@@ -235,7 +242,8 @@ TEST_F(TableGamesTest, ALeaveDuringTheDealPenalisesThatSeatButNotTheOwn) {
   EXPECT_EQ(chess.Pages[0].Line(1).Cols[0].Text, chess.SeatName(3) + " 違規離線"_b5);
   EXPECT_EQ(chess.Summary.Line(1).Cols[1].Text, std::string("贏了"_b5));
   EXPECT_EQ(chess.Summary.Line(4).Cols[1].Text, std::string("輸了"_b5));
-  EXPECT_EQ(chess.Summary.Line(6).Cols[2].Text, "10100");
+  EXPECT_EQ(chess.Summary.Line(6).Cols[2].Text, "50100") << "the own money as the player has it";
+  EXPECT_EQ(chess.Summary.Line(7).Cols[2].Text, "10100");
 }
 
 TEST_F(TableGamesTest, OutOfRangeFieldsAndCutMessagesChangeNothing) {
@@ -427,7 +435,8 @@ TEST_F(TableGamesTest, LottoDrawPrizesNumbersAndNotices) {
   Receive("3D 05 0A");
   EXPECT_EQ(Notices().size(), shown);
   Receive("3D 04");
-  EXPECT_EQ(LastChat().find("樂透號碼已開出，請至樂賭場查詢"_b5) != std::string::npos, true);
+  EXPECT_EQ(chats,
+            std::vector<std::string>{"0 0 " + std::string("樂透號碼已開出，請至樂賭場查詢"_b5)});
 }
 
 // --- three dice ---
@@ -436,7 +445,7 @@ TEST_F(TableGamesTest, ThreeDiceThrowChecks) {
   threeDice.GameState = 2;
   threeDice.Stake = 10'000;
   EXPECT_TRUE(threeDice.Throw(99'959'998));
-  EXPECT_EQ(Sent(), std::vector<std::string>{"3B 01 10270000"});
+  EXPECT_EQ(Sent(), std::vector<std::string>{"3B 01 10 27 00 00"});
   EXPECT_FALSE(threeDice.Throw(99'959'999));
   EXPECT_EQ(Notice(), std::string("金錢超過最大上限"_b5));
   threeDice.Stake = 500;
@@ -445,7 +454,7 @@ TEST_F(TableGamesTest, ThreeDiceThrowChecks) {
   EXPECT_FALSE(threeDice.Throw(400));
   EXPECT_EQ(Notice(), std::string("賭金不夠喔！少下點吧！"_b5));
   EXPECT_TRUE(threeDice.Throw(1000));
-  EXPECT_EQ(Sent(), std::vector<std::string>{"3B 01 F4010000"});
+  EXPECT_EQ(Sent(), std::vector<std::string>{"3B 01 F4 01 00 00"});
   threeDice.GameState = 1;
   EXPECT_FALSE(threeDice.Throw(1000)) << "not the player's turn";
 }
@@ -533,11 +542,13 @@ TEST_F(TableWindowsTest, TheWindowsLieWhereTheirTablesPutThem) {
 
 TEST_F(TableWindowsTest, TheRulesTextsStandInTheirMemos) {
   EXPECT_EQ(bigSmallHelp.Memo->Data, BiDaXiaoRules());
-  EXPECT_EQ(BiDaXiaoRules().substr(0, 12), std::string(" 賭大小說明："_b5));
+  EXPECT_EQ(BiDaXiaoRules().substr(0, 13), std::string(" 賭大小說明："_b5));
   EXPECT_EQ(threeDiceHelp.Memo->Data, ShiBaDouRules());
-  EXPECT_EQ(std::count(ShiBaDouRules().begin(), ShiBaDouRules().end(), '\r'), 9);
+  const std::string threeDiceRules = ShiBaDouRules();
+  EXPECT_EQ(std::count(threeDiceRules.begin(), threeDiceRules.end(), '\r'), 9);
   EXPECT_EQ(lottoHelp.Memo->Data, LottoRules());
-  EXPECT_EQ(std::count(LottoRules().begin(), LottoRules().end(), '\r'), 69);
+  const std::string lottoRules = LottoRules();
+  EXPECT_EQ(std::count(lottoRules.begin(), lottoRules.end(), '\r'), 69);
   EXPECT_TRUE(help.Memo->Data.empty());
   lottoHelp.Toggle();
   EXPECT_TRUE(lottoHelp.Visible);
@@ -546,12 +557,14 @@ TEST_F(TableWindowsTest, TheRulesTextsStandInTheirMemos) {
 }
 
 TEST_F(TableWindowsTest, TableWindowsGoToTheBottomEveryFrame) {
-  for (TSe_GrBasic* w : std::initializer_list<TSe_GrBasic*>{&board, &bigSmallTable, &threeDiceTable,
-                                                            &lottoMain, &lottoMachine}) {
+  for (TSe_GrBasic* w : std::initializer_list<TSe_GrBasic*>{&lottoMachine, &board, &bigSmallTable,
+                                                            &threeDiceTable, &lottoMain}) {
     w->Show();
     h.Frame();
     EXPECT_EQ(h.ui.Forms.front(), w) << w->Name;
     w->Hide();
+    // The lotto windows' thanks would hold the screen as a modal notice.
+    notices.Hide();
   }
 }
 
