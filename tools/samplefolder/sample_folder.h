@@ -174,6 +174,8 @@ bool WriteGpsFiles(const TSampleContext& context, std::string* error);
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error);
 // The role games' backgrounds, strips, loose pictures, music and sounds.
 bool WriteRoleGameFiles(const TSampleContext& context, std::string* error);
+// The gambling tables' pictures.
+bool WriteTableGameFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
