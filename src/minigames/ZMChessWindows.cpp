@@ -311,7 +311,12 @@ TRE_ZMChessWait::TRE_ZMChessWait() {
   SetPicture("panel21", 275, 120, 250, 75, true, 0, 0, 50, 50);
   SetBorders(5, 5, 5, 5);
   MakePictureButton(*this, "btn_QuitGame", (250 - 70) / 2, 40, 70, 25, [this] {
-    if (ZMChessTable) ZMChessTable->WantQuit();
+    // The result window's quit step; the waiting window goes with it until a seat message
+    // asks for it again.
+    if (ZMChessTable) {
+      ZMChessTable->WantQuit();
+      ZMChessTable->WaitShown = false;
+    }
     if (ZMChessResult) ZMChessResult->Hide();
     Hide();
   });
