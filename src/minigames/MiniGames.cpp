@@ -26,6 +26,7 @@
 #include "minigames/Slots.h"
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
+#include "minigames/TableGames.h"
 #include "minigames/ThrowGame.h"
 #include "minigames/TurnWheel.h"
 #include "minigames/WaterMelon.h"
@@ -114,6 +115,7 @@ void InstallMiniGames() {
   InstallConundrumWindow();
   InstallWaterMelonWindow();
   FigureNeighbours.QuizShown = [] { return ConundrumGame != nullptr && ConundrumGame->Visible; };
+  InstallTableGames();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -188,4 +190,5 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallGobangMessages(connect);
   InstallConundrumMessages(connect);
   InstallWaterMelonMessages(connect);
+  InstallTableGameMessages(connect);
 }

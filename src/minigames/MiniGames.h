@@ -8,7 +8,8 @@ class TForm1;
 void InstallMiniGames();
 // The frame calls and the main form's input hooks.
 void SetUpMiniGames(TForm1& form);
-// The families 57 (start, end, refusals; the leave report) and the catch-doll machine's 71/7.
+// The families 57 (start, end, refusals; the leave report), the catch-doll machine's 71/7 and
+// the table games' majors 58 to 61.
 void InstallMiniGameFamilies(TFConnect& connect);
 // The balance reply's step for a running prize machine: it takes the points silently.
 bool MiniGameTakesPoints(int points);

@@ -418,7 +418,7 @@ const TManifestFamily kFamilies[] = {
     {"fight commands and battle events", true, {50, 51, 52, 53}},
     {"accounts, role selection and server transfer", false, {55, 56, 63}, {}, {87}},
     {"mini-game start, end and event games", true, {57}},
-    {"table games", false, {58, 59, 60, 61}},
+    {"table games", true, {58, 59, 60, 61}},
     {"home utensils", false, {62}},
     {"house music request", true, {}, {}, {}, {}, {{62, 61}}},
     {"home stores: goods, storage, beds and the warehouse",

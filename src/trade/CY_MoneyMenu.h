@@ -59,10 +59,11 @@ class TCY_ThrowMoenyMenu : public TSe_Form {
   // Stays hidden while the trade safety lock covers dropping; else shows with "10".
   void Show() override;
   void ToggleShow();
-  void Ok();
+  // Virtual: the mini-games' stake boxes bind the same buttons to their own steps.
+  virtual void Ok();
   // "Arrow_L3" raises the amount by one, "Arrow_R3" lowers it while it is above 10.
-  void Raise();
-  void Lower();
+  virtual void Raise();
+  virtual void Lower();
   // The amount typed: the editor's integer, 0 for an empty box.
   int32_t Amount() const;
 

@@ -33,7 +33,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteServiceFiles,     WriteMiniGameFiles,   WriteFriendFiles,      WriteRankingFiles,
     WriteMoneyFiles,       WriteRoleGameFiles,   WriteMallFiles,        WriteHomeStoreFiles,
     WriteTeamPanelFiles,   WriteMarriageFiles,   WriteSiegeFiles,       WriteEmoteFiles,
-    WriteHomeStallFiles,   WriteGobangFiles,     WriteOrgPageFiles,
+    WriteHomeStallFiles,   WriteGobangFiles,     WriteOrgPageFiles,     WriteTableGameFiles,
 };
 
 }  // namespace

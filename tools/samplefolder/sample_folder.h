@@ -183,6 +183,8 @@ bool WriteMiniGameFiles(const TSampleContext& context, std::string* error);
 bool WriteRoleGameFiles(const TSampleContext& context, std::string* error);
 // Five in a row's hall and board, its pieces and the quiz events' pictures.
 bool WriteGobangFiles(const TSampleContext& context, std::string* error);
+// The gambling tables' pictures.
+bool WriteTableGameFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
