@@ -665,8 +665,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CanGather, "gathering");
     SEAM_ENTRY(HasShop, "NPC shops and boards");
     SEAM_ENTRY(TeamMayUseVehicle, "teams");
-    SEAM_WAITING(PkMatching, "organisation");
-    SEAM_WAITING(CoopMatching, "organisation");
+    SEAM_ENTRY(PkMatching, "organisation");
+    SEAM_ENTRY(CoopMatching, "organisation");
     SEAM_ENTRY(MarkRecordId, "tasks");
     SEAM_ENTRY(ShowSpeakerNotice, "tasks");
     SEAM_ENTRY(CareerTitle, "services");
@@ -715,10 +715,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HideSideForms, "window groups");
     SEAM_ENTRY(ShowEmotion, "main screen");
     SEAM_WAITING(StoreArenaPlayer, "organisation");
-    SEAM_WAITING(HideFightSideWindows, "organisation");
-    SEAM_WAITING(ReopenPkForm, "organisation");
-    SEAM_WAITING(SetReopenPkForm, "organisation");
-    SEAM_WAITING(ShowPkForm, "organisation");
+    SEAM_ENTRY(HideFightSideWindows, "organisation");
+    SEAM_ENTRY(ReopenPkForm, "organisation");
+    SEAM_ENTRY(SetReopenPkForm, "organisation");
+    SEAM_ENTRY(ShowPkForm, "organisation");
     SEAM_ENTRY(EventFightSlot, "quests");
     SEAM_ENTRY(EventFightMusic, "quests");
     SEAM_ENTRY(DropEventFight, "quests");
@@ -1244,6 +1244,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(LotteryCount, "instance missions");
     SEAM_ENTRY(ToggleActivityList, "instance missions");
     SEAM_ENTRY(ShowLottery, "instance missions");
+    SEAM_ENTRY(TogglePkForm, "organisation");
     SEAM_WAITING(WindowSlotRecord, "trade");
     SEAM_ENTRY(IsStallPreviewIcon, "pet and utensil stalls");
     SEAM_ENTRY(ShowItemCompare, "services");
@@ -1297,9 +1298,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TActivityNeighbours& s = ActivityNeighbours;
     TStructCensus taken(census, "TActivityNeighbours", s);
-    SEAM_WAITING(CooperateRewardPending, "organisation");
-    SEAM_WAITING(ShowCooperateChest, "organisation");
-    SEAM_WAITING(ShowCooperateFight, "organisation");
+    SEAM_ENTRY(CooperateRewardPending, "organisation");
+    SEAM_ENTRY(ShowCooperateChest, "organisation");
+    SEAM_ENTRY(ShowCooperateFight, "organisation");
   }
   {
     const TFigureDataNeighbours& s = FigureDataNeighbours;
@@ -1435,7 +1436,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TFNpcTeamMenuNeighbours& s = FNpcTeamMenuNeighbours;
     TStructCensus taken(census, "TFNpcTeamMenuNeighbours", s);
-    SEAM_WAITING(CheckNotSignedUp, "organisation");
+    SEAM_ENTRY(CheckNotSignedUp, "organisation");
   }
   {
     const TOrganNeighbours& s = OrganNeighbours;
