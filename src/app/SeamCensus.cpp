@@ -714,7 +714,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MemberPetFramePos, "status bar");
     SEAM_ENTRY(HideSideForms, "window groups");
     SEAM_ENTRY(ShowEmotion, "main screen");
-    SEAM_WAITING(StoreArenaPlayer, "organisation");
+    SEAM_ENTRY(StoreArenaPlayer, "organisation");
     SEAM_ENTRY(HideFightSideWindows, "organisation");
     SEAM_ENTRY(ReopenPkForm, "organisation");
     SEAM_ENTRY(SetReopenPkForm, "organisation");
@@ -730,7 +730,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawMissionStatus, "instance missions");
     SEAM_ENTRY(SpecSoundOn, "options");
     SEAM_ENTRY(DrawFightHpBar, "characters");
-    SEAM_WAITING(CopyArenaPlayer, "organisation");
+    SEAM_ENTRY(CopyArenaPlayer, "organisation");
     SEAM_ENTRY(SiegeInCastle, "organisation");
     SEAM_WAITING(Bathing, "services");
     SEAM_WAITING(FigureBusy, "services");
@@ -880,7 +880,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ActingFighterIsPet, "fight");
     SEAM_ENTRY(EndCommandInput, "fight");
     SEAM_ENTRY(ShowSpeakerLine, "hud");
-    SEAM_WAITING(PkListOwner, "organisation");
+    SEAM_ENTRY(PkListOwner, "organisation");
   }
   {
     const TCommandMenuNeighbours& s = CommandMenuNeighbours;

@@ -1,6 +1,10 @@
 #include "guild/ArenaInstall.h"
 
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
+#include "characters/WorldPKManage.h"
 #include "fight/FightNeighbours.h"
 #include "guild/CooperateFightForms.h"
 #include "guild/CooperateFightManager.h"
@@ -26,6 +30,27 @@ void ReopenArenaWindow() {
   if (!NJ_PKManager || !NJ_PKManager->GetReopenPkForm()) return;
   NJ_PKManager->SetReopenPkForm(false);
   if (NJ_PkForm) NJ_PkForm->Show();
+}
+
+// 11/13's store step: the record fills the listed player's entry, or a new one in the next
+// place of the world PK list.
+void StoreWorldArenaPlayer(const TArenaPlayerRecord& r) {
+  if (!WorldPKManage) return;
+  TWorldPKPlayers& p = WorldPKManage->EntryToStore(r.Id);
+  p.Level = r.Level;
+  p.BodyType = r.BodyKind;
+  for (size_t i = 0; i < r.Looks.size() && i < p.LookBytes.size(); ++i) p.LookBytes[i] = r.Looks[i];
+  THumManage::SeparatePatt(p.LookPattern, r.LookGroup1, 255, 1);
+  THumManage::SeparatePatt(p.LookPattern, r.LookGroup5, 255, 5);
+  p.Element = r.Element;
+  p.Name = r.Name;
+  for (size_t place = 0; place < r.Equip.size(); ++place) {
+    TEquip& equip = p.Equip[place];
+    equip.ItemId = r.Equip[place].ItemId;
+    equip.Attr7 = r.Equip[place].Value;
+    if (equip.ItemId != 0)
+      WriteItemLooks(p.LookPattern, equip.ItemId, p.BodyType, static_cast<uint8_t>(place));
+  }
 }
 
 void HideIfShown(TSe_GrBasic* window) {
@@ -63,6 +88,15 @@ void InstallArena() {
   FightNeighbours.ReopenPkForm = [] { return NJ_PKManager && NJ_PKManager->GetReopenPkForm(); };
   FightNeighbours.SetReopenPkForm = [](bool on) {
     if (NJ_PKManager) NJ_PKManager->SetReopenPkForm(on);
+  };
+  FightNeighbours.StoreArenaPlayer = StoreWorldArenaPlayer;
+  FightNeighbours.CopyArenaPlayer = [](int32_t id, THuman& figure) {
+    if (!WorldPKManage || WorldPKManage->IndexOfId(id) == 0) return false;
+    WorldPKManage->CopyToFigure(id, figure);
+    return true;
+  };
+  PetNeighbours.PkListOwner = [](int32_t ownerIndex) -> THuman* {
+    return WorldPKManage ? WorldPKManage->Entry(ownerIndex) : nullptr;
   };
   FightNeighbours.ShowPkForm = [] {
     if (NJ_PkForm) NJ_PkForm->Show();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "characters/WorldPKManage.h"
 #include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "guild/NJ_PKManager.h"
@@ -436,6 +437,19 @@ TEST_F(ArenaTest, TheVitalityBarAndHint) {
   EXPECT_EQ(TNJ_PkForm::VitalityBarWidth(1), 14);
   EXPECT_EQ(TNJ_PkForm::VitalityHint(0), "活力度為0時，對戰不影響戰績"_b5);
   EXPECT_EQ(TNJ_PkForm::VitalityHint(12), "活力度為0時，對戰不影響戰績，12分鐘後增加1活力度"_b5);
+}
+
+// The world PK list takes new players in places 1..100 and wraps: the 101st takes place 1.
+TEST(WorldPkList, NewPlayersWrapAfterTheHundredthPlace) {
+  TWorldPKManage list;
+  for (int32_t id = 1; id <= 100; ++id) list.EntryToStore(1000 + id).Level = 1;
+  EXPECT_EQ(list.IndexOfId(1100), 100);
+  TWorldPKPlayers& again = list.EntryToStore(1050);
+  EXPECT_EQ(&again, list.Entry(50));
+  list.EntryToStore(2000);
+  EXPECT_EQ(list.IndexOfId(2000), 1);
+  EXPECT_EQ(list.IndexOfId(1001), 0);
+  EXPECT_EQ(list.NextPlace, 2);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteGpsFiles,         WriteVehicleFiles,    WriteOrganFiles,       WriteTradeFiles,
     WriteServiceFiles,     WriteMiniGameFiles,   WriteFriendFiles,      WriteRankingFiles,
     WriteMoneyFiles,       WriteRoleGameFiles,   WriteMallFiles,        WriteHomeStoreFiles,
-    WriteTeamPanelFiles,   WriteMarriageFiles,   WriteSiegeFiles,
+    WriteTeamPanelFiles,   WriteMarriageFiles,   WriteSiegeFiles,       WriteArenaFiles,
 };
 
 }  // namespace
