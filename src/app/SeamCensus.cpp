@@ -536,7 +536,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(VehicleInUse, "vehicles");
     SEAM_ENTRY(AutoGathering, "gathering");
     SEAM_ENTRY(TradeWindowsOpen, "player trade");
-    SEAM_WAITING(IsPkArenaScene, "organisation");
     SEAM_WAITING(RecordPointSaved, "services");
     SEAM_WAITING(IdleMode, "services");
     SEAM_ENTRY(CompoundChoice, "item windows");
@@ -653,7 +652,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StarSkyShown, "star sky");
     SEAM_ENTRY(HomeIndoorFloor, "housing");
     SEAM_ENTRY(IsSiegeScene, "siege scene rules");
-    SEAM_WAITING(IsPkArenaScene, "organisation");
     SEAM_ENTRY(DrawMakeThingTimer, "player state");
     SEAM_PLAIN(ClickTools);
     SEAM_ENTRY(PlayerBusy, "event windows");

@@ -37,14 +37,16 @@ TEST_F(ArenaRoadTest, TheArenaWindowSearchesAndPagesToThePlayer) {
   ASSERT_NO_FATAL_FAILURE(EnterTown(1));
   ASSERT_NE(NJ_PkForm, nullptr);
   ASSERT_NE(RE_FuncBtnForm, nullptr);
-  ASSERT_TRUE(RunUntil([] { return NJ_PKManager && NJ_PKManager->ChestStates[1] == 1; }))
-      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] {
+    return CooperateFightManager && CooperateFightManager->EventCount == 2;
+  })) << ::testing::PrintToString(game.Failures());
 
   // "世界PK": the window asks for the state (183/9) and shows rank 12 and both chests.
   size_t mark = written.size();
   Click(RE_FuncBtnForm->Buttons[1]);
   ASSERT_TRUE(NJ_PkForm->Visible);
-  ASSERT_TRUE(RunUntil([] { return NJ_PkForm->ShownRank == 12; }));
+  ASSERT_TRUE(
+      RunUntil([] { return NJ_PkForm->ShownRank == 12 && NJ_PKManager->ChestStates[2] == 2; }));
   EXPECT_TRUE(Sent(WrittenFrom(mark), "B7 09")) << ::testing::PrintToString(WrittenFrom(mark));
   EXPECT_TRUE(NJ_PkForm->ChestButtons[1]->Visible);
   EXPECT_TRUE(NJ_PkForm->ChestButtons[2]->Visible);

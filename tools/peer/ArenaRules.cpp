@@ -1,8 +1,9 @@
-// The demo server's PK arena and cooperative battles. At entry the arena's state (183/3) and
-// two cooperative events (186/14). The arena: a state request 183/9 is answered with the
-// score and rank (183/5, rank 12), the chests (183/11 op 5: an unopened and an opened one),
-// the vitality and the minutes to its next point (183/12 ops 1 and 3) and the auto-clear
-// time (183/11 op 9, 61 minutes), never with 183/3 (the window asks again after each 183/3);
+// The demo server's PK arena and cooperative battles. At entry two cooperative events
+// (186/14). The arena: the first state request 183/9 brings the arena's state (183/3) once;
+// every 183/9 is answered with the score and rank (183/5, rank 12), the chests (183/11 op 5:
+// an unopened and an opened one), the vitality and the minutes to its next point (183/12 ops
+// 1 and 3) and the auto-clear time (183/11 op 9, 61 minutes), 183/3 never again (the window
+// asks again after each 183/3);
 // a start 183/1 is confirmed (183/1); the top list 183/7 comes in two parts of 120 rows with
 // the player 12th; 183/8 gives two neighbours above and one below; a chest 183/11 is opened
 // (op 2); a restore 183/12 ends (ops 4, 1, 5); a setting 183/17 is echoed. The cooperative
@@ -124,20 +125,27 @@ void AddArenaRules(TDemoScript& script) {
     if (shown) shown(request, c);
     if (!entering || c.Vars["scene"] != "shown" || !c.Vars["arena started"].empty()) return;
     c.Vars["arena started"] = "yes";
-    c.Send(TMessageWriter(ArenaHead(kArenaPkMajor, 3))
-               .Byte(1)
-               .Long(kArenaOwnScore)
-               .Word(8)
-               .Byte(1)
-               .Word(10001)
-               .Byte(2)
-               .Word(10002)
-               .Byte(0)
-               .Word(0)
-               .Take());
     CoopEvents(c);
   });
-  script.Game.On(kArenaPkMajor, 9, [](std::string_view, TPeerConnection& c) { ArenaState(c); });
+  // The arena's state (183/3) comes with the first state request: sent at entry, its setting
+  // would be answered (183/17) on every road.
+  script.Game.On(kArenaPkMajor, 9, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["arena state sent"].empty()) {
+      c.Vars["arena state sent"] = "yes";
+      c.Send(TMessageWriter(ArenaHead(kArenaPkMajor, 3))
+                 .Byte(1)
+                 .Long(kArenaOwnScore)
+                 .Word(8)
+                 .Byte(1)
+                 .Word(10001)
+                 .Byte(2)
+                 .Word(10002)
+                 .Byte(0)
+                 .Word(0)
+                 .Take());
+    }
+    ArenaState(c);
+  });
   script.Game.On(kArenaPkMajor, 1, [](std::string_view, TPeerConnection& c) {
     c.Send(TMessageWriter(ArenaHead(kArenaPkMajor, 1)).Long(ArenaOwnId(c)).Take());
   });
