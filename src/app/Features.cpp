@@ -25,6 +25,7 @@
 #include "gm/DZ_TestPanel.h"
 #include "gm/GmNeighbours.h"
 #include "gm/GmTools.h"
+#include "guild/ArenaInstall.h"
 #include "guild/GuildInstall.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
@@ -443,6 +444,7 @@ void InstallFeatures() {
   InstallGpsWindows();
   InstallFNpcTeamMenu();
   InstallOrganisations();
+  InstallArena();
   InstallPlayerTitles();
   InstallGalaxyRankForm();
   InstallTeams();
@@ -515,6 +517,7 @@ void SetUpForm(TForm1& form) {
   SetUpStarSystem(form);
   SetUpWaymark(form);
   SetUpOrganisations(form);
+  SetUpArena(form);
   SetUpHousing(form);
   SetUpItemBoxes(form);
   SetUpMail(form);

@@ -31,6 +31,7 @@
 #include "guild/CY_WareMenu.h"
 #include "guild/CastleManage.h"
 #include "guild/FT_OfficerView.h"
+#include "guild/NJ_PKManager.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
 #include "housing/HomeMaking.h"
@@ -193,6 +194,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallNoticeBoardMessages(connect);
   InstallMiniGameFamilies(connect);
   InstallSiegeMessages(connect);
+  InstallArenaMessages(connect);
   InstallCastleWareMessages(connect);
   InstallOfficerMessages(connect);
   InstallProfileMessages(connect);

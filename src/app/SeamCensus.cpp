@@ -542,7 +542,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(VehicleInUse, "vehicles");
     SEAM_ENTRY(AutoGathering, "gathering");
     SEAM_ENTRY(TradeWindowsOpen, "player trade");
-    SEAM_WAITING(IsPkArenaScene, "organisation");
     SEAM_ENTRY(RecordPointSaved, "services");
     SEAM_ENTRY(IdleMode, "services");
     SEAM_ENTRY(CompoundChoice, "item windows");
@@ -659,7 +658,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StarSkyShown, "star sky");
     SEAM_ENTRY(HomeIndoorFloor, "housing");
     SEAM_ENTRY(IsSiegeScene, "siege scene rules");
-    SEAM_WAITING(IsPkArenaScene, "organisation");
     SEAM_ENTRY(DrawMakeThingTimer, "player state");
     SEAM_PLAIN(ClickTools);
     SEAM_ENTRY(PlayerBusy, "event windows");
@@ -671,8 +669,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CanGather, "gathering");
     SEAM_ENTRY(HasShop, "NPC shops and boards");
     SEAM_ENTRY(TeamMayUseVehicle, "teams");
-    SEAM_WAITING(PkMatching, "organisation");
-    SEAM_WAITING(CoopMatching, "organisation");
+    SEAM_ENTRY(PkMatching, "organisation");
+    SEAM_ENTRY(CoopMatching, "organisation");
     SEAM_ENTRY(MarkRecordId, "tasks");
     SEAM_ENTRY(ShowSpeakerNotice, "tasks");
     SEAM_ENTRY(CareerTitle, "services");
@@ -720,11 +718,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MemberPetFramePos, "status bar");
     SEAM_ENTRY(HideSideForms, "window groups");
     SEAM_ENTRY(ShowEmotion, "main screen");
-    SEAM_WAITING(StoreArenaPlayer, "organisation");
-    SEAM_WAITING(HideFightSideWindows, "organisation");
-    SEAM_WAITING(ReopenPkForm, "organisation");
-    SEAM_WAITING(SetReopenPkForm, "organisation");
-    SEAM_WAITING(ShowPkForm, "organisation");
+    SEAM_ENTRY(StoreArenaPlayer, "organisation");
+    SEAM_ENTRY(HideFightSideWindows, "organisation");
+    SEAM_ENTRY(ReopenPkForm, "organisation");
+    SEAM_ENTRY(SetReopenPkForm, "organisation");
+    SEAM_ENTRY(ShowPkForm, "organisation");
     SEAM_ENTRY(EventFightSlot, "quests");
     SEAM_ENTRY(EventFightMusic, "quests");
     SEAM_ENTRY(DropEventFight, "quests");
@@ -736,7 +734,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawMissionStatus, "instance missions");
     SEAM_ENTRY(SpecSoundOn, "options");
     SEAM_ENTRY(DrawFightHpBar, "characters");
-    SEAM_WAITING(CopyArenaPlayer, "organisation");
+    SEAM_ENTRY(CopyArenaPlayer, "organisation");
     SEAM_ENTRY(SiegeInCastle, "organisation");
     SEAM_ENTRY(Bathing, "services");
     SEAM_ENTRY(FigureBusy, "services");
@@ -886,7 +884,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ActingFighterIsPet, "fight");
     SEAM_ENTRY(EndCommandInput, "fight");
     SEAM_ENTRY(ShowSpeakerLine, "hud");
-    SEAM_WAITING(PkListOwner, "organisation");
+    SEAM_ENTRY(PkListOwner, "organisation");
   }
   {
     const TCommandMenuNeighbours& s = CommandMenuNeighbours;
@@ -1250,6 +1248,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(LotteryCount, "instance missions");
     SEAM_ENTRY(ToggleActivityList, "instance missions");
     SEAM_ENTRY(ShowLottery, "instance missions");
+    SEAM_ENTRY(TogglePkForm, "organisation");
     SEAM_WAITING(WindowSlotRecord, "trade");
     SEAM_ENTRY(IsStallPreviewIcon, "pet and utensil stalls");
     SEAM_ENTRY(ShowItemCompare, "services");
@@ -1303,9 +1302,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TActivityNeighbours& s = ActivityNeighbours;
     TStructCensus taken(census, "TActivityNeighbours", s);
-    SEAM_WAITING(CooperateRewardPending, "organisation");
-    SEAM_WAITING(ShowCooperateChest, "organisation");
-    SEAM_WAITING(ShowCooperateFight, "organisation");
+    SEAM_ENTRY(CooperateRewardPending, "organisation");
+    SEAM_ENTRY(ShowCooperateChest, "organisation");
+    SEAM_ENTRY(ShowCooperateFight, "organisation");
   }
   {
     const TFigureDataNeighbours& s = FigureDataNeighbours;
@@ -1442,7 +1441,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TFNpcTeamMenuNeighbours& s = FNpcTeamMenuNeighbours;
     TStructCensus taken(census, "TFNpcTeamMenuNeighbours", s);
-    SEAM_WAITING(CheckNotSignedUp, "organisation");
+    SEAM_ENTRY(CheckNotSignedUp, "organisation");
   }
   {
     const TOrganNeighbours& s = OrganNeighbours;

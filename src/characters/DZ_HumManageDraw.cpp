@@ -21,6 +21,7 @@
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 #include "world/FT_SceneEffect.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/se_GroundObj.h"
 
@@ -51,7 +52,7 @@ bool HidesCompanions(uint16_t scene) {
 // 1 castle siege, 2 PK arena, 3 the contest hall, 4 the contest scenes; 0 otherwise.
 uint8_t SceneState(uint16_t scene) {
   if (Ask(FigureNeighbours.IsSiegeScene, false, scene)) return 1;
-  if (Ask(FigureNeighbours.IsPkArenaScene, false, scene)) return 2;
+  if (IsPkFieldScene(scene)) return 2;
   if (scene == 12064) return 3;
   if (scene >= 10073 && scene <= 10078) return 4;
   return 0;

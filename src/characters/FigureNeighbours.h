@@ -177,14 +177,13 @@ struct TFigureNeighbours {
   TSeam<bool()> DetailOption;
   // The scene: the way kind of the vehicle a figure rides (0 none; 3 drawn over the scene
   // at depth 600); the player rests, the star-sky view is open, the player is on a home's
-  // indoor floor (no all); the scene holds a castle siege, a PK arena (no both); ground
+  // indoor floor (no all); the scene holds a castle siege (no); ground
   // items, home utensils and the other scene steps come with their parts.
   TSeam<uint8_t(const THuman& figure)> VehicleWayKind;
   TSeam<bool()> Resting;
   TSeam<bool()> StarSkyShown;
   TSeam<bool()> HomeIndoorFloor;
   TSeam<bool(uint16_t sceneId)> IsSiegeScene;
-  TSeam<bool(uint16_t sceneId)> IsPkArenaScene;
   // The making timer over the player's working pet (nothing).
   TSeam<void(THuman& pet, const TDrawTarget& target)> DrawMakeThingTimer;
   // Clicks: the features' handlers of the click tools (RegisterClickTool; a tool no one

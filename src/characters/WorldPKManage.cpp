@@ -98,6 +98,16 @@ void TWorldPKManage::CopyToFigure(int32_t id, THuman& figure) const {
   figure.SecondHeight = kFightSecondHeight;
 }
 
+TWorldPKPlayers& TWorldPKManage::EntryToStore(int32_t id) {
+  if (TWorldPKPlayers* listed = Entry(IndexOfId(id))) return *listed;
+  const int place = NextPlace;
+  NextPlace = NextPlace % kWorldPkPlayers + 1;
+  auto& slot = players_[static_cast<size_t>(place)];
+  slot = std::make_unique<TWorldPKPlayers>(place);
+  slot->Id = id;
+  return *slot;
+}
+
 void InstallWorldPKManage() {
   RegisterCreationInstance<TWorldPKManage>(kWorldPKManageCreationEntry, "WorldPKManage",
                                            WorldPKManage);

@@ -31,8 +31,13 @@ class TWorldPKManage {
   TWorldPKPlayers* Entry(int index) const;
   // Copies the listed player of `id` into a fight figure; nothing for an id not listed.
   void CopyToFigure(int32_t id, THuman& figure) const;
+  // The entry of `id` to be filled: its own when listed, else a new one in the next place.
+  // The places run 1..100 and wrap to 1, so a 101st player takes place 1 again.
+  TWorldPKPlayers& EntryToStore(int32_t id);
 
   int32_t StartValue = 1;
+  // The place the next new entry takes.
+  int NextPlace = 1;
 
  private:
   std::array<std::unique_ptr<TWorldPKPlayers>, kWorldPkPlayers + 1> players_;

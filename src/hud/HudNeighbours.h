@@ -44,6 +44,8 @@ struct THudNeighbours {
   // shows the lottery window (nothing).
   TSeam<void()> ToggleActivityList;
   TSeam<void()> ShowLottery;
+  // The function bar's PK button shows or hides the arena window (nothing).
+  TSeam<void()> TogglePkForm;
   // The item pop-up: the slot record of a window of the used-amount table (by icon name or
   // source kind, none: the bag slot is read); the utensil stall's preview icon, which shows
   // no pop-up (false); the comparison window built beside the pop-up for an item (id, the

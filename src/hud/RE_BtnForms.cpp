@@ -279,6 +279,9 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
     return;
   }
   switch (tag) {
+    case 1:
+      Call(HudNeighbours.TogglePkForm);
+      break;
     case 2:
       if (BtnFormsTeamMember())
         ShowSystemNotice("隊員不可以pk,只有隊長才可以PK"_b5, 2000);

@@ -26,6 +26,7 @@
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_SceneData.h"
+#include "world/GameFunctions.h"
 
 TSystemFormNeighbours SystemFormNeighbours;
 TSe_SystemForm* Se_SystemForm = nullptr;
@@ -500,9 +501,8 @@ void TSe_SystemForm::ChooseReturnPoint(int Index) {
       if (Refuse(scene == kPlaygroundScene, "已經在遊樂場了"_b5, 1500) ||
           Refuse(FSceneData && FSceneData->GetSceneKind(scene) == kWaterSceneKind,
                  "水中場景不可使用"_b5, 1500) ||
-          Refuse(scene == 12064 || scene == 11073 ||
-                     Ask(SystemFormNeighbours.IsPkArenaScene, false, scene),
-                 "此場景不可使用"_b5, 1500)) {
+          Refuse(scene == 12064 || scene == 11073 || IsPkFieldScene(scene), "此場景不可使用"_b5,
+                 1500)) {
         return;
       }
       break;

@@ -35,14 +35,14 @@ struct TSystemFormNeighbours {
   TSeam<void()> ToggleVip;
   TSeam<void()> ShowPaymentChoice;
   // What refuses the return to a rebirth point: the scene is a home, an event runs, a
-  // vehicle is in use, automatic gathering runs, a trade window is open, the scene is a PK
-  // arena; and whether the player has saved a record point.
+  // vehicle is in use, automatic gathering runs, a trade window is open (a PK arena scene
+  // refuses it too, from the world's scene rules); and whether the player has saved a
+  // record point.
   TSeam<bool()> InHomeScene;
   TSeam<bool()> EventRunning;
   TSeam<bool()> VehicleInUse;
   TSeam<bool()> AutoGathering;
   TSeam<bool()> TradeWindowsOpen;
-  TSeam<bool(uint16_t sceneId)> IsPkArenaScene;
   TSeam<bool()> RecordPointSaved;
   // The main form's idle (automatic play) mode.
   TSeam<bool()> IdleMode;

@@ -146,6 +146,7 @@ TDemoScript MakeDemoScript() {
   AddOrganRules(script);
   AddRankingRules(script);
   AddSiegeRules(script);
+  AddArenaRules(script);
   AddOrganWindowRules(script);
   AddHomeRules(script);
   AddStoreRules(script);

@@ -531,6 +531,12 @@ void AddRankingRules(TDemoScript& script);
 // taken out (23/35: 23/45, 23/8).
 void AddSiegeRules(TDemoScript& script);
 inline constexpr uint16_t kDemoRoyaleWins = 3;
+// The PK arena and the cooperative battles (ArenaRules.cpp): at entry two events (186/14);
+// the first 183/9 brings 183/3 once, every 183/9 the score and rank 12, the chests, the
+// vitality and the auto-clear time; 183/1, 183/2 and 183/17 echoed; 183/7 in two parts of
+// 120 rows; 183/8, 183/11 (op 2) and 183/12 (ops 4, 1, 5); 186/9 two teams, 186/1 the new
+// team and then filled, 186/5 186/13, 186/10 186/11 state 2.
+void AddArenaRules(TDemoScript& script);
 // The organisation windows: a rights change (39/16) comes back as the rights (39/24), an
 // appointment (39/10) as the new deputy (39/12), new rules (39/9) as the rules (39/11), the
 // alliance switch (39/17) as its state (39/28); the alliance list (43/4) holds the own

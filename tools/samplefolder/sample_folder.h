@@ -97,6 +97,8 @@ bool WriteOrganFiles(const TSampleContext& context, std::string* error);
 bool WriteRankingFiles(const TSampleContext& context, std::string* error);
 // The castle warehouse's and the officer view's pictures and the officer data file.
 bool WriteSiegeFiles(const TSampleContext& context, std::string* error);
+// The PK arena's and the cooperative battles' window pictures.
+bool WriteArenaFiles(const TSampleContext& context, std::string* error);
 // The player trade windows' pictures under the sample skins.
 bool WriteTradeFiles(const TSampleContext& context, std::string* error);
 // The money services' pictures under the sample skins and the cash machine's fee strip.
