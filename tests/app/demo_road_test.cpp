@@ -486,10 +486,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; their markers the scripted values.
-  EXPECT_EQ(WalkReportPoint(golden[13]), last);
-  EXPECT_EQ(WalkReportPoint(golden[15]), stepped);
-  EXPECT_EQ(WalkReportMarker(golden[13]), 200 + 7);
-  EXPECT_EQ(WalkReportMarker(golden[15]), 200 + 9);
+  EXPECT_EQ(WalkReportPoint(golden[14]), last);
+  EXPECT_EQ(WalkReportPoint(golden[16]), stepped);
+  EXPECT_EQ(WalkReportMarker(golden[14]), 200 + 7);
+  EXPECT_EQ(WalkReportMarker(golden[16]), 200 + 9);
 }
 
 // The exit branch: the role of slot 1 entered, the player sent by clicks onto the town's
@@ -574,7 +574,7 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; only the last lies on the exit.
-  constexpr size_t kWalks[] = {10, 12, 13};
+  constexpr size_t kWalks[] = {11, 13, 14};
   ASSERT_EQ(walkedTo.size(), 3u);
   for (size_t i = 0; i < walkedTo.size(); ++i) {
     const std::string& report = golden[kWalks[i]];
