@@ -1,7 +1,7 @@
 // The emote window's emotion and set-up pages and the chat line's copy pop-up: the action
 // strips (square frames), the bar's blank slot, the phrase buttons, the twelve star signs,
-// the heart (two frames), the on/off switch and the pop-up's two buttons. The emotes
-// E101..E124 are the figure effects' own.
+// the heart (two frames) and the pop-up's two buttons. The emotes E101..E124 are the figure
+// effects' own, the on/off switch and the check box the boxes' own.
 #include <string>
 #include <vector>
 
@@ -23,9 +23,6 @@ std::vector<uipics::TNamedPicture> EmotePictures() {
   for (int n = 1; n <= 12; ++n)
     pictures.push_back({"SunSign_" + std::to_string(n) + "_1", 174, 143, TCut::Plain, 1, 0});
   pictures.push_back({"icon_Jumpheart_1", 24, 48, TCut::Frames, 2, 0});
-  pictures.push_back({"Btn_on_1", 39, 60, TCut::StateRows, 3, 0});
-  pictures.push_back({"Btn_off_1", 39, 60, TCut::StateRows, 3, 0});
-  pictures.push_back({"Btn_Check_1", 16, 48, TCut::StateRows, 3, 0});
   pictures.push_back({"Btn_Copy", 43, 60, TCut::StateRows, 3, 0});
   pictures.push_back({"Btn_Cancel_4", 43, 60, TCut::StateRows, 3, 0});
   return pictures;

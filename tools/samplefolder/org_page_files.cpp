@@ -19,7 +19,6 @@ bool WriteOrgPageFiles(const TSampleContext& context, std::string* error) {
       {"Form_MYauthority_1", 239, 345, TCut::Plain, 1, 0},
       {"OrgLeader", 59, 20, TCut::Plain, 1, 0},
       {"Icon_drafting_1", 243, 243, TCut::Plain, 1, 0},
-      {"Icon_mixpaints_1", 124, 34, TCut::Plain, 1, 0},
       {"Icon_OrgPosition", 44, 26, TCut::Plain, 1, 0},
       {"icon_portentFram_1", 28, 28, TCut::Plain, 1, 0},
       {"icon_mail_1", 20, 15, TCut::Plain, 1, 0},

@@ -23,7 +23,6 @@ bool WriteTableGameFiles(const TSampleContext& context, std::string* error) {
       {"ZMC_Bingo5", 100, 24, TCut::Plain, 1, 0},
       {"ZMC_Bingo6", 100, 24, TCut::Plain, 1, 0},
       {"ZMC_Bingo7", 100, 24, TCut::Plain, 1, 0},
-      {"btn_readme", 70, 75, TCut::StateRows, 3, 0},
       {"btn_quit", 70, 75, TCut::StateRows, 3, 0},
       {"btn_WantQuit", 70, 75, TCut::StateRows, 3, 0},
       {"btn_WantConti", 70, 75, TCut::StateRows, 3, 0},

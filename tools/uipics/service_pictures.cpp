@@ -49,7 +49,6 @@ const std::vector<TNamedPicture>& ServicePictures() {
       {"Btn_Role_4", 43, 60, TCut::StateRows, 3, 0},
       {"Btn_Smaller", 43, 60, TCut::StateRows, 3, 0},
       {"Btn_Surpass", 43, 60, TCut::StateRows, 3, 0},
-      {"Icon_RoleSelectFrame", 49, 66, TCut::Plain, 1, 0},
       {"Icon_To", 20, 14, TCut::Plain, 1, 0},
       {"Icon_sk60022s", 30, 30, TCut::Plain, 1, 0},
       {"Icon_sk60021s", 30, 30, TCut::Plain, 1, 0},
