@@ -1,6 +1,7 @@
 #include "social/HotkeyFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -70,8 +71,11 @@ THotkeyRead ReadHotkeyFile(int32_t playerId, THotkeyFile& out) {
   const platform::ResolvedPath file = platform::ResolvePath(HotkeyFilePath(playerId));
   if (file.status == platform::PathStatus::kMissing) return THotkeyRead::kMissing;
   if (!file.found()) return THotkeyRead::kUnreadable;
+  // Only the hot keys' bytes: a huge file in its place is not read whole.
   std::string bytes;
-  if (!platform::ReadWholeFile(file.path, bytes)) return THotkeyRead::kUnreadable;
+  uint64_t size = 0;
+  if (!platform::ReadFileStart(file.path, kHotkeyFileBytes, bytes, size))
+    return THotkeyRead::kUnreadable;
   std::optional<THotkeyFile> parsed = ParseHotkeyFile(bytes);
   if (!parsed) return THotkeyRead::kUnreadable;
   out = std::move(*parsed);

@@ -3,6 +3,8 @@
 // goes through a temporary file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "common/temp_folder.h"
@@ -111,6 +113,21 @@ TEST_F(HotkeyFileTest, TheFileIsWrittenWholeAndReadBack) {
   kept.Phrases[0] = "kept";
   EXPECT_EQ(ReadHotkeyFile(500001, kept), THotkeyRead::kUnreadable);
   EXPECT_EQ(kept.Phrases[0], "kept");
+}
+
+TEST_F(HotkeyFileTest, AHugeFileIsReadOnlyAsFarAsTheHotKeysReach) {
+  THotkeyFile file;
+  file.Slots[0] = {13, kBarAction};
+  file.Phrases[3] = "far";
+  file.HeartOn = 1;
+  ASSERT_TRUE(WriteHotkeyFile(500001, file));
+  // A sparse tail to 64 GiB: reading it whole would ask for that much memory.
+  const std::filesystem::path path = folder.path() / "user" / "500001hotkey";
+  std::filesystem::resize_file(path, uintmax_t{1} << 36);
+  THotkeyFile back;
+  EXPECT_EQ(ReadHotkeyFile(500001, back), THotkeyRead::kRead);
+  EXPECT_EQ(back, file);
+  std::filesystem::resize_file(path, kHotkeyFileBytes);
 }
 
 }  // namespace
