@@ -42,24 +42,13 @@ constexpr uint16_t kDrink = 20002;     // category 23
 constexpr uint16_t kSword = 20010;     // wearable, slot 1
 constexpr int32_t kNeighbour = 600001;
 
-TItemRecord Plain(uint16_t id, uint8_t category) {
-  TItemRecord r;
-  r.Id = id;
-  r.Name = "I" + std::to_string(id);
-  r.Category = category;
-  r.Width = 1;
-  r.Height = 1;
-  r.Icon = 700;
-  return r;
-}
-
 std::vector<TItemRecord> Extra() {
   auto piece = [](uint16_t id, uint8_t kind) {
     TItemRecord r = Furniture(id, 1, 1, 1, 0, 9100, 9101);
     r.Kind = kind;
     return r;
   };
-  TItemRecord sword = Plain(kSword, 10);
+  TItemRecord sword = PlainItem(kSword, 10);
   sword.EquipSlot = 1;
   sword.Effect1 = 210;
   sword.Effect1Value = 120;
@@ -67,8 +56,8 @@ std::vector<TItemRecord> Extra() {
           piece(kVending, 111),
           piece(kShowcase, 0),
           piece(kCapsule, 0),
-          Plain(kFood, 23),
-          Plain(kDrink, 23),
+          PlainItem(kFood, 23),
+          PlainItem(kDrink, 23),
           sword};
 }
 
@@ -382,21 +371,21 @@ TEST_F(HomeStallsTest, VendingRowsDescribeTheGoods) {
   constexpr uint16_t kTimed = 20013;   // a timed ring of 30 hours
   constexpr uint16_t kSealer = 20014;  // kind 145
   std::vector<TItemRecord> extra = Extra();
-  TItemRecord armour = Plain(kArmour, 10);
+  TItemRecord armour = PlainItem(kArmour, 10);
   armour.EquipSlot = 2;
   armour.Effect1 = 211;
   armour.Effect1Value = 110;
   armour.Effect2 = 207;
   armour.Effect2Value = 150;
-  TItemRecord shield = Plain(kShield, 10);
+  TItemRecord shield = PlainItem(kShield, 10);
   shield.EquipSlot = 3;
   shield.Effect1 = 100;
   shield.Effect1Value = 105;
-  TItemRecord timed = Plain(kTimed, 10);
+  TItemRecord timed = PlainItem(kTimed, 10);
   timed.EquipSlot = 4;
   timed.TimeLimit = 30;
   timed.Description = "RING";
-  TItemRecord sealer = Plain(kSealer, 23);
+  TItemRecord sealer = PlainItem(kSealer, 23);
   sealer.Kind = 145;
   sealer.Effect1Value = 115;
   extra.insert(extra.end(), {armour, shield, timed, sealer});

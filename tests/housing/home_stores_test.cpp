@@ -46,24 +46,13 @@ constexpr uint16_t kStew = 20002;         // category 28, not stackable
 constexpr uint16_t kSoup = 20003;         // category 28, stackable
 constexpr uint16_t kPledgeThing = 20004;  // category 21
 
-TItemRecord Plain(uint16_t id, uint8_t category) {
-  TItemRecord r;
-  r.Id = id;
-  r.Name = "I" + std::to_string(id);
-  r.Category = category;
-  r.Width = 1;
-  r.Height = 1;
-  r.Icon = 700;
-  return r;
-}
-
 std::vector<TItemRecord> Extra() {
   auto piece = [](uint16_t id, uint8_t kind) {
     TItemRecord r = Furniture(id, 1, 1, 1, 0, 9100, 9101);
     r.Kind = kind;
     return r;
   };
-  TItemRecord stew = Plain(kStew, 28);
+  TItemRecord stew = PlainItem(kStew, 28);
   stew.Kind = 130;  // never stacks
   return {piece(kStall, 0),
           piece(kVending, 111),
@@ -74,10 +63,10 @@ std::vector<TItemRecord> Extra() {
           piece(kDisplay, 0),
           piece(kIceBox, 0),
           piece(kStove, 0),
-          Plain(kFood, 23),
+          PlainItem(kFood, 23),
           stew,
-          Plain(kSoup, 28),
-          Plain(kPledgeThing, 21)};
+          PlainItem(kSoup, 28),
+          PlainItem(kPledgeThing, 21)};
 }
 
 // A 50-byte item block of `item`.

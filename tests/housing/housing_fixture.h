@@ -50,6 +50,18 @@ inline TItemRecord Furniture(uint16_t id, uint8_t width, uint8_t depth, uint8_t 
   return r;
 }
 
+// A one-cell item of `category` that is no furniture.
+inline TItemRecord PlainItem(uint16_t id, uint8_t category) {
+  TItemRecord r;
+  r.Id = id;
+  r.Name = "I" + std::to_string(id);
+  r.Category = category;
+  r.Width = 1;
+  r.Height = 1;
+  r.Icon = 700;
+  return r;
+}
+
 // The furniture above, and `extra` records after it.
 inline std::string FurnitureTable(const std::vector<TItemRecord>& extra = {}) {
   TItemRecord packed = Furniture(kPacked, 1, 1, 1, 0, 0, 0);
