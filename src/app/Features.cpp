@@ -120,6 +120,7 @@
 #include "trade/MoneyServices.h"
 #include "trade/PaidServicesInstall.h"
 #include "trade/PetUtensilStalls.h"
+#include "trade/StorageServices.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -469,6 +470,7 @@ void InstallFeatures() {
   InstallMoneyServices();
   InstallItemMall();
   InstallPaidServices();
+  InstallStorageServices();
   InstallHousing();
   InstallServices();
   InstallMiniGames();

@@ -97,6 +97,7 @@
 #include "trade/MoneyServices.h"
 #include "trade/PaidServices.h"
 #include "trade/PetUtensilStalls.h"
+#include "trade/StorageServices.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -186,6 +187,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallMoneyServiceMessages(connect);
   InstallItemMallMessages(connect);
   InstallPaidServiceMessages(connect);
+  InstallStorageServiceMessages(connect);
   InstallTeamMessages(connect);
   InstallTeamPanelMessages(connect);
   InstallFriendMessages(connect);

@@ -276,6 +276,8 @@ std::span<const char* const> SeamOwners() {
       "money services",        // the money account, the inn, the bank and cash machines
       // the pet and utensil stalls and the stall windows never shown
       "pet and utensil stalls",
+      // Lost property, the paid extra bag and the web sale.
+      "paid storage services",
   };
   return kOwners;
 }
@@ -1018,7 +1020,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StoreTankStore, "vehicles");
     SEAM_ENTRY(SewingKitStore, "item windows");
     SEAM_WAITING(WarehouseOutOfRoom, "housing");
-    SEAM_WAITING(ExtraBagTakeOutOnly, "trade");
+    SEAM_ENTRY(ExtraBagTakeOutOnly, "paid storage services");
     SEAM_ENTRY(PicnicStore, "services");
     SEAM_ENTRY(ExpBoxStore, "services");
     SEAM_ENTRY(HotKeySlotOf, "hot keys");
@@ -1130,13 +1132,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TThrowThingNeighbours", s);
     SEAM_ENTRY(CharacterPage, "item windows");
     SEAM_ENTRY(WarehouseSlot, "item windows");
-    SEAM_WAITING(ExtraBagSlot, "trade");
+    SEAM_ENTRY(ExtraBagSlot, "paid storage services");
     SEAM_ENTRY(WarehouseTakeOut, "item windows");
     SEAM_ENTRY(WarehouseStore, "item windows");
     SEAM_ENTRY(WarehouseMove, "item windows");
-    SEAM_WAITING(ExtraBagTakeOut, "trade");
-    SEAM_WAITING(ExtraBagStore, "trade");
-    SEAM_WAITING(ExtraBagMove, "trade");
+    SEAM_ENTRY(ExtraBagTakeOut, "paid storage services");
+    SEAM_ENTRY(ExtraBagStore, "paid storage services");
+    SEAM_ENTRY(ExtraBagMove, "paid storage services");
     SEAM_ENTRY(StoreShown, "NPC shops and boards");
     SEAM_ENTRY(StorePurchase, "NPC shops and boards");
     SEAM_ENTRY(StallShown, "item stalls");

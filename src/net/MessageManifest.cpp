@@ -464,7 +464,15 @@ const TManifestFamily kFamilies[] = {
       {62, 59}},
      {{64, 2}, {64, 3}, {64, 4}, {65, 3}, {65, 4}, {62, 53}, {62, 54}}},
     {"world gadgets, partners and effects", false, {66, 67, 69, 74, 78, 83, 92}},
-    {"shops and paid services", false, {68, 76, 86, 104, 105, 191}, {87, 90}, {88}},
+    {"shops and paid services", false, {76, 104, 105, 191}, {87, 90}, {88}},
+    // Lost property, the paid extra bag and the web sale (the robot maid's 76 waits).
+    {"paid storage services",
+     true,
+     {68, 86},
+     {},
+     {},
+     {{23, 63}, {23, 64}, {23, 65}, {23, 67}},
+     {{23, 40}, {23, 41}, {23, 42}, {23, 43}, {23, 44}, {26, 3}, {26, 4}}},
     // The top-up, payment choice, cafe number, exchange code, adventure rewards, gift cards and
     // the mobile shop (its purchase unreachable while the shop is switched off).
     {"paid services",
