@@ -174,6 +174,7 @@ TDemoScript MakeDemoScript() {
   AddRoleGameRules(script);
   AddMallRules(script);
   AddPaidServiceRules(script);
+  AddStorageServiceRules(script);
   AddMachineHallRules(script);
   return script;
 }

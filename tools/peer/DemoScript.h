@@ -616,6 +616,21 @@ void AddMallRules(TDemoScript& script);
 // the first entry; the top-up, payment choices, exchange code, badges, level reward and gift
 // card answered.
 void AddPaidServiceRules(TDemoScript& script);
+// The paid storage services (StorageServiceRules.cpp): near the lost-property clerk
+// kDemoLostPoints points (35/4) and the lost list (86/1, three items, one unknown to the item
+// table), retrievals (86/2) answered per item with 86/2 and the goods (23/6); near the extra-bag
+// keeper its time (23/136), contents (68/4) and window (68/9), each move (68/1..68/3) answered by
+// the same move; near the sale NPC the sale menu (23/64); 26/3 by 26/5 and 26/2, 23/40 by 23/60 and
+// 23/9, 23/42 by the web list (23/63) and 23/65, 23/43 by the goods and 23/65, 23/44 by 23/65.
+void AddStorageServiceRules(TDemoScript& script);
+inline constexpr int32_t kDemoLostClerkX = 1234;
+inline constexpr int32_t kDemoLostClerkY = 1222;
+inline constexpr int32_t kDemoExtraBagKeeperX = 1234;
+inline constexpr int32_t kDemoExtraBagKeeperY = 1444;
+inline constexpr int32_t kDemoSaleNpcX = 1134;
+inline constexpr int32_t kDemoSaleNpcY = 1444;
+inline constexpr int32_t kDemoSiteMoney = 3000;
+inline constexpr int32_t kDemoLostPoints = 100;
 // The team panel's pet rows (TeamPanelRules.cpp): a rename (15/6) answered with the new name
 // (15/9), a release (15/2) with the pet leaving (15/2), a pet sent to fight (19/1) with 19/1.
 void AddTeamPanelRules(TDemoScript& script);
