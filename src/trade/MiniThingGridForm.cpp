@@ -28,29 +28,29 @@ TRe_MiniThingGridForm* Re_MiniThingGridForm = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr uint8_t kBagRole = 1;
-constexpr uint8_t kTakeOutSub = 1;
-constexpr uint8_t kMoveSub = 2;
-constexpr uint8_t kStoreSub = 3;
-constexpr int kPitch = 34;
+constexpr int32_t kMiniScreenWidth = 800;
+constexpr uint8_t kMiniBagRole = 1;
+constexpr uint8_t kMiniTakeOutSub = 1;
+constexpr uint8_t kMiniMoveSub = 2;
+constexpr uint8_t kMiniStoreSub = 3;
+constexpr int kMiniPitch = 34;
 
-TThingStore<kValueAddedSlots>* ValueAdded() {
+TThingStore<kValueAddedSlots>* MiniValueAdded() {
   return PlayerStores != nullptr ? &PlayerStores->ValueAdded : nullptr;
 }
 
-bool ExtraSlot(int slot) {
+bool MiniExtraSlot(int slot) {
   return slot >= 1 && slot <= TRe_MiniThingGridForm::kSlots;
 }
 
-bool BagSlotNumber(int slot) {
+bool MiniBagSlot(int slot) {
   return slot >= 1 && slot <= kBagSlots;
 }
 
 // Takes `count` pieces out of an extra slot; false (nothing taken) unless it holds them all.
-bool TakeFromExtra(int slot, int count) {
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
-  if (store == nullptr || !ExtraSlot(slot) || count < 1) return false;
+bool MiniTakeFromExtra(int slot, int count) {
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
+  if (store == nullptr || !MiniExtraSlot(slot) || count < 1) return false;
   TThing& t = (*store)[slot];
   if (t.ItemId == 0 || t.Count < count) return false;
   return t.TakeCount(count) == count;
@@ -62,7 +62,7 @@ TRe_MiniThingGridForm::TRe_MiniThingGridForm() {
   Name = "TRe_MiniThingGridForm";
   Grid.Capacity = kSlots;
   Grid.LastRow = 4;
-  SetPicture("Form_ThingGrid5x5_1", kScreenWidth - kWidth, 100, kWidth, kHeight, false, 0, 0,
+  SetPicture("Form_ThingGrid5x5_1", kMiniScreenWidth - kWidth, 100, kWidth, kHeight, false, 0, 0,
              kWidth, kHeight);
   Width = kWidth;
   Height = kHeight;
@@ -99,7 +99,7 @@ void TRe_MiniThingGridForm::Hide() {
 void TRe_MiniThingGridForm::RefreshGrid(bool cells) {
   Grid.SetItemTable(FItem);
   Grid.Clear();
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
   for (int slot = 1; slot <= kSlots; ++slot) {
     TCY_EquipImage& cell = *Cells[static_cast<size_t>(slot)];
     const TThing empty;
@@ -120,8 +120,8 @@ void TRe_MiniThingGridForm::RefreshGrid(bool cells) {
       int32_t pic = thing.IconIndex;
       if (pic == -1 && FItem != nullptr) pic = FItem->GetIconIndex(thing.ItemId);
       cell.PicIndex = pic;
-      cell.Width = kPitch * std::clamp(size.Width, 1, 5) - 2;
-      cell.Height = kPitch * std::clamp(size.Height, 1, 5) - 2;
+      cell.Width = kMiniPitch * std::clamp(size.Width, 1, 5) - 2;
+      cell.Height = kMiniPitch * std::clamp(size.Height, 1, 5) - 2;
       cell.ItemId = thing.ItemId;
       cell.Count = thing.Count;
       cell.Condition = thing.Condition;
@@ -149,7 +149,7 @@ void TRe_MiniThingGridForm::Draw() {
     const TPoint first = Cells[1]->GetScreenPos();
     CachePicDB->DrawPic(RestrainPic, first.X, first.Y, true, 0);
   }
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
   if (store == nullptr || FItem == nullptr) return;
   for (int slot = 1; slot <= kSlots; ++slot) {
     const TThing& thing = (*store)[slot];
@@ -187,8 +187,8 @@ bool TRe_MiniThingGridForm::Send(uint8_t sub, int from, int to, int count) {
 }
 
 bool TRe_MiniThingGridForm::StoreItem(int bagSlot, int extraSlot, bool search, int count) {
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
-  if (store == nullptr || !BagSlotNumber(bagSlot) || !ExtraSlot(extraSlot) || count < 1 ||
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
+  if (store == nullptr || !MiniBagSlot(bagSlot) || !MiniExtraSlot(extraSlot) || count < 1 ||
       count > kStackLimit || TakeOutOnly())
     return false;
   const TThing& from = PlayerStores->Bag[bagSlot];
@@ -197,52 +197,52 @@ bool TRe_MiniThingGridForm::StoreItem(int bagSlot, int extraSlot, bool search, i
   if (to == 0) return false;
   const TThing& there = (*store)[to];
   if (from.Count < count || there.Count + count > kStackLimit) return false;
-  return Send(kStoreSub, bagSlot, to, count);
+  return Send(kMiniStoreSub, bagSlot, to, count);
 }
 
 bool TRe_MiniThingGridForm::TakeOut(int extraSlot, int bagSlot, bool search, int count) {
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
-  if (store == nullptr || !BagSlotNumber(bagSlot) || !ExtraSlot(extraSlot) || count < 1 ||
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
+  if (store == nullptr || !MiniBagSlot(bagSlot) || !MiniExtraSlot(extraSlot) || count < 1 ||
       count > kStackLimit || ItemGrid == nullptr)
     return false;
   const TThing& from = (*store)[extraSlot];
   const int to = Destination(*ItemGrid, GridLines(1, 10), from.ItemId, bagSlot, count, 0, search);
   if (to == 0) return false;
   if (from.Count < count || PlayerStores->Bag[to].Count + count > kStackLimit) return false;
-  return Send(kTakeOutSub, extraSlot, to, count);
+  return Send(kMiniTakeOutSub, extraSlot, to, count);
 }
 
 bool TRe_MiniThingGridForm::MoveInside(int fromSlot, int toSlot, bool search, int count) {
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
-  if (store == nullptr || !ExtraSlot(fromSlot) || !ExtraSlot(toSlot) || count < 1 ||
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
+  if (store == nullptr || !MiniExtraSlot(fromSlot) || !MiniExtraSlot(toSlot) || count < 1 ||
       count > kStackLimit || TakeOutOnly())
     return false;
   const TThing& from = (*store)[fromSlot];
   RefreshGrid(false);
   const int to = Destination(Grid, GridLines(1, 5), from.ItemId, toSlot, count, fromSlot, search);
   if (to == 0 || from.Count < count) return false;
-  return Send(kMoveSub, fromSlot, to, count);
+  return Send(kMiniMoveSub, fromSlot, to, count);
 }
 
 void TRe_MiniThingGridForm::RevTakeOut(int extraSlot, int bagSlot, int count) {
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
-  if (store == nullptr || !ExtraSlot(extraSlot) || !BagSlotNumber(bagSlot)) return;
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
+  if (store == nullptr || !MiniExtraSlot(extraSlot) || !MiniBagSlot(bagSlot)) return;
   const TThing source = (*store)[extraSlot];
-  if (!TakeFromExtra(extraSlot, count)) return;
+  if (!MiniTakeFromExtra(extraSlot, count)) return;
   AddItemToBag(source.ItemId, count, bagSlot, AttributesOf(source));
 }
 
 void TRe_MiniThingGridForm::RevMoveInside(int fromSlot, int toSlot, int count) {
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
-  if (store == nullptr || !ExtraSlot(fromSlot) || !ExtraSlot(toSlot)) return;
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
+  if (store == nullptr || !MiniExtraSlot(fromSlot) || !MiniExtraSlot(toSlot)) return;
   const TThing source = (*store)[fromSlot];
-  if (!TakeFromExtra(fromSlot, count)) return;
+  if (!MiniTakeFromExtra(fromSlot, count)) return;
   (*store)[toSlot].SetItem(source.ItemId, count, AttributesOf(source));
 }
 
 void TRe_MiniThingGridForm::RevPutIn(int bagSlot, int extraSlot, int count) {
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
-  if (store == nullptr || !ExtraSlot(extraSlot) || !BagSlotNumber(bagSlot) || count < 1) return;
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
+  if (store == nullptr || !MiniExtraSlot(extraSlot) || !MiniBagSlot(bagSlot) || count < 1) return;
   const TThing source = PlayerStores->Bag[bagSlot];
   if (source.ItemId == 0 || source.Count < count) return;
   if (TakeFromBagSlot(bagSlot, count) != count) return;
@@ -250,12 +250,12 @@ void TRe_MiniThingGridForm::RevPutIn(int bagSlot, int extraSlot, int count) {
 }
 
 void TRe_MiniThingGridForm::RevContents(const std::vector<TContentRecord>& records) {
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
   if (store == nullptr) return;
   for (int slot = 1; slot <= kSlots; ++slot) (*store)[slot].Clear();
   Grid.Clear();
   for (const TContentRecord& r : records) {
-    if (!ExtraSlot(r.Slot)) continue;
+    if (!MiniExtraSlot(r.Slot)) continue;
     (*store)[r.Slot].PutListed(r.Item.ItemId, r.Item.Count, r.Item.Attributes);
   }
 }
@@ -278,11 +278,11 @@ void TRe_MiniThingGridForm::DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) 
   const int from = source->Tag;
   const int to = cell->Tag;
   const uint16_t itemId = source->ItemId;
-  const int gx = Drag.GrabX / kPitch;
-  const int gy = Drag.GrabY / kPitch;
+  const int gx = Drag.GrabX / kMiniPitch;
+  const int gy = Drag.GrabY / kMiniPitch;
   const int offset = 5 * gy + gx;
-  if (cell->Role == kBagRole) {
-    if (PlayerStores == nullptr || !BagSlotNumber(to)) return;
+  if (cell->Role == kMiniBagRole) {
+    if (PlayerStores == nullptr || !MiniBagSlot(to)) return;
     const TThing& there = PlayerStores->Bag[to];
     if (there.Count != 0 && there.ItemId != itemId) return;
     if (item_rules::SplitMode()) {
@@ -296,8 +296,8 @@ void TRe_MiniThingGridForm::DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) 
   }
   if (cell->Role != kRole) return;
   if (TakeOutOnly()) return SystemNotice("此物品欄目前僅有取出的功能"_b5, 2000);
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
-  if (store == nullptr || !ExtraSlot(to)) return;
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
+  if (store == nullptr || !MiniExtraSlot(to)) return;
   if ((*store)[to].Count != 0 && (*store)[to].ItemId != itemId) return;
   if (item_rules::SplitMode()) {
     if (CY_ThrowThingNumMenu != nullptr)
@@ -311,10 +311,10 @@ void TRe_MiniThingGridForm::DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) 
     const int32_t mx = Drag.Left + Drag.GrabX;
     const int32_t my = Drag.Top + Drag.GrabY;
     if (mx < at.X || my < at.Y) return;
-    target = from + 5 * ((my - at.Y) / kPitch) + (mx - at.X) / kPitch;
+    target = from + 5 * ((my - at.Y) / kMiniPitch) + (mx - at.X) / kMiniPitch;
   }
   const int head = target - offset;
-  if (head < 1 || head == from || !ExtraSlot(head)) return;
+  if (head < 1 || head == from || !MiniExtraSlot(head)) return;
   RefreshGrid(false);
   if (Grid.FitsAt(head, itemId, 1, from) < 1) return;
   MoveInside(from, head, true, 1);
@@ -323,7 +323,7 @@ void TRe_MiniThingGridForm::DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) 
 // ---- the item windows' entries ----
 
 TSlotHolding ExtraBagHolding(uint8_t slot) {
-  TThingStore<kValueAddedSlots>* store = ValueAdded();
-  if (store == nullptr || !ExtraSlot(slot)) return {};
+  TThingStore<kValueAddedSlots>* store = MiniValueAdded();
+  if (store == nullptr || !MiniExtraSlot(slot)) return {};
   return {(*store)[slot].ItemId, (*store)[slot].Count};
 }

@@ -23,14 +23,14 @@ TPropertyForm* PropertyForm = nullptr;
 
 namespace {
 
-constexpr uint32_t kMarkColour = 0x3232C8;  // RGB 200, 50, 50 as 0x00BBGGRR
-constexpr uint8_t kMarkAlpha = 80;
-constexpr int32_t kListLeft = 22;
-constexpr int32_t kListTop = 60;
-constexpr int32_t kMarkWidth = 195;
-constexpr size_t kNameCut = 15;
+constexpr uint32_t kPropertyMarkColour = 0x3232C8;  // RGB 200, 50, 50 as 0x00BBGGRR
+constexpr uint8_t kPropertyMarkAlpha = 80;
+constexpr int32_t kPropertyListLeft = 22;
+constexpr int32_t kPropertyListTop = 60;
+constexpr int32_t kPropertyMarkWidth = 195;
+constexpr size_t kPropertyNameCut = 15;
 
-bool KnownItem(const TFItem* items, uint16_t id) {
+bool PropertyKnownItem(const TFItem* items, uint16_t id) {
   return items != nullptr && id != 0 && items->IndexOfId(id) != 0;
 }
 
@@ -46,9 +46,10 @@ TPropertyForm::TPropertyForm() {
   MakePictureButton(
       *this, "Btn_Close_1", 150, kHeight - 40, 56, 20, [this] { Hide(); }, "[ESC]");
   MakePictureButton(*this, "Btn_ok_1", 50, kHeight - 40, 56, 20, [this] { Confirm(); });
-  MakePictureButton(*this, "Btn_ArrowUp_1", 226, kListTop, 17, 17, [this] { ScrollBy(-1); });
-  MakePictureButton(*this, "Btn_ArrowDn_1", 226, kListTop + kVisibleRows * kRowStep - 17, 17, 17,
-                    [this] { ScrollBy(1); });
+  MakePictureButton(*this, "Btn_ArrowUp_1", 226, kPropertyListTop, 17, 17,
+                    [this] { ScrollBy(-1); });
+  MakePictureButton(*this, "Btn_ArrowDn_1", 226, kPropertyListTop + kVisibleRows * kRowStep - 17,
+                    17, 17, [this] { ScrollBy(1); });
 }
 
 TPropertyForm::~TPropertyForm() {
@@ -69,11 +70,11 @@ void TPropertyForm::ClearAll() {
 }
 
 std::string TPropertyForm::RowText(const TFItem* items, const TPropertyEntry& entry) {
-  if (!KnownItem(items, entry.ItemId)) return {};
+  if (!PropertyKnownItem(items, entry.ItemId)) return {};
   std::string name = items->GetName(entry.ItemId);
   if (entry.Level == 0) return name;
   name += "+";
-  return std::string(CutBig5(name, kNameCut)) + std::to_string(entry.Level);
+  return std::string(CutBig5(name, kPropertyNameCut)) + std::to_string(entry.Level);
 }
 
 void TPropertyForm::LoadList(const std::vector<TPropertyEntry>& entries) {
@@ -87,8 +88,8 @@ void TPropertyForm::LoadList(const std::vector<TPropertyEntry>& entries) {
     TPropertyRow row;
     row.Entry = n;
     row.Text = RowText(FItem, e);
-    if (KnownItem(FItem, e.ItemId)) {
-      const uint16_t shown = KnownItem(FItem, e.LookId) ? e.LookId : e.ItemId;
+    if (PropertyKnownItem(FItem, e.ItemId)) {
+      const uint16_t shown = PropertyKnownItem(FItem, e.LookId) ? e.LookId : e.ItemId;
       row.Icon = std::to_string(FItem->Record(FItem->IndexOfId(shown)).Icon);
     }
     Rows.push_back(std::move(row));
@@ -177,17 +178,19 @@ void TPropertyForm::Draw() {
   for (int v = 0; v < kVisibleRows; ++v) {
     const int row = TopRow + v;
     if (row >= static_cast<int>(Rows.size())) break;
-    const int32_t y = at.Y + kListTop + v * kRowStep;
+    const int32_t y = at.Y + kPropertyListTop + v * kRowStep;
     if (const std::string& icon = Rows[static_cast<size_t>(row)].Icon; !icon.empty())
-      DrawCachePicture(CachePicIndex(icon), at.X + kListLeft, y);
-    DrawText(*back, at.X + kListLeft + 75, y + 3, Rows[static_cast<size_t>(row)].Text, style);
+      DrawCachePicture(CachePicIndex(icon), at.X + kPropertyListLeft, y);
+    DrawText(*back, at.X + kPropertyListLeft + 75, y + 3, Rows[static_cast<size_t>(row)].Text,
+             style);
     if (IsRowSelected(row))
-      AlphaFillRect(*back, Bounds(at.X + kListLeft, y, kMarkWidth, kRowStep), kMarkColour,
-                    kMarkAlpha);
+      AlphaFillRect(*back, Bounds(at.X + kPropertyListLeft, y, kPropertyMarkWidth, kRowStep),
+                    kPropertyMarkColour, kPropertyMarkAlpha);
   }
   const std::string cost = std::to_string(Cost());
-  DrawText(*back, at.X + kListLeft + kMarkWidth - static_cast<int32_t>(cost.size()) * 6,
-           at.Y + kListTop + kVisibleRows * kRowStep + 6, cost, style);
+  DrawText(*back,
+           at.X + kPropertyListLeft + kPropertyMarkWidth - static_cast<int32_t>(cost.size()) * 6,
+           at.Y + kPropertyListTop + kVisibleRows * kRowStep + 6, cost, style);
 }
 
 // ---- the item pop-up ----
@@ -225,7 +228,7 @@ std::string WaifLabel(uint16_t code) {
   }
 }
 
-bool BoostCode(uint16_t code) {
+bool WaifBoostCode(uint16_t code) {
   switch (code) {
     case 25:
     case 26:
@@ -246,7 +249,7 @@ bool BoostCode(uint16_t code) {
 
 TWaifInfo WaifInfoOf(const TFItem& items, const TPropertyEntry& entry, int32_t useCounter) {
   TWaifInfo info;
-  if (!KnownItem(&items, entry.ItemId)) return info;
+  if (!PropertyKnownItem(&items, entry.ItemId)) return info;
   const TItemRecord r = items.Record(items.IndexOfId(entry.ItemId));
   const bool equipment = r.EquipSlot >= 1 && r.EquipSlot <= 5;
   std::string name = r.Name;
@@ -275,11 +278,11 @@ TWaifInfo WaifInfoOf(const TFItem& items, const TPropertyEntry& entry, int32_t u
   int enhancement = 0;
   if (equipment && entry.Level > 0) {
     int boosted = 0;
-    for (int i = 0; i < 2; ++i) boosted += BoostCode(codes[i]) && values[i] > 100 ? 1 : 0;
+    for (int i = 0; i < 2; ++i) boosted += WaifBoostCode(codes[i]) && values[i] > 100 ? 1 : 0;
     enhancement = boosted == 1 ? 2 * entry.Level : boosted == 2 ? entry.Level : 0;
   }
   int inlay = 0;
-  if (r.EquipSlot != 0 && KnownItem(&items, entry.InlayId) &&
+  if (r.EquipSlot != 0 && PropertyKnownItem(&items, entry.InlayId) &&
       items.GetCategory(entry.InlayId) == 52) {
     const TItemRecord piece = items.Record(items.IndexOfId(entry.InlayId));
     int counted = 0;

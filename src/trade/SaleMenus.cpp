@@ -25,13 +25,13 @@ TCY_SaleNetMenu* CY_SaleNetMenu = nullptr;
 
 namespace {
 
-constexpr uint8_t kSaleItemMajor = 23;
-constexpr uint8_t kSaleMoneyMajor = 26;
-constexpr uint8_t kLevelAttribute = 40;
-constexpr uint16_t kNoSaleFlags = 0x01 | 0x02 | 0x20;
-constexpr uint8_t kNoSaleCategory = 53;
-constexpr int32_t kLeft = 191;
-constexpr int32_t kTop = 78;
+constexpr uint8_t kSaleMenuItemMajor = 23;
+constexpr uint8_t kSaleMenuMoneyMajor = 26;
+constexpr uint8_t kSaleLevelAttribute = 40;
+constexpr uint16_t kSaleRefusedFlags = 0x01 | 0x02 | 0x20;
+constexpr uint8_t kSaleRefusedCategory = 53;
+constexpr int32_t kSaleLeft = 191;
+constexpr int32_t kSaleTop = 78;
 
 TSe_Editor* SaleEditor(TSe_GrBasic& owner, int32_t x, int32_t y) {
   auto* editor = TSe_GrBasic::Create<TSe_Editor>(owner);
@@ -45,7 +45,7 @@ TSe_Editor* SaleEditor(TSe_GrBasic& owner, int32_t x, int32_t y) {
 }
 
 // An editor's amount one up or down inside [least, most]; unchanged past a bound.
-void StepEditor(TSe_Editor* editor, int delta, int64_t least, int64_t most) {
+void SaleStepEditor(TSe_Editor* editor, int delta, int64_t least, int64_t most) {
   if (editor == nullptr) return;
   const int64_t next = TCY_SaleMenu::TypedAmount(editor->Text) + delta;
   if (next < least || next > most) {
@@ -59,7 +59,7 @@ void SaleSend(uint8_t major, uint8_t sub) {
   if (FConnect != nullptr) FConnect->SedMessage(major, sub, 0);
 }
 
-void DrawAmount(TSe_GrBasic& window, int32_t right, int32_t y, int64_t amount) {
+void SaleDrawAmount(TSe_GrBasic& window, int32_t right, int32_t y, int64_t amount) {
   Twb_MemSur* back = DrawableBackSurface();
   if (back == nullptr) return;
   const TPoint at = window.GetScreenPos();
@@ -76,7 +76,7 @@ void DrawAmount(TSe_GrBasic& window, int32_t right, int32_t y, int64_t amount) {
 TCY_SaleMenu::TCY_SaleMenu() {
   Name = "TCY_SaleMenu";
   SetVisible(false);
-  SetPicture("Form_Sale", kLeft, kTop, kWidth, kHeight, false, 0, 0, 0, 0);
+  SetPicture("Form_Sale", kSaleLeft, kSaleTop, kWidth, kHeight, false, 0, 0, 0, 0);
   AccountEditor = SaleEditor(*this, 40, 400);
   CashEditor = SaleEditor(*this, 250, 400);
   MakePictureButton(*this, "Btn_Close_s_1", 410, 14, 18, 18, [this] { CloseSale(); });
@@ -112,7 +112,7 @@ int64_t TCY_SaleMenu::TypedAmount(const std::string& text) {
 
 bool TCY_SaleMenu::ActionAllowed() {
   if (g_Player == nullptr) return false;
-  if (g_Player->GetAttr(kLevelAttribute) < kLeastLevel) {
+  if (g_Player->GetAttr(kSaleLevelAttribute) < kLeastLevel) {
     SystemNotice("未滿二十級,不可使用該功能"_b5, 2000);
     return false;
   }
@@ -131,7 +131,7 @@ void TCY_SaleMenu::SendMoneyIn() {
   const int64_t amount = TypedAmount(CashEditor->Text);
   if (amount <= 0) return;
   PendingAmount = static_cast<int32_t>(amount);
-  SaleSend(kSaleMoneyMajor, 3);
+  SaleSend(kSaleMenuMoneyMajor, 3);
   CashEditor->SetText("0");
 }
 
@@ -141,7 +141,7 @@ void TCY_SaleMenu::SendMoneyOut() {
   const int64_t amount = TypedAmount(AccountEditor->Text);
   if (amount <= 0) return;
   PendingAmount = static_cast<int32_t>(amount);
-  SaleSend(kSaleMoneyMajor, 4);
+  SaleSend(kSaleMenuMoneyMajor, 4);
   AccountEditor->SetText("0");
 }
 
@@ -150,7 +150,7 @@ void TCY_SaleMenu::SendItemsIn() {
   Pending.clear();
   for (int slot = 1; slot <= kBagCells; ++slot)
     if (BagMarks[static_cast<size_t>(slot)]) Pending.push_back(static_cast<char>(slot));
-  if (!Pending.empty()) SaleSend(kSaleItemMajor, 40);
+  if (!Pending.empty()) SaleSend(kSaleMenuItemMajor, 40);
 }
 
 void TCY_SaleMenu::SendItemsOut() {
@@ -158,27 +158,27 @@ void TCY_SaleMenu::SendItemsOut() {
   Pending.clear();
   for (int slot = 1; slot <= kSaleCells; ++slot)
     if (SaleMarks[static_cast<size_t>(slot)]) Pending.push_back(static_cast<char>(slot));
-  if (!Pending.empty()) SaleSend(kSaleItemMajor, 41);
+  if (!Pending.empty()) SaleSend(kSaleMenuItemMajor, 41);
 }
 
 void TCY_SaleMenu::OpenManage() {
   if (!ActionAllowed()) return;
   WebSaleBusy = 2;
-  SaleSend(kSaleItemMajor, 42);
+  SaleSend(kSaleMenuItemMajor, 42);
 }
 
 void TCY_SaleMenu::SendSale() {
   if (!ActionAllowed()) return;
   WebSaleBusy = 1;
-  SaleSend(kSaleItemMajor, 44);
+  SaleSend(kSaleMenuItemMajor, 44);
 }
 
 void TCY_SaleMenu::MarkBagCell(int slot) {
   if (PlayerStores == nullptr || slot < 1 || slot > kBagCells) return;
   const TThing& t = PlayerStores->Bag[slot];
   if (t.ItemId == 0 || t.Count == 0) return;
-  if (FItem != nullptr && ((FItem->GetFlags(t.ItemId) & kNoSaleFlags) != 0 ||
-                           FItem->GetCategory(t.ItemId) == kNoSaleCategory))
+  if (FItem != nullptr && ((FItem->GetFlags(t.ItemId) & kSaleRefusedFlags) != 0 ||
+                           FItem->GetCategory(t.ItemId) == kSaleRefusedCategory))
     return SystemNotice("該物品禁止販賣"_b5, 2000);
   BagMarks[static_cast<size_t>(slot)] = !BagMarks[static_cast<size_t>(slot)];
 }
@@ -207,21 +207,21 @@ void TCY_SaleMenu::Render(TSe_HInputDevice& Input) {
 
 void TCY_SaleMenu::Draw() {
   TSe_Form::Draw();
-  DrawAmount(*this, 120, 380, g_Player != nullptr ? g_Player->Work.SaleCounter : 0);
-  DrawAmount(*this, 330, 380, g_Player != nullptr ? g_Player->Money : 0);
+  SaleDrawAmount(*this, 120, 380, g_Player != nullptr ? g_Player->Work.SaleCounter : 0);
+  SaleDrawAmount(*this, 330, 380, g_Player != nullptr ? g_Player->Money : 0);
 }
 
 void TCY_SaleMenu::AccountUp() {
-  StepEditor(AccountEditor, 1, 0, kAccountMost);
+  SaleStepEditor(AccountEditor, 1, 0, kAccountMost);
 }
 void TCY_SaleMenu::AccountDown() {
-  StepEditor(AccountEditor, -1, 0, kAccountMost);
+  SaleStepEditor(AccountEditor, -1, 0, kAccountMost);
 }
 void TCY_SaleMenu::CashUp() {
-  StepEditor(CashEditor, 1, 0, kCashMost);
+  SaleStepEditor(CashEditor, 1, 0, kCashMost);
 }
 void TCY_SaleMenu::CashDown() {
-  StepEditor(CashEditor, -1, 0, kCashMost);
+  SaleStepEditor(CashEditor, -1, 0, kCashMost);
 }
 
 // ---- the web list ----
@@ -229,7 +229,7 @@ void TCY_SaleMenu::CashDown() {
 TCY_SaleNetMenu::TCY_SaleNetMenu() {
   Name = "TCY_SaleNetMenu";
   SetVisible(false);
-  SetPicture("Form_SaleNet", kLeft, kTop, kWidth, kHeight, false, 0, 0, 0, 0);
+  SetPicture("Form_SaleNet", kSaleLeft, kSaleTop, kWidth, kHeight, false, 0, 0, 0, 0);
   AmountEditor = SaleEditor(*this, 80, 300);
   MakePictureButton(*this, "Btn_Close_s_1", 200, 14, 18, 18, [this] { Hide(); });
   MakePictureButton(
@@ -284,18 +284,18 @@ void TCY_SaleNetMenu::TakeFromWeb() {
   }
   Pending = body.bytes();
   CY_SaleMenu->WebSaleBusy = 3;
-  SaleSend(kSaleItemMajor, 43);
+  SaleSend(kSaleMenuItemMajor, 43);
   AmountEditor->SetText("0");
 }
 
 void TCY_SaleNetMenu::AmountUp() {
-  StepEditor(AmountEditor, 1, 0, kAmountMost - 1);
+  SaleStepEditor(AmountEditor, 1, 0, kAmountMost - 1);
 }
 void TCY_SaleNetMenu::AmountDown() {
-  StepEditor(AmountEditor, -1, 1, kAmountMost);
+  SaleStepEditor(AmountEditor, -1, 1, kAmountMost);
 }
 
 void TCY_SaleNetMenu::Draw() {
   TSe_Form::Draw();
-  DrawAmount(*this, 160, 280, SiteMoney);
+  SaleDrawAmount(*this, 160, 280, SiteMoney);
 }

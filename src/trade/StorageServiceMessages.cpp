@@ -22,9 +22,9 @@ namespace {
 
 constexpr uint8_t kExtraBagMajor = TRe_MiniThingGridForm::kMajor;
 constexpr uint8_t kLostMajor = TPropertyForm::kMajor;
-constexpr uint8_t kSaleItemMajor = 23;
-constexpr uint8_t kSaleMoneyMajor = 26;
-constexpr size_t kContentRecordStep = 30;
+constexpr uint8_t kStorageSaleItemMajor = 23;
+constexpr uint8_t kStorageSaleMoneyMajor = 26;
+constexpr size_t kStorageContentStep = 30;
 
 struct TStorageNoFields {
   void Read(TMessageView&) {}
@@ -41,7 +41,7 @@ struct TStorageOneWord {
 };
 
 // 68/1..68/3: source, target, quantity.
-struct TMoveRecord {
+struct TStorageMoveRecord {
   uint8_t From = 0, To = 0, Count = 0;
   void Read(TMessageView& m) {
     From = m.ReadByte();
@@ -52,10 +52,10 @@ struct TMoveRecord {
 
 // 68/4: (length - 1) div 30 records of a slot and an item record with an 8-bit count; a
 // record cut short is a cut message.
-struct TExtraBagContents {
+struct TStorageExtraBagContents {
   std::vector<TRe_MiniThingGridForm::TContentRecord> Records;
   void Read(TMessageView& m) {
-    const size_t count = m.size() >= 1 ? (m.size() - 1) / kContentRecordStep : 0;
+    const size_t count = m.size() >= 1 ? (m.size() - 1) / kStorageContentStep : 0;
     for (size_t i = 0; i < count && !m.IsShort(); ++i) {
       TRe_MiniThingGridForm::TContentRecord r;
       r.Slot = m.ReadByte();
@@ -66,7 +66,7 @@ struct TExtraBagContents {
 };
 
 // 86/1: a count, then that many entries of 15 bytes; the window keeps the first 1,000.
-struct TLostList {
+struct TStorageLostList {
   std::vector<TPropertyEntry> Entries;
   void Read(TMessageView& m) {
     const uint16_t count = m.ReadWord();
@@ -87,7 +87,7 @@ struct TLostList {
 };
 
 // 23/63: the site money, then whole records of 8 bytes.
-struct TWebList {
+struct TStorageWebList {
   int32_t SiteMoney = 0;
   std::vector<TCY_SaleNetMenu::TRecord> Records;
   void Read(TMessageView& m) {
@@ -107,7 +107,7 @@ struct TWebList {
   }
 };
 
-void RevRetrieved(const TMessageContext&, const TStorageOneWord& f) {
+void StorageRevRetrieved(const TMessageContext&, const TStorageOneWord& f) {
   if (TalkMsgForm == nullptr) return;
   const std::string name = FItem != nullptr ? FItem->GetName(f.Value) : std::string();
   TalkMsgForm->AddTalkMsg(g_Player != nullptr ? g_Player->Id : 0,
@@ -115,7 +115,7 @@ void RevRetrieved(const TMessageContext&, const TStorageOneWord& f) {
                           kColourByKind);
 }
 
-void RevRetrieveRefused(const TMessageContext&, const TStorageOneByte& f) {
+void StorageRevRetrieveRefused(const TMessageContext&, const TStorageOneByte& f) {
   if (f.Value == 1) SystemNotice("身上空間不足，無法提領失物"_b5, 1000);
   if (f.Value == 2) SystemNotice("目前沒有失蹤物品可領取"_b5, 1000);
 }
@@ -130,26 +130,27 @@ void InstallExtraBagMessages(TFConnect& connect) {
       return true;
     });
   }
-  connect.RegisterHandler(kExtraBagMajor, 1,
-                          Decoded<TMoveRecord>([](const TMessageContext&, const TMoveRecord& f) {
-                            if (Re_MiniThingGridForm)
-                              Re_MiniThingGridForm->RevTakeOut(f.From, f.To, f.Count);
-                          }));
-  connect.RegisterHandler(kExtraBagMajor, 2,
-                          Decoded<TMoveRecord>([](const TMessageContext&, const TMoveRecord& f) {
-                            if (Re_MiniThingGridForm)
-                              Re_MiniThingGridForm->RevMoveInside(f.From, f.To, f.Count);
-                          }));
-  connect.RegisterHandler(kExtraBagMajor, 3,
-                          Decoded<TMoveRecord>([](const TMessageContext&, const TMoveRecord& f) {
-                            if (Re_MiniThingGridForm)
-                              Re_MiniThingGridForm->RevPutIn(f.From, f.To, f.Count);
-                          }));
   connect.RegisterHandler(
-      kExtraBagMajor, 4,
-      Decoded<TExtraBagContents>([](const TMessageContext&, const TExtraBagContents& f) {
-        if (Re_MiniThingGridForm) Re_MiniThingGridForm->RevContents(f.Records);
+      kExtraBagMajor, 1,
+      Decoded<TStorageMoveRecord>([](const TMessageContext&, const TStorageMoveRecord& f) {
+        if (Re_MiniThingGridForm) Re_MiniThingGridForm->RevTakeOut(f.From, f.To, f.Count);
       }));
+  connect.RegisterHandler(
+      kExtraBagMajor, 2,
+      Decoded<TStorageMoveRecord>([](const TMessageContext&, const TStorageMoveRecord& f) {
+        if (Re_MiniThingGridForm) Re_MiniThingGridForm->RevMoveInside(f.From, f.To, f.Count);
+      }));
+  connect.RegisterHandler(
+      kExtraBagMajor, 3,
+      Decoded<TStorageMoveRecord>([](const TMessageContext&, const TStorageMoveRecord& f) {
+        if (Re_MiniThingGridForm) Re_MiniThingGridForm->RevPutIn(f.From, f.To, f.Count);
+      }));
+  connect.RegisterHandler(kExtraBagMajor, 4,
+                          Decoded<TStorageExtraBagContents>(
+                              [](const TMessageContext&, const TStorageExtraBagContents& f) {
+                                if (Re_MiniThingGridForm)
+                                  Re_MiniThingGridForm->RevContents(f.Records);
+                              }));
   for (const uint8_t sub : {uint8_t{5}, uint8_t{6}, uint8_t{7}, uint8_t{8}})
     connect.RegisterHandler(
         kExtraBagMajor, sub,
@@ -167,54 +168,56 @@ void InstallLostPropertyMessages(TFConnect& connect) {
     m.Bytes(PropertyForm->Pending);
     return true;
   });
-  connect.RegisterHandler(kLostMajor, 1,
-                          Decoded<TLostList>([](const TMessageContext&, const TLostList& f) {
-                            if (PropertyForm) PropertyForm->LoadList(f.Entries);
-                          }));
-  connect.RegisterHandler(kLostMajor, 2, Decoded<TStorageOneWord>(RevRetrieved));
-  connect.RegisterHandler(kLostMajor, 3, Decoded<TStorageOneByte>(RevRetrieveRefused));
+  connect.RegisterHandler(
+      kLostMajor, 1,
+      Decoded<TStorageLostList>([](const TMessageContext&, const TStorageLostList& f) {
+        if (PropertyForm) PropertyForm->LoadList(f.Entries);
+      }));
+  connect.RegisterHandler(kLostMajor, 2, Decoded<TStorageOneWord>(StorageRevRetrieved));
+  connect.RegisterHandler(kLostMajor, 3, Decoded<TStorageOneByte>(StorageRevRetrieveRefused));
 }
 
 void InstallWebSaleMessages(TFConnect& connect) {
   for (const uint8_t sub : {uint8_t{3}, uint8_t{4}}) {
-    connect.RegisterBuilder(kSaleMoneyMajor, sub, [](TMessageWriter& m, uint8_t, int32_t) {
+    connect.RegisterBuilder(kStorageSaleMoneyMajor, sub, [](TMessageWriter& m, uint8_t, int32_t) {
       if (CY_SaleMenu == nullptr) return false;
       m.Long(CY_SaleMenu->PendingAmount);
       return true;
     });
   }
   for (const uint8_t sub : {uint8_t{40}, uint8_t{41}}) {
-    connect.RegisterBuilder(kSaleItemMajor, sub, [](TMessageWriter& m, uint8_t, int32_t) {
+    connect.RegisterBuilder(kStorageSaleItemMajor, sub, [](TMessageWriter& m, uint8_t, int32_t) {
       if (CY_SaleMenu == nullptr || CY_SaleMenu->Pending.empty()) return false;
       m.Bytes(CY_SaleMenu->Pending);
       return true;
     });
   }
   for (const uint8_t sub : {uint8_t{42}, uint8_t{44}})
-    connect.RegisterBuilder(kSaleItemMajor, sub,
+    connect.RegisterBuilder(kStorageSaleItemMajor, sub,
                             [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterBuilder(kSaleItemMajor, 43, [](TMessageWriter& m, uint8_t, int32_t) {
+  connect.RegisterBuilder(kStorageSaleItemMajor, 43, [](TMessageWriter& m, uint8_t, int32_t) {
     if (CY_SaleNetMenu == nullptr || CY_SaleNetMenu->Pending.empty()) return false;
     m.Bytes(CY_SaleNetMenu->Pending);
     return true;
   });
 
-  connect.RegisterHandler(kSaleItemMajor, 63,
-                          Decoded<TWebList>([](const TMessageContext&, const TWebList& f) {
-                            if (CY_SaleNetMenu) CY_SaleNetMenu->RevWebList(f.SiteMoney, f.Records);
-                          }));
   connect.RegisterHandler(
-      kSaleItemMajor, 64,
+      kStorageSaleItemMajor, 63,
+      Decoded<TStorageWebList>([](const TMessageContext&, const TStorageWebList& f) {
+        if (CY_SaleNetMenu) CY_SaleNetMenu->RevWebList(f.SiteMoney, f.Records);
+      }));
+  connect.RegisterHandler(
+      kStorageSaleItemMajor, 64,
       Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {
         if (CY_SaleMenu) CY_SaleMenu->Show();
       }));
   connect.RegisterHandler(
-      kSaleItemMajor, 65,
+      kStorageSaleItemMajor, 65,
       Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {
         if (CY_SaleMenu) CY_SaleMenu->WebSaleBusy = 0;
       }));
   connect.RegisterHandler(
-      kSaleItemMajor, 67,
+      kStorageSaleItemMajor, 67,
       Decoded<TStorageOneByte>([](const TMessageContext&, const TStorageOneByte& f) {
         if (f.Value == 1) SystemNotice("無法和網站取得連繫"_b5, 2000);
       }));

@@ -378,10 +378,9 @@ TEST_F(StorageTest, WebListAndOpenAndSiteError) {
   std::string hex = "17 3F 10 27 00 00";
   for (int cell = 1; cell <= 10; ++cell) {
     char rec[32];
-    std::snprintf(rec, sizeof rec, " %02X %02X 75 03 01 02 03 %02X", cell, cell == 4 ? 0 : 0x31,
-                  cell == 4   ? 2
-                  : cell == 6 ? 3
-                              : 1);
+    const int state = cell == 4 ? 2 : cell == 6 ? 3 : 1;
+    std::snprintf(rec, sizeof rec, " %02X %s 03 01 02 03 %02X", cell, cell == 4 ? "00 00" : "31 75",
+                  state);
     hex += rec;
   }
   ASSERT_EQ(Receive(hex), TDispatch::kHandled);  // 85 bytes with the sub-code
