@@ -506,6 +506,7 @@ void SetUpForm(TForm1& form) {
   SetUpMoneyServices(form);
   SetUpItemMall(form);
   SetUpPaidServices(form);
+  SetUpStorageServices(form);
   SetUpPetUtensilStalls(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);

@@ -298,7 +298,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TSe_UINeighbours", s);
     SEAM_ENTRY(PopupInfo, "hud");
     SEAM_ENTRY(MissionListHover, "instance missions");
-    SEAM_WAITING(LostPropertyInfo, "trade");
+    SEAM_ENTRY(LostPropertyInfo, "paid storage services");
     SEAM_ENTRY(UpdateCursor, "ui");
     SEAM_ENTRY(MemoryMode, "shell");
     SEAM_ENTRY(PlaySoundFile, "sound");

@@ -20,6 +20,7 @@
 #include "world/GameFunctions.h"
 
 TPropertyForm* PropertyForm = nullptr;
+TWaifInfoForm* WaifInfoForm = nullptr;
 
 namespace {
 
@@ -36,12 +37,23 @@ bool PropertyKnownItem(const TFItem* items, uint16_t id) {
 
 }  // namespace
 
+TPropertyList::TPropertyList() {
+  Name = "TPropertyList";
+  SetRowHeight(32);
+  RowSpacing = 2;
+  SetHighlightPicture("Icon_BlueNet32x32_1");
+}
+
 TPropertyForm::TPropertyForm() {
   Name = "TPropertyForm";
   SetVisible(false);
   SetPicture("Form_Property", (platform::kFrameWidth - kWidth) / 2,
              (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, false, 0, 0, 0, 0);
   Marks.fill(-1);
+  List = TSe_GrBasic::Create<TPropertyList>(*this);
+  List->SetBounds(kPropertyListLeft, kPropertyListTop, kPropertyMarkWidth, kVisibleRows * kRowStep);
+  List->OnSelect = [this](int32_t row) { SelectRow(row); };
+  List->OnRightClick = [this](int32_t row) { UnselectRow(row); };
   MakePictureButton(*this, "Btn_Close_S_1", 222, 16, 18, 18, [this] { Hide(); });
   MakePictureButton(
       *this, "Btn_Close_1", 150, kHeight - 40, 56, 20, [this] { Hide(); }, "[ESC]");
@@ -67,6 +79,7 @@ void TPropertyForm::ClearAll() {
   Rows.clear();
   TopRow = 0;
   Pending.clear();
+  if (List != nullptr) List->Clear();
 }
 
 std::string TPropertyForm::RowText(const TFItem* items, const TPropertyEntry& entry) {
@@ -92,6 +105,7 @@ void TPropertyForm::LoadList(const std::vector<TPropertyEntry>& entries) {
       const uint16_t shown = PropertyKnownItem(FItem, e.LookId) ? e.LookId : e.ItemId;
       row.Icon = std::to_string(FItem->Record(FItem->IndexOfId(shown)).Icon);
     }
+    if (List != nullptr) List->AddRow(row.Text, row.Icon, "");
     Rows.push_back(std::move(row));
   }
   Show();
@@ -133,6 +147,7 @@ void TPropertyForm::UnselectRow(int row) {
 void TPropertyForm::ScrollBy(int rows) {
   const int most = std::max(0, static_cast<int>(Rows.size()) - kVisibleRows);
   TopRow = std::clamp(TopRow + rows, 0, most);
+  if (List != nullptr) List->SetTopIndex(TopRow);
 }
 
 std::string TPropertyForm::QuestionText(int count, int cost) {
@@ -175,14 +190,12 @@ void TPropertyForm::Draw() {
   const TPoint at = GetScreenPos();
   TTextStyle style;
   style.Foreground = TextColor;
+  // The list draws the rows (a wheel may have scrolled it); the marks go over them.
+  const int top = List != nullptr ? List->TopIndex : TopRow;
   for (int v = 0; v < kVisibleRows; ++v) {
-    const int row = TopRow + v;
+    const int row = top + v;
     if (row >= static_cast<int>(Rows.size())) break;
     const int32_t y = at.Y + kPropertyListTop + v * kRowStep;
-    if (const std::string& icon = Rows[static_cast<size_t>(row)].Icon; !icon.empty())
-      DrawCachePicture(CachePicIndex(icon), at.X + kPropertyListLeft, y);
-    DrawText(*back, at.X + kPropertyListLeft + 75, y + 3, Rows[static_cast<size_t>(row)].Text,
-             style);
     if (IsRowSelected(row))
       AlphaFillRect(*back, Bounds(at.X + kPropertyListLeft, y, kPropertyMarkWidth, kRowStep),
                     kPropertyMarkColour, kPropertyMarkAlpha);
@@ -318,6 +331,52 @@ TWaifInfo WaifInfoOf(const TFItem& items, const TPropertyEntry& entry, int32_t u
   info.Lines.push_back(r.Description);
   info.Shown = true;
   return info;
+}
+
+TWaifInfoForm::TWaifInfoForm() {
+  Name = "TWaifInfoForm";
+  SetVisible(false);
+  SetPicture("panel4", 0, 0, 164, 100, true, 0, 0, 45, 45);
+}
+
+TWaifInfoForm::~TWaifInfoForm() {
+  if (WaifInfoForm == this) WaifInfoForm = nullptr;
+}
+
+void TWaifInfoForm::ShowInfo(TSe_GrBasic* underMouse) {
+  TPropertyForm* form = PropertyForm;
+  const int row = form != nullptr && form->List != nullptr && underMouse == form->List
+                      ? form->List->GetHoverIndex()
+                      : -1;
+  if (row < 0 || row >= static_cast<int>(form->Rows.size()) || FItem == nullptr) {
+    if (Visible) Hide();
+    return;
+  }
+  const TPropertyEntry& entry =
+      form->Entries[static_cast<size_t>(form->Rows[static_cast<size_t>(row)].Entry)];
+  const TWaifInfo info = WaifInfoOf(*FItem, entry, 0);
+  // A larger item keeps the pop-up as it was.
+  if (!info.Shown) return;
+  Lines = info.Lines;
+  const TRect place = WaifInfoPlace(Bounds(form->Left, form->Top, form->Width, form->Height),
+                                    row - form->List->TopIndex, Lines.size(),
+                                    Lines.empty() ? 0 : Lines.back().size());
+  SetPosition(place.Left, place.Top);
+  SetSize(place.Right - place.Left, place.Bottom - place.Top);
+  if (!Visible) Show();
+}
+
+void TWaifInfoForm::Draw() {
+  TSe_Form::Draw();
+  Twb_MemSur* back = DrawableBackSurface();
+  if (back == nullptr) return;
+  const TPoint at = GetScreenPos();
+  TTextStyle style;
+  style.Foreground = TextColor;
+  style.WrapWidth = 144;
+  style.LineHeight = 20;
+  for (size_t i = 0; i < Lines.size(); ++i)
+    DrawText(*back, at.X + 10, at.Y + 10 + 20 * static_cast<int32_t>(i), Lines[i], style);
 }
 
 TRect WaifInfoPlace(const TRect& window, int hoveredVisibleRow, size_t lines,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/se_RowRecord.h"
 #include "ui/se_UI.h"
 
 class TFItem;
@@ -30,6 +31,13 @@ struct TPropertyRow {
   int Entry = 0;
   std::string Text;
   std::string Icon;
+};
+
+// The list: rows 32 high with 2 between, ten shown; a left click (or Enter) marks, a right
+// click unmarks.
+class TPropertyList : public TRe_ImgListItem {
+ public:
+  TPropertyList();
 };
 
 class TPropertyForm : public TSe_Form {
@@ -75,6 +83,7 @@ class TPropertyForm : public TSe_Form {
   std::array<int16_t, kMarkSlots + 1> Marks{};  // a marked row, -1 empty; slot 0 unused
   std::vector<TPropertyRow> Rows;
   int TopRow = 0;
+  TPropertyList* List = nullptr;
   // What 86/2 carries: the count, then the keys.
   std::string Pending;
 };
@@ -90,4 +99,18 @@ TWaifInfo WaifInfoOf(const TFItem& items, const TPropertyEntry& entry, int32_t u
 TRect WaifInfoPlace(const TRect& window, int hoveredVisibleRow, size_t lines,
                     size_t descriptionBytes);
 
+// The item pop-up of the lost-property list.
+class TWaifInfoForm : public TSe_Form {
+ public:
+  TWaifInfoForm();
+  ~TWaifInfoForm() override;
+  void Draw() override;
+  // Every frame, given the object under the mouse: the hovered row's lines, placed beside the
+  // window; hidden when no row is hovered.
+  void ShowInfo(TSe_GrBasic* underMouse);
+
+  std::vector<std::string> Lines;
+};
+
 extern TPropertyForm* PropertyForm;
+extern TWaifInfoForm* WaifInfoForm;

@@ -3,6 +3,7 @@
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/ItemRuleNeighbours.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "trade/MiniThingGridForm.h"
 #include "trade/PropertyForm.h"
@@ -11,6 +12,7 @@
 
 void InstallStorageServices() {
   SetWindowMaker("TPropertyForm", PropertyForm);
+  SetWindowMaker("TWaifInfoForm", WaifInfoForm);
   SetWindowMaker("TRe_MiniThingGridForm", Re_MiniThingGridForm);
   SetWindowMaker("TCY_SaleMenu", CY_SaleMenu);
   SetWindowMaker("TCY_SaleNetMenu", CY_SaleNetMenu);
@@ -33,4 +35,10 @@ void InstallStorageServices() {
     if (PropertyForm != nullptr) PropertyForm->ClearAll();
     if (Re_MiniThingGridForm != nullptr) Re_MiniThingGridForm->Grid.Clear();
   });
+}
+
+void SetUpStorageServices(TForm1& form) {
+  form.ToolkitNeighbours().LostPropertyInfo = [](TSe_GrBasic* underMouse) {
+    if (WaifInfoForm != nullptr) WaifInfoForm->ShowInfo(underMouse);
+  };
 }

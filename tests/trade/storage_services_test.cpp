@@ -230,6 +230,24 @@ TEST_F(StorageTest, PopupConditionsAndBonuses) {
   EXPECT_EQ(right.Top, 50 + 34 + 30);
 }
 
+TEST_F(StorageTest, PopupFollowsTheHoveredRow) {
+  TWaifInfoForm& popup = h.AddWindow<TWaifInfoForm>();
+  ScopedGlobal<TWaifInfoForm*> global{WaifInfoForm, &popup};
+  Receive("56 01 02 00" + LostEntry(kHerb, 160, 0, 1) + LostEntry(kChest, 0, 0, 2));
+  property.List->HoverSlot = 0;
+  popup.ShowInfo(property.List);
+  ASSERT_TRUE(popup.Visible);
+  EXPECT_EQ(popup.Lines.front(), "[ Herb ]");
+  EXPECT_EQ(popup.Left, property.Left + 220);
+  EXPECT_EQ(popup.Top, property.Top + 34 + 30);
+  // The chest (larger than a cell) leaves the pop-up as it was.
+  property.List->HoverSlot = 1;
+  popup.ShowInfo(property.List);
+  EXPECT_EQ(popup.Lines.front(), "[ Herb ]");
+  popup.ShowInfo(&property);
+  EXPECT_FALSE(popup.Visible) << "no row under the mouse";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Extra bag
 
