@@ -15,8 +15,10 @@
 #include "datwriters/dat_writers.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
+#include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
 #include "support/big5_literal.h"
 #include "trade/MiniThingGridForm.h"
@@ -279,6 +281,35 @@ TEST_F(StorageTest, ExtraBagLimits) {
   EXPECT_FALSE(extra.MoveInside(6, 8, true, 1));
   EXPECT_TRUE(extra.TakeOut(1, 20, true, 1)) << "taking out still works";
   EXPECT_TRUE(TRe_MiniThingGridForm::TakeOutOnly());
+}
+
+TEST_F(StorageTest, DropsOutOfTheExtraBag) {
+  stores.ValueAdded[3].SetItem(kHerb, 5, TItemAttributes{});
+  extra.RefreshCells();
+  TSe_DragItem& drag = h.AddWindow<TSe_DragItem>();
+  TCY_EquipImage& bagCell = h.AddWindow<TCY_EquipImage>();
+  bagCell.SetRole(1, 255);
+  bagCell.Tag = 12;
+  const auto dropOn = [&](TSe_GrBasic* target) {
+    drag.PicIndex = 1;
+    drag.Visible = true;
+    drag.Source = extra.Cells[3];
+    extra.DropOnGrid(drag, target);
+  };
+  dropOn(&bagCell);
+  EXPECT_EQ(sent, (std::vector<std::string>{"44 01 03 0C 01"})) << "one piece taken out";
+  sent.clear();
+  dropOn(extra.Cells[9]);
+  EXPECT_EQ(sent, (std::vector<std::string>{"44 02 03 09 01"}));
+  sent.clear();
+  dropOn(nullptr);
+  EXPECT_TRUE(sent.empty()) << "over the world: nothing";
+  player.Effects.ExtraSpaceOn = false;
+  dropOn(extra.Cells[9]);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(LastNotice(), (TNoticeShown{"此物品欄目前僅有取出的功能"_b5, 2000}));
+  dropOn(&bagCell);
+  EXPECT_EQ(sent, (std::vector<std::string>{"44 01 03 0C 01"})) << "taking out still works";
 }
 
 TEST_F(StorageTest, ExtraBagAnswers) {
