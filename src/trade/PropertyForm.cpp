@@ -178,8 +178,10 @@ void TPropertyForm::SendRetrieve() {
     }
     mark = -1;
   }
+  // A list that came anew while the question was open has no marks: it stays.
+  if (count == 0) return;
   Pending = std::string(1, static_cast<char>(count)) + keys.bytes();
-  if (count > 0 && FConnect) FConnect->SedMessage(kMajor, 2, 0);
+  if (FConnect) FConnect->SedMessage(kMajor, 2, 0);
   Hide();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "trade/MiniThingGridForm.h"
 #include "trade/PropertyForm.h"
 #include "trade/SaleMenus.h"
@@ -30,6 +31,11 @@ void InstallStorageServices() {
   };
   ItemRuleNeighbours.ExtraBagTakeOutOnly = [] { return TRe_MiniThingGridForm::TakeOutOnly(); };
 
+  // A session that ends forgets the web action under way: the next session's server does not
+  // answer it, and the sale menu would wait for ever.
+  ResetSteps.Add(TResetStep::kWindows, [] {
+    if (CY_SaleMenu != nullptr) CY_SaleMenu->WebSaleBusy = 0;
+  });
   // Scene entry forgets the lost-property list and its marks, and the extra bag's grid.
   FlowSteps.EnterScene.Add(TEnterSceneStep::kWindowResets, [] {
     if (PropertyForm != nullptr) PropertyForm->ClearAll();

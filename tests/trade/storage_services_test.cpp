@@ -185,6 +185,18 @@ TEST_F(StorageTest, RetrieveGoldenAndPointsShort) {
             "提領失物 #R#B2/#R/#B件，共需要點數#R#B40/#R/#B點，請問確定碼?"_b5);
 }
 
+TEST_F(StorageTest, AListComingWhileTheQuestionIsOpenStays) {
+  Receive("56 01 01 00" + LostEntry(kHerb, 0, 0, 0x0102));
+  property.SelectRow(0);
+  player.PointBalance = 20;
+  property.Confirm();
+  Receive("56 01 01 00" + LostEntry(kSword, 0, 0, 0x0304));
+  ask.OnOk();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(property.Visible);
+  EXPECT_EQ(property.Rows.size(), 1u);
+}
+
 TEST_F(StorageTest, RetrievedLineAndRefusals) {
   Receive("56 02 31 75");
   EXPECT_EQ(LastChat(), "提領失物 Herb 成功，扣除點數:20"_b5);
