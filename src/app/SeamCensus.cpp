@@ -414,9 +414,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Screenshot, "screenshots");
     SEAM_ENTRY(AreaAnswerVisible, "quiz event");
     SEAM_ENTRY(QuitQuestionShown, "gm");
-    SEAM_WAITING(PianoVisible, "services");
-    SEAM_WAITING(PianoKeyDown, "services");
-    SEAM_WAITING(PianoKeyUp, "services");
+    SEAM_ENTRY(PianoVisible, "services");
+    SEAM_ENTRY(PianoKeyDown, "services");
+    SEAM_ENTRY(PianoKeyUp, "services");
     SEAM_WAITING(PianoFocus, "services");
     SEAM_ENTRY(FriendsKey, "mail");
     SEAM_ENTRY(UseHotKey, "hot keys");
@@ -975,7 +975,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UseChangeCamp, "services");
     SEAM_ENTRY(UseIndexedCampChange, "services");
     SEAM_ENTRY(UseMagicMap, "vehicles");
-    SEAM_WAITING(UseBodyOff, "services");
+    SEAM_ENTRY(UseBodyOff, "services");
     SEAM_ENTRY(UseDye, "services");
     SEAM_ENTRY(StartForage, "pets and mounts");
     SEAM_ENTRY(OpenCapsule, "item windows");
@@ -1123,7 +1123,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "THomeMakingNeighbours", s);
     SEAM_WAITING(ShowPartnerCrafting, "services");
     SEAM_WAITING(HidePartnerCrafting, "services");
-    SEAM_WAITING(UnmarkGasWindow, "services");
+    SEAM_ENTRY(UnmarkGasWindow, "services");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;

@@ -776,11 +776,12 @@ void InstallMakeThingMessages(TFConnect& connect) {
     m.Word(Ask(MakeThingNeighbours.UtensilFurnitureSlot, uint8_t{0}, utensil));
     m.Word(info->SelectedRecipe);
     m.Bytes(info->MakePayload);
-    // The tree window's find of the required item, the maker (the player himself) and the
-    // player's stored maker id.
+    // The tree window's find of the required item, then the maker: the partner's pet slot and
+    // id the maker choice stored (0 and 0 for the player himself).
     m.Byte(RE_MakeThingForm != nullptr ? RE_MakeThingForm->NeedFoundIn : 0);
     m.Byte(RE_MakeThingForm != nullptr ? RE_MakeThingForm->NeedFoundSlot : 0);
-    m.Byte(0);
+    const int32_t makerSlot = g_Player != nullptr ? g_Player->MakerPetSlot : 0;
+    m.Byte(makerSlot >= 1 && makerSlot <= kPetSlots ? static_cast<uint8_t>(makerSlot) : 0);
     m.Long(Ask(MakeThingNeighbours.MakerId, int32_t{0}));
     return true;
   });

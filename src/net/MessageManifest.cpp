@@ -778,6 +778,13 @@ const TManifestFamily kFamilies[] = {
      {{23, 38}, {23, 84}, {23, 94}, {23, 103}, {23, 127}, {10, 4}, {65, 12}}},
     {"castle warehouse", true, {}, {}, {}, {{23, 46}}, {{23, 34}, {23, 35}}},
     {"officer view request", true, {}, {}, {}, {}, {{5, 6}}},
+    {"pet look and piano",
+     true,
+     {},
+     {},
+     {},
+     {{23, 161}},
+     {{62, 57}, {62, 62}, {62, 63}, {23, 179}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;
