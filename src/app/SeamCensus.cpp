@@ -1115,15 +1115,16 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Bathing, "housing");
     SEAM_ENTRY(MakingBusy, "housing");
     SEAM_ENTRY(MakerId, "housing");
-    SEAM_WAITING(SetPartnerRecipe, "services");
-    SEAM_WAITING(ShowPartnerMaking, "services");
+    SEAM_ENTRY(SetPartnerRecipe, "services");
+    SEAM_ENTRY(ShowPartnerMaking, "services");
   }
   {
     const THomeMakingNeighbours& s = HomeMakingNeighbours;
     TStructCensus taken(census, "THomeMakingNeighbours", s);
-    SEAM_WAITING(ShowPartnerCrafting, "services");
-    SEAM_WAITING(HidePartnerCrafting, "services");
+    SEAM_ENTRY(ShowPartnerCrafting, "services");
+    SEAM_ENTRY(HidePartnerCrafting, "services");
     SEAM_ENTRY(UnmarkGasWindow, "services");
+    SEAM_ENTRY(ShowGasWindow, "services");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;

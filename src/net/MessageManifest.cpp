@@ -505,7 +505,7 @@ const TManifestFamily kFamilies[] = {
     {"item mall", true, {75}},
     {"sieges, arenas, rankings and cooperative battles", false, {70, 77, 84, 183, 186}},
     {"prize machines", true, {71}},
-    {"character services", false, {79, 80, 91, 107, 184}},
+    {"character services", true, {79, 80, 91, 107, 184}},
     // The members' on-line states (39/61) are the organisation pages'.
     {"notice boards", true, {82}, {}, {}, {{39, 61}}},
     {"instance missions and activities", true, {85, 89}, {}, {90}, {{104, 1}}, {{104, 1}}},

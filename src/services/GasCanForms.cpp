@@ -21,7 +21,7 @@ TSmallGasForm* SmallGasForm = nullptr;
 
 namespace {
 
-constexpr int32_t kNoticeMs = 2000;
+constexpr int32_t kGasNoticeMs = 2000;
 constexpr uint16_t kCellTextColour = 0x0841;
 constexpr int32_t kGaugeWidth = 83;
 constexpr int32_t kTextY = 368;
@@ -94,10 +94,10 @@ void TGasTankForm::MarkSlot(int slot) {
   if (slot < 1 || slot > kCells) return;
   const uint16_t item = BagItemIdAt(slot);
   if (item == 0) return;
-  if (item != kGasItem) return SystemNotice("此物品不得存放"_b5, kNoticeMs);
+  if (item != kGasItem) return SystemNotice("此物品不得存放"_b5, kGasNoticeMs);
   if (ThingManage != nullptr && ThingManage->CheckSlotLocked(slot, true, kind_.Mark) != 0) return;
   if (ThingManage != nullptr && !ThingManage->IsSlotFree(slot))
-    return SystemNotice("物品鎖定中,無法執行操作"_b5, kNoticeMs);
+    return SystemNotice("物品鎖定中,無法執行操作"_b5, kGasNoticeMs);
   if (LockCodeOf(slot) != 0) return;
   SetBagMark(slot, kind_.Mark);
   Marked[static_cast<size_t>(slot)] = 1;
@@ -120,12 +120,12 @@ void TGasTankForm::UnmarkAll() {
 void TGasTankForm::StoreClick() {
   if (Amount() >= kind_.Capacity) {
     UnmarkAll();
-    return SystemNotice("瓦斯儲存槽已滿,無法再存入"_b5, kNoticeMs);
+    return SystemNotice("瓦斯儲存槽已滿,無法再存入"_b5, kGasNoticeMs);
   }
   StoreText.clear();
   for (int slot = 1; slot <= kCells; ++slot)
     if (Marked[static_cast<size_t>(slot)] != 0) StoreText.push_back(static_cast<char>(slot));
-  if (StoreText.empty()) return SystemNotice("請在左側選擇想要儲存的物品"_b5, kNoticeMs);
+  if (StoreText.empty()) return SystemNotice("請在左側選擇想要儲存的物品"_b5, kGasNoticeMs);
   if (FConnect != nullptr) FConnect->SedMessage(kHomeMajor, kind_.Sub, 0);
 }
 

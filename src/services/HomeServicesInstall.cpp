@@ -4,6 +4,7 @@
 
 #include "housing/HomeMaking.h"
 #include "items/ItemUseNeighbours.h"
+#include "services/FNPC_MakeForm.h"
 #include "services/GasCanForms.h"
 #include "services/HomeServices.h"
 #include "services/LD_BodyOffForm.h"
@@ -17,6 +18,7 @@ void InstallHomeServices() {
   SetWindowMaker("TGasCanForm", GasCanForm);
   SetWindowMaker("TSmallGasForm", SmallGasForm);
   SetWindowMaker("TLD_BodyOffForm", LD_BodyOffForm);
+  InstallPartnerMaking();
   ItemUseNeighbours.UseBodyOff = [](uint8_t slot) {
     if (LD_BodyOffForm != nullptr) LD_BodyOffForm->OpenFromItem(slot);
   };
@@ -24,6 +26,10 @@ void InstallHomeServices() {
   HomeMakingNeighbours.UnmarkGasWindow = [](uint8_t tank) {
     if (tank == 1 && GasCanForm != nullptr) GasCanForm->UnmarkAll();
     if (tank == 2 && SmallGasForm != nullptr) SmallGasForm->UnmarkAll();
+  };
+  HomeMakingNeighbours.ShowGasWindow = [](uint8_t tank) {
+    if (tank == 1 && GasCanForm != nullptr) GasCanForm->Show();
+    if (tank == 2 && SmallGasForm != nullptr) SmallGasForm->Show();
   };
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kPiano, [] {
     if (PianoForm != nullptr) PianoForm->Playing = false;
@@ -36,6 +42,6 @@ void SetUpHomeServices(TForm1& form) {
     if (PianoForm != nullptr) PianoForm->KeyPress(key);
   };
   form.InputHooks.PianoKeyUp = [](uint16_t) {
-    if (PianoForm != nullptr) PianoForm->KeyUp();
+    if (PianoForm != nullptr) PianoForm->KeyReleased();
   };
 }

@@ -19,13 +19,13 @@ TLD_BodyOffForm* LD_BodyOffForm = nullptr;
 
 namespace {
 
-constexpr int32_t kNoticeMs = 2000;
+constexpr int32_t kLookNoticeMs = 2000;
 constexpr size_t kEligibleByte = 83;
 constexpr size_t kGrowKeyByte = 99;
 constexpr size_t kBodySizeByte = 56;
 constexpr int kSideSteps = 5;
 
-std::string_view NpcBytes(uint16_t npcId) {
+std::string_view LookNpcBytes(uint16_t npcId) {
   if (FNpc == nullptr || npcId == 0) return {};
   const uint16_t index = FNpc->IndexOfId(npcId);
   if (index == 0) return {};
@@ -43,12 +43,12 @@ bool RiddenPet(const TPlayer& player, const TFollowNpc& pet) {
 }  // namespace
 
 bool LookTransferEligible(uint16_t npcId) {
-  const std::string_view record = NpcBytes(npcId);
+  const std::string_view record = LookNpcBytes(npcId);
   return !record.empty() && ByteAt(record, kEligibleByte) == 1 && ByteAt(record, kGrowKeyByte) == 0;
 }
 
 int NpcBodySize(uint16_t npcId) {
-  const std::string_view record = NpcBytes(npcId);
+  const std::string_view record = LookNpcBytes(npcId);
   return record.empty() ? -1 : ByteAt(record, kBodySizeByte);
 }
 
@@ -114,15 +114,15 @@ const TFollowNpc* TLD_BodyOffForm::SidePet(int32_t slot, int32_t shownId) const 
 
 bool TLD_BodyOffForm::StateRefused(const TFollowNpc& pet) const {
   if (RiddenPet(*g_Player, pet)) {
-    SystemNotice("騎乘狀態下不可使用本功能"_b5, kNoticeMs);
+    SystemNotice("騎乘狀態下不可使用本功能"_b5, kLookNoticeMs);
     return true;
   }
   if (g_Player->CurrentPet() == &pet) {
-    SystemNotice("跟隨狀態下不可使用本功能"_b5, kNoticeMs);
+    SystemNotice("跟隨狀態下不可使用本功能"_b5, kLookNoticeMs);
     return true;
   }
   if (pet.StallPrice != 0) {
-    SystemNotice("販售狀態下不可使用本功能"_b5, kNoticeMs);
+    SystemNotice("販售狀態下不可使用本功能"_b5, kLookNoticeMs);
     return true;
   }
   return false;
@@ -131,7 +131,7 @@ bool TLD_BodyOffForm::StateRefused(const TFollowNpc& pet) const {
 bool TLD_BodyOffForm::EquipmentRefused(const TFollowNpc& pet) const {
   for (int slot = 1; slot <= 6; ++slot) {
     if (pet.Equip[static_cast<size_t>(slot)].ItemId != 0) {
-      SystemNotice("請先卸下獸寵身上全部的裝備"_b5, kNoticeMs);
+      SystemNotice("請先卸下獸寵身上全部的裝備"_b5, kLookNoticeMs);
       return true;
     }
   }
@@ -146,7 +146,7 @@ void TLD_BodyOffForm::ShowOkWhenBothConfirmed() {
 
 void TLD_BodyOffForm::ConfirmTarget() {
   const TFollowNpc* pet = SidePet(TargetPetSlot, TargetId);
-  if (pet == nullptr) return SystemNotice("對象不符"_b5, kNoticeMs);
+  if (pet == nullptr) return SystemNotice("對象不符"_b5, kLookNoticeMs);
   if (StateRefused(*pet)) return;
   TargetConfirm->Visible = false;
   ShowOkWhenBothConfirmed();
@@ -154,7 +154,7 @@ void TLD_BodyOffForm::ConfirmTarget() {
 
 void TLD_BodyOffForm::ConfirmSource() {
   const TFollowNpc* pet = SidePet(SourcePetSlot, SourceId);
-  if (pet == nullptr) return SystemNotice("對象不符"_b5, kNoticeMs);
+  if (pet == nullptr) return SystemNotice("對象不符"_b5, kLookNoticeMs);
   if (EquipmentRefused(*pet) || StateRefused(*pet)) return;
   if (GameTalkMsgForm == nullptr) return;
   GameTalkMsgForm->ShowQuestion(
@@ -169,10 +169,10 @@ void TLD_BodyOffForm::SourceConfirmed() {
 
 void TLD_BodyOffForm::OkClick() {
   const TFollowNpc* target = SidePet(TargetPetSlot, TargetId);
-  if (target == nullptr) return SystemNotice("對象不符"_b5, kNoticeMs);
+  if (target == nullptr) return SystemNotice("對象不符"_b5, kLookNoticeMs);
   if (StateRefused(*target)) return;
   const TFollowNpc* source = SidePet(SourcePetSlot, SourceId);
-  if (source == nullptr) return SystemNotice("對象不符"_b5, kNoticeMs);
+  if (source == nullptr) return SystemNotice("對象不符"_b5, kLookNoticeMs);
   if (EquipmentRefused(*source) || StateRefused(*source)) return;
   if (GameTalkMsgForm == nullptr) return;
   const std::string item = FItem != nullptr ? FItem->GetName(BagItemIdAt(LookItemSlot)) : "";
@@ -190,7 +190,7 @@ void TLD_BodyOffForm::SendLookTransfer() {
       source->LookNpcId != 0 ? source->LookNpcId : static_cast<uint16_t>(source->Id);
   const int want = NpcBodySize(static_cast<uint16_t>(target->Id));
   if (want < 0 || want != NpcBodySize(look))
-    return SystemNotice("體型不合不可使用造型功能"_b5, kNoticeMs);
+    return SystemNotice("體型不合不可使用造型功能"_b5, kLookNoticeMs);
   TransferText.clear();
   TransferText.push_back(static_cast<char>(LookItemSlot));
   TransferText.push_back(static_cast<char>(TargetPetSlot & 0xFF));
@@ -217,7 +217,7 @@ void TLD_BodyOffForm::RevLookChanged(uint16_t petId, uint16_t lookNpcId) {
           pet->LookPattern, static_cast<int32_t>(npc.LookNumbers[static_cast<size_t>(group - 1)]),
           255, group);
   }
-  SystemNotice(pet->Name + "造形成功"_b5, kNoticeMs);
+  SystemNotice(pet->Name + "造形成功"_b5, kLookNoticeMs);
   Hide();
 }
 

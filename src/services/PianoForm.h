@@ -34,7 +34,7 @@ class TPianoForm : public TSe_FixedForm {
   // A letter key while the window is up: sounds once per held key.
   void KeyPress(uint16_t key);
   // The key is released.
-  void KeyUp() { Playing = false; }
+  void KeyReleased() { Playing = false; }
   // The scene music again, `Playing` off, the window hidden.
   void CloseForm();
   // Plays note 1..7; other notes nothing.

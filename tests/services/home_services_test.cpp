@@ -9,7 +9,9 @@
 #include "housing/HomeMaking.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/MakeThingNeighbours.h"
 #include "items/WindowMarks.h"
+#include "services/FNPC_MakeForm.h"
 #include "services/GasCanForms.h"
 #include "services/HomeServices.h"
 #include "services/LD_BodyOffForm.h"
@@ -37,6 +39,8 @@ class HomeServicesTest : public ServicesTest {
 class PianoTest : public HomeServicesTest {
  protected:
   PianoTest() {
+    // The keyboard's picture: a press reaches the window where its picture is.
+    h.AddSolidPicture("Piano", 317, 200, 0xE0E0E0);
     piano = &h.AddWindow<TPianoForm>();
     PianoForm = piano;
     InstallHomeServices();
@@ -87,7 +91,7 @@ TEST_F(PianoTest, AHeldLetterSoundsOnceUntilItsRelease) {
   piano->KeyPress('D');
   EXPECT_EQ(sounds, (std::vector<std::string>{"sound\\WAV9905.wav"}));
   EXPECT_EQ(sent, (std::vector<std::string>{"3E 39 02"}));
-  piano->KeyUp();
+  piano->KeyReleased();
   piano->KeyPress('Q');
   EXPECT_FALSE(piano->Playing);
   piano->KeyPress('J');
@@ -193,7 +197,9 @@ TEST_F(GasTankTest, RefusedMarksAndAnEmptyStore) {
 }
 
 TEST_F(GasTankTest, ShowingAndHidingTakeTheMarksOff) {
-  large->Show();
+  HomeMakingNeighbours.ShowGasWindow(1);
+  ASSERT_TRUE(large->Visible);
+  EXPECT_FALSE(small->Visible);
   large->MarkSlot(3);
   large->Hide();
   EXPECT_EQ(Lock(3), 0);
@@ -350,6 +356,115 @@ TEST_F(LookTransferTest, TheNewLookReachesOnlyThePlayersPet) {
   EXPECT_EQ(pet.LookNpcId, kLookNpc);
   EXPECT_FALSE(form->Visible);
   EXPECT_EQ(stateNotices.back(), "P3101造形成功 2000"_b5);
+}
+
+// --- partner crafting ----------------------------------------------------------------------
+
+constexpr int32_t kPartnerA = 3201;
+constexpr int32_t kPartnerB = 3202;
+constexpr int32_t kBeast = 3203;
+constexpr int32_t kMercenary = 3204;
+
+class PartnerMakingTest : public HomeServicesTest {
+ protected:
+  PartnerMakingTest() {
+    auto npc = [](int32_t id, uint8_t beast, uint16_t mercenary) {
+      TNpcRecord r;
+      r.Id = static_cast<uint16_t>(id);
+      r.Name = "N" + std::to_string(id);
+      r.DirectionScheme = beast;
+      r.Mercenary = mercenary;
+      return r;
+    };
+    npcs.Load(datwriters::MakeNpcDat(
+        {npc(kPartnerA, 0, 0), npc(kPartnerB, 0, 0), npc(kBeast, 1, 0), npc(kMercenary, 0, 1)}));
+    form = &h.AddWindow<TFNPC_MakeForm>();
+    FNPC_MakeForm = form;
+    InstallHomeServices();
+  }
+  // A pet out in `slot` with the pet key `key`.
+  TFollowNpc& AddPet(int slot, int32_t npc, uint8_t key) {
+    EXPECT_TRUE(player.AddPet(slot, npc));
+    TFollowNpc& pet = *player.Pet(slot);
+    pet.PetKey = key;
+    pet.Present = 1;
+    return pet;
+  }
+
+  TFNpc npcs;
+  TFNPC_MakeForm* form = nullptr;
+
+ private:
+  ScopedGlobal<TFNpc*> g0_{FNpc, &npcs};
+  ScopedGlobal<TFNPC_MakeForm*> g1_{FNPC_MakeForm};
+  ScopedGlobal<TMakeThingNeighbours> g2_{MakeThingNeighbours};
+};
+
+TEST_F(PartnerMakingTest, RowsAfterAGapKeepTheirPartners) {
+  AddPet(1, kPartnerA, 1);
+  AddPet(2, kBeast, 2);
+  AddPet(4, kPartnerB, 4);  // no pet of key 3
+  MakeThingNeighbours.ShowPartnerMaking();
+  ASSERT_TRUE(form->Visible);
+  ASSERT_EQ(form->RowCount, 3);
+  EXPECT_EQ(form->MakerPetIds[1], kPartnerA);
+  EXPECT_EQ(form->MakerSlots[2], 4);
+  EXPECT_EQ(form->MakerPetIds[2], kPartnerB);
+}
+
+TEST_F(PartnerMakingTest, WithoutPartnersThePlayerMakesAtOnce) {
+  AddPet(1, kBeast, 1);
+  HomeMakingNeighbours.ShowPartnerCrafting();
+  EXPECT_FALSE(form->Visible);
+  EXPECT_EQ(form->RowCount, 1);
+}
+
+TEST_F(PartnerMakingTest, BusyPartnersAreRefused) {
+  AddPet(1, kPartnerA, 1);
+  TFollowNpc& ridden = AddPet(2, kPartnerB, 2);
+  AddPet(3, kMercenary, 3);
+  player.CurPetSlot = 1;
+  ridden.Ridden = 1;
+  form->Show();
+  ASSERT_EQ(form->RowCount, 4);
+  player.QueueState = 1;
+  form->ChooseMaker(1);
+  EXPECT_EQ(stateNotices.back(), "寵物出戰中！ 2000"_b5);
+  form->ChooseMaker(2);
+  EXPECT_EQ(stateNotices.back(), "寵物騎乘中！ 2000"_b5);
+  form->ChooseMaker(3);
+  EXPECT_EQ(stateNotices.back(), "傭兵無法進行製作 2000"_b5);
+  EXPECT_TRUE(form->Visible);
+  EXPECT_EQ(player.QueueState, 1);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(PartnerMakingTest, TheWaitingComputerTakesTheMaker) {
+  AddPet(1, kPartnerA, 1);
+  player.QueueState = 1;
+  form->Show();
+  form->ChooseMaker(1);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(player.QueueState, 2);
+  EXPECT_FALSE(form->Visible);
+}
+
+TEST_F(PartnerMakingTest, ClosingWhileTheComputerWaitsEndsTheWait) {
+  AddPet(1, kPartnerA, 1);
+  player.QueueState = 1;
+  form->Show();
+  form->Hide();
+  EXPECT_EQ(player.QueueState, 0);
+}
+
+TEST_F(PartnerMakingTest, APartnerLeftSinceTheListIsNoMaker) {
+  AddPet(1, kPartnerA, 1);
+  form->Show();
+  player.PetLeaves(1);
+  player.QueueState = 1;
+  form->ChooseMaker(1);
+  EXPECT_EQ(player.QueueState, 1);
+  EXPECT_TRUE(form->Visible);
 }
 
 }  // namespace
