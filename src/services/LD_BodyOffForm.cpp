@@ -7,12 +7,14 @@
 #include "characters/PetWindows.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 
 TLD_BodyOffForm* LD_BodyOffForm = nullptr;
@@ -83,6 +85,7 @@ void TLD_BodyOffForm::Show() {
   OkButton->Visible = false;
   SourceConfirm->Visible = false;
   TargetConfirm->Visible = false;
+  if (Se_EquipForm2 != nullptr) Se_EquipForm2->Hide();
   TSe_FixedForm::Show();
 }
 
@@ -234,6 +237,11 @@ void TLD_BodyOffForm::Draw() {
   DropLostSide(SourcePetSlot, SourceId, SourceConfirm);
   TSe_FixedForm::Draw();
   const TPoint at = GetScreenPos();
+  // The greyed button shows where a confirm or the OK button is hidden.
+  const int32_t greyed = CachePicIndex("Btn_confirm_1_g");
+  DrawCachePicture(greyed, at.X + 78, at.Y + 318);
+  DrawCachePicture(greyed, at.X + 260, at.Y + 318);
+  DrawCachePicture(greyed, at.X + 135, at.Y + 351);
   if (const TFollowNpc* target = SidePet(TargetPetSlot, TargetId);
       target != nullptr && target->LookNpcId != 0)
     DrawLookChangedMark(at.X + 291, at.Y + 95);

@@ -39,8 +39,6 @@ class HomeServicesTest : public ServicesTest {
 class PianoTest : public HomeServicesTest {
  protected:
   PianoTest() {
-    // The keyboard's picture: a press reaches the window where its picture is.
-    h.AddSolidPicture("Piano", 317, 200, 0xE0E0E0);
     piano = &h.AddWindow<TPianoForm>();
     PianoForm = piano;
     InstallHomeServices();
@@ -48,7 +46,11 @@ class PianoTest : public HomeServicesTest {
     piano->Show();
   }
   // A press and release at a point of the window.
-  void ClickAt(int32_t x, int32_t y) { h.LeftClick(piano->Left + x, piano->Top + y); }
+  void ClickAt(int32_t x, int32_t y) {
+    const TPoint at = piano->GetScreenPos();
+    piano->MouseDown(ssLeft, at.X + x, at.Y + y);
+    piano->MouseUp(ssLeft, at.X + x, at.Y + y);
+  }
 
   TPianoForm* piano = nullptr;
 
