@@ -94,6 +94,7 @@
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
+#include "services/HomeServices.h"
 #include "services/ItemBoxForms.h"
 #include "services/Services.h"
 #include "shell/DZ_Loader.h"
@@ -523,6 +524,7 @@ void SetUpForm(TForm1& form) {
   SetUpArena(form);
   SetUpHousing(form);
   SetUpItemBoxes(form);
+  SetUpHomeServices(form);
   SetUpMail(form);
   SetUpEmotes(form);
   SetUpTeamPanel(form);

@@ -416,9 +416,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Screenshot, "screenshots");
     SEAM_ENTRY(AreaAnswerVisible, "quiz event");
     SEAM_ENTRY(QuitQuestionShown, "gm");
-    SEAM_WAITING(PianoVisible, "services");
-    SEAM_WAITING(PianoKeyDown, "services");
-    SEAM_WAITING(PianoKeyUp, "services");
+    SEAM_ENTRY(PianoVisible, "services");
+    SEAM_ENTRY(PianoKeyDown, "services");
+    SEAM_ENTRY(PianoKeyUp, "services");
     SEAM_WAITING(PianoFocus, "services");
     SEAM_ENTRY(FriendsKey, "mail");
     SEAM_ENTRY(UseHotKey, "hot keys");
@@ -977,7 +977,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UseChangeCamp, "services");
     SEAM_ENTRY(UseIndexedCampChange, "services");
     SEAM_ENTRY(UseMagicMap, "vehicles");
-    SEAM_WAITING(UseBodyOff, "services");
+    SEAM_ENTRY(UseBodyOff, "services");
     SEAM_ENTRY(UseDye, "services");
     SEAM_ENTRY(StartForage, "pets and mounts");
     SEAM_ENTRY(OpenCapsule, "item windows");
@@ -1117,15 +1117,16 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Bathing, "housing");
     SEAM_ENTRY(MakingBusy, "housing");
     SEAM_ENTRY(MakerId, "housing");
-    SEAM_WAITING(SetPartnerRecipe, "services");
-    SEAM_WAITING(ShowPartnerMaking, "services");
+    SEAM_ENTRY(SetPartnerRecipe, "services");
+    SEAM_ENTRY(ShowPartnerMaking, "services");
   }
   {
     const THomeMakingNeighbours& s = HomeMakingNeighbours;
     TStructCensus taken(census, "THomeMakingNeighbours", s);
-    SEAM_WAITING(ShowPartnerCrafting, "services");
-    SEAM_WAITING(HidePartnerCrafting, "services");
-    SEAM_WAITING(UnmarkGasWindow, "services");
+    SEAM_ENTRY(ShowPartnerCrafting, "services");
+    SEAM_ENTRY(HidePartnerCrafting, "services");
+    SEAM_ENTRY(UnmarkGasWindow, "services");
+    SEAM_ENTRY(ShowGasWindow, "services");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;

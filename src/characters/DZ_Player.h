@@ -709,6 +709,8 @@ class TPlayer : public TBasePlayer {
   uint8_t MakingRequestPending = 0;
   uint16_t GasAmount = 0;
   uint16_t SmallGasAmount = 0;
+  // Seated at a piano: its window's keys sound (set and cleared by the piano utensil).
+  uint8_t PlayingPiano = 0;
   // The house: open to visitors (0) or closed (1), and whether the online time allows the
   // television games.
   uint8_t HouseOpenState = 0;

@@ -21,6 +21,8 @@ struct THomeMakingNeighbours {
   TSeam<void()> HidePartnerCrafting;
   // The large (1) or the small (2) gas window unmarks its slots.
   TSeam<void(uint8_t tank)> UnmarkGasWindow;
+  // The use of a gas tank in the own home shows the large (1) or the small (2) tank's window.
+  TSeam<void(uint8_t tank)> ShowGasWindow;
 };
 extern THomeMakingNeighbours HomeMakingNeighbours;
 

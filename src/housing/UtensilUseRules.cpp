@@ -13,6 +13,7 @@
 #include "housing/ComputerForm.h"
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
+#include "housing/HomeMaking.h"
 #include "housing/HomeStalls.h"
 #include "housing/HomeState.h"
 #include "housing/HomeStores.h"
@@ -30,6 +31,7 @@
 #include "net/MessageMajors.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "trade/BankMachine.h"
 #include "ui/Notices.h"
 
@@ -68,6 +70,8 @@ constexpr uint16_t kPairedUtensil = 39094;
 constexpr uint16_t kBankMachine = 39114;
 constexpr uint16_t kBookCase = 39054;
 constexpr uint16_t kBookDesk = 39020;
+constexpr uint16_t kGasTankUtensil = 39122;
+constexpr uint16_t kSmallGasTankUtensil = 39123;
 
 void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect) FConnect->SedMessage(major, sub, variant);
@@ -303,6 +307,10 @@ void TUtensilManage::UseReleased() {
     }
   } else if (own && item == kSecondConsole) {
     Send(kItemMajor, kConsoleRequest, 2);
+  }
+  if (own && (item == kGasTankUtensil || item == kSmallGasTankUtensil)) {
+    Call(HomeMakingNeighbours.ShowGasWindow, static_cast<uint8_t>(item == kGasTankUtensil ? 1 : 2));
+    if (RE_MakeThingInfoForm) RE_MakeThingInfoForm->Hide();
   }
   if (own && item == kComputer && H_ComputerForm) H_ComputerForm->Show();
   if (own && item == kBookCase && TH_UseBookCaseForm) TH_UseBookCaseForm->Show();

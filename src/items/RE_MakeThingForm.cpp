@@ -80,6 +80,12 @@ THomePieceRecord Piece(int slot) {
 }
 
 // The recipe of record number `no`; none outside the table.
+// A refusal of the new making: its notice, nothing sent.
+bool Refused(const std::string& text, int32_t ms) {
+  Notice(text, ms);
+  return false;
+}
+
 bool RecipeAt(uint16_t no, TCompoundRecord& recipe) {
   if (FCompound2 == nullptr || no == 0 || no > FCompound2->Count()) return false;
   recipe = FCompound2->Record(no);
@@ -673,29 +679,39 @@ void TRe_MakeThingInfoForm::MakeClick() {
     Call(MakeThingNeighbours.ShowPartnerMaking);
     return;
   }
-  if (Ask(MakeThingNeighbours.Bathing, false)) return Notice("洗澡中，無法製作物品"_b5, 2000);
-  if (Ask(MakeThingNeighbours.MakingBusy, false)) return Notice("一次只能做一個物品"_b5, 2000);
+  StartNewMaking();
+}
+
+bool TRe_MakeThingInfoForm::StartNewMaking() {
+  TCompoundRecord recipe;
+  if (!RecipeAt(SelectedRecipe, recipe) || FItem == nullptr) return false;
+  if (Ask(MakeThingNeighbours.Bathing, false)) return Refused("洗澡中，無法製作物品"_b5, 2000);
+  if (Ask(MakeThingNeighbours.MakingBusy, false)) return Refused("一次只能做一個物品"_b5, 2000);
   if (g_Player != nullptr && g_Player->TeamLeaderId != 0 &&
       g_Player->TeamLeaderId != g_Player->Id) {
-    return Notice("無法進行製作"_b5, 2000);
+    return Refused("無法進行製作"_b5, 2000);
   }
-  if (!OnHomeIndoorFloor()) return HideBoth();
+  if (!OnHomeIndoorFloor()) {
+    HideBoth();
+    return false;
+  }
   if (Ask(MakeThingNeighbours.FreeMakingSlot, 0) == 0) {
-    return Notice("已經有 5個 半成品，無法再製作"_b5, 3000);
+    return Refused("已經有 5個 半成品，無法再製作"_b5, 3000);
   }
-  if (!RefreshRecipe(true, false)) return;
-  if (QuantityEditor->Text == "0") return Notice("次數不可為零"_b5, 2000);
+  if (!RefreshRecipe(true, false)) return false;
+  if (QuantityEditor->Text == "0") return Refused("次數不可為零"_b5, 2000);
   const int index = FItem->IndexOfId(recipe.Id);
-  if (index == 0) return;
+  if (index == 0) return false;
   const TItemRecord product = FItem->Record(index);
   if (FItem->GetMakeBatchKind(recipe.Id) == 0 && (product.MakingByte & 0x04) == 0 &&
       !TFItem::IsSpecialFurnitureA(recipe.Id) && !TFItem::IsSpecialFurnitureB(recipe.Id) &&
       product.UtensilWord1 == 0) {
-    return Notice("此物品無圖"_b5, 2000);
+    return Refused("此物品無圖"_b5, 2000);
   }
   if (FConnect != nullptr) FConnect->SedMessage(kMakingMajor, kMakeRequest, 0);
   if (recipe.Minutes != 0) Hide();
   if (g_Player != nullptr && !g_Player->WorkbenchBitsDone) g_Player->CollectHomeUtensilFlags();
+  return true;
 }
 
 void TRe_MakeThingInfoForm::Render(TSe_HInputDevice& Input) {
@@ -776,11 +792,12 @@ void InstallMakeThingMessages(TFConnect& connect) {
     m.Word(Ask(MakeThingNeighbours.UtensilFurnitureSlot, uint8_t{0}, utensil));
     m.Word(info->SelectedRecipe);
     m.Bytes(info->MakePayload);
-    // The tree window's find of the required item, the maker (the player himself) and the
-    // player's stored maker id.
+    // The tree window's find of the required item, then the maker: the partner's pet slot and
+    // id the maker choice stored (0 and 0 for the player himself).
     m.Byte(RE_MakeThingForm != nullptr ? RE_MakeThingForm->NeedFoundIn : 0);
     m.Byte(RE_MakeThingForm != nullptr ? RE_MakeThingForm->NeedFoundSlot : 0);
-    m.Byte(0);
+    const int32_t makerSlot = g_Player != nullptr ? g_Player->MakerPetSlot : 0;
+    m.Byte(makerSlot >= 1 && makerSlot <= kPetSlots ? static_cast<uint8_t>(makerSlot) : 0);
     m.Long(Ask(MakeThingNeighbours.MakerId, int32_t{0}));
     return true;
   });

@@ -64,6 +64,8 @@ class TRe_MakeThingInfoForm : public TSe_FixedForm {
   void SetRecipe(uint16_t recipeNo);
   bool RefreshRecipe(bool announce, bool markEnough);
   void MakeClick();
+  // The new making once the maker is known: the checks, then 64/1; false when refused.
+  bool StartNewMaking();
   static int ExtraOutput(uint16_t itemId, bool isWorkbench);
   void QuantityUp();
   void QuantityDown();

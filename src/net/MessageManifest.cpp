@@ -513,7 +513,7 @@ const TManifestFamily kFamilies[] = {
     {"item mall", true, {75}},
     {"sieges, arenas, rankings and cooperative battles", false, {70, 77, 84, 183, 186}},
     {"prize machines", true, {71}},
-    {"character services", false, {79, 80, 91, 107, 184}},
+    {"character services", true, {79, 80, 91, 107, 184}},
     // The members' on-line states (39/61) are the organisation pages'.
     {"notice boards", true, {82}, {}, {}, {{39, 61}}},
     {"instance missions and activities", true, {85, 89}, {}, {90}, {{104, 1}}, {{104, 1}}},
@@ -786,6 +786,13 @@ const TManifestFamily kFamilies[] = {
      {{23, 38}, {23, 84}, {23, 94}, {23, 103}, {23, 127}, {10, 4}, {65, 12}}},
     {"castle warehouse", true, {}, {}, {}, {{23, 46}}, {{23, 34}, {23, 35}}},
     {"officer view request", true, {}, {}, {}, {}, {{5, 6}}},
+    {"pet look and piano",
+     true,
+     {},
+     {},
+     {},
+     {{23, 161}},
+     {{62, 57}, {62, 62}, {62, 63}, {23, 179}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

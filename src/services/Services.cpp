@@ -20,6 +20,7 @@
 #include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
 #include "services/EquipCompareForm.h"
+#include "services/HomeServices.h"
 #include "services/ItemBoxForms.h"
 #include "services/PotentialForms.h"
 #include "services/ReferToMaterial.h"
@@ -81,6 +82,7 @@ void InstallServices() {
   InstallCellectionForm();
   InstallBlueprintForm();
   InstallAutoPlay();
+  InstallHomeServices();
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();
@@ -100,4 +102,5 @@ void InstallCharacterServiceMessages(TFConnect& connect) {
   InstallItemBoxMessages(connect);
   InstallPotentialMessages(connect);
   InstallChangeBodyMessages(connect);
+  InstallHomeServiceMessages(connect);
 }

@@ -326,12 +326,12 @@ TEST(SeamCensus, AWaitingMarkOnAFilledEntryIsStale) {
   std::vector<std::string> after;
   RunTheProgram([&](TForm1& form) {
     before = StaleMarks(TakeSeamCensus(form));
-    form.InputHooks.PianoVisible = [] { return true; };
+    form.InputHooks.PianoFocus = [] {};
     after = StaleMarks(TakeSeamCensus(form));
-    form.InputHooks.PianoVisible = nullptr;
+    form.InputHooks.PianoFocus = nullptr;
   });
   EXPECT_EQ(before, std::vector<std::string>{});
-  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::PianoVisible (services)"});
+  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::PianoFocus (services)"});
 }
 
 }  // namespace

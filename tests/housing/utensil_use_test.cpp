@@ -14,6 +14,7 @@
 #include "characters/PetWindows.h"
 #include "characters/PoseMessages.h"
 #include "characters/UtensilSeats.h"
+#include "housing/HomeMaking.h"
 #include "housing/HousingInstall.h"
 #include "housing/housing_fixture.h"
 #include "items/VehicleForms.h"
@@ -32,6 +33,8 @@ constexpr uint16_t kFishBowl = 39099;
 constexpr uint16_t kCarCase = 39069;
 constexpr uint16_t kShowcase = 39001;
 constexpr uint16_t kBath = 39320;
+constexpr uint16_t kGasTank = 39122;
+constexpr uint16_t kSmallGasTank = 39123;
 
 using testing_support::HexBytes;
 
@@ -42,6 +45,8 @@ class UseTest : public HomeTest {
     // The switch A is the fixture's firecracker.
     for (uint16_t id :
          {kTwoSeats, kConsole, kTelevision, kSecondConsole, kFishBowl, kCarCase, kShowcase})
+      extra.push_back(Furniture(id, 1, 1, 1, 0, 9010, 9011));
+    for (uint16_t id : {kGasTank, kSmallGasTank})
       extra.push_back(Furniture(id, 1, 1, 1, 0, 9010, 9011));
     TItemRecord bath = Furniture(kBath, 1, 1, 1, 0, 9010, 9011);
     bath.Kind = 112;
@@ -206,6 +211,18 @@ TEST_F(UseTest, APressAndReleaseOpensTheCasesAsksTheBathAndStartsTheConsoles) {
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(LastNotice().Text, "擺攤中，無法洗澡"_b5);
   player.ItemStall = 0;
+}
+
+TEST_F(UseTest, TheGasTanksOpenTheirWindows) {
+  ScopedGlobal<THomeMakingNeighbours> seams{HomeMakingNeighbours, {}};
+  std::vector<int> shown;
+  HomeMakingNeighbours.ShowGasWindow = [&](uint8_t tank) { shown.push_back(tank); };
+  for (uint16_t tank : {kGasTank, kSmallGasTank}) {
+    Release(Place(5, Piece(tank, 40, 40)));
+    UtensilManage.RemoveUtensil(5);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(sent.empty());
 }
 
 // Riding into the bath: the pet status window sends the ridden pet to rest (the team

@@ -263,6 +263,25 @@ TEST_F(MakeThingTest, MakingRequestBytes) {
                              0,  0x04, 0x03, 0x02, 0x01}));  // the player makes
 }
 
+TEST_F(MakeThingTest, MakingRequestNamesThePartnerMaker) {
+  Put(3, kNail, 20);
+  Put(5, kNail, 15);
+  stores2_[1] = {true, 2, 17};
+  stores2_[2] = {true, 5, 18};
+  pieces_[9] = {kStove, 0, 0};
+  player_.MakerPetSlot = 2;
+  MakeThingNeighbours.MakerId = [] { return 700001; };
+  OpenRecipe(4);
+  info_->MakeClick();
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0].substr(sent_[0].size() - 5), Bytes({2, 0x61, 0xAE, 0x0A, 0x00}));
+  // A slot no pet can have names the player.
+  player_.MakerPetSlot = 9;
+  info_->MakeClick();
+  ASSERT_EQ(sent_.size(), 2u);
+  EXPECT_EQ(static_cast<uint8_t>(sent_[1][sent_[1].size() - 5]), 0);
+}
+
 TEST_F(MakeThingTest, MakingRequestWithAPieceAndTheBank) {
   TBankThingManage bank;
   ScopedGlobal<TBankThingManage*> bankGlobal{BankThingManage, &bank};

@@ -69,6 +69,10 @@ inline constexpr uint8_t kSamplePotentialResetSlot = 47;
 inline constexpr uint16_t kSampleRemoteControl = 41411;
 inline constexpr uint8_t kSampleRemoteControlKind = 105;
 inline constexpr uint8_t kSampleRemoteControlSlot = 48;
+// Two gas items for the home's gas tanks.
+inline constexpr uint16_t kSampleGasItem = 47009;
+inline constexpr uint8_t kSampleGasSlotA = 49;
+inline constexpr uint8_t kSampleGasSlotB = 50;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.
 inline constexpr uint16_t kSampleCareerOutfits[6][5] = {

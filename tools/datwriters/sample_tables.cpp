@@ -571,6 +571,8 @@ std::vector<TItemRecord> SampleItems() {
   // Auto-play's remote control (after the rest: their icons).
   bagItem(kSampleRemoteControl, "遙控器"_b5, 9, kSampleRemoteControlKind, 1, 1).EquipSlot =
       kSampleUseSlot;
+  // The gas the home's gas tanks store.
+  bagItem(kSampleGasItem, "瓦斯"_b5, 7, 0, 1, 1);
   return items;
 }
 

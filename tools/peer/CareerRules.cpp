@@ -262,6 +262,8 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSamplePotentialStoneSlot, kSamplePotentialStone, kSamplePotentialStoneCount),
       bagged(kSamplePotentialResetSlot, kSamplePotentialReset, 1),
       bagged(kSampleRemoteControlSlot, kSampleRemoteControl, 1),
+      bagged(kSampleGasSlotA, kSampleGasItem, 1),
+      bagged(kSampleGasSlotB, kSampleGasItem, 1),
   };
 }
 

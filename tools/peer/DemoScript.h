@@ -323,6 +323,10 @@ void AddBoxRules(TDemoScript& script);
 // once that many minutes of the peer's clock have run; the client's stop (23/79) ends the
 // wait (AutoPlayRules.cpp).
 void AddAutoPlayRules(TDemoScript& script);
+// The services role's home service windows: a piano note (62/57) echoed as a visitor's note
+// (23/161); gas stored in either tank (62/62, 62/63) answered with the tank's amount and the
+// refresh (64/12 and 64/13, 64/14 and 64/15) (HomeServiceRules.cpp).
+void AddHomeServiceRules(TDemoScript& script);
 inline constexpr int64_t kDemoAutoPlayMinuteMs = 60000;
 // The bag a connection's role carries: the services bag for the services role, else the demo
 // bag.

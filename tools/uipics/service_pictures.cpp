@@ -53,6 +53,26 @@ const std::vector<TNamedPicture>& ServicePictures() {
       {"Icon_sk60022s", 30, 30, TCut::Plain, 1, 0},
       {"Icon_sk60021s", 30, 30, TCut::Plain, 1, 0},
       {"Icon_sk60041s", 30, 30, TCut::Plain, 1, 0},
+      // The home service windows: the piano with its pressed keys, the two gas tanks with
+      // their gauges and store button, the partner crafting and the look transfer windows.
+      {"Piano", 317, 200, TCut::Plain, 1, 0},
+      {"Piano_do", 42, 194, TCut::Plain, 1, 0},
+      {"Piano_re", 42, 194, TCut::Plain, 1, 0},
+      {"Piano_mi", 42, 194, TCut::Plain, 1, 0},
+      {"Piano_fa", 43, 194, TCut::Plain, 1, 0},
+      {"Piano_sol", 43, 194, TCut::Plain, 1, 0},
+      {"Piano_la", 43, 194, TCut::Plain, 1, 0},
+      {"Piano_ci", 43, 194, TCut::Plain, 1, 0},
+      {"Form_GasCan2", 333, 481, TCut::Plain, 1, 0},
+      {"Form_SmallGasCan", 331, 481, TCut::Plain, 1, 0},
+      {"GasCanCap", 83, 100, TCut::Plain, 1, 0},
+      {"SmallGasCan", 83, 75, TCut::Plain, 1, 0},
+      {"Btn_Gas", 61, 60, TCut::StateRows, 3, 0},
+      {"Btn_Cancel_2", 56, 60, TCut::StateRows, 3, 0},
+      {"Form_NPCMake", 247, 289, TCut::Plain, 1, 0},
+      {"Form_BodyOff_1", 397, 389, TCut::Plain, 1, 0},
+      {"Btn_confirm_1_g", 56, 20, TCut::Plain, 1, 0},
+      {"btn_close_1", 56, 60, TCut::StateRows, 3, 0},
   };
   return pictures;
 }

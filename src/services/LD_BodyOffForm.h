@@ -1,0 +1,71 @@
+#pragma once
+// The pet look transfer window: a look item (34496, 34552) lets one of the player's pets (the
+// receiving one, right) take the look of another (the giving one, left), which loses its level
+// and its strengthening value. Both sides are stepped over the eligible pets and confirmed;
+// OK asks once more and sends 23/179; the server's 107/1 gives the pet its new look.
+#include <cstdint>
+#include <string>
+
+#include "ui/se_UI.h"
+
+class TFollowNpc;
+
+inline constexpr uint16_t kLookItemA = 34496;
+inline constexpr uint16_t kLookItemB = 34552;
+inline constexpr uint8_t kLookTransferSub = 179;  // major 23
+inline constexpr uint8_t kLookChangedMajor = 107;
+inline constexpr uint8_t kLookChangedSub = 1;
+
+// A pet whose NPC record lets it give or take a look: byte 83 is 1 and it has no grow key.
+bool LookTransferEligible(uint16_t npcId);
+// The body-size byte of an NPC record; -1 for an NPC the table does not know.
+int NpcBodySize(uint16_t npcId);
+
+class TLD_BodyOffForm : public TSe_FixedForm {
+ public:
+  TLD_BodyOffForm();
+
+  // The bag's use of a look item.
+  void OpenFromItem(uint8_t bagSlot);
+  void Show() override;
+  void Draw() override;
+
+  void NextTarget() { Step(TargetPetSlot, TargetId, SourcePetSlot, +1, TargetConfirm); }
+  void PrevTarget() { Step(TargetPetSlot, TargetId, SourcePetSlot, -1, TargetConfirm); }
+  void NextSource() { Step(SourcePetSlot, SourceId, TargetPetSlot, +1, SourceConfirm); }
+  void PrevSource() { Step(SourcePetSlot, SourceId, TargetPetSlot, -1, SourceConfirm); }
+  void ConfirmTarget();
+  void ConfirmSource();
+  // The question's OK of the giving side.
+  void SourceConfirmed();
+  void OkClick();
+  // 23/179 when the two sides' body sizes match.
+  void SendLookTransfer();
+  // 107/1: the pet of that id takes the look; an id the player has no pet of changes nothing.
+  void RevLookChanged(uint16_t petId, uint16_t lookNpcId);
+
+  int32_t TargetPetSlot = 0;
+  int32_t SourcePetSlot = 0;
+  uint8_t LookItemSlot = 0;
+  std::string TransferText;
+  // The ids of the pets each side shows (the figures' copies), 0 none.
+  int32_t TargetId = 0;
+  int32_t SourceId = 0;
+  TSe_FixedButton* OkButton = nullptr;
+  TSe_FixedButton* SourceConfirm = nullptr;
+  TSe_FixedButton* TargetConfirm = nullptr;
+
+ private:
+  void Step(int32_t& slot, int32_t& shownId, int32_t otherSlot, int delta,
+            TSe_FixedButton* confirm);
+  // The pet of the slot when it is still the one the side shows.
+  const TFollowNpc* SidePet(int32_t slot, int32_t shownId) const;
+  bool StateRefused(const TFollowNpc& pet) const;
+  bool EquipmentRefused(const TFollowNpc& pet) const;
+  void ShowOkWhenBothConfirmed();
+  void DropLostSide(int32_t& slot, int32_t& shownId, TSe_FixedButton* confirm);
+};
+
+extern TLD_BodyOffForm* LD_BodyOffForm;
+
+void InstallBodyOffForm();
