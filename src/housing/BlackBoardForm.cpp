@@ -62,8 +62,8 @@ void Text(int32_t x, int32_t y, std::string_view text, uint16_t colour) {
 
 TH_doorplateInPutForm::TH_doorplateInPutForm() {
   Name = "TH_doorplateInPutForm";
-  SetPicture("Form1_doorplate_1", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, true,
-             0, 0, kWidth, kHeight);
+  SetPicture("Form1_doorplate_1", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, true, 0,
+             0, kWidth, kHeight);
   Width = kWidth;
   Height = kHeight;
   SetVisible(false);
@@ -248,7 +248,8 @@ void TH_BlackBoardForm::RevBoardMessage(TMessageView& m) {
   if (sub == 1) {
     TBoardList list;
     list.Read(m);
-    for (int i = 1; i <= kSlots; ++i) Slots[static_cast<size_t>(i)] = list.Slots[static_cast<size_t>(i)];
+    for (int i = 1; i <= kSlots; ++i)
+      Slots[static_cast<size_t>(i)] = list.Slots[static_cast<size_t>(i)];
     return;
   }
   if (sub == 2 && m.size() >= 2 && m.Byte(2) == 1)

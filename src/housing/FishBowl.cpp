@@ -184,21 +184,22 @@ void TFishManage::SeekFood(const std::array<TFood, 51>& foods) {
   for (int n = 1; n <= kFish; ++n) {
     TFish& fish = Fish[static_cast<size_t>(n)];
     if (!fish.Shown || fish.Skip != 0) continue;
+    // Squared distances of integer differences order the foods as their distances do.
     int best = -1;
-    double bestDistance = 0;
+    int64_t bestDistance = 0;
     for (int f = 0; f < static_cast<int>(foods.size()); ++f) {
       const TFood& food = foods[static_cast<size_t>(f)];
       if (!food.Active) continue;
       if (n <= 2 && food.Y < fish.Depth) continue;
-      const double dx = static_cast<double>(food.X) - fish.X;
-      const double dy = static_cast<double>(food.Y) - fish.Y;
-      const double distance = std::sqrt(dx * dx + dy * dy);
+      const int64_t dx = int64_t{food.X} - fish.X;
+      const int64_t dy = int64_t{food.Y} - fish.Y;
+      const int64_t distance = dx * dx + dy * dy;
       if (best < 0 || distance < bestDistance) {
         best = f;
         bestDistance = distance;
       }
     }
-    if (best < 0 || bestDistance >= kSeekRange) continue;
+    if (best < 0 || bestDistance >= int64_t{kSeekRange} * kSeekRange) continue;
     const TFood& food = foods[static_cast<size_t>(best)];
     fish.TargetX = food.X;
     fish.TargetY = food.Y;

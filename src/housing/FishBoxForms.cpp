@@ -71,7 +71,8 @@ TFishPictures CacheFishPictures() {
     return {CachePicDB->GetPicWidth(index), CachePicDB->GetPicHeight(index)};
   };
   p.Draw = [](int32_t index, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h) {
-    if (CachePicDB && w > 0 && h > 0) CachePicDB->DrawPicRect(index, x, y, {sx, sy, sx + w, sy + h}, true);
+    if (CachePicDB && w > 0 && h > 0)
+      CachePicDB->DrawPicRect(index, x, y, {sx, sy, sx + w, sy + h}, true);
   };
   return p;
 }
@@ -109,17 +110,18 @@ TFishBoxForm::TFishBoxForm()
   BubbleManage->Pictures = pictures;
   FishManage->Report = [this](uint8_t action, uint8_t value) { Report(action, value); };
   FoodManage->Report = [this](uint8_t action, uint8_t value) { Report(action, value); };
-  CloseButton = MakePictureButton(*this, "Btn_Minimize_1", 0, 5, 18, 18, [this] { Hide(); },
-                                  "離開"_b5);
-  AddFishButton =
-      MakePictureButton(*this, "Btn_AddFish", 405, 330, 30, 16, [this] { BuyClick(); }, "購魚"_b5);
-  DelFishButton = MakePictureButton(*this, "Btn_DelFish", 360, 323, 30, 28,
-                                    [this] { DiscardClick(); }, "丟棄"_b5);
-  QueryButton = MakePictureButton(*this, "query", 315, 323, 27, 27,
-                                  [] {
-                                    if (FishAnnotate) FishAnnotate->Show();
-                                  },
-                                  "說明"_b5);
+  CloseButton = MakePictureButton(
+      *this, "Btn_Minimize_1", 0, 5, 18, 18, [this] { Hide(); }, "離開"_b5);
+  AddFishButton = MakePictureButton(
+      *this, "Btn_AddFish", 405, 330, 30, 16, [this] { BuyClick(); }, "購魚"_b5);
+  DelFishButton = MakePictureButton(
+      *this, "Btn_DelFish", 360, 323, 30, 28, [this] { DiscardClick(); }, "丟棄"_b5);
+  QueryButton = MakePictureButton(
+      *this, "query", 315, 323, 27, 27,
+      [] {
+        if (FishAnnotate) FishAnnotate->Show();
+      },
+      "說明"_b5);
 }
 
 TFishBoxForm::~TFishBoxForm() {
@@ -388,8 +390,8 @@ void TFishBuyForm::Draw() {
 
 TFishAnnotate::TFishAnnotate() {
   Name = "TFishAnnotate";
-  SetPicture("Fishbowl_Explan_Form", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight,
-             true, 0, 0, kWidth, kHeight);
+  SetPicture("Fishbowl_Explan_Form", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, true,
+             0, 0, kWidth, kHeight);
   Width = kWidth;
   Height = kHeight;
   SetVisible(false);

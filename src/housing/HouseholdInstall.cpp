@@ -1,14 +1,27 @@
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
+
+#include "characters/DZ_Player.h"
 
 #include "housing/BlackBoardForm.h"
 #include "housing/FishBoxForms.h"
+#include "housing/FurMailBox.h"
 #include "housing/Household.h"
 #include "housing/PortraitForm.h"
 #include "housing/UtensilManage.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "platform/files.h"
+#include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Reset.h"
+#include "social/MailBox.h"
+#include "social/MailBoxNeighbours.h"
+#include "social/MailForms.h"
 #include "support/big5_chars.h"
 
 namespace {
@@ -55,6 +68,70 @@ bool IsPortraitFrame(uint16_t item) {
   return item == TPortraitForm::kFirstFrameItem || item == TPortraitForm::kSecondFrameItem;
 }
 
+// 14/6: the player's id, the receiver's name (10 bytes at most) and the letter to the end.
+bool BuildLetter(TMessageWriter& m, uint8_t, int32_t) {
+  if (!FurMailBoxForm || !g_Player || FurMailBoxForm->RequestName.empty()) return false;
+  m.Long(g_Player->Id)
+      .String(FurMailBoxForm->RequestName, TFurMailBoxForm::kReceiverBytes)
+      .Bytes(MailCut(FurMailBoxForm->RequestText, kMailTextBytes));
+  return true;
+}
+
+bool IsMailboxUtensil(uint16_t item) {
+  return item == kMailboxUtensil || item == kSecondMailboxUtensil;
+}
+
+void FillMailboxSeams() {
+  MailBoxNeighbours.OpenHomeMail = [](int32_t position, const TMailRecord& mail) {
+    if (!ReadFurMailBoxForm) return false;
+    ReadFurMailBoxForm->ShowLetter(position, mail);
+    return true;
+  };
+  MailBoxNeighbours.HomeMailShown = [](int32_t position) {
+    return ReadFurMailBoxForm && ReadFurMailBoxForm->Visible &&
+           ReadFurMailBoxForm->CurrentIndex == position;
+  };
+  // With no name and no id the writer shows or hides; a sent copy's text opens it read only;
+  // a name alone addresses a new letter.
+  MailBoxNeighbours.OpenHomeWriter = [](const std::string& name, int32_t id,
+                                        const std::string& text) {
+    TFurMailBoxForm* writer = FurMailBoxForm;
+    if (!writer) return;
+    if (name.empty() && id == 0) {
+      if (writer->Visible) return writer->Hide();
+      return writer->Open(0);
+    }
+    if (!text.empty()) return writer->ViewSent(name, text);
+    writer->Open(0);
+    writer->ReceiverEditor->SetText(std::string(CutBig5(name, TFurMailBoxForm::kReceiverBytes)));
+  };
+  MailBoxNeighbours.HideHomeWindows = [] {
+    if (FurMailBoxForm && FurMailBoxForm->Visible) FurMailBoxForm->Hide();
+    if (ReadFurMailBoxForm && ReadFurMailBoxForm->Visible) ReadFurMailBoxForm->Hide();
+  };
+  MailBoxNeighbours.PlaceHomeWindows = [](int32_t left, int32_t top) {
+    for (TSe_GrBasic* w : {static_cast<TSe_GrBasic*>(FurMailBoxForm),
+                           static_cast<TSe_GrBasic*>(ReadFurMailBoxForm)}) {
+      if (!w) continue;
+      w->Left = left;
+      w->Top = top;
+    }
+  };
+  RoleNeighbours.DeleteHomeMailLog = DeleteHomeMailLog;
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kFurnitureMail, [] {
+    if (FurMailBoxForm) FurMailBoxForm->Reset();
+    if (ReadFurMailBoxForm) ReadFurMailBoxForm->Reset();
+  });
+  // The mailbox letters of the old log join the mail box the scene entry loaded.
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kMailBox, [] {
+    if (MailBox && MailBox->HasOwner()) MailBox->ImportLogs(3);
+  });
+  ResetSteps.Add(TResetStep::kChatAndMail, [] {
+    if (FurMailBoxForm) FurMailBoxForm->Reset();
+    if (ReadFurMailBoxForm) ReadFurMailBoxForm->Reset();
+  });
+}
+
 bool BuildFeed(TMessageWriter& m, uint8_t, int32_t) {
   if (!FishBoxForm) return false;
   m.Byte(FishBoxForm->PendingAction);
@@ -75,6 +152,27 @@ void OpenBoard() {
 
 }  // namespace
 
+// The deleted role's mailbox log folder, named as the mail system names it when it writes
+// the logs: every "*.dat" file in it, then the folder.
+void DeleteHomeMailLog(int32_t roleId) {
+  if (ReadFurMailBoxForm) ReadFurMailBoxForm->Reset();
+  const platform::ResolvedPath p = platform::ResolvePath(
+      MailLogFolder(3, FCtrl ? FCtrl->ServerNumber : 0, FCtrl && FCtrl->ServerFlag != 0, roleId),
+      platform::PathAccess::kWrite);
+  if (!p.found()) return;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(p.path, ec))) return;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::directory_iterator it(p.path, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".dat") files.push_back(it->path());
+  }
+  for (const auto& file : files) std::filesystem::remove(file, ec);
+  std::filesystem::remove(p.path, ec);
+}
+
 void InstallHouseholdMessages(TFConnect& c) {
   c.RegisterBuilder(kHomeMajor, 45, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   c.RegisterBuilder(kHomeMajor, 46, BuildDoorplate);
@@ -84,6 +182,10 @@ void InstallHouseholdMessages(TFConnect& c) {
                     Decoded<TPortraitFields>([](const TMessageContext&, const TPortraitFields& f) {
                       if (PortraitForm) PortraitForm->RevPortraitMessage(f);
                     }));
+  c.RegisterBuilder(kMailMajor, 6, BuildLetter);
+  c.RegisterHandler(kMailMajor, 16,
+                    Decoded<TFurMailFields>(
+                        [](const TMessageContext&, const TFurMailFields& f) { RevFurMail(f); }));
   c.RegisterBuilder(kItemMajor, 97, BuildFeed);
   c.RegisterBuilder(kItemMajor, 98, BuildFish);
   c.RegisterMajorHandler(kBoardMajor, [](const TMessageContext&, TMessageView& m) {
@@ -99,6 +201,8 @@ void InstallHousehold() {
   InstallBoardForms();
   InstallFishBoxForms();
   InstallPortraitForm();
+  InstallFurMailBox();
+  FillMailboxSeams();
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kServiceWindows, [] {
     if (PortraitForm) PortraitForm->ResetFigures();
   });
@@ -109,6 +213,10 @@ bool HouseholdVisitorUse(uint16_t item) {
 }
 
 bool HouseholdClick(uint16_t number, uint16_t item) {
+  if (IsMailboxUtensil(item) && FurMailBoxForm) {
+    FurMailBoxForm->Open(0);
+    return true;
+  }
   if (IsPortraitFrame(item)) {
     UsePortraitFrame(number, item);
     return true;

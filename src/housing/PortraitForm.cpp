@@ -91,7 +91,8 @@ TPortraitForm::TPortraitForm() {
   Width = kWidth;
   Height = kHeight;
   SetVisible(false);
-  MakePictureButton(*this, "Btn_Minimize_1", 207, 1, 19, 18, [this] { Hide(); }, "關閉"_b5);
+  MakePictureButton(
+      *this, "Btn_Minimize_1", 207, 1, 19, 18, [this] { Hide(); }, "關閉"_b5);
   LeftFigure.ObjectNo = -1;
   RightFigure.ObjectNo = -1;
   LeftFigure.PosX = LeftFigure.PosY = -1;

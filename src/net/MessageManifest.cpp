@@ -252,7 +252,7 @@ const TManifestFamily kFamilies[] = {
     // Mail: the friend and organisation mails (39/4 and 39/5 taken from the organisations)
     // and the friend statuses; the home mailbox's 14/6 and 14/16 are a family of their own.
     {"friends and mail", true, {14}, {}, {}, {{39, 5}}, {{39, 4}}},
-    {"home mailbox", false, {}, {}, {}, {{14, 16}}, {{14, 6}}},
+    {"home mailbox", true, {}, {}, {}, {{14, 16}}, {{14, 6}}},
     {"friends",
      true,
      {},

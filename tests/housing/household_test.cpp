@@ -11,8 +11,8 @@
 
 #include "common/temp_folder.h"
 #include "housing/BlackBoardForm.h"
-#include "housing/FishBoxForms.h"
 #include "housing/FishBowl.h"
+#include "housing/FishBoxForms.h"
 #include "housing/Household.h"
 #include "housing/PortraitForm.h"
 #include "housing/UtensilManage.h"
@@ -34,7 +34,8 @@ std::string Double(double value) {
 }
 
 // One 72/1 entry: slot, name, date-time and text.
-std::string BoardEntry(uint8_t slot, const std::string& name, double time, const std::string& text) {
+std::string BoardEntry(uint8_t slot, const std::string& name, double time,
+                       const std::string& text) {
   return std::string(1, static_cast<char>(slot)) + Long(static_cast<int32_t>(name.size())) + name +
          Double(time) + Long(static_cast<int32_t>(text.size())) + text;
 }
@@ -469,7 +470,7 @@ class PortraitTest : public HouseholdTest {
   // A 62/62 operation 1 for a figure of `body`.
   void SecondFigure(uint8_t body) {
     connect.RevMessage(62, Sub(62, std::string{'\x01', static_cast<char>(body), '\x02'} +
-                                      Long(111222333) + Long(555666777)));
+                                       Long(111222333) + Long(555666777)));
   }
   TPortraitForm& portrait = h.AddWindow<TPortraitForm>();
   ScopedGlobal<TPortraitForm*> g20{PortraitForm, &portrait};
