@@ -6,8 +6,10 @@
 
 #include "characters/DZ_Player.h"
 #include "graphics/wb_tpu_chin.h"
+#include "housing/HomeState.h"
 #include "housing/UtensilManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
@@ -25,32 +27,31 @@ TH_BlackBoardForm* H_BlackBoardForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kHomeMajor = 62;
-constexpr uint8_t kClearDoorplateSub = 45;
-constexpr uint8_t kSetDoorplateSub = 46;
-constexpr uint8_t kBoardMajor = 72;
-constexpr uint8_t kWriteSub = 2;
-constexpr uint8_t kDeleteSub = 3;
+constexpr uint8_t kBoardClearDoorplateSub = 45;
+constexpr uint8_t kBoardSetDoorplateSub = 46;
+constexpr uint8_t kBlackBoardMajor = 72;
+constexpr uint8_t kBoardWriteSub = 2;
+constexpr uint8_t kBoardDeleteSub = 3;
 constexpr uint16_t kBoardColour = 0xFFE0;
-constexpr uint16_t kOldColour = 0xF800;
-constexpr int32_t kRowWidth = 383;
-constexpr int32_t kRowHeight = 45;
+constexpr uint16_t kBoardOldColour = 0xF800;
+constexpr int32_t kBoardRowWidth = 383;
+constexpr int32_t kBoardRowHeight = 45;
 // The fixed part of an entry after its slot byte: two lengths and the date-time.
-constexpr int64_t kEntryFixed = 16;
+constexpr int64_t kBoardEntryFixed = 16;
 
-void Send(uint8_t major, uint8_t sub) {
+void BoardSend(uint8_t major, uint8_t sub) {
   if (FConnect) FConnect->SedMessage(major, sub, 0);
 }
 
-std::string PlayerName() {
+std::string BoardPlayerName() {
   return g_Player ? g_Player->Name : std::string();
 }
 
-bool PlayerIsOwner() {
+bool BoardPlayerIsOwner() {
   return g_Player && UtensilManage.OwnerId == g_Player->Id;
 }
 
-void Text(int32_t x, int32_t y, std::string_view text, uint16_t colour) {
+void BoardText(int32_t x, int32_t y, std::string_view text, uint16_t colour) {
   Twb_MemSur* surface = UIDisplay.BackSurface;
   if (!surface || text.empty()) return;
   TTextStyle style;
@@ -93,7 +94,7 @@ void TH_doorplateInPutForm::Show() {
 
 void TH_doorplateInPutForm::OkClick() {
   RequestText = std::string(CutBig5(Editor->Text, kTextBytes));
-  Send(kHomeMajor, RequestText.empty() ? kClearDoorplateSub : kSetDoorplateSub);
+  BoardSend(kHomeMajor, RequestText.empty() ? kBoardClearDoorplateSub : kBoardSetDoorplateSub);
   Hide();
 }
 
@@ -113,7 +114,8 @@ void TBoardList::Read(TMessageView& m) {
     const int64_t n = m.Long(at + 1);
     if (n < 0 || static_cast<int64_t>(at) + 4 + n + 12 > static_cast<int64_t>(size)) return;
     const int64_t m64 = m.Long(at + 5 + static_cast<size_t>(n) + 8);
-    if (m64 < 0 || static_cast<int64_t>(at) + kEntryFixed + n + m64 > static_cast<int64_t>(size))
+    if (m64 < 0 ||
+        static_cast<int64_t>(at) + kBoardEntryFixed + n + m64 > static_cast<int64_t>(size))
       return;
     const auto nameLength = static_cast<size_t>(n);
     const auto textLength = static_cast<size_t>(m64);
@@ -178,16 +180,23 @@ void TH_BlackBoardForm::EndEdit() {
 }
 
 bool TH_BlackBoardForm::OwnSlot(int slot) const {
-  return Slots[static_cast<size_t>(slot)].Author == PlayerName();
+  return Slots[static_cast<size_t>(slot)].Author == BoardPlayerName();
 }
 
 int TH_BlackBoardForm::RowAt(int32_t x, int32_t y) const {
   for (int i = 1; i <= kSlots; ++i) {
     const int32_t left = Left + 15;
-    const int32_t top = Top + 13 + kRowHeight * i;
-    if (x >= left && x < left + kRowWidth && y >= top && y < top + kRowHeight) return i;
+    const int32_t top = Top + 13 + kBoardRowHeight * i;
+    if (x >= left && x < left + kBoardRowWidth && y >= top && y < top + kBoardRowHeight) return i;
   }
   return 0;
+}
+
+void TH_BlackBoardForm::Render(TSe_HInputDevice& Input) {
+  if (!Visible) return;
+  // A home window outside a home's house floors goes away.
+  if (!OnHouseFloor()) return Hide();
+  TSe_FixedForm::Render(Input);
 }
 
 void TH_BlackBoardForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
@@ -200,7 +209,7 @@ void TH_BlackBoardForm::SelectSlot(int slot) {
   if (EditSlot != 0) return SystemNotice("目前尚有留言在編輯中"_b5, notice::kBriefMs);
   const TBoardSlot& s = Slots[static_cast<size_t>(slot)];
   const bool someoneElses = !s.Author.empty() && !OwnSlot(slot);
-  if (someoneElses && !PlayerIsOwner())
+  if (someoneElses && !BoardPlayerIsOwner())
     return SystemNotice("你並不是原留言者"_b5, notice::kBriefMs);
   OkButton->SetVisible(false);
   CancelButton->SetVisible(false);
@@ -224,7 +233,7 @@ void TH_BlackBoardForm::OkClick() {
   if (FCtrl && !FCtrl->CheckNameWords(text))
     return SystemNotice("請勿使用不合法的字眼"_b5, notice::kPlainMs);
   RequestText = std::string(1, static_cast<char>(EditSlot)) + text;
-  Send(kBoardMajor, kWriteSub);
+  BoardSend(kBlackBoardMajor, kBoardWriteSub);
   EndEdit();
 }
 
@@ -236,10 +245,10 @@ void TH_BlackBoardForm::DeleteClick() {
   if (EditSlot != 0 && EditSlot != PickedSlot)
     return SystemNotice("目前尚有留言在編輯中"_b5, notice::kBriefMs);
   if (PickedSlot == 0) return SystemNotice("請先選擇一筆留言"_b5, notice::kBriefMs);
-  if (!OwnSlot(PickedSlot) && !PlayerIsOwner())
+  if (!OwnSlot(PickedSlot) && !BoardPlayerIsOwner())
     return SystemNotice("你並不是原留言者"_b5, notice::kBriefMs);
   RequestText = std::string(1, static_cast<char>(PickedSlot));
-  Send(kBoardMajor, kDeleteSub);
+  BoardSend(kBlackBoardMajor, kBoardDeleteSub);
   EndEdit();
 }
 
@@ -257,7 +266,7 @@ void TH_BlackBoardForm::RevBoardMessage(TMessageView& m) {
 }
 
 uint16_t TH_BlackBoardForm::SlotColour(platform::TDateTime written, platform::TDateTime now) {
-  return now - written >= kOldDays ? kOldColour : kBoardColour;
+  return now - written >= kOldDays ? kBoardOldColour : kBoardColour;
 }
 
 void TH_BlackBoardForm::Draw() {
@@ -266,8 +275,8 @@ void TH_BlackBoardForm::Draw() {
   if (surface && InputDevice) {
     const int row = RowAt(InputDevice->MouseX, InputDevice->MouseY);
     if (row != 0) {
-      const TRect r{Left + 15, Top + 13 + kRowHeight * row, Left + 15 + kRowWidth,
-                    Top + 13 + kRowHeight * (row + 1)};
+      const TRect r{Left + 15, Top + 13 + kBoardRowHeight * row, Left + 15 + kBoardRowWidth,
+                    Top + 13 + kBoardRowHeight * (row + 1)};
       AlphaFillRect(*surface, r, 0xFEFA9E, 80);
     }
   }
@@ -277,16 +286,17 @@ void TH_BlackBoardForm::Draw() {
     if (s.Author.empty()) continue;
     const int32_t d = 46 * (i - 1);
     const uint16_t colour = SlotColour(s.Time, now);
-    Text(Left + 21, Top + 65 + d, MailTimeText(s.Time), colour);
-    Text(Left + 210, Top + 65 + d, "留言者："_b5 + s.Author, colour);
+    BoardText(Left + 21, Top + 65 + d, MailTimeText(s.Time), colour);
+    BoardText(Left + 210, Top + 65 + d, "留言者："_b5 + s.Author, colour);
     const std::string content =
-        i == EditSlot ? "內容："_b5 : std::string(CutBig5("內容："_b5 + s.Text, 26));
-    Text(Left + 154, Top + 82 + d, content, colour);
+        i == EditSlot ? std::string("內容："_b5) : std::string(CutBig5("內容："_b5 + s.Text, 26));
+    BoardText(Left + 154, Top + 82 + d, content, colour);
   }
   if (EditSlot != 0 && Slots[EditSlot].Author.empty()) {
-    Text(Left + 21, Top + 19 + 46 * EditSlot, MailTimeText(now), kBoardColour);
-    Text(Left + 210, Top + 19 + 46 * EditSlot, "留言者："_b5 + PlayerName(), kBoardColour);
-    Text(Left + 154, Top + 36 + 46 * EditSlot, "內容："_b5, kBoardColour);
+    BoardText(Left + 21, Top + 19 + 46 * EditSlot, MailTimeText(now), kBoardColour);
+    BoardText(Left + 210, Top + 19 + 46 * EditSlot, "留言者："_b5 + BoardPlayerName(),
+              kBoardColour);
+    BoardText(Left + 154, Top + 36 + 46 * EditSlot, "內容："_b5, kBoardColour);
   }
 }
 

@@ -61,6 +61,7 @@ class TH_BlackBoardForm : public TSe_FixedForm {
   void Show() override;
   void Hide() override;
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  void Render(TSe_HInputDevice& Input) override;
   void Draw() override;
 
   void SelectSlot(int slot);

@@ -8,22 +8,22 @@
 
 namespace {
 
-constexpr uint32_t kFrameMs = 500;
-constexpr int32_t kRetargetFloor = 10;
-constexpr int32_t kRetargetCeiling = 250;
-constexpr int32_t kStepBase = 5;
-constexpr int32_t kMaxStepX = 3;
-constexpr int32_t kMaxStepY = 2;
-constexpr int32_t kSeekBonus = 2;
+constexpr uint32_t kBowlFrameMs = 500;
+constexpr int32_t kBowlRetargetFloor = 10;
+constexpr int32_t kBowlRetargetCeiling = 250;
+constexpr int32_t kBowlStepBase = 5;
+constexpr int32_t kBowlMaxStepX = 3;
+constexpr int32_t kBowlMaxStepY = 2;
+constexpr int32_t kBowlSeekBonus = 2;
 
 // Moves `value` by `step` towards `target`, never past it.
-int32_t Towards(int32_t value, int32_t target, int32_t step) {
+int32_t BowlTowards(int32_t value, int32_t target, int32_t step) {
   if (value < target) return std::min(target, value + step);
   if (value > target) return std::max(target, value - step);
   return value;
 }
 
-std::pair<int32_t, int32_t> SizeOf(const TFishPictures& p, int32_t index) {
+std::pair<int32_t, int32_t> BowlSizeOf(const TFishPictures& p, int32_t index) {
   return index >= 0 && p.Size ? p.Size(index) : std::pair<int32_t, int32_t>{0, 0};
 }
 
@@ -36,7 +36,7 @@ int32_t FishRandom(platform::Clock& clock, int32_t range) {
 }
 
 void TFishAnimation::Advance(uint32_t now) {
-  if (platform::TickElapsed(now, FrameTime) < kFrameMs) return;
+  if (platform::TickElapsed(now, FrameTime) < kBowlFrameMs) return;
   Frame = static_cast<uint8_t>((Frame + 1) % 4);
   FrameTime = now;
 }
@@ -76,14 +76,14 @@ void TFish::ComputeSteps() {
   double sx = 0;
   double sy = 0;
   if (dx > dy) {
-    sx = kStepBase;
-    sy = kStepBase * static_cast<double>(dy) / dx;
+    sx = kBowlStepBase;
+    sy = kBowlStepBase * static_cast<double>(dy) / dx;
   } else {
-    sx = kStepBase * static_cast<double>(dx) / dy;
-    sy = kStepBase;
+    sx = kBowlStepBase * static_cast<double>(dx) / dy;
+    sy = kBowlStepBase;
   }
-  StepX = std::min(kMaxStepX, static_cast<int32_t>(std::nearbyint(sx)));
-  StepY = std::min(kMaxStepY, static_cast<int32_t>(std::nearbyint(sy)));
+  StepX = std::min(kBowlMaxStepX, static_cast<int32_t>(std::nearbyint(sx)));
+  StepY = std::min(kBowlMaxStepY, static_cast<int32_t>(std::nearbyint(sy)));
   if (StepX > 0) StepX += BonusX;
   if (StepY > 0) StepY += BonusY;
 }
@@ -110,9 +110,9 @@ void TFish::Step(platform::Clock& clock) {
     SwimDistance = 0;
     if (Depth != 0 && TargetY <= 100) TargetY = Depth;
     BonusX = BonusY = 0;
-    TargetY = std::max(TargetY, kRetargetFloor);
-    TargetX = std::max(TargetX, kRetargetFloor);
-    TargetY = std::min(TargetY, kRetargetCeiling);
+    TargetY = std::max(TargetY, kBowlRetargetFloor);
+    TargetX = std::max(TargetX, kBowlRetargetFloor);
+    TargetY = std::min(TargetY, kBowlRetargetCeiling);
   }
   if (X > TargetX) {
     Direction = -1;
@@ -123,10 +123,10 @@ void TFish::Step(platform::Clock& clock) {
   }
   ComputeSteps();
   if (X != TargetX) {
-    X = Towards(X, TargetX, StepX);
+    X = BowlTowards(X, TargetX, StepX);
     SwimDistance += StepX;
   }
-  if (Y != TargetY) Y = Towards(Y, TargetY, StepY);
+  if (Y != TargetY) Y = BowlTowards(Y, TargetY, StepY);
 }
 
 TFishManage::TFishManage() {
@@ -148,7 +148,7 @@ int32_t TFishManage::KindPicture(uint8_t kind) {
 
 void TFishManage::GivePicture(TFish& fish, uint8_t kind) {
   const int32_t picture = KindPicture(kind);
-  const auto [w, h] = SizeOf(Pictures, picture);
+  const auto [w, h] = BowlSizeOf(Pictures, picture);
   fish.SetPicture(picture, w, h, UseClock());
 }
 
@@ -203,7 +203,7 @@ void TFishManage::SeekFood(const std::array<TFood, 51>& foods) {
     const TFood& food = foods[static_cast<size_t>(best)];
     fish.TargetX = food.X;
     fish.TargetY = food.Y;
-    fish.BonusX = fish.BonusY = kSeekBonus;
+    fish.BonusX = fish.BonusY = kBowlSeekBonus;
     if (food.X == fish.X) fish.Row = 0;
   }
 }
@@ -274,7 +274,7 @@ int TFoodManage::ActiveCount() const {
 
 void TFoodManage::Draw(int32_t left, int32_t top, int32_t windowWidth, int32_t windowHeight) {
   const int32_t picture = Pictures.Index ? Pictures.Index("FishFood") : -1;
-  const auto [w, h] = SizeOf(Pictures, picture);
+  const auto [w, h] = BowlSizeOf(Pictures, picture);
   const uint32_t now = (Clock ? *Clock : platform::GetClock()).GetTickCount();
   for (TFood& food : Foods) {
     if (!food.Active) continue;
@@ -322,7 +322,7 @@ void TBubbleManage::Step() {
 void TBubbleManage::Draw(int32_t left, int32_t top) {
   const int32_t picture = Pictures.Index ? Pictures.Index("Icon_Bubble_2") : -1;
   if (picture < 0 || !Pictures.Draw) return;
-  const auto [w, h] = SizeOf(Pictures, picture);
+  const auto [w, h] = BowlSizeOf(Pictures, picture);
   const uint32_t now = (Clock ? *Clock : platform::GetClock()).GetTickCount();
   for (int n = 1; n <= 2; ++n) {
     TBubble& b = Bubbles[static_cast<size_t>(n)];

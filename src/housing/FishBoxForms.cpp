@@ -10,6 +10,7 @@
 #include "housing/HomeState.h"
 #include "housing/UtensilManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
@@ -23,22 +24,21 @@ TFishAnnotate* FishAnnotate = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kFeedSub = 97;
+constexpr uint8_t kFishFeedSub = 97;
 constexpr uint8_t kFishSub = 98;
-constexpr uint8_t kFeedAction = 2;
-constexpr uint8_t kBuyButtonAction = 3;
-constexpr uint8_t kDiscardButtonAction = 4;
-constexpr uint8_t kBuyAction = 2;
-constexpr uint8_t kDiscardAction = 5;
-constexpr uint8_t kFirstSoldKind = 3;
-constexpr uint8_t kLastSoldKind = 7;
+constexpr uint8_t kFishFeedAction = 2;
+constexpr uint8_t kFishBuyButtonAction = 3;
+constexpr uint8_t kFishDiscardButtonAction = 4;
+constexpr uint8_t kFishBuyAction = 2;
+constexpr uint8_t kFishDiscardAction = 5;
+constexpr uint8_t kFishFirstSoldKind = 3;
+constexpr uint8_t kFishLastSoldKind = 7;
 
-void Send(uint8_t sub) {
+void FishSend(uint8_t sub) {
   if (FConnect) FConnect->SedMessage(kItemMajor, sub, 0);
 }
 
-void Count(int32_t x, int32_t y, int32_t value) {
+void FishCount(int32_t x, int32_t y, int32_t value) {
   Twb_MemSur* surface = UIDisplay.BackSurface;
   if (!surface) return;
   TTextStyle style;
@@ -46,7 +46,7 @@ void Count(int32_t x, int32_t y, int32_t value) {
   DrawText(*surface, x, y, std::to_string(value), style);
 }
 
-void Picture(const std::string& name, int32_t x, int32_t y) {
+void FishPicture(const std::string& name, int32_t x, int32_t y) {
   const int32_t index = CachePicIndex(name);
   if (CachePicDB && index >= 0) CachePicDB->DrawPic(index, x, y, true);
 }
@@ -159,6 +159,8 @@ void TFishBoxForm::StepWorld() {
 
 void TFishBoxForm::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
+  // A home window outside a home's house floors goes away.
+  if (!OnHouseFloor()) return Hide();
   TSe_FixedForm::Render(Input);
   if (Visible) StepWorld();
 }
@@ -173,35 +175,35 @@ void TFishBoxForm::Draw() {
   DelFishButton->SetVisible(own);
   if (!own) return;
   if (FoodCount > 0) {
-    Picture("2821", Left + 494, Top + 321);
-    Count(Left + 515, Top + 340, FoodCount);
+    FishPicture("2821", Left + 494, Top + 321);
+    FishCount(Left + 515, Top + 340, FoodCount);
   }
-  Picture("GdMoney2", Left + 452, Top + 320);
-  Count(Left + 480, Top + 340, MoneyCount);
+  FishPicture("GdMoney2", Left + 452, Top + 320);
+  FishCount(Left + 480, Top + 340, MoneyCount);
 }
 
 void TFishBoxForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   TSe_FixedForm::MouseDown(Shift, X, Y);
   if (FeedMode == 0 || !Draggable) return;
-  PendingAction = kFeedAction;
+  PendingAction = kFishFeedAction;
   FeedX = X;
-  Send(kFeedSub);
+  FishSend(kFishFeedSub);
 }
 
 void TFishBoxForm::BuyClick() {
-  PendingAction = kBuyButtonAction;
-  Send(kFishSub);
+  PendingAction = kFishBuyButtonAction;
+  FishSend(kFishSub);
 }
 
 void TFishBoxForm::DiscardClick() {
-  PendingAction = kDiscardButtonAction;
-  Send(kFishSub);
+  PendingAction = kFishDiscardButtonAction;
+  FishSend(kFishSub);
 }
 
 void TFishBoxForm::Report(uint8_t action, uint8_t value) {
   PendingAction = action;
   PendingValue = value;
-  Send(kFishSub);
+  FishSend(kFishSub);
 }
 
 void TFishBoxForm::RevFishTank(const TFishTankFields& f) {
@@ -305,7 +307,7 @@ void TFishBuyForm::Open(uint8_t mode) {
   Left = x;
   Top = bowl->Top;
   if (mode == kBuy) {
-    ShownKind = kFirstSoldKind;
+    ShownKind = kFishFirstSoldKind;
   } else {
     ListIndex = 0;
     const auto& kinds = bowl->FishManage->Kinds;
@@ -316,7 +318,8 @@ void TFishBuyForm::Open(uint8_t mode) {
 
 void TFishBuyForm::LeftClick() {
   if (Mode == kBuy) {
-    ShownKind = ShownKind <= kFirstSoldKind ? kLastSoldKind : static_cast<uint8_t>(ShownKind - 1);
+    ShownKind =
+        ShownKind <= kFishFirstSoldKind ? kFishLastSoldKind : static_cast<uint8_t>(ShownKind - 1);
     return;
   }
   if (!FishBoxForm || FishBoxForm->FishManage->Kinds.empty()) return;
@@ -328,7 +331,8 @@ void TFishBuyForm::LeftClick() {
 
 void TFishBuyForm::RightClick() {
   if (Mode == kBuy) {
-    ShownKind = ShownKind >= kLastSoldKind ? kFirstSoldKind : static_cast<uint8_t>(ShownKind + 1);
+    ShownKind =
+        ShownKind >= kFishLastSoldKind ? kFishFirstSoldKind : static_cast<uint8_t>(ShownKind + 1);
     return;
   }
   if (!FishBoxForm || FishBoxForm->FishManage->Kinds.empty()) return;
@@ -342,17 +346,17 @@ void TFishBuyForm::OkClick() {
   TFishBoxForm* bowl = FishBoxForm;
   if (!bowl) return;
   if (Mode == kBuy) {
-    bowl->PendingAction = kBuyAction;
+    bowl->PendingAction = kFishBuyAction;
     bowl->PendingValue = ShownKind;
-    Send(kFishSub);
+    FishSend(kFishSub);
     return;
   }
   auto& kinds = bowl->FishManage->Kinds;
   if (ListIndex < 0 || ListIndex >= static_cast<int32_t>(kinds.size())) return Hide();
-  bowl->PendingAction = kDiscardAction;
+  bowl->PendingAction = kFishDiscardAction;
   bowl->PendingValue = ShownKind;
   kinds.erase(kinds.begin() + ListIndex);
-  Send(kFishSub);
+  FishSend(kFishSub);
   Hide();
 }
 
@@ -379,7 +383,7 @@ void TFishBuyForm::Draw() {
     Pictures.Draw(preview.Picture, Left + dx + preview.X, Top - 30 + preview.Y, 0, 0,
                   preview.FrameWidth, preview.FrameHeight);
   if (Mode != kBuy) return;
-  Picture("GdMoney2", Left + 90, Top + 160);
+  FishPicture("GdMoney2", Left + 90, Top + 160);
   if (UIDisplay.BackSurface) {
     TTextStyle style;
     style.Foreground = TextColor;

@@ -33,13 +33,13 @@ namespace {
 
 constexpr uint8_t kLetterSub = 6;
 constexpr char kLetterSound[] = "sound\\wav0155.wav";
-constexpr size_t kInvitationBytes = sizeof(kInvitationMarker) - 1;
+constexpr size_t kLetterInvitationBytes = sizeof(kInvitationMarker) - 1;
 
-std::string SpouseName() {
+std::string LetterSpouseName() {
   return g_Player && g_Player->SpouseId != 0 && MarryCard ? MarryCard->Spouse.Name : std::string();
 }
 
-std::string Trimmed(std::string_view text) {
+std::string LetterTrimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(' ');
@@ -47,7 +47,7 @@ std::string Trimmed(std::string_view text) {
 }
 
 // 1 a friend, 2 an organisation member, 0 neither; `id` receives the party's id.
-int PartyKind(const std::string& name, int32_t& id) {
+int LetterPartyKind(const std::string& name, int32_t& id) {
   if (FriendsWindow) {
     const TFriendTable& t = FriendsWindow->Friends;
     for (int k = 1; k <= t.FriendCount; ++k) {
@@ -70,7 +70,8 @@ int PartyKind(const std::string& name, int32_t& id) {
   return 0;
 }
 
-TSe_Memo* MakeMemo(TSe_GrBasic& owner, int32_t left, int32_t top, int32_t width, uint16_t colour) {
+TSe_Memo* LetterMakeMemo(TSe_GrBasic& owner, int32_t left, int32_t top, int32_t width,
+                         uint16_t colour) {
   auto* memo = TSe_GrBasic::Create<TSe_Memo>(owner);
   memo->SetBounds(left, top, width, 200);
   memo->TextColor = colour;
@@ -116,7 +117,7 @@ TFurMailBoxForm::TFurMailBoxForm() {
   ReceiverEditor->SetMaxLength(static_cast<int32_t>(kReceiverBytes));
   ReceiverEditor->InputColor = 0x001F;
   ReceiverEditor->Layout();
-  LetterMemo = MakeMemo(*this, 30, 93, 200, 0);
+  LetterMemo = LetterMakeMemo(*this, 30, 93, 200, 0);
 }
 
 TFurMailBoxForm::~TFurMailBoxForm() {
@@ -187,19 +188,19 @@ void TFurMailBoxForm::ViewSent(const std::string& name, const std::string& text)
 
 void TFurMailBoxForm::SendClick() {
   if (ViewMode == -1) return;
-  const std::string spouse = SpouseName();
+  const std::string spouse = LetterSpouseName();
   const std::string receiver = Receiver();
   const std::string text = LetterText();
   int32_t partyId = 0;
   int kind = 0;
   if (receiver != spouse && ReplyMode == 0) {
-    kind = PartyKind(receiver, partyId);
+    kind = LetterPartyKind(receiver, partyId);
     if (kind == 0 && ReceiverHasMailbox == 0)
       return SystemNotice("該對象需要郵筒才可以寄信"_b5, notice::kQuickMs);
   }
   if (receiver.empty()) return SystemNotice("未輸入對象玩家"_b5, notice::kQuickMs);
   if (text.empty()) return SystemNotice("未輸入信件內容"_b5, notice::kQuickMs);
-  if (Trimmed(receiver) == "GM中心"_b5)
+  if (LetterTrimmed(receiver) == "GM中心"_b5)
     return SystemNotice("該功能無法寄給GM"_b5, notice::kQuickMs);
   Hide();
   if (FCtrl && FCtrl->InGame != 0) {
@@ -251,7 +252,7 @@ TReadFurMailBoxForm::TReadFurMailBoxForm() {
   MakePictureButton(*this, "btn_deleteMail_1", 164, 285, 56, 20, [this] { DeleteClick(); });
   MakePictureButton(
       *this, "Btn_Close_1", 101, 331, 56, 20, [this] { Hide(); }, "[ESC]");
-  LetterMemo = MakeMemo(*this, 28, 88, 190, 0x07E0);
+  LetterMemo = LetterMakeMemo(*this, 28, 88, 190, 0x07E0);
   LetterMemo->ReadOnly = true;
 }
 
@@ -262,9 +263,9 @@ TReadFurMailBoxForm::~TReadFurMailBoxForm() {
 void TReadFurMailBoxForm::ShowLetter(int32_t index, const TMailRecord& letter) {
   LetterMemo->SetTextEx({}, 0);
   const std::string_view text = letter.Text;
-  IsInvitation = text.substr(0, kInvitationBytes) == kInvitationMarker ? 1 : 0;
+  IsInvitation = text.substr(0, kLetterInvitationBytes) == kInvitationMarker ? 1 : 0;
   LetterMemo->SetTextEx(
-      MailCut(IsInvitation != 0 ? text.substr(kInvitationBytes) : text, kMailTextBytes), 0);
+      MailCut(IsInvitation != 0 ? text.substr(kLetterInvitationBytes) : text, kMailTextBytes), 0);
   DateText = MailTimeText(letter.Time);
   SenderText = MailCut(letter.Name, kMailNameBytes);
   CurrentIndex = index;
@@ -297,7 +298,7 @@ void TReadFurMailBoxForm::ReplyClick() {
   TFurMailBoxForm* writer = FurMailBoxForm;
   if (!writer) return;
   int32_t id = 0;
-  if (SenderText != SpouseName() && ReplyCarry == 0 && PartyKind(SenderText, id) == 0 &&
+  if (SenderText != LetterSpouseName() && ReplyCarry == 0 && LetterPartyKind(SenderText, id) == 0 &&
       writer->ReceiverHasMailbox == 0)
     return SystemNotice("該對象需要郵筒才可以回信"_b5, notice::kQuickMs);
   writer->ReceiverEditor->SetText(SenderText);

@@ -26,5 +26,7 @@ bool HouseholdVisitorUse(uint16_t item);
 // A deleted role's furniture mailbox log: the folder the mail system writes it to, named by
 // the role's id, loses its "*.dat" files and is removed.
 void DeleteHomeMailLog(int32_t roleId);
+// The mail box's entries for the mailbox windows and the role deletion's log removal.
+void FillHomeMailSeams();
 // A press and release on a household utensil; `own` in the player's own home.
 void HouseholdPress(uint16_t number, uint16_t item, bool own);

@@ -12,6 +12,7 @@
 #include "housing/UtensilManage.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -23,21 +24,20 @@ TPortraitForm* PortraitForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kHomeMajor = 62;
-constexpr uint8_t kAskPortraitSub = 66;
-constexpr int32_t kEmptyLook = 444444444;
-constexpr int32_t kFigureBase = 9055;
-constexpr size_t kNameBytes = 17;
+constexpr uint8_t kPortraitAskPortraitSub = 66;
+constexpr int32_t kPortraitEmptyLook = 444444444;
+constexpr int32_t kPortraitFigureBase = 9055;
+constexpr size_t kPortraitNameBytes = 17;
 
-bool LeftKind(uint8_t body) {
+bool PortraitLeftKind(uint8_t body) {
   return body == 1 || body == 3;
 }
 
-bool RightKind(uint8_t body) {
+bool PortraitRightKind(uint8_t body) {
   return body == 2 || body == 4;
 }
 
-int32_t LoadArchivePicture(const std::string& name) {
+int32_t PortraitLoadArchivePicture(const std::string& name) {
   if (!CachePicDB) return -1;
   int index = CachePicDB->GetPicIndex(name);
   if (index == -1) {
@@ -47,18 +47,18 @@ int32_t LoadArchivePicture(const std::string& name) {
   return index;
 }
 
-void ClearFigure(THuman& figure) {
+void PortraitClearFigure(THuman& figure) {
   figure.Id = 0;
   figure.Name.clear();
   figure.BodyType = 0;
   figure.HeadLook = 0;
   figure.LookPattern.fill(0);
-  THumManage::SeparatePatt(figure.LookPattern, kEmptyLook, 255, 1);
-  THumManage::SeparatePatt(figure.LookPattern, kEmptyLook, 255, 5);
+  THumManage::SeparatePatt(figure.LookPattern, kPortraitEmptyLook, 255, 1);
+  THumManage::SeparatePatt(figure.LookPattern, kPortraitEmptyLook, 255, 5);
 }
 
 // The picture offset of a body kind in the frame's figure set; 0 for none.
-int32_t BodyPicture(uint8_t body) {
+int32_t PortraitBodyPicture(uint8_t body) {
   switch (body) {
     case 1:
       return 1;
@@ -93,16 +93,14 @@ TPortraitForm::TPortraitForm() {
   SetVisible(false);
   MakePictureButton(
       *this, "Btn_Minimize_1", 207, 1, 19, 18, [this] { Hide(); }, "關閉"_b5);
-  LeftFigure.ObjectNo = -1;
-  RightFigure.ObjectNo = -1;
   LeftFigure.PosX = LeftFigure.PosY = -1;
   RightFigure.PosX = RightFigure.PosY = -1;
   FramePictures.fill(-1);
   for (int frame = 1; frame <= 4; ++frame) {
     FramePictures[static_cast<size_t>(frame)] =
-        LoadArchivePicture("Portrait" + std::to_string(frame));
+        PortraitLoadArchivePicture("Portrait" + std::to_string(frame));
     FramePictures[static_cast<size_t>(frame + 4)] =
-        LoadArchivePicture("Portrait" + std::to_string(frame) + "a");
+        PortraitLoadArchivePicture("Portrait" + std::to_string(frame) + "a");
   }
   ResetFigures();
 }
@@ -112,8 +110,8 @@ TPortraitForm::~TPortraitForm() {
 }
 
 void TPortraitForm::ResetFigures() {
-  ClearFigure(LeftFigure);
-  ClearFigure(RightFigure);
+  PortraitClearFigure(LeftFigure);
+  PortraitClearFigure(RightFigure);
   LeftDrawn = RightDrawn = false;
 }
 
@@ -154,16 +152,18 @@ void TPortraitForm::Open() {
     look = entry->Look2;
     pattern = entry->LookPattern;
   }
-  THuman* figure = LeftKind(body) ? &LeftFigure : RightKind(body) ? &RightFigure : nullptr;
+  THuman* figure = PortraitLeftKind(body)    ? &LeftFigure
+                   : PortraitRightKind(body) ? &RightFigure
+                                             : nullptr;
   if (!figure) return;
   figure->Id = id;
-  figure->Name = std::string(CutBig5(name, kNameBytes));
+  figure->Name = std::string(CutBig5(name, kPortraitNameBytes));
   figure->BodyType = body;
   figure->HeadLook = look;
   figure->LookPattern = pattern;
   figure->Kind = 2;
   figure->ObjectNo = -2;
-  (LeftKind(body) ? LeftDrawn : RightDrawn) = true;
+  (PortraitLeftKind(body) ? LeftDrawn : RightDrawn) = true;
 }
 
 int32_t TPortraitForm::LeftModelOffset(int model) {
@@ -195,9 +195,9 @@ void TPortraitForm::RevPortraitMessage(const TPortraitFields& f) {
   }
   if (f.Operation != 1) return;
   Frame = item == kFirstFrameItem ? 1 : item == kSecondFrameItem ? 2 : Frame;
-  THuman* figure = LeftKind(f.BodyKind)    ? &LeftFigure
-                   : RightKind(f.BodyKind) ? &RightFigure
-                                           : nullptr;
+  THuman* figure = PortraitLeftKind(f.BodyKind)    ? &LeftFigure
+                   : PortraitRightKind(f.BodyKind) ? &RightFigure
+                                                   : nullptr;
   if (!figure) return;
   figure->Id = 1;
   figure->BodyType = f.BodyKind;
@@ -206,7 +206,7 @@ void TPortraitForm::RevPortraitMessage(const TPortraitFields& f) {
   figure->ObjectNo = -2;
   THumManage::SeparatePatt(figure->LookPattern, f.GroupOne, 255, 1);
   THumManage::SeparatePatt(figure->LookPattern, f.GroupFive, 255, 5);
-  (LeftKind(f.BodyKind) ? LeftDrawn : RightDrawn) = true;
+  (PortraitLeftKind(f.BodyKind) ? LeftDrawn : RightDrawn) = true;
   LeftPos = {83 + LeftModelOffset(RoleModelIndex(LeftFigure.BodyType, LeftFigure.HeadLook)), 104};
   RightPos = {143 + RightModelOffset(RoleModelIndex(RightFigure.BodyType, RightFigure.HeadLook)),
               104};
@@ -218,11 +218,11 @@ void TPortraitForm::Draw() {
   Trole_show* set = RoleShow("009_c01");
   const auto draw = [&](THuman& figure, bool drawn, TPoint at) {
     if (figure.Id == 0 || !drawn || !set) return;
-    const int32_t k = BodyPicture(figure.BodyType);
+    const int32_t k = PortraitBodyPicture(figure.BodyType);
     if (k == 0) return;
     figure.ScreenX = Left + at.X;
     figure.ScreenY = Top + at.Y;
-    const int32_t picture = kFigureBase + figure.HeadLook + k;
+    const int32_t picture = kPortraitFigureBase + figure.HeadLook + k;
     if (LookDrawer) {
       LookDrawer(*set, picture, 0, 255, 0, figure);
     } else {
@@ -245,7 +245,7 @@ void UsePortraitFrame(uint16_t number, uint16_t item) {
     form->UtensilNumber = number;
     form->Open();
   }
-  if (FConnect) FConnect->SedMessage(kHomeMajor, kAskPortraitSub, 0);
+  if (FConnect) FConnect->SedMessage(kHomeMajor, kPortraitAskPortraitSub, 0);
 }
 
 void InstallPortraitForm() {

@@ -40,8 +40,8 @@ class TPortraitForm : public TSe_Form {
   static int32_t RightModelOffset(int model);
 
   uint16_t UtensilNumber = 0;
-  THuman LeftFigure;
-  THuman RightFigure;
+  THuman LeftFigure{-1};
+  THuman RightFigure{-1};
   bool LeftDrawn = false;
   bool RightDrawn = false;
   TPoint LeftPos{113, 104};

@@ -16,9 +16,11 @@
 #include "housing/Household.h"
 #include "housing/housing_fixture.h"
 #include "platform/files.h"
+#include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
 #include "social/AC_ICQList.h"
 #include "social/MailBox.h"
+#include "social/MailBoxNeighbours.h"
 #include "social/MailForms.h"
 #include "social/Marriage.h"
 #include "support/big5_literal.h"
@@ -30,7 +32,7 @@ namespace {
 
 using testing_support::HexBytes;
 
-std::string Double(double value) {
+std::string LetterTimeBytes(double value) {
   std::string bytes(8, '\0');
   std::memcpy(bytes.data(), &value, 8);
   return bytes;
@@ -43,6 +45,7 @@ class FurMailBoxTest : public HomeTest {
     ctrl.InGame = 1;
     composer.InGame = [] { return true; };
     composer.PlaySound = [](const std::string&) {};
+    FillHomeMailSeams();
   }
   void Write(const std::string& receiver, const std::string& text) {
     writer.Open(0);
@@ -53,7 +56,7 @@ class FurMailBoxTest : public HomeTest {
   void Letter(const std::string& sender, const std::string& text, double time = 46000.25) {
     connect.RevMessage(14, std::string("\x10\x02", 2) + Long(0) +
                                std::string(1, static_cast<char>(sender.size())) + sender +
-                               Double(time) + text);
+                               LetterTimeBytes(time) + text);
   }
   void Result(uint8_t result) {
     connect.RevMessage(14, std::string{'\x10', '\x01', static_cast<char>(result)});
@@ -69,6 +72,8 @@ class FurMailBoxTest : public HomeTest {
   ScopedGlobal<TSe_SendMailForm*> k3{MailComposer, &composer};
   ScopedGlobal<TFurMailBoxForm*> k4{FurMailBoxForm, &writer};
   ScopedGlobal<TReadFurMailBoxForm*> k5{ReadFurMailBoxForm, &reader};
+  ScopedGlobal<TMailBoxNeighbours> k7{MailBoxNeighbours, TMailBoxNeighbours{}};
+  ScopedGlobal<TRoleNeighbours> k8{RoleNeighbours, TRoleNeighbours{}};
 };
 
 TEST_F(FurMailBoxTest, AStrangerIsRefusedUntilTheServerReportsHisMailbox) {
@@ -118,7 +123,7 @@ TEST_F(FurMailBoxTest, RefusalsInTheirOrder) {
 }
 
 TEST_F(FurMailBoxTest, TheSpouseNeedsNoReportAndTheCopyIsMarkedFour) {
-  TMarryCard card;
+  TMarryCard& card = h.AddWindow<TMarryCard>();
   card.Spouse.Name = "Amy";
   ScopedGlobal<TMarryCard*> k6{MarryCard, &card};
   player.SpouseId = 600001;
@@ -188,7 +193,8 @@ TEST_F(FurMailBoxTest, ADeletedRolesMailboxLogGoesByTheMailSystemsName) {
   const std::filesystem::path gone = made(role);
   // The player's own log stays.
   const std::filesystem::path own = made(player.Id);
-  DeleteHomeMailLog(role);
+  ASSERT_TRUE(RoleNeighbours.DeleteHomeMailLog);
+  RoleNeighbours.DeleteHomeMailLog(role);
   EXPECT_FALSE(std::filesystem::exists(gone / "1.dat"));
   EXPECT_TRUE(std::filesystem::exists(own / "1.dat"));
   // A folder that does not exist is no error.
