@@ -91,6 +91,8 @@ void BM_FishBowlFrame(benchmark::State& state) {
   // The same world twice: ours and the plain scans must agree frame by frame.
   TBowl ours(clock);
   TBowl plain(clock);
+  // Both start from the same fish (each drew its own places when it was made).
+  plain.fish.Fish = ours.fish.Fish;
   for (int frame = 0; frame < 200; ++frame) {
     if (frame % 50 == 0) {
       ours.Refill();

@@ -140,11 +140,13 @@ TEST_F(HouseholdRoadTest, TheHouseholdUtensilsAnswer) {
   bowl.Hide();
 
   // The letter that arrived with the home: read from the mail box and answered.
-  ASSERT_TRUE(MailBox && MailBox->LastIndex() >= 1);
-  const TMailRecord* letter = MailBox->Received.At(1);
-  ASSERT_NE(letter, nullptr);
-  EXPECT_EQ(letter->Name, peer::DemoTraderName());
-  MailBox->OpenStoredMail(1);
+  ASSERT_TRUE(MailBox);
+  int position = 0;
+  for (int p = 1; p <= MailBox->LastIndex() && position == 0; ++p)
+    if (MailBox->Received.At(p)->Name == peer::DemoTraderName()) position = p;
+  ASSERT_NE(position, 0) << "the mailbox letter is in the mail box";
+  EXPECT_EQ(MailBox->Received.At(position)->Kind, kMailGeneral);
+  MailBox->OpenStoredMail(position);
   TReadFurMailBoxForm& reader = *ReadFurMailBoxForm;
   ASSERT_TRUE(reader.Visible);
   EXPECT_EQ(reader.LetterMemo->Data, "歡迎來我家玩"_b5);
