@@ -35,6 +35,7 @@
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
 #include "housing/HomeMaking.h"
+#include "housing/Household.h"
 #include "housing/UtensilManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -175,6 +176,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallVehicleWindowMessages(connect);
   InstallUtensilUse(connect);
   InstallUtensilMessages(connect);
+  InstallHouseholdMessages(connect);
   InstallHomeMakingMessages(connect);
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);

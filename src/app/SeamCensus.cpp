@@ -829,16 +829,17 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TMailBoxNeighbours& s = MailBoxNeighbours;
     TStructCensus taken(census, "TMailBoxNeighbours", s);
-    SEAM_WAITING(OpenHomeMail, "home mailbox");
-    SEAM_WAITING(HomeMailShown, "home mailbox");
-    SEAM_WAITING(OpenHomeWriter, "home mailbox");
-    SEAM_WAITING(HideHomeWindows, "home mailbox");
-    SEAM_WAITING(PlaceHomeWindows, "home mailbox");
+    SEAM_ENTRY(OpenHomeMail, "home mailbox");
+    SEAM_ENTRY(HomeMailShown, "home mailbox");
+    SEAM_ENTRY(OpenHomeWriter, "home mailbox");
+    SEAM_ENTRY(HideHomeWindows, "home mailbox");
+    SEAM_ENTRY(PlaceHomeWindows, "home mailbox");
   }
   {
     const TRoleNeighbours& s = RoleNeighbours;
     TStructCensus taken(census, "TRoleNeighbours", s);
     SEAM_ENTRY(ClearMailStores, "mail");
+    SEAM_ENTRY(DeleteHomeMailLog, "housing");
     SEAM_ENTRY(DeleteAutoPlaySettings, "services");
     SEAM_ENTRY(ShowFriendPage, "mail");
     SEAM_ENTRY(SelectChatChannel, "chat");

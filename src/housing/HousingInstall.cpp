@@ -20,6 +20,7 @@
 #include "housing/HomeMaking.h"
 #include "housing/HomeStalls.h"
 #include "housing/HomeState.h"
+#include "housing/Household.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/RetainFurForm.h"
@@ -428,6 +429,7 @@ void InstallHousing() {
   InstallComputerForm();
   InstallStoreForms();
   InstallHomeStalls();
+  InstallHousehold();
   FillMakingSeams();
   FillFigureSeams();
   FillWalkSeams();

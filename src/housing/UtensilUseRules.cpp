@@ -17,6 +17,7 @@
 #include "housing/HomeStalls.h"
 #include "housing/HomeState.h"
 #include "housing/HomeStores.h"
+#include "housing/Household.h"
 #include "housing/PillarManage.h"
 #include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
@@ -149,7 +150,7 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
   if (g_Player->QueueState == 2 && g_Player->MakerPetSlot == 0) return;
   const uint16_t id = EffectiveFurnitureId(Items, static_cast<uint16_t>(sprite.ItemId));
   const bool own = InOwnHome();
-  if (!own && !ServesVisitorClicks(Items, id)) return;
+  if (!own && !ServesVisitorClicks(Items, id) && !HouseholdVisitorUse(id)) return;
   if (own && g_Player->Bathing != 0 && g_Player->UseUtensil == sprite.Number) return;
   if (!PieceInReach(sprite.WorldX, sprite.WorldY)) return;
   auto& player = *g_Player;
@@ -206,6 +207,7 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
     PendingNumber = sprite.Number;
     return Send(kHomeMajor, kActionRequest);
   }
+  if (HouseholdClick(sprite.Number, id)) return;
   // The owner chooses a service; a visitor's use asks for the cash exchange at once.
   if (id == kBankMachine) return ChooseBankMachineService(own);
   if (TFItem::IsTrainingUtensilB(id)) {
@@ -270,6 +272,7 @@ void TUtensilManage::UseReleased() {
     return;
   }
   if (TFItem::IsCapsuleMachineUtensil(item)) return UseCapsuleMachine(sprite);
+  HouseholdPress(number, item, own);
   if (Items->IsVendingMachineUtensil(item)) OpenVendingWindow(number);
   if (OpenBed(*Items, item, number)) {
   } else if (TFItem::IsCarCaseUtensil(item) && UseCarCaseForm) {

@@ -252,7 +252,7 @@ const TManifestFamily kFamilies[] = {
     // Mail: the friend and organisation mails (39/4 and 39/5 taken from the organisations)
     // and the friend statuses; the home mailbox's 14/6 and 14/16 are a family of their own.
     {"friends and mail", true, {14}, {}, {}, {{39, 5}}, {{39, 4}}},
-    {"home mailbox", false, {}, {}, {}, {{14, 16}}, {{14, 6}}},
+    {"home mailbox", true, {}, {}, {}, {{14, 16}}, {{14, 6}}},
     {"friends",
      true,
      {},
@@ -438,6 +438,13 @@ const TManifestFamily kFamilies[] = {
      {{62, 58}},
      {{62, 21}, {62, 24}, {62, 31}, {62, 32}, {62, 33}, {62, 35}, {62, 36}, {62, 58}}},
     {"utensil use requests", true, {}, {}, {}, {}, {{23, 71}, {23, 80}, {23, 99}}},
+    {"household windows: doorplate, blackboard, portrait frames and fish bowl",
+     true,
+     {},
+     {},
+     {},
+     {{62, 62}, {23, 160}},
+     {{62, 45}, {62, 46}, {62, 66}, {23, 97}, {23, 98}}},
     {"making, tents, pillars, blackboards and floor items", false, {64, 65, 72, 81}},
     {"home making, house state and utensil services",
      true,

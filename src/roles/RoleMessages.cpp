@@ -112,6 +112,7 @@ void RevDeleteRole(const TDeleteRoleFields& fields) {
       // The deleted role's own files, not those of the player last played.
       const int32_t roleId = fields.Slot == 1 ? id : id + kSecondSlotIdOffset;
       if (RoleNeighbours.ClearMailStores) RoleNeighbours.ClearMailStores(roleId);
+      if (RoleNeighbours.DeleteHomeMailLog) RoleNeighbours.DeleteHomeMailLog(roleId);
       if (RoleNeighbours.DeleteAutoPlaySettings) RoleNeighbours.DeleteAutoPlaySettings(roleId);
       break;
     }

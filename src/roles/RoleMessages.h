@@ -41,6 +41,8 @@ extern TRoleRequestSources RoleRequestSources;
 struct TRoleNeighbours {
   // A role was deleted: its mail logs and mail save box folders are removed.
   TSeam<void(int32_t roleId)> ClearMailStores;
+  // A role was deleted: the local log of its furniture mailbox letters is removed.
+  TSeam<void(int32_t roleId)> DeleteHomeMailLog;
   // The auto-play settings file of a role id.
   TSeam<void(int32_t roleId)> DeleteAutoPlaySettings;
   // Entering a role: the friends window on its friend page, the chat input bar's channel.

@@ -573,6 +573,19 @@ std::vector<TItemRecord> SampleItems() {
       kSampleUseSlot;
   // The gas the home's gas tanks store.
   bagItem(kSampleGasItem, "瓦斯"_b5, 7, 0, 1, 1);
+  // The household utensils (after the rest: their icons); the blackboard's sub-index marks it.
+  const std::string householdNames[] = {"門牌"_b5, "留言板"_b5, "相框"_b5, "魚缸"_b5};
+  static_assert(std::size(mapwriters::kSampleHouseholdFurniture) == std::size(householdNames));
+  size_t household = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleHouseholdFurniture) {
+    TItemRecord& piece = bagItem(f.Id, householdNames[household], 30, 0, 1, 1);
+    ++household;
+    piece.MakingClasses = {f.Depth, f.Width, f.Height};
+    piece.UtensilWord1 = f.Picture;
+    piece.UtensilWord2 = f.TurnedPicture;
+    piece.MakingByte = f.Flags;
+    if (f.Id == mapwriters::kSampleBlackBoard) piece.SubIndex = 1;
+  }
   return items;
 }
 

@@ -108,6 +108,19 @@ inline constexpr SampleFurniture kSampleStallFurniture[] = {
     {kSampleCapsuleMachine, "CAPSULES", 1, 1, 1, 0, 61053, 61054, 0xCC5A8C},
 };
 
+// The household utensils: the doorplate, the blackboard, a portrait frame and the fish bowl.
+inline constexpr uint16_t kSampleDoorplate = 39056;
+inline constexpr uint16_t kSampleBlackBoard = 39073;
+inline constexpr uint16_t kSamplePortrait = 39153;
+inline constexpr uint16_t kSampleFishBowl = 39099;
+
+inline constexpr SampleFurniture kSampleHouseholdFurniture[] = {
+    {kSampleDoorplate, "DOORPLATE", 1, 1, 1, 0, 61055, 61056, 0xAC7A4C},
+    {kSampleBlackBoard, "BLACKBOARD", 1, 1, 1, 0, 61057, 61058, 0x2C4C3C},
+    {kSamplePortrait, "PORTRAIT", 1, 1, 1, 0, 61059, 61060, 0xCCAC7C},
+    {kSampleFishBowl, "FISH BOWL", 1, 1, 1, 0, 61061, 61062, 0x4CACDC},
+};
+
 // A utensil picture's width: 60 pixels for the footprint's first cell and 30 for each other
 // cell along its width and depth.
 constexpr int SampleFurnitureWidth(const SampleFurniture& f) {

@@ -282,6 +282,25 @@ std::vector<picwriters::Member> SampleMapPictures() {
     pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
     pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
   }
+  for (const SampleFurniture& f : kSampleHouseholdFurniture) {
+    pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
+    pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
+  }
+  // The fish bowl's world: seven fish strips (four frames across, two rows: facing left and
+  // right), the food and its four frames under each other; the food counter's icon; the
+  // portrait's four frames and their "a" versions.
+  for (int kind = 1; kind <= 7; ++kind) {
+    const std::string name = "fish_0" + std::to_string(kind);
+    pictures.push_back({name + ".bmp", OverlayPicture(160 + 16 * kind, 40 + 4 * kind,
+                                                      0x3C6CAC + 0x100000 * kind, name)});
+  }
+  pictures.push_back({"FishFood.bmp", OverlayPicture(8, 32, 0xAC8A3C, "F")});
+  pictures.push_back({"2821.bmp", OverlayPicture(30, 30, 0xAC8A3C, "2821")});
+  for (int frame = 1; frame <= 4; ++frame) {
+    const std::string name = "Portrait" + std::to_string(frame);
+    pictures.push_back({name + ".bmp", OverlayPicture(227, 170, 0x8C6A3C, name)});
+    pictures.push_back({name + "a.bmp", OverlayPicture(227, 170, 0x6C4A2C, name + "a")});
+  }
   return pictures;
 }
 

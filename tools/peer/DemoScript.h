@@ -571,6 +571,13 @@ void AddStoreRules(TDemoScript& script);
 // variant 4: kind 1), a capsule place filled (62/31: 62/31 and 23/9) and a capsule price
 // (62/32: 62/32).
 void AddHomeStallRules(TDemoScript& script);
+// The household utensils (HouseholdRules.cpp): the doorplate answered in kind, the blackboard
+// read, written and deleted on a board of the connection's own (two messages to start, one by
+// a town other six days old), the portrait's second figure, the fish bowl's counters, fish,
+// food and fish window, a bought fish added to the list; on the first arrival in the home a
+// mailbox letter of a town other, whose sender has a mailbox. The 14/6 letter is taken
+// silently.
+void AddHouseholdRules(TDemoScript& script);
 // A stall's goods places, filled in turn when a request names none.
 inline constexpr int kDemoStallPlaces = 5;
 // The utensil number of the demo's stall, which the withdrawal's answer names.

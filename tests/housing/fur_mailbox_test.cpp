@@ -1,0 +1,205 @@
+// The furniture mailbox's windows: the refusals of the writing window in their order, the
+// letter to a stranger once the server reports his mailbox, to the spouse without a report
+// (its copy marked 4), a missing receiver's text given back; the letters that arrive, the
+// invitation card, browsing and deleting in the reading window; a role's mailbox log folder
+// removed by the mail system's own name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/temp_folder.h"
+#include "housing/FurMailBox.h"
+#include "housing/Household.h"
+#include "housing/housing_fixture.h"
+#include "platform/files.h"
+#include "roles/RoleMessages.h"
+#include "shell/DZ_Ctrl.h"
+#include "social/AC_ICQList.h"
+#include "social/MailBox.h"
+#include "social/MailBoxNeighbours.h"
+#include "social/MailForms.h"
+#include "social/Marriage.h"
+#include "support/big5_literal.h"
+#include "ui/se_Editor.h"
+#include "ui/se_Memo.h"
+
+namespace housing_testing {
+namespace {
+
+using testing_support::HexBytes;
+
+std::string LetterTimeBytes(double value) {
+  std::string bytes(8, '\0');
+  std::memcpy(bytes.data(), &value, 8);
+  return bytes;
+}
+
+class FurMailBoxTest : public HomeTest {
+ protected:
+  FurMailBoxTest() {
+    InstallHouseholdMessages(connect);
+    ctrl.InGame = 1;
+    composer.InGame = [] { return true; };
+    composer.PlaySound = [](const std::string&) {};
+    FillHomeMailSeams();
+  }
+  void Write(const std::string& receiver, const std::string& text) {
+    writer.Open(0);
+    writer.ReceiverEditor->SetText(receiver);
+    writer.SetLetterText(text);
+  }
+  // A 14/16 letter.
+  void Letter(const std::string& sender, const std::string& text, double time = 46000.25) {
+    connect.RevMessage(14, std::string("\x10\x02", 2) + Long(0) +
+                               std::string(1, static_cast<char>(sender.size())) + sender +
+                               LetterTimeBytes(time) + text);
+  }
+  void Result(uint8_t result) {
+    connect.RevMessage(14, std::string{'\x10', '\x01', static_cast<char>(result)});
+  }
+
+  TFCtrl ctrl;
+  ScopedGlobal<TFCtrl*> k1{FCtrl, &ctrl};
+  TMailSaveBoxForm& box = h.AddWindow<TMailSaveBoxForm>();
+  TSe_SendMailForm& composer = h.AddWindow<TSe_SendMailForm>();
+  TFurMailBoxForm& writer = h.AddWindow<TFurMailBoxForm>();
+  TReadFurMailBoxForm& reader = h.AddWindow<TReadFurMailBoxForm>();
+  ScopedGlobal<TMailSaveBoxForm*> k2{MailBox, &box};
+  ScopedGlobal<TSe_SendMailForm*> k3{MailComposer, &composer};
+  ScopedGlobal<TFurMailBoxForm*> k4{FurMailBoxForm, &writer};
+  ScopedGlobal<TReadFurMailBoxForm*> k5{ReadFurMailBoxForm, &reader};
+  ScopedGlobal<TMailBoxNeighbours> k7{MailBoxNeighbours, TMailBoxNeighbours{}};
+  ScopedGlobal<TRoleNeighbours> k8{RoleNeighbours, TRoleNeighbours{}};
+};
+
+TEST_F(FurMailBoxTest, AStrangerIsRefusedUntilTheServerReportsHisMailbox) {
+  Write("你好"_b5, "留言"_b5);
+  writer.SendClick();
+  EXPECT_EQ(LastNotice().Text, "該對象需要郵筒才可以寄信"_b5);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(writer.Visible);
+  Result(3);
+  EXPECT_EQ(writer.ReceiverHasMailbox, 1);
+  writer.SendClick();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], HexBytes("0E 06 21 A1 07 00 04 A7 41 A6 6E AF 64 A8 A5"));
+  EXPECT_FALSE(writer.Visible);
+  EXPECT_TRUE(writer.LetterText().empty());
+  EXPECT_EQ(writer.LastSentText, "留言"_b5);
+  ASSERT_EQ(box.SentCount(), 1);
+  EXPECT_EQ(box.Sent.At(1)->Kind, kMailGeneral);
+  EXPECT_EQ(box.Sent.At(1)->Read, 1);
+  EXPECT_EQ(box.Sent.At(1)->Name, "你好"_b5);
+  // No such player: the text comes back.
+  Result(1);
+  EXPECT_EQ(LastNotice().Text, "沒有此玩家"_b5);
+  EXPECT_EQ(writer.LetterText(), "留言"_b5);
+  Result(2);
+  EXPECT_EQ(writer.ReceiverHasMailbox, 0);
+}
+
+TEST_F(FurMailBoxTest, RefusalsInTheirOrder) {
+  writer.ReceiverHasMailbox = 1;
+  struct Case {
+    std::string receiver, text, notice;
+  };
+  const std::vector<Case> cases = {
+      {"", "hi", "未輸入對象玩家"_b5},
+      {"Bob", "", "未輸入信件內容"_b5},
+      {"GM中心"_b5, "hi", "該功能無法寄給GM"_b5},
+      {" GM中心 "_b5, "hi", "該功能無法寄給GM"_b5},
+  };
+  for (const Case& c : cases) {
+    Write(c.receiver, c.text);
+    writer.SendClick();
+    EXPECT_EQ(LastNotice().Text, c.notice) << c.receiver;
+    EXPECT_TRUE(writer.Visible);
+  }
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(FurMailBoxTest, TheSpouseNeedsNoReportAndTheCopyIsMarkedFour) {
+  TMarryCard& card = h.AddWindow<TMarryCard>();
+  card.Spouse.Name = "Amy";
+  ScopedGlobal<TMarryCard*> k6{MarryCard, &card};
+  player.SpouseId = 600001;
+  Write("Amy", "hi");
+  writer.SendClick();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(box.SentCount(), 1);
+  EXPECT_EQ(box.Sent.At(1)->Kind, kMailSpouse);
+}
+
+TEST_F(FurMailBoxTest, LettersArriveAndAreReadBrowsedAndDeleted) {
+  Letter("Ann", "one");
+  Letter("Bob", std::string(kInvitationMarker) + "party");
+  Letter("Cat", std::string(200, 'x'));
+  ASSERT_EQ(box.LastIndex(), 3);
+  // The box lists the newest first.
+  const TMailRecord* newest = box.Received.At(1);
+  EXPECT_EQ(newest->Name, "Cat");
+  EXPECT_EQ(newest->Text.size(), kMailTextBytes);
+  EXPECT_EQ(newest->Kind, kMailGeneral);
+  reader.ShowLetter(2, *box.Received.At(2));
+  EXPECT_TRUE(reader.Visible);
+  EXPECT_EQ(reader.IsInvitation, 1);
+  EXPECT_EQ(reader.LetterMemo->Data, "party");
+  EXPECT_EQ(reader.SenderText, "Bob");
+  EXPECT_EQ(reader.DateText, MailTimeText(46000.25));
+  // Deleting letter 3 of 3 opens letter 2.
+  box.OpenStoredMail(3);
+  ASSERT_EQ(reader.CurrentIndex, 3);
+  reader.DeleteClick();
+  EXPECT_EQ(box.LastIndex(), 2);
+  EXPECT_TRUE(reader.Visible);
+  EXPECT_EQ(reader.CurrentIndex, 2);
+  reader.PrevClick();
+  EXPECT_EQ(reader.CurrentIndex, 1);
+  reader.NextClick();
+  EXPECT_EQ(reader.CurrentIndex, 2);
+  // A stranger's letter cannot be answered without his mailbox.
+  reader.ReplyClick();
+  EXPECT_EQ(LastNotice().Text, "該對象需要郵筒才可以回信"_b5);
+  // Operation 3 opens the writer to answer.
+  connect.RevMessage(14, std::string("\x10\x03", 2));
+  EXPECT_TRUE(writer.Visible);
+  EXPECT_EQ(writer.ReplyMode, 1);
+}
+
+TEST_F(FurMailBoxTest, ACutLetterChangesNothing) {
+  connect.RevMessage(14, std::string("\x10\x02\x00\x00\x00\x00\x05"
+                                     "Ann",
+                                     9));
+  connect.RevMessage(14, std::string("\x10\x01", 2));
+  EXPECT_EQ(box.LastIndex(), 0);
+  EXPECT_EQ(writer.ReceiverHasMailbox, 0);
+}
+
+TEST_F(FurMailBoxTest, ADeletedRolesMailboxLogGoesByTheMailSystemsName) {
+  ctrl.ServerNumber = 3;
+  const int32_t role = 500002;
+  const auto made = [](int32_t id) {
+    const platform::ResolvedPath p =
+        platform::ResolvePath(MailLogFolder(3, 3, false, id), platform::PathAccess::kWrite);
+    std::filesystem::create_directories(p.path);
+    std::ofstream(p.path / "1.dat") << "x";
+    std::ofstream(p.path / "keep.txt") << "x";
+    return p.path;
+  };
+  const std::filesystem::path gone = made(role);
+  // The player's own log stays.
+  const std::filesystem::path own = made(player.Id);
+  ASSERT_TRUE(RoleNeighbours.DeleteHomeMailLog);
+  RoleNeighbours.DeleteHomeMailLog(role);
+  EXPECT_FALSE(std::filesystem::exists(gone / "1.dat"));
+  EXPECT_TRUE(std::filesystem::exists(own / "1.dat"));
+  // A folder that does not exist is no error.
+  DeleteHomeMailLog(900001);
+}
+
+}  // namespace
+}  // namespace housing_testing
