@@ -103,6 +103,8 @@ bool WriteArenaFiles(const TSampleContext& context, std::string* error);
 bool WriteTradeFiles(const TSampleContext& context, std::string* error);
 // The money services' pictures under the sample skins and the cash machine's fee strip.
 bool WriteMoneyFiles(const TSampleContext& context, std::string* error);
+// The paid services' pictures under the sample skins and the gift card cache Data\Gec.Dat.
+bool WritePaidFiles(const TSampleContext& context, std::string* error);
 // The item mall's windows.
 bool WriteMallFiles(const TSampleContext& context, std::string* error);
 // The friends, block list, blacklist and charm magnet windows' pictures and the blacklist's
