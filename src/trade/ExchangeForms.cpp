@@ -1,6 +1,7 @@
 #include "trade/ExchangeForms.h"
 
 #include <string>
+#include <vector>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
@@ -17,12 +18,12 @@ TNJ_VIPForm* NJ_VIPForm = nullptr;
 
 namespace {
 
-constexpr uint16_t kVipWhite = 0xFFFF;
-constexpr int32_t kVipDigitWidth = 13;
-constexpr int32_t kVipDigitHeight = 15;
-constexpr int32_t kVipBarLeft = 60;
-constexpr int32_t kVipBarTop = 150;
-constexpr int32_t kVipBarRows = 8;
+constexpr uint16_t kPaidVipWhite = 0xFFFF;
+constexpr int32_t kPaidVipDigitWidth = 13;
+constexpr int32_t kPaidVipDigitHeight = 15;
+constexpr int32_t kPaidVipBarLeft = 60;
+constexpr int32_t kPaidVipBarTop = 150;
+constexpr int32_t kPaidVipBarRows = 8;
 
 }  // namespace
 
@@ -114,8 +115,9 @@ void TNJ_VIPForm::DrawDigits(int32_t x, int32_t y, uint8_t level) const {
     const int d = digits[i] - '0';
     const int cell = d == 0 ? 9 : d - 1;
     CachePicDB->DrawPicRect(
-        strip, x + static_cast<int32_t>(i) * kVipDigitWidth, y,
-        TRect{0, cell * kVipDigitHeight, kVipDigitWidth, (cell + 1) * kVipDigitHeight}, true);
+        strip, x + static_cast<int32_t>(i) * kPaidVipDigitWidth, y,
+        TRect{0, cell * kPaidVipDigitHeight, kPaidVipDigitWidth, (cell + 1) * kPaidVipDigitHeight},
+        true);
   }
 }
 
@@ -124,7 +126,7 @@ void TNJ_VIPForm::Draw() {
   if (g_Player == nullptr) return;
   const TPoint at = GetScreenPos();
   const uint8_t level = g_Player->Effects.AdventureLevel;
-  PaidDrawText(*this, 120, 40, g_Player->Name, kVipWhite);
+  PaidDrawText(*this, 120, 40, g_Player->Name, kPaidVipWhite);
   Rank = AdventureRank(level);
   const std::string prefix = Rank > 0 ? VipIconPrefix(Rank) : std::string();
   RankPicture = prefix.empty() ? std::string() : prefix + "1";
@@ -136,17 +138,18 @@ void TNJ_VIPForm::Draw() {
   }
   Badges = CountItem(kAdventureBadge);
   PaidDrawPicture(PaidItemIcon(kAdventureBadge), at.X + 120, at.Y + 100);
-  PaidDrawText(*this, 160, 110, std::to_string(Badges), kVipWhite);
+  PaidDrawText(*this, 160, 110, std::to_string(Badges), kPaidVipWhite);
   static const std::vector<int32_t> kNoTable;
   Progress = AdventureProgressOf(level, g_Player->Effects.AdventureExp,
                                  g_HumManage ? g_HumManage->AdventureTable : kNoTable);
   const int32_t bar = PaidPicture("Panel43");
   if (bar >= 0 && CachePicDB && Progress.BarWidth > 0)
-    CachePicDB->DrawPicRect(bar, at.X + kVipBarLeft, at.Y + kVipBarTop,
-                            TRect{0, 0, Progress.BarWidth, kVipBarRows}, true);
-  PaidDrawTextRight(*this, kVipBarLeft + kBarWidth + 60, kVipBarTop - 4,
+    CachePicDB->DrawPicRect(bar, at.X + kPaidVipBarLeft, at.Y + kPaidVipBarTop,
+                            TRect{0, 0, Progress.BarWidth, kPaidVipBarRows}, true);
+  PaidDrawTextRight(*this, kPaidVipBarLeft + kBarWidth + 60, kPaidVipBarTop - 4,
                     std::to_string(Progress.Progress) + "/" + std::to_string(Progress.Goal),
-                    kVipWhite);
+                    kPaidVipWhite);
   const std::string line = "使用冒險徽章達指定數量即可提升等級"_b5;
-  PaidDrawText(*this, (Width - static_cast<int32_t>(line.size()) * 8) / 2, 165, line, kVipWhite);
+  PaidDrawText(*this, (Width - static_cast<int32_t>(line.size()) * 8) / 2, 165, line,
+               kPaidVipWhite);
 }

@@ -12,21 +12,11 @@ TGiftExchangeCardForm* GiftExchangeCardForm = nullptr;
 
 namespace {
 
-constexpr uint16_t kGiftText = 0xFFFF;
-constexpr uint16_t kGiftUntradable = 0xF800;
-constexpr uint16_t kGiftNoTransferFlag = 0x02;
-constexpr size_t kGiftNameCut = 16;
-
-// The name and " (" together cut at `most` bytes, never inside a character.
-std::string GiftCut(const std::string& text, size_t most) {
-  size_t cut = 0;
-  while (cut < text.size()) {
-    const size_t step = static_cast<unsigned char>(text[cut]) >= 0x81 ? 2 : 1;
-    if (cut + step > most) break;
-    cut += step;
-  }
-  return text.substr(0, cut);
-}
+constexpr uint16_t kPaidGiftText = 0xFFFF;
+constexpr uint16_t kPaidGiftUntradable = 0xF800;
+constexpr uint16_t kPaidGiftNoTransferFlag = 0x02;
+// The name and " (" together are cut at this many bytes.
+constexpr size_t kPaidGiftNameCut = 16;
 
 }  // namespace
 
@@ -149,19 +139,19 @@ void TGiftExchangeCardForm::Draw() {
   PaidDrawPicture("Icon_ExchangeMark_1", at.X + 250, at.Y + 185);
   PaidDrawPicture("Icon_MakeThingInfo_MakeQuant_2", at.X + 270, at.Y + 185);
   const std::string card = FItem->GetName(paid.Card.CardId);
-  PaidDrawText(*this, (Width - static_cast<int32_t>(card.size()) * 8) / 2, 30, card, kGiftText);
+  PaidDrawText(*this, (Width - static_cast<int32_t>(card.size()) * 8) / 2, 30, card, kPaidGiftText);
   const int pages = std::max(paid.CardPages(), 1);
   PaidDrawText(*this, 330, 216, std::to_string(paid.CardPage) + " / " + std::to_string(pages),
-               kGiftText);
+               kPaidGiftText);
   for (int t = 1; t <= kGiftCardRows; ++t) {
     const TCY_ItemImage* cell = Cells[static_cast<size_t>(t)];
     if (!cell->Visible) continue;
     const int32_t y = cell->Top + 8;
     std::string name = FItem->GetName(cell->ItemId);
     if (cell->Count >= 2)
-      name = GiftCut(name + " (", kGiftNameCut) + std::to_string(cell->Count) + "個)"_b5;
-    PaidDrawText(*this, kCellLeft + 40, y, name, kGiftText);
-    if (FItem->GetFlags(cell->ItemId) & kGiftNoTransferFlag)
-      PaidDrawTextRight(*this, kWidth - 30, y, "不可轉讓"_b5, kGiftUntradable);
+      name = PaidCut(name + " (", kPaidGiftNameCut) + std::to_string(cell->Count) + "個)"_b5;
+    PaidDrawText(*this, kCellLeft + 40, y, name, kPaidGiftText);
+    if (FItem->GetFlags(cell->ItemId) & kPaidGiftNoTransferFlag)
+      PaidDrawTextRight(*this, kWidth - 30, y, "不可轉讓"_b5, kPaidGiftUntradable);
   }
 }

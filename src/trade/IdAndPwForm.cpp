@@ -77,7 +77,9 @@ void TRe_IdAndPwForm::NextField() {
 }
 
 void TRe_IdAndPwForm::SetStep(uint8_t tag) {
-  if (PaidServices && (tag == 1 || tag == 2)) PaidServices->RefillStep = tag;
+  if (PaidServices == nullptr || (tag != 1 && tag != 2)) return;
+  PaidServices->RefillStep = tag;
+  FocusStep();
 }
 
 void TRe_IdAndPwForm::FocusStep() {

@@ -17,22 +17,12 @@ TMobileSub* MobileSub = nullptr;
 
 namespace {
 
-constexpr uint16_t kMobileYellow = 0xFFE0;
-constexpr uint16_t kMobileWhite = 0xFFFF;
-constexpr int32_t kMobileListLeft = 20;
-constexpr int32_t kMobileListTop = 60;
-constexpr size_t kMobileCodeMost = 10;
-constexpr size_t kMobileNameCut = 23;
-
-std::string MobileCut(const std::string& text, size_t most) {
-  size_t cut = 0;
-  while (cut < text.size()) {
-    const size_t step = static_cast<unsigned char>(text[cut]) >= 0x81 ? 2 : 1;
-    if (cut + step > most) break;
-    cut += step;
-  }
-  return text.substr(0, cut);
-}
+constexpr uint16_t kPaidMobileYellow = 0xFFE0;
+constexpr uint16_t kPaidMobileWhite = 0xFFFF;
+constexpr int32_t kPaidMobileListLeft = 20;
+constexpr int32_t kPaidMobileListTop = 60;
+constexpr size_t kPaidMobileCodeMost = 10;
+constexpr size_t kPaidMobileNameCut = 23;
 
 }  // namespace
 
@@ -90,9 +80,9 @@ void TMoblieForm::Draw() {
   const TPaidServices& paid = *PaidServices;
   PaidDrawText(*this, 180, 412,
                std::to_string(paid.MobilePage + 1) + " / " + std::to_string(paid.MobilePages()),
-               kMobileWhite);
-  PaidDrawText(*this, 30, 30, std::to_string(paid.Currency), kMobileYellow);
-  PaidDrawText(*this, 230, 30, std::to_string(paid.EventCurrency), kMobileYellow);
+               kPaidMobileWhite);
+  PaidDrawText(*this, 30, 30, std::to_string(paid.Currency), kPaidMobileYellow);
+  PaidDrawText(*this, 230, 30, std::to_string(paid.EventCurrency), kPaidMobileYellow);
   if (FItem == nullptr) return;
   const TPoint at = GetScreenPos();
   int shown = 0;
@@ -100,12 +90,13 @@ void TMoblieForm::Draw() {
     if (shown == kMobileRowsPerPage) break;
     const TMobileGoods& goods = paid.MobileGoods[static_cast<size_t>(index)];
     if (FItem->IndexOfId(goods.GoodsId) == 0) continue;
-    const int32_t y = kMobileListTop + shown * (kRowHeight + kRowGap);
-    PaidDrawPicture(PaidItemIcon(goods.GoodsId), at.X + kMobileListLeft, at.Y + y);
+    const int32_t y = kPaidMobileListTop + shown * (kRowHeight + kRowGap);
+    PaidDrawPicture(PaidItemIcon(goods.GoodsId), at.X + kPaidMobileListLeft, at.Y + y);
     std::string name = FItem->GetName(goods.GoodsId);
     if (goods.Count > 1) name += "(" + std::to_string(goods.Count) + "個)"_b5;
-    PaidDrawText(*this, kMobileListLeft + 35, y, name, kMobileWhite);
-    PaidDrawText(*this, kMobileListLeft + 292, y, std::to_string(goods.Price), kMobileYellow);
+    PaidDrawText(*this, kPaidMobileListLeft + 35, y, name, kPaidMobileWhite);
+    PaidDrawText(*this, kPaidMobileListLeft + 292, y, std::to_string(goods.Price),
+                 kPaidMobileYellow);
     ++shown;
   }
 }
@@ -116,7 +107,7 @@ void TMoblieForm::Draw() {
 TMobileSub::TMobileSub() {
   Name = "TMobileSub";
   PaidCentre(*this, "panel4", 207, 220);
-  Code = PaidField(*this, 40, 120, 128, 16, static_cast<int32_t>(kMobileCodeMost), true);
+  Code = PaidField(*this, 40, 120, 128, 16, static_cast<int32_t>(kPaidMobileCodeMost), true);
   Code->SetPicture("Panel26", 40, 120, 128, 16, false, 0, 0, 0, 0);
   Code->OnChange = [this] {
     if (PaidServices) PaidServices->PurchaseCode = Code->Text;
@@ -170,10 +161,11 @@ void TMobileSub::Draw() {
   if (PaidServices == nullptr) return;
   const TMobileGoods& goods = PaidServices->Purchase;
   const std::string name = FItem ? FItem->GetName(goods.GoodsId) : std::string();
-  PaidDrawText(*this, 20, 20, MobileCut("物品名稱:"_b5 + name, kMobileNameCut), kMobileYellow);
-  PaidDrawText(*this, 20, 42, "數    量:"_b5 + std::to_string(goods.Count), kMobileYellow);
-  PaidDrawText(*this, 20, 64, "需要點數:"_b5 + std::to_string(goods.Price), kMobileYellow);
-  PaidDrawText(*this, 20, 98, "請輸入你的驗證碼"_b5, kMobileYellow);
-  PaidDrawText(*this, 20, 145, "備註:驗證碼可至拾珍閣"_b5, kMobileYellow);
-  PaidDrawText(*this, 20, 163, "手機WAP網頁之首頁查詢"_b5, kMobileYellow);
+  PaidDrawText(*this, 20, 20, PaidCut("物品名稱:"_b5 + name, kPaidMobileNameCut),
+               kPaidMobileYellow);
+  PaidDrawText(*this, 20, 42, "數    量:"_b5 + std::to_string(goods.Count), kPaidMobileYellow);
+  PaidDrawText(*this, 20, 64, "需要點數:"_b5 + std::to_string(goods.Price), kPaidMobileYellow);
+  PaidDrawText(*this, 20, 98, "請輸入你的驗證碼"_b5, kPaidMobileYellow);
+  PaidDrawText(*this, 20, 145, "備註:驗證碼可至拾珍閣"_b5, kPaidMobileYellow);
+  PaidDrawText(*this, 20, 163, "手機WAP網頁之首頁查詢"_b5, kPaidMobileYellow);
 }

@@ -70,12 +70,24 @@ TSe_Editor* PaidField(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, int32
   field->AllowPaste = true;
   field->Masked = masked;
   field->InputColor = kPaidFieldColour;
+  // The whole field takes a click, whether or not a skin is drawn under it.
+  field->PixelHit = false;
   field->Layout();
   return field;
 }
 
 void PaidWipeIfCleared(TSe_Editor* field, const std::string& state) {
   if (field != nullptr && state.empty() && !field->Text.empty()) WipeEditor(*field);
+}
+
+std::string PaidCut(const std::string& text, size_t most) {
+  size_t cut = 0;
+  while (cut < text.size()) {
+    const size_t step = static_cast<unsigned char>(text[cut]) >= 0x81 ? 2 : 1;
+    if (cut + step > most) break;
+    cut += step;
+  }
+  return text.substr(0, cut);
 }
 
 std::string PaidItemIcon(uint16_t itemId) {

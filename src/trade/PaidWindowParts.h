@@ -29,5 +29,7 @@ TSe_Editor* PaidField(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, int32
                       bool masked);
 // A text the state wiped is wiped from the editor too.
 void PaidWipeIfCleared(TSe_Editor* field, const std::string& state);
+// The text cut at `most` bytes, never inside a double-byte character.
+std::string PaidCut(const std::string& text, size_t most);
 // The item's icon picture name (its icon number in decimal); empty for an unknown item.
 std::string PaidItemIcon(uint16_t itemId);

@@ -15,10 +15,10 @@ TSe_CafeIDForm* CafeIDForm = nullptr;
 
 namespace {
 
-constexpr uint16_t kPayNameColour = 0xFFFF;
-constexpr size_t kPayNameMost = 24;
+constexpr uint16_t kPaidPayNameColour = 0xFFFF;
+constexpr size_t kPaidPayNameMost = 24;
 
-void PaySend(uint8_t sub) {
+void PaidPaySend(uint8_t sub) {
   if (FConnect) FConnect->SedMessage(kAccountMajor35, sub, 0);
 }
 
@@ -27,17 +27,9 @@ void PaySend(uint8_t sub) {
 std::string PaymentServiceName(int service) {
   const char* setting = service == 1 ? "CLIENT_PAY_SERVICE_1" : "CLIENT_PAY_SERVICE_2";
   const char* value = std::getenv(setting);
-  std::string name = value != nullptr ? Utf8ToBig5(value) : std::string();
+  std::string name = value != nullptr ? codepage::Utf8ToBig5(value) : std::string();
   // A name longer than the button holds is cut at a whole character.
-  if (name.size() > kPayNameMost) {
-    size_t cut = 0;
-    while (cut < name.size()) {
-      const size_t step = static_cast<unsigned char>(name[cut]) >= 0x81 ? 2 : 1;
-      if (cut + step > kPayNameMost) break;
-      cut += step;
-    }
-    name.resize(cut);
-  }
+  name = PaidCut(name, kPaidPayNameMost);
   if (!name.empty()) return name;
   return service == 1 ? std::string("線上刷卡"_b5) : std::string("電信付款"_b5);
 }
@@ -74,13 +66,13 @@ void TLU_ChosePayForm::Draw() {
     const TSe_FixedButton* button = Channels[static_cast<size_t>(service)];
     const std::string name = PaymentServiceName(service);
     const int32_t x = button->Left + (button->Width - static_cast<int32_t>(name.size()) * 8) / 2;
-    PaidDrawText(*this, x, button->Top + 12, name, kPayNameColour);
+    PaidDrawText(*this, x, button->Top + 12, name, kPaidPayNameColour);
   }
 }
 
 void TLU_ChosePayForm::Choose(int service) {
-  if (service == 1) PaySend(9);
-  if (service == 2) PaySend(10);
+  if (service == 1) PaidPaySend(9);
+  if (service == 2) PaidPaySend(10);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int32_t kReFillReminderMs = 10000;
 constexpr int32_t kReFillChoiceMs = 2000;
-constexpr uint16_t kFeatherItem = 24029;
-constexpr uint16_t kTreasureItem = 23028;
+constexpr uint16_t kPaidFeatherItem = 24029;
+constexpr uint16_t kPaidTreasureItem = 23028;
 
 }  // namespace
 
@@ -45,8 +45,7 @@ TSe_ReFillForm::TSe_ReFillForm() {
 }
 
 TSe_ReFillForm::~TSe_ReFillForm() {
-  for (TSe_Editor* field : Fields)
-    if (field) WipeEditor(*field);
+  for (TSe_Editor* field : Fields) PaidWipeIfCleared(field, {});
   if (ReFillForm == this) ReFillForm = nullptr;
 }
 
@@ -159,7 +158,7 @@ void TFT_SelectFeatherForm::Hide() {
 void TFT_SelectFeatherForm::SetMode(uint8_t mode) {
   Mode = mode <= kTreasure ? mode : kNoMode;
   for (size_t n = 1; n <= 4; ++n) Elements[n]->SetVisible(Mode == kFeather);
-  const uint16_t items[] = {0, kFeatherItem, kTreasureItem};
+  const uint16_t items[] = {0, kPaidFeatherItem, kPaidTreasureItem};
   for (size_t i = 1; i <= 2; ++i) {
     Treasures[i]->SetVisible(Mode == kTreasure);
     const std::string icon = PaidItemIcon(items[i]);
@@ -200,7 +199,7 @@ void TFT_SelectFeatherForm::Draw() {
     PaidDrawPicture("icon_SelectTreasure", at.X + 25, at.Y + 40);
     PaidDrawText(*this, 85, 145, "羽毛"_b5, 0xFFFF);
     PaidDrawText(*this, 135, 145, "紋章"_b5, 0xFFFF);
-    const uint16_t items[] = {0, kFeatherItem, kTreasureItem};
+    const uint16_t items[] = {0, kPaidFeatherItem, kPaidTreasureItem};
     if (gift >= 1 && gift <= 2) PaidDrawPicture(PaidItemIcon(items[gift]), at.X + 110, at.Y + 50);
   }
 }

@@ -271,7 +271,11 @@ TEST_F(PaidWindowsTest, CafeNumberIsSentAndAFailureAsksAgain) {
 TEST_F(PaidWindowsTest, RefillSendsTheAccountInCapitalsAndThePassword) {
   Server("15 01");
   ASSERT_TRUE(refill.Visible);
-  h.LeftClick(refill.Left + 150, refill.Top + 100);
+  h.Move(refill.Left + 150, refill.Top + 100);
+  h.Frame();
+  ASSERT_TRUE(h.LeftClick(refill.Left + 150, refill.Top + 100));
+  EXPECT_EQ(paid.RefillStep, 1) << "a click on the account editor sets the step";
+  EXPECT_TRUE(Focused(refill.Fields[1]));
   h.Type("demo01");
   EXPECT_EQ(refill.Fields[1]->Text, "DEMO01");
   refill.SetStep(2);
