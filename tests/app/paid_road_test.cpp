@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "datwriters/sample_paid_items.h"
 #include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
@@ -115,6 +117,7 @@ TEST_F(PaidRoadTest, TheCafeNumberTheRefillAndAGiftCardExchanged) {
   AnswerOk(*ServiceTalkMsgForm);
   ASSERT_TRUE(RunUntil([&] { return BagCount(datwriters::kSampleGiftGoods) == goods + 2; }))
       << ::testing::PrintToString(game.Failures());
+  EXPECT_NE(testing_support::LastChatLine(*TalkMsgForm).find("成功兌換["_b5), std::string::npos);
 }
 
 }  // namespace
