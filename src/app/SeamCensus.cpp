@@ -278,6 +278,7 @@ std::span<const char* const> SeamOwners() {
       "pet and utensil stalls",
       // Lost property, the paid extra bag and the web sale.
       "paid storage services",
+      "paid services",  // the top-up, refill, exchange code, adventure and gift card windows
   };
   return kOwners;
 }
@@ -392,7 +393,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MakingPauseQuestion, "housing");
     SEAM_ENTRY(WalkToMouse, "characters");
     SEAM_ENTRY(BuyVenderVisible, "pet and utensil stalls");
-    SEAM_WAITING(RefillVisible, "trade");
+    SEAM_ENTRY(RefillVisible, "paid services");
     SEAM_ENTRY(ClickZone, "quests");
     SEAM_ENTRY(MallEndDrag, "item mall");
     SEAM_ENTRY(QuizMouseUp, "quiz event");
@@ -535,10 +536,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ToggleTitleWindow, "organisation");
     SEAM_ENTRY(ToggleBlackList, "friends");
     SEAM_ENTRY(ToggleOnlineTips, "tasks");
-    SEAM_WAITING(ShowTopUp, "trade");
-    SEAM_WAITING(ToggleExchangeCode, "trade");
-    SEAM_WAITING(ToggleVip, "trade");
-    SEAM_WAITING(ShowPaymentChoice, "trade");
+    SEAM_ENTRY(ShowTopUp, "paid services");
+    SEAM_ENTRY(ToggleExchangeCode, "paid services");
+    SEAM_ENTRY(ToggleVip, "paid services");
+    SEAM_ENTRY(ShowPaymentChoice, "paid services");
     SEAM_ENTRY(InHomeScene, "housing");
     SEAM_ENTRY(EventRunning, "event windows");
     SEAM_ENTRY(VehicleInUse, "vehicles");
@@ -928,7 +929,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlaceWayMark, "way mark");
     SEAM_ENTRY(HideWayMark, "way mark");
     SEAM_ENTRY(HideMallForms, "item mall");
-    SEAM_WAITING(TopUpShown, "trade");
+    SEAM_ENTRY(TopUpShown, "paid services");
     SEAM_ENTRY(DoAction, "actions");
     SEAM_ENTRY(PlayFilm, "cut-scenes");
     SEAM_ENTRY(EndFilm, "cut-scenes");
@@ -1084,6 +1085,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StartAutoPlay, "services");
     SEAM_PLAIN(ItemWindows);
     SEAM_PLAIN(ItemKindWindows);
+    SEAM_PLAIN(ItemCategoryWindows);
     SEAM_ENTRY(AskChoice, "item windows");
     SEAM_ENTRY(SkillsLostAtStats, "fight");
   }
@@ -1414,6 +1416,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   for (const auto& [kind, entry] : ItemRuleNeighbours.ItemKindWindows.Entries())
     census.Keys.push_back(
         TRegistryKey{"item kind window", std::to_string(kind), entry.Owner, entry.Owner, false});
+  for (const auto& [category, entry] : ItemRuleNeighbours.ItemCategoryWindows.Entries())
+    census.Keys.push_back(TRegistryKey{"item category window", std::to_string(category),
+                                       entry.Owner, entry.Owner, false});
   {
     TClickToolCensus tools(census, FigureNeighbours.ClickTools);
     CLICK_TOOL(kSkillTarget, "fight");

@@ -154,6 +154,10 @@ struct TItemRuleNeighbours {
   // The windows that every item of a kind opens (the collection book, the blueprints), for
   // an item no window of its own took (RegisterItemKindWindow).
   TRegistry<uint8_t, void(uint8_t slot, uint16_t itemId)> ItemKindWindows{"item kind window"};
+  // The windows that every item of a category opens (the gift exchange cards), for an item
+  // that neither its id nor its kind gave a window (RegisterItemCategoryWindow).
+  TRegistry<uint8_t, void(uint8_t slot, uint16_t itemId)> ItemCategoryWindows{
+      "item category window"};
   // A choice list (title, lines separated by "\r"); `chosen` gets the 0-based choice.
   TSeam<void(const std::string& title, const std::string& lines, TSeam<void(int chosen)> chosen)>
       AskChoice;
@@ -176,5 +180,10 @@ bool RegisterItemWindows(const std::function<bool(uint16_t itemId)>& names,
 // taken already is refused as an item is.
 bool RegisterItemKindWindow(uint8_t kind, std::function<void(uint8_t slot, uint16_t itemId)> open,
                             std::string_view owner);
-// The bag item in `slot` opens its window, if a feature registered one for it or its kind.
+// The same for every item of item category `category`.
+bool RegisterItemCategoryWindow(uint8_t category,
+                                std::function<void(uint8_t slot, uint16_t itemId)> open,
+                                std::string_view owner);
+// The bag item in `slot` opens its window, if a feature registered one for it, its kind or its
+// category.
 void OpenItemWindow(uint8_t slot, uint16_t itemId);

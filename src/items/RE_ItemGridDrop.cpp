@@ -49,9 +49,16 @@ bool RegisterItemKindWindow(uint8_t kind, std::function<void(uint8_t slot, uint1
   return ItemRuleNeighbours.ItemKindWindows.Register(kind, std::move(open), owner);
 }
 
+bool RegisterItemCategoryWindow(uint8_t category,
+                                std::function<void(uint8_t slot, uint16_t itemId)> open,
+                                std::string_view owner) {
+  return ItemRuleNeighbours.ItemCategoryWindows.Register(category, std::move(open), owner);
+}
+
 void OpenItemWindow(uint8_t slot, uint16_t itemId) {
   if (ItemRuleNeighbours.ItemWindows.Dispatch(itemId, slot, itemId) || FItem == nullptr) return;
-  ItemRuleNeighbours.ItemKindWindows.Dispatch(FItem->GetKind(itemId), slot, itemId);
+  if (ItemRuleNeighbours.ItemKindWindows.Dispatch(FItem->GetKind(itemId), slot, itemId)) return;
+  ItemRuleNeighbours.ItemCategoryWindows.Dispatch(FItem->GetCategory(itemId), slot, itemId);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "datwriters/mark_writer.h"
 #include "datwriters/sample_career_items.h"
 #include "datwriters/sample_marriage_items.h"
+#include "datwriters/sample_paid_items.h"
 #include "datwriters/sample_service_items.h"
 #include "datwriters/traffic_setting_writer.h"
 #include "items/ReadLuckyBag.h"
@@ -586,6 +587,12 @@ std::vector<TItemRecord> SampleItems() {
     piece.MakingByte = f.Flags;
     if (f.Id == mapwriters::kSampleBlackBoard) piece.SubIndex = 1;
   }
+  // The paid services' gift exchange card, what it gives and the adventure badge (after the
+  // rest: their icons).
+  bagItem(kSampleGiftCard, "禮品兌換卡"_b5, 40, 0, 1, 1);
+  bagItem(kSampleGiftGoods, "兌換禮盒"_b5, 7, 0, 1, 1);
+  bagItem(kSampleGiftGoods + 1, "兌換寶石"_b5, 7, 130, 1, 1);
+  bagItem(kSampleAdventureBadge, "冒險者徽章"_b5, 7, 0, 1, 1);
   return items;
 }
 

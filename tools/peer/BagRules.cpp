@@ -82,6 +82,8 @@ std::vector<TItemSpec> DemoBag() {
 
 std::vector<TItemSpec> BagOfConnection(TPeerConnection& c) {
   if (c.Vars["account"] == kDemoServicesAccount) return ServicesBag();
+  // The paid services' account carries little, so that a gift card's goods find room.
+  if (c.Vars["account"] == kDemoPaidAccount) return {Bagged(1, datwriters::kSampleHpPotion, 10)};
   if (c.Vars["account"] == kDemoWeddingAccount)
     return {Bagged(1, datwriters::kSampleHpPotion, 10),
             Bagged(kDemoFlowerSlot, datwriters::kSampleLoveFlower, 1)};

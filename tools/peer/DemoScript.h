@@ -625,7 +625,8 @@ inline constexpr uint16_t kDemoMallBonus = 48'000;
 void AddMallRules(TDemoScript& script);
 // The paid services (PaidServiceRules.cpp): the adventure table and the mobile shop's goods at
 // the first entry; the top-up, payment choices, exchange code, badges, level reward and gift
-// card answered.
+// card answered; account CAFE01 is asked for its cafe number, carries gift cards and badges and
+// is offered the point refill, which takes DEMO01 with the password demo12.
 void AddPaidServiceRules(TDemoScript& script);
 // The paid storage services (StorageServiceRules.cpp): near the lost-property clerk
 // kDemoLostPoints points (35/4) and the lost list (86/1, three items, one unknown to the item
@@ -642,6 +643,9 @@ inline constexpr int32_t kDemoSaleNpcX = 1134;
 inline constexpr int32_t kDemoSaleNpcY = 1444;
 inline constexpr int32_t kDemoSiteMoney = 3000;
 inline constexpr int32_t kDemoLostPoints = 100;
+inline constexpr std::string_view kDemoPaidAccount = "CAFE01";
+inline constexpr std::string_view kDemoRefillAccount = "DEMO01";
+inline constexpr std::string_view kDemoRefillPassword = "demo12";
 // The team panel's pet rows (TeamPanelRules.cpp): a rename (15/6) answered with the new name
 // (15/9), a release (15/2) with the pet leaving (15/2), a pet sent to fight (19/1) with 19/1.
 void AddTeamPanelRules(TDemoScript& script);

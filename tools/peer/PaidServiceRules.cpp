@@ -4,10 +4,15 @@
 // by 35/14 kind 9, any other code by kind 1; the badges' use (23/183) by the new adventure
 // state (35/16) and the badges used up (35/15); a level reward (23/184) by a gained item; a gift
 // card asked for (23/133 variant 1) by the version list, the full list and the open (23/108
-// kinds 1, 2 and 4), its exchange (variant 2) by the success line (kind 3) and the goods.
+// kinds 1, 2 and 4), its exchange (variant 2) by the success line (kind 3) and the goods. The
+// paid services' account CAFE01 is asked for its internet-cafe number at entry (55/1) and gets
+// three gift cards and five adventure badges; the number (55/1) is taken (55/2 result 1) and the
+// point-refill window opened (21/1); a refill (21/1, 21/2) is refused (21/3) unless it names
+// DEMO01 with the password demo12.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
@@ -23,6 +28,9 @@ constexpr uint16_t kPaidDemoCard = 30500;
 constexpr uint16_t kPaidDemoGoods = 30001;
 constexpr uint8_t kPaidDemoCardVersion = 2;
 constexpr int32_t kPaidDemoBadgesUsed = 12;
+constexpr uint16_t kPaidDemoBadge = 30556;
+constexpr uint16_t kPaidDemoCardCount = 3;
+constexpr uint16_t kPaidDemoBadgeCount = 5;
 
 std::string PaidHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
@@ -64,6 +72,24 @@ void SendCardList(TPeerConnection& c, uint8_t slot) {
   c.Send(TMessageWriter(PaidHead(kPaidItems, 108)).Byte(4).Byte(slot).Take());
 }
 
+void GivePaidItem(TPeerConnection& c, uint16_t id, uint16_t count) {
+  TItemSpec item;
+  item.Id = id;
+  item.Count = count;
+  c.Send(GainedItemMessage(item));
+}
+
+// A refill's account and password, each after its length byte; empty when cut.
+std::pair<std::string, std::string> RefillFields(std::string_view request) {
+  if (request.size() < 3) return {};
+  const size_t accountLength = static_cast<uint8_t>(request[2]);
+  if (request.size() < 4 + accountLength) return {};
+  const std::string account(request.substr(3, accountLength));
+  const size_t passwordLength = static_cast<uint8_t>(request[3 + accountLength]);
+  if (request.size() < 4 + accountLength + passwordLength) return {};
+  return {account, std::string(request.substr(4 + accountLength, passwordLength))};
+}
+
 }  // namespace
 
 void AddPaidServiceRules(TDemoScript& script) {
@@ -76,7 +102,21 @@ void AddPaidServiceRules(TDemoScript& script) {
     c.Vars["paid tables"] = "sent";
     SendAdventureTable(c);
     SendMobileGoods(c);
+    if (c.Vars["account"] != kDemoPaidAccount) return;
+    GivePaidItem(c, kPaidDemoCard, kPaidDemoCardCount);
+    GivePaidItem(c, kPaidDemoBadge, kPaidDemoBadgeCount);
+    c.Send(PaidHead(55, 1));
   });
+  script.Game.On(55, 1, [](std::string_view, TPeerConnection& c) {
+    c.Send(TMessageWriter(PaidHead(55, 2)).Byte(1).Take());
+    c.Send(PaidHead(21, 1));
+  });
+  for (const uint8_t mode : {uint8_t{1}, uint8_t{2}}) {
+    script.Game.On(21, mode, [](std::string_view request, TPeerConnection& c) {
+      const auto [account, password] = RefillFields(request);
+      if (account != kDemoRefillAccount || password != kDemoRefillPassword) c.Send(PaidHead(21, 3));
+    });
+  }
   script.Game.On(kPaidAccount, 3, [](std::string_view, TPeerConnection& c) {
     c.Send(TMessageWriter(PaidHead(kPaidAccount, 3)).Byte(1).Take());
     c.Send(PaidHead(kPaidAccount, 11));

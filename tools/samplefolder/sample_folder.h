@@ -107,6 +107,8 @@ bool WriteTradeFiles(const TSampleContext& context, std::string* error);
 bool WriteMoneyFiles(const TSampleContext& context, std::string* error);
 // The paid storage services' pictures under the sample skins.
 bool WriteStorageFiles(const TSampleContext& context, std::string* error);
+// The paid services' pictures under the sample skins and the gift card cache Data\Gec.Dat.
+bool WritePaidFiles(const TSampleContext& context, std::string* error);
 // The item mall's windows.
 bool WriteMallFiles(const TSampleContext& context, std::string* error);
 // The friends, block list, blacklist and charm magnet windows' pictures and the blacklist's
