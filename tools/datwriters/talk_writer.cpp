@@ -48,6 +48,11 @@ std::vector<TTalkRecord> SampleTalks() {
       {61, "南瓜大戰"_b5},
       {62, "幸運接接樂"_b5},
       {63, "丟丟樂"_b5},
+      // The tables' keeper's line, its question and the question's list lines.
+      {80, "賭桌開張囉!"_b5},
+      {81, "想上哪一張賭桌?"_b5},
+      {82, "自摸棋"_b5},
+      {83, "樂透彩"_b5},
   };
 }
 

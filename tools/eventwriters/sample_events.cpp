@@ -20,6 +20,7 @@
 #include "eventwriters/sample_game_corner.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_shops.h"
+#include "eventwriters/sample_table_keeper.h"
 #include "eventwriters/sample_task_giver.h"
 #include "eventwriters/sample_wedding.h"
 #include "platform/files.h"
@@ -93,6 +94,12 @@ TRE_Scene TownEvents() {
   priest.Name = "wedding priest";
   priest.LinkedCount = 1;
   priest.LinkedEvents[1] = kSampleWeddingPriestEvent;
+  // The tables' keeper stands as a patrol without points, like the priest.
+  TRe_Npc& tables =
+      AddNpc(scene, kSampleTableKeeperLook, 4, kSampleTableKeeperX, kSampleTableKeeperY);
+  tables.Name = "tables keeper";
+  tables.LinkedCount = 1;
+  tables.LinkedEvents[1] = kSampleTableKeeperEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -163,6 +170,15 @@ TRE_Scene TownEvents() {
   corner.Entries[9] = TInteractEntry{0, kSampleGameKeeperLucky, 1, 3};
   corner.Entries[10] = TInteractEntry{0, kSampleGameKeeperThrow, 1, 3};
 
+  // The tables' keeper's question: its heading and a list line per table.
+  TInteract& tableMenu = scene.Interacts.Make(++scene.Interacts.Count);
+  tableMenu.Id = kSampleTableKeeperMenu;
+  tableMenu.MenuKind = 1;
+  tableMenu.EntryCount = 3;
+  tableMenu.Entries[1] = TInteractEntry{0, kSampleTableKeeperQuestion, 1, 1};
+  tableMenu.Entries[2] = TInteractEntry{0, kSampleTableKeeperChess, 1, 3};
+  tableMenu.Entries[3] = TInteractEntry{0, kSampleTableKeeperLotto, 1, 3};
+
   // The item store: a goods line for the herb and one for the red potion.
   TInteract& shop = scene.Interacts.Make(++scene.Interacts.Count);
   shop.Id = kSampleShopMenu;
@@ -207,6 +223,8 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "game corner";
   // Event 9, the wedding priest's: a click on the priest starts it.
   AddEvent(scene, 1).Label = "wedding";
+  // Event 10, the tables' keeper's talk: a click on the keeper starts it.
+  AddEvent(scene, 1).Label = "tables";
   return scene;
 }
 

@@ -175,6 +175,7 @@ TDemoScript MakeDemoScript() {
   AddMallRules(script);
   AddPaidServiceRules(script);
   AddMachineHallRules(script);
+  AddTableGameRules(script);
   return script;
 }
 

@@ -161,6 +161,10 @@ void AddArcadeRules(TDemoScript& script);
 // machines and the turn wheel (57/1); their plays are answered with prizes, stops, boards and
 // the wheel's stop cells.
 void AddMachineHallRules(TDemoScript& script);
+// The gambling tables (TableGameRules.cpp): the tables' keeper's first line signs the player
+// up at the chess table and deals; the own discard (60/1 type 5) is followed by the others'
+// turns and a self-drawn win of seat 3. Its second line answers with the lotto's notices.
+void AddTableGameRules(TDemoScript& script);
 inline constexpr uint16_t kDemoThrowOpponent = 12001;
 inline constexpr uint8_t kDemoThrowGround = 1;
 // The role games the client decides alone (RoleGameRules.cpp): the gadget launcher's later
