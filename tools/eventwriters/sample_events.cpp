@@ -15,6 +15,7 @@
 #include "datwriters/talk_writer.h"
 #include "eventwriters/event_writers.h"
 #include "eventwriters/sample_elder.h"
+#include "eventwriters/sample_event_halls.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
@@ -100,6 +101,20 @@ TRE_Scene TownEvents() {
   tables.Name = "tables keeper";
   tables.LinkedCount = 1;
   tables.LinkedEvents[1] = kSampleTableKeeperEvent;
+  // The keepers of five in a row and of the two events, below it, stand the same way.
+  struct THallKeeper {
+    const char* name;
+    int32_t y;
+    uint8_t event;
+  };
+  for (const THallKeeper& k : {THallKeeper{"gobang keeper", kSampleGobangKeeperY, kSampleGobangKeeperEvent},
+                               THallKeeper{"quiz host", kSampleQuizHostY, kSampleQuizHostEvent},
+                               THallKeeper{"area host", kSampleAreaHostY, kSampleAreaHostEvent}}) {
+    TRe_Npc& hallKeeper = AddNpc(scene, kSampleHallKeeperLook, 4, kSampleHallKeeperX, k.y);
+    hallKeeper.Name = k.name;
+    hallKeeper.LinkedCount = 1;
+    hallKeeper.LinkedEvents[1] = k.event;
+  }
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -225,6 +240,10 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "wedding";
   // Event 10, the tables' keeper's talk: a click on the keeper starts it.
   AddEvent(scene, 1).Label = "tables";
+  // Events 11 to 13, the talks of the gobang keeper, the quiz host and the area host.
+  AddEvent(scene, 1).Label = "gobang";
+  AddEvent(scene, 1).Label = "quiz";
+  AddEvent(scene, 1).Label = "area";
   return scene;
 }
 
@@ -235,6 +254,17 @@ TRE_Scene HomeEvents() {
   door.LinkedCount = 1;
   door.LinkedEvents[1] = 1;
   AddEvent(scene, 0).Label = "home door";
+  return scene;
+}
+
+// An event hall (maps 10079 and 10095): its door back into the town.
+TRE_Scene HallEvents() {
+  TRE_Scene scene = NewScene();
+  TRE_Door& door = AddLitDoor(scene, kSampleHallDoorColumn, kSampleHallDoorRow,
+                              kSampleHallDoorColumn2, kSampleHallDoorRow2, 2);
+  door.LinkedCount = 1;
+  door.LinkedEvents[1] = 1;
+  AddEvent(scene, 0).Label = "hall door";
   return scene;
 }
 
@@ -254,6 +284,12 @@ std::string SampleEveArchive() {
   members[1].Bytes = MakeSceneFile(FallbackEvents());
   members[2].Number = 10000;
   members[2].Bytes = MakeSceneFile(HomeEvents());
+  // The quiz's and the area-answer event's halls.
+  for (const uint16_t hall : {uint16_t{10079}, uint16_t{10095}}) {
+    TEveMember& member = members.emplace_back();
+    member.Number = hall;
+    member.Bytes = MakeSceneFile(HallEvents());
+  }
   return MakeEveArchive(members, {{1, 1, "sample"}});
 }
 

@@ -176,6 +176,7 @@ TDemoScript MakeDemoScript() {
   AddPaidServiceRules(script);
   AddMachineHallRules(script);
   AddTableGameRules(script);
+  AddTableEventRules(script);
   return script;
 }
 
