@@ -60,8 +60,7 @@ class EventHallsRoadTest : public road_test::TDemoRoad {
     Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
   }
   bool InScene(uint16_t scene) {
-    return g_Player->SceneId == scene && g_HumManage->SceneReady == 1 &&
-           form->TransitionKind == 0;
+    return g_Player->SceneId == scene && g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
   }
   bool Wrote(const std::string& golden, size_t from) const {
     for (const std::string& message : WrittenFrom(from))
@@ -199,8 +198,9 @@ TEST_F(EventHallsRoadTest, TheAreaAnswerIsTheQuarterThePlayerStandsIn) {
   EXPECT_LT(g_Player->PosX, 550);
   EXPECT_LT(g_Player->PosY, 300);
   // The close, and the way back to the town.
-  ASSERT_TRUE(RunUntil([] { return InScene(mapwriters::kSampleTownMap) && !WaterMelonGame->Visible; }))
-      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] {
+    return InScene(mapwriters::kSampleTownMap) && !WaterMelonGame->Visible;
+  })) << ::testing::PrintToString(game.Failures());
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 

@@ -86,8 +86,7 @@ TEST_F(TableKeeperRoadTest, TheChessDealFromTheSignUpThroughADiscardToTheWinAndT
     EXPECT_EQ(table.SeatIds[seat], peer::DemoOtherId(static_cast<int>(seat) - 2)) << seat;
     EXPECT_EQ(table.HeldCounts[seat], 4) << seat;
     // The seats' names are the town's figures' (the demo's others are "路人1" onwards).
-    EXPECT_EQ(table.SeatName(static_cast<int>(seat)), "路人"_b5 + std::to_string(seat - 1))
-        << seat;
+    EXPECT_EQ(table.SeatName(static_cast<int>(seat)), "路人"_b5 + std::to_string(seat - 1)) << seat;
   }
   EXPECT_FALSE(ZMChessWait->Visible);
   // No winning hand: only the discard is offered, and the five slots show the pieces.

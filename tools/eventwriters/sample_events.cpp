@@ -107,9 +107,10 @@ TRE_Scene TownEvents() {
     int32_t y;
     uint8_t event;
   };
-  for (const THallKeeper& k : {THallKeeper{"gobang keeper", kSampleGobangKeeperY, kSampleGobangKeeperEvent},
-                               THallKeeper{"quiz host", kSampleQuizHostY, kSampleQuizHostEvent},
-                               THallKeeper{"area host", kSampleAreaHostY, kSampleAreaHostEvent}}) {
+  for (const THallKeeper& k :
+       {THallKeeper{"gobang keeper", kSampleGobangKeeperY, kSampleGobangKeeperEvent},
+        THallKeeper{"quiz host", kSampleQuizHostY, kSampleQuizHostEvent},
+        THallKeeper{"area host", kSampleAreaHostY, kSampleAreaHostEvent}}) {
     TRe_Npc& hallKeeper = AddNpc(scene, kSampleHallKeeperLook, 4, kSampleHallKeeperX, k.y);
     hallKeeper.Name = k.name;
     hallKeeper.LinkedCount = 1;

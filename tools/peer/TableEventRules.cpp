@@ -117,7 +117,7 @@ void EnterHall(TPeerConnection& c, uint16_t hall) {
 // rules' "town again".
 void LeaveHall(TPeerConnection& c) {
   const uint16_t hall = c.Vars["scene"].starts_with("quiz hall") ? mapwriters::kSampleQuizHall
-                                                                  : mapwriters::kSampleAreaHall;
+                                                                 : mapwriters::kSampleAreaHall;
   c.Vars["scene"] = "town again";
   c.Vars["hall due"].clear();
   c.Send(SceneChangeMessage(HallsOwnId(c), mapwriters::kSampleTownMap,
@@ -170,8 +170,8 @@ void HallsClock(TPeerConnection& c) {
       due.clear();
       const int x = std::stoi(conn.Vars["hall x"]);
       const int y = std::stoi(conn.Vars["hall y"]);
-      const auto quarter =
-          static_cast<uint8_t>(1 + (x >= kHallsWidth / 2 ? 1 : 0) + (y >= kHallsHeight / 2 ? 2 : 0));
+      const auto quarter = static_cast<uint8_t>(1 + (x >= kHallsWidth / 2 ? 1 : 0) +
+                                                (y >= kHallsHeight / 2 ? 2 : 0));
       conn.Send(TMessageWriter(HallsHead(kHallsMiniGame, kHallsArea))
                     .Byte(4)
                     .Byte(quarter)
@@ -332,7 +332,8 @@ void AddTableEventRules(TDemoScript& script) {
     if (npc == eventwriters::kSampleGobangKeeperNpc) {
       c.Vars["minigame"] = "gobang";
       c.Vars["gobang"].clear();
-      c.Send(TMessageWriter(HallsHead(kHallsMiniGame, 1)).Byte(kHallsGobangOp).Word(0).Byte(0).Take());
+      c.Send(
+          TMessageWriter(HallsHead(kHallsMiniGame, 1)).Byte(kHallsGobangOp).Word(0).Byte(0).Take());
     } else {
       EnterHall(c, npc == eventwriters::kSampleQuizHostNpc ? mapwriters::kSampleQuizHall
                                                            : mapwriters::kSampleAreaHall);
@@ -357,8 +358,8 @@ void AddTableEventRules(TDemoScript& script) {
   for (const uint8_t sub : {uint8_t{4}, uint8_t{8}}) {
     const TPeerRule door = HallsEarlierRule(script, kHallsEvent, sub);
     script.Game.On(kHallsEvent, sub, [door](std::string_view request, TPeerConnection& c) {
-      const bool inHall = c.Vars["scene"].starts_with("quiz hall") ||
-                          c.Vars["scene"].starts_with("area hall");
+      const bool inHall =
+          c.Vars["scene"].starts_with("quiz hall") || c.Vars["scene"].starts_with("area hall");
       if (!inHall || request.size() < 4 ||
           HallsWord(request, 2) != eventwriters::kSampleHallDoorZone) {
         if (door) door(request, c);

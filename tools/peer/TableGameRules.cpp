@@ -181,7 +181,8 @@ void AddTableGameRules(TDemoScript& script) {
         static_cast<uint8_t>(request[2]) != kTablesDiscard)
       return;
     const uint8_t slot = static_cast<uint8_t>(request[3]);
-    if (slot < 1 || slot > kTablesOwnHand.size()) return c.Fail("60/1 discard of slot " + std::to_string(slot));
+    if (slot < 1 || slot > kTablesOwnHand.size())
+      return c.Fail("60/1 discard of slot " + std::to_string(slot));
     PlayOutChess(c, slot);
   });
   // The continue after a deal: the demo deals once.
