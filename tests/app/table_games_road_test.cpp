@@ -56,10 +56,12 @@ class TableKeeperRoadTest : public road_test::TDemoRoad {
       if (box.NoticeLines[static_cast<size_t>(i)].Text == text) return true;
     return false;
   }
+  // The chat window wraps long lines over indented rows: the rows are searched as one text.
   static bool ChatHolds(const std::string& text) {
+    std::string rows;
     for (const std::string& line : TalkMsgForm->List->Items)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
+      rows += line.starts_with("    ") ? line.substr(4) : line;
+    return rows.find(text) != std::string::npos;
   }
 };
 
