@@ -9,6 +9,7 @@
 // server gives as the right one, and the close brings the player back to the town.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,16 +48,25 @@ class EventHallsRoadTest : public road_test::TDemoRoad {
     Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
     ASSERT_TRUE(WalkEnded());
   }
-  // Under the south wall's west end first, then beside the keeper at `y`; a click on it and
+  // Under the south wall's west end first, then down beside the keeper at `y`; a click on it and
   // its line; a click on the box goes on.
   void TalkToTheKeeper(int32_t y) {
     const int32_t x = eventwriters::kSampleHallKeeperX;
     ASSERT_NO_FATAL_FAILURE(WalkTo(600, 700));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(x + 120, y + 40));
+    // Southwards in steps that stay on the screen.
+    for (int32_t to = 740;; to += 240) {
+      ASSERT_NO_FATAL_FAILURE(WalkTo(x + 120, std::min(to, y + 40)));
+      if (to >= y + 40) break;
+    }
+    const size_t before = written.size();
     Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
-    })) << ::testing::PrintToString(game.Failures());
+    })) << ::testing::PrintToString(game.Failures())
+        << ::testing::PrintToString(WrittenFrom(before)) << g_Player->PosX << "," << g_Player->PosY
+        << " npcs " << g_MapNpcCount << " " << (MapNpc(14) ? MapNpc(14)->PosX : -1) << ","
+        << (MapNpc(14) ? MapNpc(14)->PosY : -1) << " vis "
+        << (MapNpc(14) ? int(MapNpc(14)->VisState) : -1);
     Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
   }
   bool InScene(uint16_t scene) {
@@ -93,10 +103,11 @@ TEST_F(EventHallsRoadTest, AGobangGameWonAndBackInTheHall) {
   EXPECT_EQ(GobangForm->StakeShown(1), 1000);
   EXPECT_EQ(GobangForm->StakeShown(2), 5000);
 
-  // Table 1 joined: the player sits at seat 2 and is asked to start.
+  // Table 1 joined (the join carries the table record's stake code, none of its own): the
+  // player sits at seat 2 and is asked to start.
   mark = written.size();
   Click(GobangForm->SitButtons[1]);
-  ASSERT_TRUE(RunUntil([&] { return Wrote("39 0B 03 01 01", mark); }))
+  ASSERT_TRUE(RunUntil([&] { return Wrote("39 0B 03 01 00", mark); }))
       << ::testing::PrintToString(WrittenFrom(mark));
   ASSERT_TRUE(RunUntil([] {
     return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown &&
@@ -143,7 +154,7 @@ TEST_F(EventHallsRoadTest, AGobangGameWonAndBackInTheHall) {
 TEST_F(EventHallsRoadTest, TheQuizAnsweredAndLeftByTheHallsDoor) {
   serverPaced = true;
   ASSERT_NO_FATAL_FAILURE(TalkToTheKeeper(eventwriters::kSampleQuizHostY));
-  ASSERT_TRUE(RunUntil([] { return InScene(mapwriters::kSampleQuizHall); }))
+  ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleQuizHall); }))
       << ::testing::PrintToString(game.Failures());
   ASSERT_TRUE(RunUntil([] {
     return ConundrumGame->Visible && ConundrumGame->QuestionNumber == 300;
@@ -174,7 +185,7 @@ TEST_F(EventHallsRoadTest, TheQuizAnsweredAndLeftByTheHallsDoor) {
   const int32_t doorX = eventwriters::kSampleHallDoorColumn * 20 + 20;
   const int32_t doorY = eventwriters::kSampleHallDoorRow * 20 + 20;
   Click(TPoint(doorX - Map->ViewX, doorY - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-  ASSERT_TRUE(RunUntil([] { return InScene(mapwriters::kSampleTownMap); }))
+  ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleTownMap); }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_FALSE(ConundrumGame->Visible);
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
@@ -183,7 +194,7 @@ TEST_F(EventHallsRoadTest, TheQuizAnsweredAndLeftByTheHallsDoor) {
 TEST_F(EventHallsRoadTest, TheAreaAnswerIsTheQuarterThePlayerStandsIn) {
   serverPaced = true;
   ASSERT_NO_FATAL_FAILURE(TalkToTheKeeper(eventwriters::kSampleAreaHostY));
-  ASSERT_TRUE(RunUntil([] { return InScene(mapwriters::kSampleAreaHall); }))
+  ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleAreaHall); }))
       << ::testing::PrintToString(game.Failures());
   ASSERT_TRUE(RunUntil([] { return WaterMelonGame->Visible && !WaterMelonGame->Question.empty(); }))
       << ::testing::PrintToString(game.Failures());
@@ -198,7 +209,7 @@ TEST_F(EventHallsRoadTest, TheAreaAnswerIsTheQuarterThePlayerStandsIn) {
   EXPECT_LT(g_Player->PosX, 550);
   EXPECT_LT(g_Player->PosY, 300);
   // The close, and the way back to the town.
-  ASSERT_TRUE(RunUntil([] {
+  ASSERT_TRUE(RunUntil([this] {
     return InScene(mapwriters::kSampleTownMap) && !WaterMelonGame->Visible;
   })) << ::testing::PrintToString(game.Failures());
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());

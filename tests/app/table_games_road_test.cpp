@@ -40,10 +40,12 @@ class TableKeeperRoadTest : public road_test::TDemoRoad {
       Click(TPoint(to.X - Map->ViewX, to.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
       ASSERT_TRUE(WalkEnded());
     }
+    const size_t before = written.size();
     Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
-    })) << ::testing::PrintToString(game.Failures());
+    })) << ::testing::PrintToString(game.Failures())
+        << ::testing::PrintToString(WrittenFrom(before));
     Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->ChoiceListShown &&
@@ -117,10 +119,11 @@ TEST_F(TableKeeperRoadTest, TheChessDealFromTheSignUpThroughADiscardToTheWinAndT
   EXPECT_EQ(table.SeatResults[3][1], 5);
   EXPECT_TRUE(ZMChessResult->Visible);
   EXPECT_EQ(table.CurrentPage, 1);
-  // No message sets the base stake: the deal moves no money, and the summary lists the seats'
-  // money as it was.
+  // No message sets the base stake: the deal moves no money.
   EXPECT_EQ(table.BaseStake, 0);
-  EXPECT_FALSE(table.Summary.Line(1).Empty());
+  // With every change 0 the summary starts with its empty line, then each seat's money.
+  EXPECT_TRUE(table.Summary.Line(1).Empty());
+  EXPECT_EQ(table.Summary.Line(2).Cols[0].Text, table.SeatName(1));
   EXPECT_EQ(table.HeldCounts[3], 5);
 
   // The bill shows the summary; the continue is taken and answered with nothing.

@@ -186,15 +186,6 @@ TRE_Scene TownEvents() {
   corner.Entries[9] = TInteractEntry{0, kSampleGameKeeperLucky, 1, 3};
   corner.Entries[10] = TInteractEntry{0, kSampleGameKeeperThrow, 1, 3};
 
-  // The tables' keeper's question: its heading and a list line per table.
-  TInteract& tableMenu = scene.Interacts.Make(++scene.Interacts.Count);
-  tableMenu.Id = kSampleTableKeeperMenu;
-  tableMenu.MenuKind = 1;
-  tableMenu.EntryCount = 3;
-  tableMenu.Entries[1] = TInteractEntry{0, kSampleTableKeeperQuestion, 1, 1};
-  tableMenu.Entries[2] = TInteractEntry{0, kSampleTableKeeperChess, 1, 3};
-  tableMenu.Entries[3] = TInteractEntry{0, kSampleTableKeeperLotto, 1, 3};
-
   // The item store: a goods line for the herb and one for the red potion.
   TInteract& shop = scene.Interacts.Make(++scene.Interacts.Count);
   shop.Id = kSampleShopMenu;
@@ -202,6 +193,16 @@ TRE_Scene TownEvents() {
   shop.EntryCount = 2;
   shop.Entries[1] = TInteractEntry{0, datwriters::kSampleHerb, 2, 3};
   shop.Entries[2] = TInteractEntry{0, datwriters::kSampleHpPotion, 2, 3};
+
+  // The tables' keeper's question: its heading and a list line per table. A menu's id is its
+  // place in the list (the file holds ids 1..count), so it follows the item store's.
+  TInteract& tableMenu = scene.Interacts.Make(++scene.Interacts.Count);
+  tableMenu.Id = kSampleTableKeeperMenu;
+  tableMenu.MenuKind = 1;
+  tableMenu.EntryCount = 3;
+  tableMenu.Entries[1] = TInteractEntry{0, kSampleTableKeeperQuestion, 1, 1};
+  tableMenu.Entries[2] = TInteractEntry{0, kSampleTableKeeperChess, 1, 3};
+  tableMenu.Entries[3] = TInteractEntry{0, kSampleTableKeeperLotto, 1, 3};
 
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;

@@ -21,6 +21,6 @@ inline constexpr uint16_t kSampleTableKeeperTalk = 80;
 inline constexpr uint16_t kSampleTableKeeperQuestion = 81;
 inline constexpr uint16_t kSampleTableKeeperChess = 82;
 inline constexpr uint16_t kSampleTableKeeperLotto = 83;
-inline constexpr uint16_t kSampleTableKeeperMenu = 10;
+inline constexpr uint16_t kSampleTableKeeperMenu = 7;
 
 }  // namespace eventwriters
