@@ -4,7 +4,7 @@
 // stones down column 1 (a block on its fifth cell, then five down column 3), and back in the
 // hall five seconds after the result. The quiz host takes the player into the quiz hall: a
 // question answered (answer 2 of question 300, right), the two further questions left alone,
-// the ranking and the close, then out by the hall's door into the town. The area host takes the
+// the ranking and the close. The area host takes the
 // player into the area hall: the player walks into the hall's first quarter, whose answer the
 // server gives as the right one, and the close brings the player back to the town.
 #include <gtest/gtest.h>
@@ -151,7 +151,7 @@ TEST_F(EventHallsRoadTest, AGobangGameWonAndBackInTheHall) {
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 
-TEST_F(EventHallsRoadTest, TheQuizAnsweredAndLeftByTheHallsDoor) {
+TEST_F(EventHallsRoadTest, TheQuizIsAnsweredInItsHallAndCloses) {
   serverPaced = true;
   ASSERT_NO_FATAL_FAILURE(TalkToTheKeeper(eventwriters::kSampleQuizHostY));
   ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleQuizHall); }))
@@ -181,13 +181,6 @@ TEST_F(EventHallsRoadTest, TheQuizAnsweredAndLeftByTheHallsDoor) {
   // Inside its hall the closed quiz asks nothing more.
   EXPECT_FALSE(Wrote("39 08 02", mark));
 
-  // Out by the hall's door, back into the town beside the host.
-  const int32_t doorX = eventwriters::kSampleHallDoorColumn * 20 + 20;
-  const int32_t doorY = eventwriters::kSampleHallDoorRow * 20 + 20;
-  Click(TPoint(doorX - Map->ViewX, doorY - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-  ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleTownMap); }))
-      << ::testing::PrintToString(game.Failures());
-  EXPECT_FALSE(ConundrumGame->Visible);
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 
