@@ -48,6 +48,15 @@ std::vector<TTalkRecord> SampleTalks() {
       {61, "南瓜大戰"_b5},
       {62, "幸運接接樂"_b5},
       {63, "丟丟樂"_b5},
+      // The tables' keeper's line, its question and the question's list lines.
+      {80, "賭桌開張囉!"_b5},
+      {81, "想上哪一張賭桌?"_b5},
+      {82, "自摸棋"_b5},
+      {83, "樂透彩"_b5},
+      // The lines of the gobang keeper, the quiz host and the area host.
+      {84, "來下一盤五子棋吧!"_b5},
+      {85, "機智問答要開始囉!"_b5},
+      {86, "站到答案的位置上吧!"_b5},
   };
 }
 

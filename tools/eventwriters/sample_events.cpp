@@ -15,11 +15,13 @@
 #include "datwriters/talk_writer.h"
 #include "eventwriters/event_writers.h"
 #include "eventwriters/sample_elder.h"
+#include "eventwriters/sample_event_halls.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_shops.h"
+#include "eventwriters/sample_table_keeper.h"
 #include "eventwriters/sample_task_giver.h"
 #include "eventwriters/sample_wedding.h"
 #include "platform/files.h"
@@ -93,6 +95,27 @@ TRE_Scene TownEvents() {
   priest.Name = "wedding priest";
   priest.LinkedCount = 1;
   priest.LinkedEvents[1] = kSampleWeddingPriestEvent;
+  // The tables' keeper stands as a patrol without points, like the priest.
+  TRe_Npc& tables =
+      AddNpc(scene, kSampleTableKeeperLook, 4, kSampleTableKeeperX, kSampleTableKeeperY);
+  tables.Name = "tables keeper";
+  tables.LinkedCount = 1;
+  tables.LinkedEvents[1] = kSampleTableKeeperEvent;
+  // The keepers of five in a row and of the two events, below it, stand the same way.
+  struct THallKeeper {
+    const char* name;
+    int32_t y;
+    uint8_t event;
+  };
+  for (const THallKeeper& k :
+       {THallKeeper{"gobang keeper", kSampleGobangKeeperY, kSampleGobangKeeperEvent},
+        THallKeeper{"quiz host", kSampleQuizHostY, kSampleQuizHostEvent},
+        THallKeeper{"area host", kSampleAreaHostY, kSampleAreaHostEvent}}) {
+    TRe_Npc& hallKeeper = AddNpc(scene, kSampleHallKeeperLook, 4, kSampleHallKeeperX, k.y);
+    hallKeeper.Name = k.name;
+    hallKeeper.LinkedCount = 1;
+    hallKeeper.LinkedEvents[1] = k.event;
+  }
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -171,6 +194,16 @@ TRE_Scene TownEvents() {
   shop.Entries[1] = TInteractEntry{0, datwriters::kSampleHerb, 2, 3};
   shop.Entries[2] = TInteractEntry{0, datwriters::kSampleHpPotion, 2, 3};
 
+  // The tables' keeper's question: its heading and a list line per table. A menu's id is its
+  // place in the list (the file holds ids 1..count), so it follows the item store's.
+  TInteract& tableMenu = scene.Interacts.Make(++scene.Interacts.Count);
+  tableMenu.Id = kSampleTableKeeperMenu;
+  tableMenu.MenuKind = 1;
+  tableMenu.EntryCount = 3;
+  tableMenu.Entries[1] = TInteractEntry{0, kSampleTableKeeperQuestion, 1, 1};
+  tableMenu.Entries[2] = TInteractEntry{0, kSampleTableKeeperChess, 1, 3};
+  tableMenu.Entries[3] = TInteractEntry{0, kSampleTableKeeperLotto, 1, 3};
+
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;
   battle.MusicCode = 2;
@@ -207,6 +240,12 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "game corner";
   // Event 9, the wedding priest's: a click on the priest starts it.
   AddEvent(scene, 1).Label = "wedding";
+  // Event 10, the tables' keeper's talk: a click on the keeper starts it.
+  AddEvent(scene, 1).Label = "tables";
+  // Events 11 to 13, the talks of the gobang keeper, the quiz host and the area host.
+  AddEvent(scene, 1).Label = "gobang";
+  AddEvent(scene, 1).Label = "quiz";
+  AddEvent(scene, 1).Label = "area";
   return scene;
 }
 
@@ -217,6 +256,17 @@ TRE_Scene HomeEvents() {
   door.LinkedCount = 1;
   door.LinkedEvents[1] = 1;
   AddEvent(scene, 0).Label = "home door";
+  return scene;
+}
+
+// An event hall (maps 10079 and 10095): its door back into the town.
+TRE_Scene HallEvents() {
+  TRE_Scene scene = NewScene();
+  TRE_Door& door = AddLitDoor(scene, kSampleHallDoorColumn, kSampleHallDoorRow,
+                              kSampleHallDoorColumn2, kSampleHallDoorRow2, 2);
+  door.LinkedCount = 1;
+  door.LinkedEvents[1] = 1;
+  AddEvent(scene, 0).Label = "hall door";
   return scene;
 }
 
@@ -236,6 +286,12 @@ std::string SampleEveArchive() {
   members[1].Bytes = MakeSceneFile(FallbackEvents());
   members[2].Number = 10000;
   members[2].Bytes = MakeSceneFile(HomeEvents());
+  // The quiz's and the area-answer event's halls.
+  for (const uint16_t hall : {uint16_t{10079}, uint16_t{10095}}) {
+    TEveMember& member = members.emplace_back();
+    member.Number = hall;
+    member.Bytes = MakeSceneFile(HallEvents());
+  }
   return MakeEveArchive(members, {{1, 1, "sample"}});
 }
 

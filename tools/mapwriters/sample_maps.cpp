@@ -225,6 +225,8 @@ std::vector<picwriters::Member> SampleMapEntries() {
   return {{std::to_string(kSampleTownMap) + ".Map", MakeMapEntry(SampleTown())},
           {std::to_string(kSampleTileMap) + ".Map", MakeMapEntry(SampleTileMap())},
           {std::to_string(kSampleMissionMap) + ".Map", MakeMapEntry(SampleTileMap())},
+          {std::to_string(kSampleQuizHall) + ".Map", MakeMapEntry(SampleTileMap())},
+          {std::to_string(kSampleAreaHall) + ".Map", MakeMapEntry(SampleTileMap())},
           {std::to_string(kSampleHomeMap) + ".Map", MakeMapEntry(SampleHome())}};
 }
 

@@ -19,6 +19,9 @@ inline constexpr uint16_t kSampleTownMap = 10001;
 inline constexpr uint16_t kSampleTileMap = 10002;
 // The sample instance mission's template scene: its map is a copy of the small map's.
 inline constexpr uint16_t kSampleMissionMap = 20001;
+// The event halls of the quiz and of the area-answer event: copies of the small map.
+inline constexpr uint16_t kSampleQuizHall = 10079;
+inline constexpr uint16_t kSampleAreaHall = 10095;
 // Where the sample town is entered.
 inline constexpr int32_t kSampleTownEntryX = 800;
 inline constexpr int32_t kSampleTownEntryY = 560;

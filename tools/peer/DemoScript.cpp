@@ -178,6 +178,8 @@ TDemoScript MakeDemoScript() {
   AddPaidServiceRules(script);
   AddStorageServiceRules(script);
   AddMachineHallRules(script);
+  AddTableGameRules(script);
+  AddTableEventRules(script);
   return script;
 }
 

@@ -161,6 +161,16 @@ void AddArcadeRules(TDemoScript& script);
 // machines and the turn wheel (57/1); their plays are answered with prizes, stops, boards and
 // the wheel's stop cells.
 void AddMachineHallRules(TDemoScript& script);
+// The gambling tables (TableGameRules.cpp): the tables' keeper's first line signs the player
+// up at the chess table and deals; the own discard (60/1 type 5) is followed by the others'
+// turns and a self-drawn win of seat 3. Its second line answers with the lotto's notices.
+void AddTableGameRules(TDemoScript& script);
+// Five in a row and the two events (TableEventRules.cpp): the gobang keeper starts five in a
+// row (57/1 op 18), whose hall, table 1 and game against a black stone down column 1 the
+// server plays; the quiz host and the area host take the player into their halls (scenes
+// 10079 and 10095), where the quiz's three questions and the area event's question run; each
+// hall's door leads back to the town.
+void AddTableEventRules(TDemoScript& script);
 inline constexpr uint16_t kDemoThrowOpponent = 12001;
 inline constexpr uint8_t kDemoThrowGround = 1;
 // The role games the client decides alone (RoleGameRules.cpp): the gadget launcher's later

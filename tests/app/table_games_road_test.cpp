@@ -1,0 +1,156 @@
+// The gambling tables on the demo road: the tables' keeper south of the game-corner keeper
+// asks which table; its first line signs the player up at the chess table ("報名成功"), seats
+// three of the town's others beside it and deals, the board shows with the own five pieces;
+// a click on a piece slot discards it (60/1 type 5), the next seats play and seat 3 wins
+// self-drawn: the win page shows, and the deal's end fills the summary. Its second line brings
+// the lotto's drawn line into the chat and its "not drawn yet" notice.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "eventwriters/sample_table_keeper.h"
+#include "hud/Se_TalkMsgForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "minigames/ZMChessTable.h"
+#include "minigames/ZMChessWindows.h"
+#include "road_fixture.h"
+#include "road_input.h"
+#include "road_program.h"
+#include "support/big5_literal.h"
+#include "world/CY_Map.h"
+
+namespace table_games_road_test {
+
+namespace {
+
+class TableKeeperRoadTest : public road_test::TDemoRoad {
+ protected:
+  bool WalkEnded() {
+    return RunUntil(
+        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
+  }
+  // Under the south wall's west end first, then beside the keeper; a click on it and its line;
+  // a click on the box brings its question.
+  void AskTheKeeper() {
+    const int32_t x = eventwriters::kSampleTableKeeperX;
+    const int32_t y = eventwriters::kSampleTableKeeperY;
+    for (const TPoint to : {TPoint(600, 700), TPoint(x + 120, y + 40)}) {
+      Click(TPoint(to.X - Map->ViewX, to.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+      ASSERT_TRUE(WalkEnded());
+    }
+    const size_t before = written.size();
+    Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
+    ASSERT_TRUE(RunUntil([] {
+      return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
+    })) << ::testing::PrintToString(game.Failures())
+        << ::testing::PrintToString(WrittenFrom(before));
+    Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
+    ASSERT_TRUE(RunUntil([] {
+      return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->ChoiceListShown &&
+             Se_TalkMsgFormPlus->TextShown;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+  static bool NoticeHolds(const std::string& text) {
+    const TRe_TalkMsgFormPlus_1& box = *Re_TalkMsgFormPlus_1;
+    for (int i = 1; i <= box.LineCount; ++i)
+      if (box.NoticeLines[static_cast<size_t>(i)].Text == text) return true;
+    return false;
+  }
+  // The chat window wraps long lines over indented rows: the rows are searched as one text.
+  static bool ChatHolds(const std::string& text) {
+    std::string rows;
+    for (const std::string& line : TalkMsgForm->List->Items)
+      rows += line.starts_with("    ") ? line.substr(4) : line;
+    return rows.find(text) != std::string::npos;
+  }
+};
+
+TEST_F(TableKeeperRoadTest, TheChessDealFromTheSignUpThroughADiscardToTheWinAndTheSummary) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  // "自摸棋": the sign-up notice, four seats, the deal with the own seat as the dealer.
+  Se_TalkMsgFormPlus->ListClick(0);
+  ASSERT_TRUE(RunUntil([] { return NoticeHolds("報名成功"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] {
+    return ZMChessBackGrd->Visible && ZMChessTable->Phase == 3 &&
+           ZMChessTable->Player.Held == TRE_ZMChessTable::kHandSlots;
+  })) << ::testing::PrintToString(game.Failures());
+  const TRE_ZMChessTable& table = *ZMChessTable;
+  EXPECT_EQ(table.Player.Seat, 1);
+  EXPECT_EQ(table.DealerSeat, 1);
+  EXPECT_EQ(table.TurnSeat, 1);
+  EXPECT_EQ(table.SeatedCount, 4);
+  EXPECT_EQ(table.PoolCount, TRE_ZMChessTable::kPoolAtDeal);
+  for (size_t seat = 2; seat <= 4; ++seat) {
+    EXPECT_EQ(table.SeatIds[seat], peer::DemoOtherId(static_cast<int>(seat) - 2)) << seat;
+    EXPECT_EQ(table.HeldCounts[seat], 4) << seat;
+    // The seats' names are the town's figures' (the demo's others are "路人1" onwards).
+    EXPECT_EQ(table.SeatName(static_cast<int>(seat)), "路人"_b5 + std::to_string(seat - 1)) << seat;
+  }
+  EXPECT_FALSE(ZMChessWait->Visible);
+  // No winning hand: only the discard is offered, and the five slots show the pieces.
+  EXPECT_EQ(table.Player.ActionStates[5], 1);
+  EXPECT_EQ(table.Player.ActionStates[2], 2);
+  for (size_t slot = 1; slot <= 5; ++slot) EXPECT_TRUE(ZMChessBackGrd->Slots[slot]->Shown) << slot;
+
+  // A click on the second piece slot discards it.
+  const TRE_SGBtn& second = *ZMChessBackGrd->Slots[2];
+  const size_t before = written.size();
+  Click(TPoint(ZMChessBackGrd->Left + second.X + second.Width / 2,
+               ZMChessBackGrd->Top + second.Y + second.Height / 2));
+  ASSERT_TRUE(RunUntil([&] {
+    for (const std::string& m : WrittenFrom(before))
+      if (m == "3C 01 05 02") return true;
+    return false;
+  })) << ::testing::PrintToString(WrittenFrom(before));
+
+  // Seat 3 wins self-drawn: the win page, then the summary of the deal's end.
+  ASSERT_TRUE(RunUntil([] { return ZMChessTable->Phase == 5; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(table.DiscardCount, 2);
+  EXPECT_EQ(table.Player.Held, 4);
+  ASSERT_EQ(table.Pages.size(), 1U);
+  EXPECT_EQ(table.Pages[0].Line(1).Cols[0].Text, table.SeatName(3));
+  EXPECT_EQ(table.SeatResults[3][1], 5);
+  EXPECT_TRUE(ZMChessResult->Visible);
+  EXPECT_EQ(table.CurrentPage, 1);
+  // No message sets the base stake: the deal moves no money.
+  EXPECT_EQ(table.BaseStake, 0);
+  // With every change 0 the summary starts with its empty line, then each seat's money.
+  EXPECT_TRUE(table.Summary.Line(1).Empty());
+  EXPECT_EQ(table.Summary.Line(2).Cols[0].Text, table.SeatName(1));
+  EXPECT_EQ(table.HeldCounts[3], 5);
+
+  // The bill shows the summary; the continue is taken and answered with nothing.
+  Click(ZMChessResult->BillButton);
+  EXPECT_EQ(table.ResultMode, TRE_ZMChessTable::kSummaryMode);
+  const size_t going = written.size();
+  Click(ZMChessResult->ContinueButton);
+  ASSERT_TRUE(RunUntil([&] {
+    for (const std::string& m : WrittenFrom(going))
+      if (m == "3C 02") return true;
+    return false;
+  })) << ::testing::PrintToString(WrittenFrom(going));
+  EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
+}
+
+TEST_F(TableKeeperRoadTest, TheSecondLineBringsTheLottosNotices) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Se_TalkMsgFormPlus->ListClick(1);
+  ASSERT_TRUE(RunUntil([] { return NoticeHolds("這一期還沒開獎哦"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(ChatHolds("樂透號碼已開出，請至樂賭場查詢"_b5));
+  EXPECT_FALSE(ZMChessBackGrd->Visible);
+}
+
+}  // namespace
+
+}  // namespace table_games_road_test
