@@ -29,6 +29,7 @@
 #include "guild/GuildInstall.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
+#include "housing/CoveringsInstall.h"
 #include "housing/HousingInstall.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -470,6 +471,7 @@ void InstallFeatures() {
   InstallItemMall();
   InstallPaidServices();
   InstallHousing();
+  InstallCoverings();
   InstallServices();
   InstallMiniGames();
 }
@@ -519,6 +521,7 @@ void SetUpForm(TForm1& form) {
   SetUpOrganisations(form);
   SetUpArena(form);
   SetUpHousing(form);
+  SetUpCoverings(form);
   SetUpItemBoxes(form);
   SetUpMail(form);
   SetUpEmotes(form);

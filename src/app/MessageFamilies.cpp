@@ -34,6 +34,7 @@
 #include "guild/NJ_PKManager.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
+#include "housing/CoveringsInstall.h"
 #include "housing/HomeMaking.h"
 #include "housing/UtensilManage.h"
 #include "hud/AutoPotions.h"
@@ -175,6 +176,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallUtensilUse(connect);
   InstallUtensilMessages(connect);
   InstallHomeMakingMessages(connect);
+  InstallCoveringMessages(connect);
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);

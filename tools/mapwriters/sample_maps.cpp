@@ -282,6 +282,11 @@ std::vector<picwriters::Member> SampleMapPictures() {
     pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
     pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
   }
+  for (const SampleFurniture& f : kSampleCoverings) {
+    pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
+    if (f.TurnedPicture != 0)
+      pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
+  }
   return pictures;
 }
 

@@ -151,6 +151,7 @@ TDemoScript MakeDemoScript() {
   AddHomeRules(script);
   AddStoreRules(script);
   AddHomeStallRules(script);
+  AddTentRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);
   AddServiceWindowRules(script);

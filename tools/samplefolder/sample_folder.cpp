@@ -34,7 +34,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteMoneyFiles,       WriteRoleGameFiles,   WriteMallFiles,        WriteHomeStoreFiles,
     WriteTeamPanelFiles,   WriteMarriageFiles,   WriteSiegeFiles,       WriteEmoteFiles,
     WriteHomeStallFiles,   WriteGobangFiles,     WriteOrgPageFiles,     WriteTableGameFiles,
-    WriteArenaFiles,
+    WriteArenaFiles,       WriteHomeCoverFiles,
 };
 
 }  // namespace

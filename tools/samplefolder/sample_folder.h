@@ -87,6 +87,8 @@ bool WriteVehicleFiles(const TSampleContext& context, std::string* error);
 bool WriteHomeStoreFiles(const TSampleContext& context, std::string* error);
 // The home's selling windows' pictures under the sample skins.
 bool WriteHomeStallFiles(const TSampleContext& context, std::string* error);
+// The furniture painter's grid picture (Pic\Grid.bmp).
+bool WriteHomeCoverFiles(const TSampleContext& context, std::string* error);
 // The trade safety lock windows' pictures under the sample skins.
 bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
 // The character service windows' pictures under the sample skins.
