@@ -57,12 +57,13 @@ void AddTentRules(TDemoScript& script) {
     if (scene == "visiting") {
       // Another player's home: laid out with no pieces of its own.
       c.Vars["scene"] = "home shown";
+      c.Send(std::string("\x05\x04", 2));
       c.Send(TMessageWriter(std::string{static_cast<char>(kCoveringMajor), 4})
                  .Long(DemoOtherId(kDemoTentOther))
                  .Take());
       return;
     }
-    if (scene != "town again" || c.Vars["tents after home"].empty() || !c.Vars["tents"].empty())
+    if (scene != "town shown" || c.Vars["tents after home"].empty() || !c.Vars["tents"].empty())
       return;
     c.Vars["tents"] = "listed";
     c.Send(std::string{static_cast<char>(kTentMajor), 3} +
