@@ -1,7 +1,8 @@
 // The home utensil messages (major 62), the pillar layouts (65/11, 65/13), the making jobs
 // (major 64), the house's state and size (65/7, 65/12), the music utensil (62/59) and the
-// showcase (62/58) as the program installs them, over a laid-out home: a table with a vase on
-// it, a sofa, a bed and a showcase on the home grid of the player, who stands in the own home.
+// showcase (62/58), the coverings (62/14, 62/15), the tents (65/1..6, 8, 14) and the special
+// floors' item (81/1, 2, 4) as the program installs them, over a laid-out home: a table with a vase
+// on it, a sofa, a bed and a showcase on the home grid of the player, who stands in the own home.
 // Input: repeated [selector][length][bytes]: the selector picks a major and sub-code and the bytes
 // follow.
 #include <cstddef>
@@ -12,8 +13,10 @@
 #include "characters/DZ_Player.h"
 #include "dispatch_rig.h"
 #include "game_rig.h"
+#include "housing/CampManage.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
+#include "housing/SpecFloorItems.h"
 #include "housing/UtensilManage.h"
 #include "items/AC_Item.h"
 
@@ -87,7 +90,21 @@ constexpr TCode kCodes[] = {{62, 1},
                             {62, 55},
                             {62, 57},
                             // the showcase's records and sales
-                            {62, 58}};
+                            {62, 58},
+                            // the coverings, the tents and the special floors' item
+                            {62, 14},
+                            {62, 15},
+                            {65, 1},
+                            {65, 2},
+                            {65, 3},
+                            {65, 4},
+                            {65, 5},
+                            {65, 6},
+                            {65, 8},
+                            {65, 14},
+                            {81, 1},
+                            {81, 2},
+                            {81, 4}};
 constexpr uint8_t kBedSub = 43;
 constexpr size_t kBedHead = 4;        // utensil number, place, record
 constexpr size_t kFigureBytes = 329;  // longer than one input record: the bytes are repeated
@@ -179,6 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (slot > TUtensilManage::kSlots) __builtin_trap();
     }
     if (player.DoorplateText.size() > 14) __builtin_trap();
+    // The tents stay within their 300 slots.
+    if (Re_CampManage().Count > TRe_CampManage::kSlots) __builtin_trap();
     // The showcase goods stay within their four entries.
     for (const TStallGoods& g : UtensilManage.ShowcaseGoods)
       if (g.GoodsIndex < 0 || g.GoodsIndex > 4) __builtin_trap();
@@ -197,6 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
 
   PillarManage().ResetAll();
+  Re_CampManage().Clear();
+  SpecFloorItem().ClearItems();
   UtensilManage.ResetForScene();
   UtensilManage.Grid = nullptr;
   UtensilManage.Items = nullptr;

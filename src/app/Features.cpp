@@ -29,6 +29,7 @@
 #include "guild/GuildInstall.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
+#include "housing/CoveringsInstall.h"
 #include "housing/HousingInstall.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -473,6 +474,7 @@ void InstallFeatures() {
   InstallPaidServices();
   InstallStorageServices();
   InstallHousing();
+  InstallCoverings();
   InstallServices();
   InstallMiniGames();
 }
@@ -523,6 +525,7 @@ void SetUpForm(TForm1& form) {
   SetUpOrganisations(form);
   SetUpArena(form);
   SetUpHousing(form);
+  SetUpCoverings(form);
   SetUpItemBoxes(form);
   SetUpHomeServices(form);
   SetUpMail(form);

@@ -34,6 +34,7 @@
 #include "guild/NJ_PKManager.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
+#include "housing/CoveringsInstall.h"
 #include "housing/HomeMaking.h"
 #include "housing/Household.h"
 #include "housing/UtensilManage.h"
@@ -178,6 +179,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallUtensilMessages(connect);
   InstallHouseholdMessages(connect);
   InstallHomeMakingMessages(connect);
+  InstallCoveringMessages(connect);
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);

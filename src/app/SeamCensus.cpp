@@ -376,7 +376,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EmotePickerClick, "main screen");
     SEAM_ENTRY(EndSkillTarget, "fight");
     SEAM_ENTRY(LeaveVehicle, "vehicles");
-    SEAM_WAITING(TentRightPress, "housing");
+    SEAM_ENTRY(TentRightPress, "housing");
     SEAM_ENTRY(UtensilRightPress, "housing");
     SEAM_ENTRY(WaymarkClick, "way mark");
     SEAM_ENTRY(ClickSelected, "characters");
@@ -626,7 +626,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawEventNpcs, "vehicles");
     SEAM_ENTRY(UpdateVehicleLights, "vehicles");
     SEAM_ENTRY(SetVehicleIndex, "vehicles");
-    SEAM_WAITING(Tent, "housing");
+    SEAM_ENTRY(Tent, "housing");
+    SEAM_ENTRY(DrawTent, "housing");
+    SEAM_ENTRY(DrawTentName, "housing");
+    SEAM_ENTRY(DrawHomeCoverings, "housing");
+    SEAM_ENTRY(DrawFloorItems, "housing");
     SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_ENTRY(InBattle, "fight");
     SEAM_ENTRY(SetFightTarget, "fight");
@@ -867,7 +871,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(BattleRoyaleMode, "organisation");
     SEAM_WAITING(AskRoyaleFight, "organisation");
     SEAM_ENTRY(SetWhisperTarget, "chat");
-    SEAM_WAITING(DblClickCamp, "housing");
+    SEAM_ENTRY(DblClickCamp, "housing");
     SEAM_ENTRY(StartNpcLight, "figure effects");
     SEAM_ENTRY(RemoveSceneNpc, "quests");
   }
@@ -924,8 +928,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TEventNeighbours", s);
     SEAM_ENTRY(TaskMark, "tasks");
     SEAM_ENTRY(SendTaskCheck, "tasks");
-    SEAM_WAITING(ClearCamps, "housing");
-    SEAM_WAITING(ReloadHouseUtensils, "housing");
+    SEAM_ENTRY(ClearCamps, "housing");
+    SEAM_ENTRY(ReloadHouseUtensils, "housing");
     SEAM_ENTRY(PlaceWayMark, "way mark");
     SEAM_ENTRY(HideWayMark, "way mark");
     SEAM_ENTRY(HideMallForms, "item mall");
@@ -986,7 +990,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OpenFurnitureCapsule, "item windows");
     SEAM_ENTRY(OpenPlier, "item windows");
     SEAM_ENTRY(UsePetCareer, "pets and mounts");
-    SEAM_WAITING(OpenTentItemId, "housing");
+    SEAM_ENTRY(OpenTentItemId, "housing");
     SEAM_ENTRY(ExperienceAtLimit, "services");
     SEAM_ENTRY(CheckTradeSafetyLock, "shared checks");
     SEAM_ENTRY(GroundCount, "item windows");
@@ -1071,7 +1075,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ExpDoubling, "figure effects");
     SEAM_WAITING(SubstitutionBusy, "services");
     SEAM_WAITING(PetRideByte, "social");
-    SEAM_WAITING(TakeTentBack, "housing");
+    SEAM_ENTRY(TakeTentBack, "housing");
     SEAM_ENTRY(OpenRefill, "item windows");
     SEAM_ENTRY(UseVehicleItem, "vehicles");
     SEAM_ENTRY(MakingItem, "housing");
@@ -1445,7 +1449,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     CLICK_TOOL(kGather, "gathering");
     CLICK_TOOL(kShop, "NPC shops and boards");
     CLICK_TOOL(kRideMenu, "teams");
-    CLICK_TOOL_WAITING(kEnterTent, "housing");
+    CLICK_TOOL(kEnterTent, "housing");
   }
   {
     const TFNpcTeamMenuNeighbours& s = FNpcTeamMenuNeighbours;

@@ -177,6 +177,7 @@ void THumManage::DrawScene(const TDrawTarget& target) {
   const uint8_t state = SceneState(scene);
   const bool noGroundObjects = EffectManage && EffectManage->HasSceneEffect(3, scene);
   if (!noGroundObjects) DrawGroundObjects(target, true);
+  Call(FigureNeighbours.DrawFloorItems, target);
 
   bool playerDrawn = false;
   std::array<TMapNpc*, kDeferredNpcs> deferred{};
@@ -240,8 +241,8 @@ void THumManage::DrawScene(const TDrawTarget& target) {
         break;
       case kObjectTent:
         if (!shown || HidesCompanions(scene)) break;
-        if (THuman* tent = entry.Index >= 1 && entry.Index <= kTents ? Tent(entry.Index) : nullptr)
-          tent->Draw(target);
+        if (entry.Index >= 1 && entry.Index <= kTents && Tent(entry.Index))
+          Call(FigureNeighbours.DrawTent, entry.Index, target);
         break;
       case kObjectGroundItem:
         if (shown) Call(FigureNeighbours.RenderGroundItem, entry.Index);
@@ -380,6 +381,10 @@ void THumManage::DrawOverlays(const TDrawTarget& target) {
         if (pet && named) pet->DrawOverlay(target);
         break;
       }
+      case kObjectTent:
+        if (entry.Index >= 1 && entry.Index <= kTents && !HidesCompanions(scene))
+          Call(FigureNeighbours.DrawTentName, entry.Index, target);
+        break;
       default:
         break;
     }

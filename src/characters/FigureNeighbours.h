@@ -116,6 +116,15 @@ struct TFigureNeighbours {
   TSeam<void(uint8_t index)> SetVehicleIndex;
   // The tent manager's tents 1..300 (null when none).
   TSeam<THuman*(int index)> Tent;
+  // Draws the tent of index 1..300 in the scene and, after the scene, its name label
+  // (nothing both).
+  TSeam<void(int index, const TDrawTarget& target)> DrawTent;
+  TSeam<void(int index, const TDrawTarget& target)> DrawTentName;
+  // A house floor's floor and wall coverings, before its figures (nothing).
+  TSeam<void(const TDrawTarget& target)> DrawHomeCoverings;
+  // The item lying on a home's special floor, over the ground objects under the figures
+  // (nothing).
+  TSeam<void(const TDrawTarget& target)> DrawFloorItems;
   // The running mini-game's number (default 0, none).
   TSeam<int()> MiniGame;
 

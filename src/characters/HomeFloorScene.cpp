@@ -64,6 +64,7 @@ THuman* THumManage::HomeFigure(const THomeEntry& entry) const {
 void THumManage::DrawHomeScene(const THomeGrid& grid, const TDrawTarget& target) {
   HomeWalk.Clear();
   if (!g_Player || SceneReady == 0) return;
+  Call(FigureNeighbours.DrawHomeCoverings, target);
   Call(FigureNeighbours.TrackHomeMouse);
   const uint8_t floor = g_Player->HomeFloor;
   HomeWalk.Add(EntryOf(grid, *g_Player, 0, kObjectPlayer));

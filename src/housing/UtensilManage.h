@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "graphics/draw_target.h"
+#include "housing/Coverings.h"
 #include "housing/RE_Furniture.h"
 #include "items/se_ItemObject.h"
 
@@ -121,6 +123,11 @@ struct THomeMakingRecord {
 
 class TUtensilManage {
  public:
+  static constexpr std::array<int32_t, 46> MakePreloadPictures() {
+    std::array<int32_t, 46> pictures{};
+    pictures.fill(-1);
+    return pictures;
+  }
   static constexpr int kMakingRecords = 5;
 
   static constexpr int kSlots = 130;
@@ -145,6 +152,12 @@ class TUtensilManage {
   uint16_t FloorCoveringItem = 0;
   uint16_t WallCoveringItem = 0;
   uint16_t WallCornerItem = 39063;
+  // The coverings' pictures (-1 none) and the pictures the scene entry preloads (1..45).
+  int32_t FloorCoveringPicture = -1;
+  int32_t WallCoveringPicture = -1;
+  int32_t WallCoveringTurnedPicture = -1;
+  int32_t WallCornerPicture = -1;
+  std::array<int32_t, 46> PreloadPictures = MakePreloadPictures();
   uint16_t SelectedSlot = 0;
   uint16_t MakingUtensil = 0;
   uint16_t CompositeLinkA = 0;
@@ -294,6 +307,18 @@ class TUtensilManage {
 
   // The running job's product over the workbench that makes it (own home only).
   void DrawMakingProgress(const TGdUtensil& sprite, const TDrawTarget& target);
+
+  // The coverings (Coverings.cpp): 62/14 and 62/15, drawn after the map on the player's
+  // house floor, and the pictures the scene entry loads ahead once.
+  void SetFloorCovering(uint16_t item);
+  void SetWallCovering(uint16_t item);
+  void DrawCoverings(int32_t viewX, int32_t viewY, const TDrawTarget& target);
+  // What DrawCoverings draws this frame: nothing while a mini-game runs, off a house floor
+  // or without covering items.
+  std::vector<TCoveringDraw> CoveringsOfFrame(int32_t viewX, int32_t viewY) const;
+  void PreloadFloorPictures();
+  void PreloadCornerPictures();
+  void PreloadWallPictures();
 
   // The player's id (0 without a player) and whether the home shown is the player's own.
   int32_t PlayerId() const;

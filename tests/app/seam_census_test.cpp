@@ -264,8 +264,8 @@ TEST(SeamCensus, AClickToolNoOneRegisteredOrAnotherOwnerTookIsFound) {
   EXPECT_EQ(taken,
             (std::vector<std::string>{"kTalk: registered by trade, not quests",
                                       "kShop: registered by trade, not NPC shops and boards"}));
-  EXPECT_EQ(cleared.size(), static_cast<size_t>(kClickToolCount) - 1 - 2)
-      << "every tool but the waiting one left alone and the two registered again";
+  EXPECT_EQ(cleared.size(), static_cast<size_t>(kClickToolCount) - 2)
+      << "every tool but the two registered again left alone";
   EXPECT_TRUE(std::find(cleared.begin(), cleared.end(),
                         "kGather: no one registered it (gathering)") != cleared.end());
 }

@@ -593,6 +593,19 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleGiftGoods, "兌換禮盒"_b5, 7, 0, 1, 1);
   bagItem(kSampleGiftGoods + 1, "兌換寶石"_b5, 7, 130, 1, 1);
   bagItem(kSampleAdventureBadge, "冒險者徽章"_b5, 7, 0, 1, 1);
+  // The floor and wall coverings (after the rest: their icons).
+  const std::string coveringNames[] = {"木地板"_b5, "藍壁紙"_b5, "藍牆角"_b5, "花壁紙"_b5};
+  static_assert(std::size(mapwriters::kSampleCoverings) == std::size(coveringNames));
+  size_t covering = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleCoverings) {
+    TItemRecord& piece = bagItem(f.Id, coveringNames[covering++], 30, 0, 1, 1);
+    piece.MakingClasses = {f.Depth, f.Width, f.Height};
+    piece.UtensilWord1 = f.Picture;
+    piece.UtensilWord2 = f.TurnedPicture;
+    piece.MakingByte = f.Flags;
+  }
+  bagItem(mapwriters::kSampleTentItem, "帳篷"_b5, 9, 0, 1, 1).FigureWords[0] =
+      mapwriters::kSampleTentPicture;
   return items;
 }
 

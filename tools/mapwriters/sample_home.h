@@ -121,6 +121,24 @@ inline constexpr SampleFurniture kSampleHouseholdFurniture[] = {
     {kSampleFishBowl, "FISH BOWL", 1, 1, 1, 0, 61061, 61062, 0x4CACDC},
 };
 
+// The coverings: a floor covering (its picture covers 4 x 3 pillar cells), a wall covering of
+// the corner table with its corner piece, and one outside the table (the corner stays).
+inline constexpr uint16_t kSampleFloorCovering = 39033;
+inline constexpr uint16_t kSampleWallCovering = 39041;
+inline constexpr uint16_t kSampleWallCorner = 39037;
+inline constexpr uint16_t kSampleOtherWallCovering = 39045;
+
+inline constexpr SampleFurniture kSampleCoverings[] = {
+    {kSampleFloorCovering, "FLOOR", 4, 3, 1, 0, 61101, 0, 0xB89A6C},
+    {kSampleWallCovering, "WALL", 1, 1, 1, 4, 61103, 61104, 0x6C9AB8},
+    {kSampleWallCorner, "CORNER", 1, 1, 1, 0, 61105, 61106, 0x4C7A98},
+    {kSampleOtherWallCovering, "WALL 2", 1, 1, 1, 4, 61107, 61108, 0xB86C9A},
+};
+
+// The tent item; its figure word names the tent picture (9001, the plain tent).
+inline constexpr uint16_t kSampleTentItem = 36002;
+inline constexpr uint16_t kSampleTentPicture = 9001;
+
 // A utensil picture's width: 60 pixels for the footprint's first cell and 30 for each other
 // cell along its width and depth.
 constexpr int SampleFurnitureWidth(const SampleFurniture& f) {

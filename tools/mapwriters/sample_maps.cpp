@@ -303,6 +303,11 @@ std::vector<picwriters::Member> SampleMapPictures() {
     pictures.push_back({name + ".bmp", OverlayPicture(227, 170, 0x8C6A3C, name)});
     pictures.push_back({name + "a.bmp", OverlayPicture(227, 170, 0x6C4A2C, name + "a")});
   }
+  for (const SampleFurniture& f : kSampleCoverings) {
+    pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
+    if (f.TurnedPicture != 0)
+      pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
+  }
   return pictures;
 }
 

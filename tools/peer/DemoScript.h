@@ -604,6 +604,16 @@ inline constexpr int32_t kDemoHomeTableY = 33;
 inline constexpr int kDemoHomePieces = 13;
 // How long the demo's making jobs take, milliseconds of the peer's clock.
 inline constexpr int kDemoMakingMs = 3000;
+// Coverings and tents (TentRules.cpp): the own home is covered (62/14, 62/15); back in the
+// town from it, 65/3 lists the tent of other kDemoTentOther and the player's own (its item
+// comes into the bag); 65/2 is answered by 65/4, 65/1 for the other's tent by the way into
+// his home as a visitor (another owner: 65/8).
+void AddTentRules(TDemoScript& script);
+inline constexpr int kDemoTentOther = 1;
+inline constexpr int32_t kDemoOtherTentX = 1500;
+inline constexpr int32_t kDemoOtherTentY = 1000;
+inline constexpr int32_t kDemoOwnTentX = 1820;
+inline constexpr int32_t kDemoOwnTentY = 1000;
 // The decoration utensil of the own home (the last piece): its use opens the pillar editing
 // window.
 inline constexpr int32_t kDemoHomeAdornX = 31;

@@ -35,6 +35,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteTeamPanelFiles,   WriteMarriageFiles,   WriteSiegeFiles,       WriteEmoteFiles,
     WriteHomeStallFiles,   WriteGobangFiles,     WriteOrgPageFiles,     WriteTableGameFiles,
     WriteArenaFiles,       WriteStorageFiles,    WriteHouseholdFiles,   WritePaidFiles,
+    WriteHomeCoverFiles,
 };
 
 }  // namespace

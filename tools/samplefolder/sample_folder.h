@@ -89,6 +89,8 @@ bool WriteHomeStoreFiles(const TSampleContext& context, std::string* error);
 bool WriteHomeStallFiles(const TSampleContext& context, std::string* error);
 // The household windows' pictures under the sample skins.
 bool WriteHouseholdFiles(const TSampleContext& context, std::string* error);
+// The furniture painter's grid picture (Pic\Grid.bmp).
+bool WriteHomeCoverFiles(const TSampleContext& context, std::string* error);
 // The trade safety lock windows' pictures under the sample skins.
 bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
 // The character service windows' pictures under the sample skins.

@@ -1,0 +1,92 @@
+// Coverings and tents on the demo road: the own home arrives covered (62/14, 62/15); back in
+// the town, the scene's two tents stand with their labels, the own tent is packed away (65/2
+// answered by 65/4) and the other player's tent is entered (65/1), which leads
+// into his home as a visitor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "characters/DZ_Player.h"
+#include "housing/CampManage.h"
+#include "housing/UtensilManage.h"
+#include "mapwriters/sample_home.h"
+#include "mapwriters/sample_maps.h"
+#include "net/DZ_Connect.h"
+#include "peer/DemoScript.h"
+#include "road_program.h"
+#include "shell/DZ_GameGlobals.h"
+#include "support/big5_literal.h"
+#include "world/CY_Map.h"
+
+namespace tents_road_test {
+
+namespace {
+
+constexpr uint8_t kLoginKey = 0x5A;
+
+class TentsRoadTest : public road_test::TDemoRoad {
+ protected:
+  void IntoTheHome() {
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+    FConnect->SedWholeMessage(
+        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
+             UtensilManage.WallCoveringItem == mapwriters::kSampleWallCovering;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+};
+
+TEST_F(TentsRoadTest, ACoveredHomeThenTheTentsOfTheTown) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  EXPECT_EQ(UtensilManage.FloorCoveringItem, mapwriters::kSampleFloorCovering);
+  EXPECT_GE(UtensilManage.FloorCoveringPicture, 0);
+  EXPECT_EQ(UtensilManage.WallCornerItem, mapwriters::kSampleWallCorner);
+  EXPECT_FALSE(UtensilManage.CoveringsOfFrame(Map->ViewX, Map->ViewY).empty())
+      << "the covered room is drawn";
+
+  // Back into the town: the tents of the scene.
+  FConnect->SedWholeMessage(
+      std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHomeDoorZone), 0});
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->SceneId == mapwriters::kSampleTownMap && Re_CampManage().Count == 2;
+  })) << ::testing::PrintToString(game.Failures())
+      << " scene " << g_Player->SceneId << " tents " << Re_CampManage().Count;
+  TRe_CampManage& camps = Re_CampManage();
+  const int32_t other = peer::DemoOtherId(peer::kDemoTentOther);
+  const uint16_t ownSlot = camps.FindByOwner(g_Player->Id);
+  const uint16_t otherSlot = camps.FindByOwner(other);
+  ASSERT_NE(ownSlot, 0);
+  ASSERT_NE(otherSlot, 0);
+  EXPECT_EQ(camps.OwnTentScene, mapwriters::kSampleTownMap);
+  EXPECT_EQ(camps.OwnTentItem, mapwriters::kSampleTentItem);
+  EXPECT_EQ(camps.Camp(otherSlot)->StyleB, 20);
+  // A few frames place the tents on the screen; the own tent carries the player's name.
+  for (int i = 0; i < 3; ++i) Frame();
+  const std::optional<TTentLabel> own = TentLabel(*camps.Camp(ownSlot));
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->Line1, g_Player->Name + "的家"_b5);
+
+  // The own tent packed away, as the bag's use of its item asks.
+  camps.PackBagSlot = 7;
+  FConnect->SedMessage(65, 2, 0);
+  ASSERT_TRUE(RunUntil([&camps] { return camps.Count == 1 && camps.OwnTentItem == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_NE(std::find(written.begin(), written.end(), "41 02 07"), written.end());
+  EXPECT_EQ(camps.FindByOwner(g_Player->Id), 0);
+
+  // The other's tent entered: into his home as a visitor.
+  camps.RequestEnter(other);
+  ASSERT_TRUE(RunUntil([other] {
+    return g_Player->SceneId == mapwriters::kSampleHomeScene && UtensilManage.OwnerId == other;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(UtensilManage.InOwnHome());
+  EXPECT_EQ(camps.Count, 0) << "the town's tents went with the town";
+}
+
+}  // namespace
+}  // namespace tents_road_test
