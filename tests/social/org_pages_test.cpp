@@ -252,6 +252,40 @@ TEST_F(OrgPages, MemberStatesReachTheRows) {
   EXPECT_EQ(Entry(7).Presence, 2);
 }
 
+TEST_F(OrgPages, MemberRowsShowFiguresElementsAndJobsFromTheRecords) {
+  Organisation(0, 2);
+  player.Level = 45;
+  Entry(6).Profile = {30, 2, 0, 3, 1, 0};
+  Entry(6).LookCode1 = 123456789;
+  Entry(6).LookCode2 = 1;
+  panel.ShowOrgMemberPage();
+  h.Frame();
+  const THuman* own = panel.MemberFigure(1);
+  const THuman* member = panel.MemberFigure(2);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(own->Kind, 1);
+  EXPECT_EQ(own->Level, 45) << "the player's own level";
+  EXPECT_EQ(member->Kind, 2);
+  EXPECT_EQ(member->Level, 30);
+  EXPECT_EQ(member->BodyType, 1);
+  // Look numbers into groups 1 and 5 of a pattern of 4s.
+  EXPECT_EQ(member->LookPattern[0], 1);
+  EXPECT_EQ(member->LookPattern[8], 9);
+  EXPECT_EQ(member->LookPattern[36], 0);
+  EXPECT_EQ(member->LookPattern[44], 1);
+  EXPECT_EQ(member->LookPattern[9], 4);
+  EXPECT_EQ(panel.MemberElementHint(2), "火"_b5);
+  EXPECT_EQ(panel.MemberJobHint(2), "武士"_b5);
+  EXPECT_EQ(panel.MemberJobHint(3), "") << "no job, no icon";
+  EXPECT_EQ(panel.MemberElementHint(4), "") << "an empty row";
+  panel.ShowOrgInfoPage();
+  h.Frame();
+  ASSERT_NE(panel.RulesScrollBar(), nullptr);
+  EXPECT_TRUE(panel.RulesScrollBar()->Visible);
+  EXPECT_EQ(panel.MemberElementHint(2), "") << "the member page's icons go with it";
+}
+
 TEST_F(OrgPages, UploadNeedsRightFiveAndSendsTheWholeEmblem) {
   Organisation(0, 2);
   panel.Emblem.SetCell(0, 0, 3);
