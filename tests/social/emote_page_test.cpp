@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/golden_frame.h"
 #include "emotes_fixture.h"
 #include "items/se_ItemObject.h"
 #include "platform/files.h"
@@ -155,6 +156,18 @@ TEST_F(EmotePage, ActionsPlayTheirPoseUnlessTheStateRefuses) {
   emotion.ActionClick(4);
   EXPECT_EQ(player.Frame, frame);
   EXPECT_EQ(emotion.ActionPending, 0);
+}
+
+TEST_F(EmotePage, TheEmotionPageAsDrawn) {
+  h.AddSolidPicture("Form_Emotion_1", TSe_EmotiomForm::kWidth, TSe_EmotiomForm::kHeight, 0x283848);
+  emotion.EmoteClick(5);
+  emotion.ImageReleased(Corner().X + TSe_EmotiomForm::kBarX[3] + 16,
+                        Corner().Y + TSe_EmotiomForm::kBarY + 16);
+  emotion.PhraseEditor(1)->SetText("hello");
+  emotion.ShowEmotionPage();
+  h.Frame();
+  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, "emotion_page",
+                                     0xce90f18b0fd251fd);
 }
 
 // The icons go with the drag item while the button is held and come back to their cells at
