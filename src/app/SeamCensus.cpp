@@ -402,7 +402,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SkillTargetRightRelease, "fight");
     SEAM_ENTRY(StarSkyRelease, "star sky");
     SEAM_ENTRY(MiniGameMouseUp, "mini-games");
-    SEAM_WAITING(FriendsShortcutDrop, "social");
+    SEAM_ENTRY(FriendsShortcutDrop, "emotes and profile");
     SEAM_ENTRY(TradeRebuild, "player trade");
     SEAM_WAITING(ShowBrowserForm, "web page form");
     SEAM_ENTRY(MiniGameClick, "mini-games");
@@ -1462,11 +1462,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowTeamPanelPages, "organisation pages");
     SEAM_ENTRY(SetOrgNotice, "organisation pages");
     SEAM_ENTRY(ResetOrgNoticePaging, "organisation pages");
-    SEAM_WAITING(RefreshOrganMail, "organisation pages");
-    SEAM_WAITING(WidenFriendsWindow, "organisation pages");
-    SEAM_WAITING(PlainFriendsWindow, "organisation pages");
-    SEAM_WAITING(RefreshOrganRows, "organisation pages");
-    SEAM_WAITING(ToggleOrganRows, "organisation pages");
+    SEAM_ENTRY(RefreshOrganMail, "organisation pages");
+    SEAM_ENTRY(WidenFriendsWindow, "organisation pages");
+    SEAM_ENTRY(PlainFriendsWindow, "organisation pages");
+    SEAM_ENTRY(RefreshOrganRows, "organisation pages");
+    SEAM_ENTRY(ToggleOrganRows, "organisation pages");
     SEAM_ENTRY(SetOwnPresence, "friends");
   }
   {

@@ -300,7 +300,7 @@ void RevWorldAttr(const TMessageContext&, const TWorldAttr& f) {
   entry->SetAttr(f.Code, value);
   if (IsFighting(g_Player) && (f.Code == kAttrHP || f.Code == kAttrSP))
     Call(FigureDataNeighbours.FightSideAttr, f.Id, f.Code, value);
-  if (f.Code == kAttrLevel) Call(FigureDataNeighbours.PlayerLevelChanged, f.Id, value);
+  if (f.Code == kAttrLevel) FigureDataNeighbours.PlayerLevelChanged(f.Id, value);
 }
 
 // --- 23/130..132: utensil stalls ----------------------------------------------------------

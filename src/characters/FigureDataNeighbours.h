@@ -9,6 +9,7 @@
 
 #include "characters/AutoPlayOverlay.h"
 
+#include "support/registry.h"
 #include "support/seam.h"
 #include "support/seam_calls.h"
 
@@ -27,8 +28,9 @@ struct TFigureDataNeighbours {
   TSeam<bool()> StarShowRunning;
   // A fighter of the local player's side took HP (code 25) or SP (code 26) (nothing).
   TSeam<void(int32_t id, uint8_t code, int32_t value)> FightSideAttr;
-  // A listed player's level changed: the friends list and the team window follow (nothing).
-  TSeam<void(int32_t id, int32_t level)> PlayerLevelChanged;
+  // A listed player's level changed: the friends list and the organisation member table
+  // follow, each listening once (nothing).
+  TListeners<void(int32_t id, int32_t level)> PlayerLevelChanged;
   // Whether an item is a book the bookcase takes (false).
   TSeam<bool(uint16_t itemId)> IsBookItem;
   // The bookcase (false) or book desk (true) window shows its slots anew (nothing).

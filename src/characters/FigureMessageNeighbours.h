@@ -29,8 +29,9 @@ struct TFigureMessageNeighbours {
   TSeam<void()> CloseItemBuyWindow;
   TSeam<int32_t()> PetBuyWindowSeller;
   TSeam<void()> ClosePetBuyWindow;
-  // A player's career changed: the friends list and the team window follow (nothing).
-  TSeam<void(int32_t id, uint16_t career)> CareerChanged;
+  // A player's career changed: the friends list and the organisation member table follow,
+  // each listening once (nothing).
+  TListeners<void(int32_t id, uint16_t career)> CareerChanged;
   // A player's head look (group 1) or look group 5 changed: the leave-word window, the
   // friends list and the team members' list keep the number (nothing).
   // Several features keep look numbers (the organisation member table, the board's own notes):

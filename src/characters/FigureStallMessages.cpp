@@ -174,7 +174,7 @@ void RevCareer(const TMessageContext&, const TIdByte& f) {
   if (TWorldPlayer* entry = WHumManage ? WHumManage->FindById(f.Id) : nullptr)
     entry->Career = f.Value;
   if (IsOwnId(f.Id)) g_Player->Career = f.Value;
-  Call(FigureMessageNeighbours.CareerChanged, f.Id, uint16_t{f.Value});
+  FigureMessageNeighbours.CareerChanged(f.Id, uint16_t{f.Value});
 }
 
 // --- 23/30, 23/110: the player's own stall --------------------------------------------------

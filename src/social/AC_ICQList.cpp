@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
@@ -10,6 +11,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
+#include "guild/se_EnsignType.h"
 #include "hud/ChatText.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -36,6 +38,8 @@ constexpr int32_t kIcqTallHeight = 444;
 constexpr int32_t kIcqPlainArrowTop = 342;
 constexpr int32_t kIcqTallArrowTop = 368;
 constexpr int32_t kIcqPortraitSize = 58;
+constexpr uint16_t kIcqOrgNameColour = 0xFC00;
+constexpr TPoint kIcqEmblemAt{247, 68};
 
 std::string IcqStateHint(int button) {
   switch (button) {
@@ -157,6 +161,51 @@ void TAC_ICQList::ToggleShow() {
   }
   Show();
   if (Se_InputBar) Se_InputBar->StopMsgBlink();
+}
+
+void TAC_ICQList::WidenForOrganisation() {
+  if (Layout == 0) SetLayout(1);
+  Refresh();
+}
+
+void TAC_ICQList::LeaveOrganisationRows() {
+  if (Tab != 1) return;
+  SelectSubTab(0);
+  SetLayout(0);
+}
+
+void TAC_ICQList::ToggleOrganRows() {
+  SetLayout(1);
+  SelectSubTab(1);
+  ToggleShow();
+}
+
+const TOrgMemberRec* TAC_ICQList::OrgRowRecord(int row) const {
+  if (!IcqOrgan() || row < 0 || row >= kRows) return nullptr;
+  const int r = OrgPage * kRows + row;
+  if (r < 1 || r > std::min(IcqOrgan()->OrgMemberCount, kOrgMemberEntries)) return nullptr;
+  return &IcqOrgan()->OrgMemberList[static_cast<size_t>(r)];
+}
+
+std::string TAC_ICQList::OrgRowLabel(int row) const {
+  if (Tab != 1 || OrgPage != 0) return {};
+  if (row == 1) return "組織長:"_b5;
+  if (row >= 2 && row <= 4) return "副組織長:"_b5;
+  return {};
+}
+
+std::vector<std::string> TAC_ICQList::OrgHeaderLines() const {
+  const TCY_OrganManage* o = IcqOrgan();
+  if (Tab != 1 || Layout != 1 || OrgPage != 0 || !o) return {};
+  return {o->OrganName,
+          "組織人數:"_b5 + std::to_string(std::max(0, o->OrgMemberCount + o->PostCount - 3)),
+          "上線人數:"_b5 + std::to_string(o->OnlineCount()),
+          "成立時間:"_b5 + OrganDateText(o->FoundingDate)};
+}
+
+bool TAC_ICQList::EmblemShown() const {
+  return Tab == 1 && OrgPage == 0 && IcqOrgan() && g_Player &&
+         IcqOrgan()->GetEnsign(g_Player->OrganIndex) != nullptr;
 }
 
 int TAC_ICQList::Pages() const {
@@ -396,6 +445,16 @@ void TAC_ICQList::Draw() {
   const TPoint at = GetScreenPos();
   TTextStyle style;
   style.Foreground = TextColor;
+  const std::vector<std::string> header = OrgHeaderLines();
+  if (header.size() == 4) {
+    TTextStyle name = style;
+    name.Foreground = kIcqOrgNameColour;
+    DrawText(target, at.X + 25, at.Y + 70, header[0], name);
+    DrawText(target, at.X + 20, at.Y + 87, header[1], style);
+    DrawText(target, at.X + 140, at.Y + 87, header[2], style);
+    DrawText(target, at.X + 20, at.Y + 104, header[3], style);
+  }
+  const int32_t levelIcon = CachePicIndex("Icon_LV");
   for (int i = 0; i < kRows; ++i) {
     const int32_t y = at.Y + 44 + kRowStep * i + RowOffset;
     std::string name;
@@ -405,25 +464,35 @@ void TAC_ICQList::Draw() {
         name = record->Name;
         id = record->Id;
       }
-    } else if (IcqOrgan()) {
-      const int r = OrgPage * kRows + i;
-      if (r >= 1 && r <= std::min(IcqOrgan()->OrgMemberCount, kOrgMemberEntries)) {
-        name = IcqOrgan()->OrgMemberList[static_cast<size_t>(r)].Name;
-        id = IcqOrgan()->OrgMemberList[static_cast<size_t>(r)].PlayerId;
-      }
+    } else if (const TOrgMemberRec* member = OrgRowRecord(i)) {
+      name = member->Name;
+      id = member->PlayerId;
     }
-    if (name.empty()) continue;
-    DrawText(target, at.X + 81, y, name, style);
-    // The state icon: off line, else by the world list's state byte.
+    const std::string label = OrgRowLabel(i);
+    if (Tab == 1 && id == 0 && !label.empty() && i >= 2) {
+      // An empty deputy post still shows its label.
+      DrawText(target, at.X + 81, y, label, style);
+      if (levelIcon >= 0 && CachePicDB)
+        CachePicDB->DrawPic(levelIcon, at.X + 81, at.Y + 77 + kRowStep * i + RowOffset, true);
+      continue;
+    }
+    if (id == 0 || name.empty()) continue;
+    DrawText(target, at.X + 81, y, label + name, style);
+    // The state icon: off line, else by the world list's state byte; the player's own row
+    // by the state the player chose.
     const char* icon = "offline";
     if (RowOnline[static_cast<size_t>(i)]) {
       const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr;
-      const uint8_t state = entry ? entry->StatusByte : 0;
+      uint8_t state = entry ? entry->StatusByte : 0;
+      if (Tab == 1 && g_Player && id == g_Player->Id) state = MyState;
       icon = state == 1 ? "Away" : state == 2 ? "OnBusy" : "online";
     }
     if (const int32_t pic = CachePicIndex(icon); pic >= 0 && CachePicDB)
       CachePicDB->DrawPic(pic, at.X + 80, at.Y + 62 + kRowStep * i + RowOffset, true);
   }
+  if (EmblemShown())
+    DrawEnsign(IcqOrgan()->GetEnsign(g_Player->OrganIndex)->Ensign, target, at.X + kIcqEmblemAt.X,
+               at.Y + kIcqEmblemAt.Y);
   const std::string page = PageText();
   DrawText(target, at.X + (Width - TextWidth(page, style)) / 2, at.Y + 345 + RowOffset, page,
            style);

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "social/AC_ICQ.h"
 #include "ui/se_UI.h"
 
 class THuman;
+struct TOrgMemberRec;
 class TSe_FixedButton;
 
 class TAC_ICQList : public TSe_FixedForm {
@@ -49,6 +51,14 @@ class TAC_ICQList : public TSe_FixedForm {
   void SetLayout(uint8_t layout);
   void Refresh();
   void ToggleShow();
+  // A member list arrived: a plain window takes the tall layout; the rows are shown anew.
+  void WidenForOrganisation();
+  // The player left the organisation: a window on the organisation rows goes back to the
+  // friends rows in the plain layout.
+  void LeaveOrganisationRows();
+  // The organisation window's mail button: the tall layout on the organisation rows, then
+  // shown or hidden.
+  void ToggleOrganRows();
 
   void Show() override;
   void Draw() override;
@@ -61,6 +71,14 @@ class TAC_ICQList : public TSe_FixedForm {
   bool TabsShown() const;
   // "page/pages" of the current tab.
   std::string PageText() const;
+  // The organisation rows' label of row 0..4 on the current page: the posts on the first
+  // page ("組織長:", "副組織長:"), none after it.
+  std::string OrgRowLabel(int row) const;
+  // The header of the organisation rows' first page in the tall layout: name, member count,
+  // members on line, founding date; empty elsewhere.
+  std::vector<std::string> OrgHeaderLines() const;
+  // Whether the organisation's emblem is drawn (the organisation rows' first page).
+  bool EmblemShown() const;
 
   TFriendTable Friends;
   bool StateMenuOpen = false;
@@ -87,6 +105,8 @@ class TAC_ICQList : public TSe_FixedForm {
   int Pages() const;
   void PlaceRowButtons(int32_t mailTop, int32_t deleteTop, bool moveDelete);
   void PlaceBottomButtons();
+  // The member record shown in row 0..4 of the organisation rows; null for none.
+  const TOrgMemberRec* OrgRowRecord(int row) const;
 
   std::array<TSe_FixedButton*, kRows> rowMail_{};
   std::array<TSe_FixedButton*, kRows> rowDelete_{};

@@ -46,6 +46,17 @@ int32_t PictureIndex(const std::string& name) {
   return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
 }
 
+// The grids' places, four icons a row.
+int32_t EmoteX(int n) {
+  return 37 + 34 * ((n - 1) % 4);
+}
+int32_t ActionX(int n) {
+  return 180 + 34 * ((n - 1) % 4);
+}
+int32_t GridY(int n) {
+  return 180 + 34 * ((n - 1) / 4);
+}
+
 // The player's states that refuse an action: sitting on a seat, fishing, gathering, a home
 // utensil in use. (Pose group 8 is the figures' standing group here, so the sitting player is
 // the seated one.)
@@ -83,8 +94,6 @@ uint8_t ActionPose(int action) {
 
 TAnimateImage::TAnimateImage() {
   Name = "TAnimateImage";
-  // The icons stay where they are: nothing is carried away by a press.
-  CanDrag = false;
   HoverFill = false;
 }
 
@@ -137,6 +146,11 @@ void TAnimateImage::Draw() {
 void TAnimateImage::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   if (PicIndex == -1 && SecondPic == -1) return;
   TSe_ItemImage::MouseDown(Shift, X, Y);
+  // The drag item carries the icon: the cell shows nothing until the drop gives it back.
+  if (DragItem && DragItem->Source.get() == this) {
+    SecondPic = -1;
+    if (OnPickedUp) OnPickedUp(*this);
+  }
   if (!IsBlockedByModal() && HitTest(X, Y)) {
     Pressed = true;
     State = 2;
@@ -156,24 +170,31 @@ void TAnimateImage::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
 
 // --- The emotion page ---------------------------------------------------------------------
 
+void TSe_EmotiomForm::PlaceIcon(TAnimateImage& image, const std::string& picture, int32_t x,
+                                int32_t y) {
+  image.SetPicture(picture, x, y, 32, 32, true, 0, 0, 32, 32);
+  image.SecondPic = image.PicIndex != -1 ? PictureIndex("btn_blank4") : -1;
+}
+
 void TSe_EmotiomForm::BuildEmotionPage() {
   const auto release = [this](int32_t x, int32_t y) { return ImageReleased(x, y); };
+  const auto pickedUp = [this](TAnimateImage& image) { ArmDrop(image); };
   const auto place = [&](TAnimateImage& image, const std::string& picture, int32_t x, int32_t y,
                          int tag) {
-    image.SetPicture(picture, x, y, 32, 32, true, 0, 0, 32, 32);
-    image.SecondPic = image.PicIndex != -1 ? PictureIndex("btn_blank4") : -1;
+    PlaceIcon(image, picture, x, y);
     image.Tag = tag;
     image.OnRelease = release;
+    image.OnPickedUp = pickedUp;
   };
   for (int n = 1; n <= kEmoteCount; ++n) {
     TEmotionImage* e = Create<TEmotionImage>(*this);
     e->Code = n;
-    place(*e, EmotePicture(n), 37 + 34 * ((n - 1) % 4), 180 + 34 * ((n - 1) / 4), n);
+    place(*e, EmotePicture(n), EmoteX(n), GridY(n), n);
     e->OnMouseUpTag = [this](int32_t tag) { EmoteClick(tag); };
     emotes_[static_cast<size_t>(n)] = e;
     TActionImage* a = Create<TActionImage>(*this);
     a->Code = n;
-    place(*a, ActionPicture(n), 180 + 34 * ((n - 1) % 4), 180 + 34 * ((n - 1) / 4), n);
+    place(*a, ActionPicture(n), ActionX(n), GridY(n), n);
     a->OnMouseUpTag = [this](int32_t tag) { ActionClick(tag); };
     actions_[static_cast<size_t>(n)] = a;
   }
@@ -333,6 +354,48 @@ bool TSe_EmotiomForm::ImageReleased(int32_t x, int32_t y) {
   }
   SaveHotkeyFile();
   return true;
+}
+
+void TSe_EmotiomForm::ArmDrop(TAnimateImage& image) {
+  // A drag still holding another icon (its drop never came) gives that one back first.
+  if (held_ && held_ != &image) RestoreIcon(*held_);
+  held_ = &image;
+  if (DragItem)
+    DragItem->OnRelease = [this](TSe_DragItem& drag, TSe_GrBasic* target) {
+      ImageDropped(drag, target);
+    };
+}
+
+void TSe_EmotiomForm::ImageDropped(TSe_DragItem& drag, TSe_GrBasic* target) {
+  if (auto* shortcut = dynamic_cast<TShortCutImage*>(target); shortcut && drag.Visible) {
+    shortcut->PicIndex = drag.PicIndex;
+    shortcut->Hint = drag.Hint;
+    shortcut->Tag = drag.Tag;
+  }
+  if (held_) RestoreIcon(*held_);
+  held_ = nullptr;
+  drag.Source = nullptr;
+}
+
+void TSe_EmotiomForm::DropHeldShortcut() {
+  // Still held: the drag goes on (another button was let go of).
+  if (!held_ || (DragItem && DragItem->Source.get() == held_)) return;
+  RestoreIcon(*held_);
+  held_ = nullptr;
+}
+
+void TSe_EmotiomForm::RestoreIcon(TAnimateImage& image) {
+  for (int n = 1; n <= kEmoteCount; ++n) {
+    if (&image == emotes_[static_cast<size_t>(n)])
+      return PlaceIcon(image, EmotePicture(n), EmoteX(n), GridY(n));
+    if (&image == actions_[static_cast<size_t>(n)])
+      return PlaceIcon(image, ActionPicture(n), ActionX(n), GridY(n));
+  }
+  for (int i = 1; i <= kEmoteBarSlots; ++i) {
+    if (&image == barSlots_[static_cast<size_t>(i)])
+      return SetBarSlot(i, barSlots_[static_cast<size_t>(i)]->Code,
+                        BarKind[static_cast<size_t>(i)]);
+  }
 }
 
 std::string TSe_EmotiomForm::TakeQuickPhrase(int k) {

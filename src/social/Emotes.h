@@ -3,7 +3,8 @@
 // square frames while the mouse is over them (`TAnimateImage`), as emotes, actions, emote bar
 // slots (`TEmotionImage`, `TActionImage`) and the hidden shortcut images (`TShortCutImage`).
 // A release of the left button over one of them runs the window's assign-and-move rule first
-// (TSe_EmotiomForm::ImageReleased), then the image's own click.
+// (TSe_EmotiomForm::ImageReleased), then the image's own click. A press picks the icon up into
+// the drag item; the drop gives it back to its cell.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,8 @@ class TAnimateImage : public TSe_ItemImage {
   // The window's release rule, run with the screen point before the click; false ends the
   // release there.
   std::function<bool(int32_t X, int32_t Y)> OnRelease;
+  // The drag item took this icon (its picture and background): the window arms the drop.
+  std::function<void(TAnimateImage& image)> OnPickedUp;
 };
 
 class TEmotionImage : public TAnimateImage {

@@ -62,6 +62,10 @@ void SetUpEmotes(TForm1& form) {
     EmotionForm->UseBarSlot(slot);
     EmotionForm->BarMovePending = 0;
   };
+  // A release anywhere gives back an icon whose drop was lost (its window hid meanwhile).
+  form.InputHooks.FriendsShortcutDrop = [] {
+    if (EmotionForm) EmotionForm->DropHeldShortcut();
+  };
   form.Frame.Add(TFramePhase::kWindows, [] {
     if (EmotionForm && EmotionForm->HeartOn != 0) EmotionForm->UpdateHeartIndicator();
   });

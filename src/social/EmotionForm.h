@@ -19,6 +19,8 @@
 class TSe_Editor;
 class TSe_FixedButton;
 class TActionImage;
+class TAnimateImage;
+class TSe_DragItem;
 class TEmotionImage;
 class TShortCutImage;
 
@@ -82,6 +84,17 @@ class TSe_EmotiomForm : public TSe_FixedForm {
   // The assign-and-move rule of a release at the screen point; false: same slot, the release
   // ends there (nothing saved, no click).
   bool ImageReleased(int32_t x, int32_t y);
+  // A press on an icon of the page gave it to the drag item: the drop gives it back.
+  void ArmDrop(TAnimateImage& image);
+  // The drag item's release: a hidden shortcut image under the mouse takes a copy; the icon
+  // goes back to its cell.
+  void ImageDropped(TSe_DragItem& drag, TSe_GrBasic* target);
+  // The main form's release, after the windows had theirs: an icon the drag took and never
+  // gave back (the window was hidden during the drag, so the drop called nobody) gets its
+  // picture again.
+  void DropHeldShortcut();
+  // The icon the drag item holds, null for none.
+  const TAnimateImage* HeldShortcut() const { return held_; }
   // Quick phrase k (1..5) as the chat bar takes it: remembered in QuickPhraseText.
   std::string TakeQuickPhrase(int k);
   void ClearEmoteBar();
@@ -175,6 +188,10 @@ class TSe_EmotiomForm : public TSe_FixedForm {
   void ShowEmotionWidgets(bool shown);
   void SetBarSlot(int i, int32_t code, int32_t kind);
   void ApplyHotkeyFile(const THotkeyFile& file);
+  // An icon's picture at its place, over the "btn_blank4" background when the picture is there.
+  void PlaceIcon(TAnimateImage& image, const std::string& picture, int32_t x, int32_t y);
+  // The icon's picture and background as the page shows it (its emote, action or slot).
+  void RestoreIcon(TAnimateImage& image);
   // The bar slot 1..8 under the screen point, 0 for none.
   int BarSlotAt(int32_t x, int32_t y) const;
   void SetCheckPicture(int row, bool checked);
@@ -190,6 +207,8 @@ class TSe_EmotiomForm : public TSe_FixedForm {
   std::array<TSe_Editor*, kQuickPhrases + 1> phrases_{};
   std::array<TSe_FixedButton*, kQuickPhrases + 1> phraseButtons_{};
   bool loadingFile_ = false;
+  // The icon given to the drag item, until the drop gives it back.
+  TAnimateImage* held_ = nullptr;
   std::vector<TSe_GrBasic*> friendWidgets_;
   TSe_Editor* nicknameEdit_ = nullptr;
   std::array<TSe_Editor*, 4> dateEdits_{};  // 1..3

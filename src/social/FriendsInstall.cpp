@@ -102,14 +102,18 @@ void FillFriendFigureSeams() {
   };
   WorldPlayerNeighbours.FriendLeft = refreshFor;
   SceneNeighbours.RefreshSocialLists = refreshFor;
-  FigureDataNeighbours.PlayerLevelChanged = [](int32_t id, int32_t level) {
-    if (FriendsWindow && FCtrl && FCtrl->ServerFlag != 0)
-      FriendsWindow->Friends.SetFriendLevel(id, static_cast<uint8_t>(level));
-  };
-  FigureMessageNeighbours.CareerChanged = [](int32_t id, uint16_t career) {
-    if (FriendsWindow && FCtrl && FCtrl->ServerFlag != 0)
-      FriendsWindow->Friends.SetFriendCareer(id, static_cast<uint8_t>(career));
-  };
+  FigureDataNeighbours.PlayerLevelChanged.Add(
+      [](int32_t id, int32_t level) {
+        if (FriendsWindow && FCtrl && FCtrl->ServerFlag != 0)
+          FriendsWindow->Friends.SetFriendLevel(id, static_cast<uint8_t>(level));
+      },
+      "friends");
+  FigureMessageNeighbours.CareerChanged.Add(
+      [](int32_t id, uint16_t career) {
+        if (FriendsWindow && FCtrl && FCtrl->ServerFlag != 0)
+          FriendsWindow->Friends.SetFriendCareer(id, static_cast<uint8_t>(career));
+      },
+      "friends");
   // The organisation member table keeps its members' look numbers (groups 1 and 5).
   FigureMessageNeighbours.LookNumberChanged.Add(
       [](int32_t id, int32_t look, uint8_t group) {

@@ -10,7 +10,9 @@
 #include "quests/DupMisForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
+#include "social/AC_ICQList.h"
 #include "social/AuthorityForms.h"
+#include "social/MailForms.h"
 #include "social/NoticeBoards.h"
 #include "social/OrgPages.h"
 #include "social/Se_TeamForm.h"
@@ -28,6 +30,26 @@ std::optional<TChatContact> OrgContact(int index) {
   c.Look = r.LookByte;
   c.VipLevel = r.LastByte;
   return c;
+}
+
+// The friends window's organisation rows, as the organisation manager changes the table.
+void FillFriendsWindowOrgSeams() {
+  // Every member list lets the organisation mail reader take its old log into the mail box.
+  OrganNeighbours.RefreshOrganMail = [] {
+    if (OrgMailReader) OrgMailReader->ImportLog();
+  };
+  OrganNeighbours.WidenFriendsWindow = [] {
+    if (FriendsWindow && FriendsWindow->Visible) FriendsWindow->WidenForOrganisation();
+  };
+  OrganNeighbours.PlainFriendsWindow = [] {
+    if (FriendsWindow) FriendsWindow->LeaveOrganisationRows();
+  };
+  OrganNeighbours.RefreshOrganRows = [] {
+    if (FriendsWindow && FriendsWindow->Tab == 1) FriendsWindow->Refresh();
+  };
+  OrganNeighbours.ToggleOrganRows = [] {
+    if (FriendsWindow) FriendsWindow->ToggleOrganRows();
+  };
 }
 
 void FillOrgPageSeams() {
@@ -54,17 +76,14 @@ void FillOrgPageSeams() {
   OrganNeighbours.ResetOrgNoticePaging = [] {
     if (OrgNoticeForm) OrgNoticeForm->ResetPaging();
   };
-  // Level and job changes reach the member table as well as the friends list.
-  FigureDataNeighbours.PlayerLevelChanged.Link(
-      [previous = FigureDataNeighbours.PlayerLevelChanged.Function()](int32_t id, int32_t level) {
-        if (previous) previous(id, level);
-        SetOrgMemberLevel(id, static_cast<uint8_t>(level));
-      });
-  FigureMessageNeighbours.CareerChanged.Link(
-      [previous = FigureMessageNeighbours.CareerChanged.Function()](int32_t id, uint16_t career) {
-        if (previous) previous(id, career);
-        SetOrgMemberJob(id, static_cast<uint8_t>(career));
-      });
+  // Level and job changes reach the member table; the friends list listens on its own.
+  FigureDataNeighbours.PlayerLevelChanged.Add(
+      [](int32_t id, int32_t level) { SetOrgMemberLevel(id, static_cast<uint8_t>(level)); },
+      "organisation pages");
+  FigureMessageNeighbours.CareerChanged.Add(
+      [](int32_t id, uint16_t career) { SetOrgMemberJob(id, static_cast<uint8_t>(career)); },
+      "organisation pages");
+  FillFriendsWindowOrgSeams();
 }
 
 }  // namespace

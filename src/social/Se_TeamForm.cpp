@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "characters/DZ_Calculate.h"
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -56,6 +57,7 @@
 #include "ui/se_Editor.h"
 #include "ui/se_ImgListBox.h"
 #include "ui/se_Memo.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -1019,6 +1021,12 @@ void TSe_TeamForm::MakeOrgWidgets() {
   rulesMemo_->SetBounds(0, 0, 270, 250);
   rulesMemo_->TextColor = 0xFFFF;
   rulesMemo_->ReadOnly = true;
+  auto* rulesBar = Create<TSe_ScrollButton>(*this);
+  rulesBar->SetThumbPicture("bar_H4", 0, 0, 0, 0);
+  rulesBar->SetPicture("", 313, 169, 15, 265, false, 0, 0, 0, 0);
+  rulesMemo_->SetScrollBar(rulesBar);
+  infoWidgets_.push_back(rulesBar);
+  rulesBar_ = rulesBar;
   button(infoWidgets_, "Btn_ArrowUp_1", 312, 148, 17, 17, [this] { rulesMemo_->ScrollUp(); });
   button(infoWidgets_, "Btn_ArrowDn_1", 312, 439, 17, 17, [this] { rulesMemo_->ScrollDown(); });
   grey(infoWidgets_, "OrgLeader", 150, 103, 59, 20);
@@ -1036,6 +1044,12 @@ void TSe_TeamForm::MakeOrgWidgets() {
                                       [this, j] { MailMemberClick(j); });
     memberBoxes_[i] = MakePictureButton(*this, "btn_UnCheck_1", 311, 65 * j + 64, 16, 16,
                                         [this, j] { ToggleMemberCheck(j); });
+    memberJobs_[i] = Create<TSe_panel>(*this);
+    memberJobs_[i]->SetPicture("", 247, 65 * j + 67, 16, 16, false, 0, 0, 0, 0);
+    memberJobs_[i]->SetVisible(false);
+    memberElements_[i] = Create<TRe_ElementIconPanel>(*this);
+    memberElements_[i]->SetElement(0, 278, 65 * j + 30, 30, 30, "", 0, false);
+    memberElements_[i]->SetVisible(false);
   }
   button(memberWidgets_, "Btn_ArrowL_8", 141, 414, 21, 21, [this] { PrevMemberPage(); });
   button(memberWidgets_, "Btn_ArrowR_8", 204, 414, 21, 21, [this] { NextMemberPage(); });
@@ -1105,8 +1119,11 @@ void TSe_TeamForm::HideOrgWidgets() {
   for (auto* page : {&infoWidgets_, &memberWidgets_, &noticeWidgets_, &emblemWidgets_})
     for (TSe_GrBasic* w : *page) w->SetVisible(false);
   for (int j = 1; j <= kMemberRows; ++j) {
-    memberBoxes_[static_cast<size_t>(j)]->SetVisible(false);
-    mailIcons_[static_cast<size_t>(j)]->SetVisible(false);
+    const auto i = static_cast<size_t>(j);
+    memberBoxes_[i]->SetVisible(false);
+    mailIcons_[i]->SetVisible(false);
+    memberJobs_[i]->SetVisible(false);
+    memberElements_[i]->SetVisible(false);
   }
 }
 
@@ -1491,6 +1508,8 @@ void TSe_TeamForm::DrawOrgMemberPage() {
     const auto i = static_cast<size_t>(j);
     memberBoxes_[i]->SetVisible(false);
     mailIcons_[i]->SetVisible(false);
+    memberJobs_[i]->SetVisible(false);
+    memberElements_[i]->SetVisible(false);
     RowStates[i] = 0;
     const int index = MemberRowRecord(j);
     const TOrgMemberRec* r = OrgRecord(index);
@@ -1507,6 +1526,7 @@ void TSe_TeamForm::DrawOrgMemberPage() {
       state = w->StatusByte;
     }
     RowStates[i] = state;
+    DrawMemberLook(j, *r, own);
     const int32_t oy = at.Y + 65 * j;
     Text(at.X + 94, oy + 19, r->Name, 0x0841, ShadowColor, NameStyle);
     Text(at.X + 135, oy + 52, own && g_Player ? g_Player->Title : r->Title, 0x0841, ShadowColor,
@@ -1522,6 +1542,64 @@ void TSe_TeamForm::DrawOrgMemberPage() {
   const std::string pages = std::to_string(MemberPage) + "/" + std::to_string(MemberPageCount);
   Text(at.X + 167, at.Y + 418, pages, TextColor, ShadowColor, NameStyle);
   ApplyMemberButtonRules();
+}
+
+void TSe_TeamForm::DrawMemberLook(int j, const TOrgMemberRec& r, bool own) {
+  const auto i = static_cast<size_t>(j);
+  const TPoint at = GetScreenPos();
+  if (!memberFigures_[i]) memberFigures_[i] = std::make_unique<THuman>(-2);
+  THuman& figure = *memberFigures_[i];
+  const TPlayer* p = own ? g_Player : nullptr;
+  figure.Id = r.PlayerId;
+  figure.Look2 = r.LookByte;
+  figure.HeadLook = r.Profile[5];
+  figure.BodyType = r.Profile[4];
+  figure.Name = std::string(CutBig5(r.Name, 17));
+  figure.Level = p ? p->Level : r.Profile[0];
+  const uint8_t job = p ? static_cast<uint8_t>(p->Career) : r.Profile[1];
+  figure.Career = job;
+  figure.Rebirth = p ? p->Rebirth : r.Profile[2];
+  figure.Element = r.Profile[3];
+  figure.LookPattern.fill(4);
+  THumManage::SeparatePatt(figure.LookPattern, r.LookCode1, 255, 1);
+  THumManage::SeparatePatt(figure.LookPattern, r.LookCode2, 255, 5);
+  figure.Kind = own ? 1 : 2;
+  figure.PosX = figure.ScreenX = at.X + 62;
+  figure.PosY = figure.ScreenY = at.Y + 65 * j + 54;
+  figure.Frame = 1;
+  figure.FrameIndex = 0;
+  DrawHumanLook(figure);
+  memberElements_[i]->SetElement(std::min<int>(r.Profile[3], 4), 278, 65 * j + 30, 30, 30, "", 0,
+                                 false);
+  memberElements_[i]->SetVisible(true);
+  if (job >= 1 && job <= 6) {
+    const TJob& kind = kJobs[job - 1];
+    memberJobs_[i]->SetPicture(kind.Picture, 247, 65 * j + 67, 16, 16, false, 0, 0, 0, 0);
+    memberJobs_[i]->SetHint(std::string(kind.Name));
+    memberJobs_[i]->SetVisible(true);
+    Picture("Icon_Career", at.X + 204, at.Y + 65 * j + 64);
+  }
+  DrawRowVip(r.LastByte, TPoint(figure.ScreenX, figure.ScreenY));
+}
+
+const THuman* TSe_TeamForm::MemberFigure(int row) const {
+  return row >= 1 && row <= kMemberRows ? memberFigures_[static_cast<size_t>(row)].get() : nullptr;
+}
+
+std::string TSe_TeamForm::MemberElementHint(int row) const {
+  if (row < 1 || row > kMemberRows) return {};
+  const TRe_ElementIconPanel* e = memberElements_[static_cast<size_t>(row)];
+  return e->Visible ? e->Hint : std::string();
+}
+
+std::string TSe_TeamForm::MemberJobHint(int row) const {
+  if (row < 1 || row > kMemberRows) return {};
+  const TSe_panel* j = memberJobs_[static_cast<size_t>(row)];
+  return j->Visible ? j->Hint : std::string();
+}
+
+const TSe_GrBasic* TSe_TeamForm::RulesScrollBar() const {
+  return rulesBar_;
 }
 
 void TSe_TeamForm::DrawOrgNoticePage() {

@@ -17,6 +17,7 @@
 #include "ui/se_UI.h"
 
 class THuman;
+struct TOrgMemberRec;
 class TRe_ElementIconPanel;
 class TRe_MiniPetInfo;
 class TSe_Editor;
@@ -140,6 +141,12 @@ class TSe_TeamForm : public TSe_FixedForm {
 
   // What the organisation pages show, for the tests and the road.
   bool OrgButtonShown(const std::string& picture) const;
+  // The figure of member row 1..5 as last drawn (null before); the hints of the row's
+  // element and job icons (empty: hidden).
+  const THuman* MemberFigure(int row) const;
+  std::string MemberElementHint(int row) const;
+  std::string MemberJobHint(int row) const;
+  const TSe_GrBasic* RulesScrollBar() const;
   std::string MemberRankText(int row) const;
   int32_t ShownMemberCount() const;
 
@@ -197,6 +204,9 @@ class TSe_TeamForm : public TSe_FixedForm {
   void HideOrgWidgets();
   void DrawOrgInfoPage();
   void DrawOrgMemberPage();
+  // Row j's figure, element, job and VIP mark from the member's record (the player's own
+  // level, job and rebirth from the player).
+  void DrawMemberLook(int j, const TOrgMemberRec& r, bool own);
   void DrawOrgNoticePage();
   void DrawEmblemPage();
   bool EmblemCellAt(int32_t X, int32_t Y, TPoint& cell) const;
@@ -237,6 +247,10 @@ class TSe_TeamForm : public TSe_FixedForm {
   std::map<std::string, TSe_FixedButton*> orgButtons_;
   std::array<TSe_FixedButton*, 6> memberBoxes_{};  // [1..5]
   std::array<TSe_FixedButton*, 6> mailIcons_{};    // [1..5]
+  std::array<TSe_panel*, 6> memberJobs_{};         // [1..5]
+  std::array<TRe_ElementIconPanel*, 6> memberElements_{};
+  std::array<std::unique_ptr<THuman>, 6> memberFigures_;  // rows 1..5
+  TSe_GrBasic* rulesBar_ = nullptr;
   TSe_Memo* rulesMemo_ = nullptr;
   TSe_FixedButton* teleport_ = nullptr;
 };

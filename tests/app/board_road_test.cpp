@@ -1,6 +1,8 @@
 // The notice board on the demo road: the GM tool's board button opens the public board with
 // its three notices; a notice of another player is read (82/3, its text in the reader) and one
-// is posted (82/1), after which the board shows four rows.
+// is posted (82/1), after which the board shows four rows. The organisation's member list at
+// the entry takes the organisation mail's old log, and the organisation window's mail button
+// shows the members in the friends window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,9 +10,13 @@
 
 #include "characters/DZ_Player.h"
 #include "gm/GmNeighbours.h"
+#include "guild/CY_Organ.h"
+#include "guild/se_ArmyGroup.h"
 #include "peer/DemoScript.h"
 #include "road_input.h"
 #include "road_program.h"
+#include "social/AC_ICQList.h"
+#include "social/MailForms.h"
 #include "social/NoticeBoards.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
@@ -67,6 +73,28 @@ TEST_F(BoardRoadTest, TheBoardANoticeReadAndOnePosted) {
   ASSERT_TRUE(RunUntil([] { return NoticeBoardForm->Rows[4].Title == "標題"_b5; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(NoticeBoardForm->Rows[4].PosterId, peer::kDemoOwnId);
+}
+
+TEST_F(BoardRoadTest, TheOrganisationMailButtonShowsTheMembersInTheFriendsWindow) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] {
+    return CY_OrganManage && CY_OrganManage->OrgMemberCount > 0 && g_Player->OrganId != 0;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(OrgMailReader->LogImported);
+  ASSERT_NE(ArmyForm, nullptr);
+  ArmyForm->Show();
+  Click(ArmyForm->Actions[0]);
+  ASSERT_TRUE(RunUntil([] { return FriendsWindow->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(FriendsWindow->Tab, 1);
+  EXPECT_EQ(FriendsWindow->Layout, 1);
+  EXPECT_EQ(FriendsWindow->OrgRowLabel(1), "組織長:"_b5);
+  ASSERT_FALSE(FriendsWindow->OrgHeaderLines().empty());
+  EXPECT_EQ(FriendsWindow->OrgHeaderLines()[0], "晨星會"_b5);
+  EXPECT_FALSE(FriendsWindow->RowMailShown(1)) << "the player's own row";
+  EXPECT_TRUE(FriendsWindow->RowMailShown(2)) << "the deputy's row";
 }
 
 }  // namespace

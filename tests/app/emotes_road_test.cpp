@@ -1,7 +1,8 @@
 // The emote window on the demo road: Alt+1 plays the bar's action 13 (pose 46) and an emote
 // comes back from 路人2; the profile saved sends its three requests, 路人3 answers with the
 // complementary heart and the heart blinks; a chat line right-clicked is copied without its
-// channel and speaker.
+// channel and speaker; on Ctrl+E's emotion page an emote clicked and then dragged onto the bar
+// is kept there, its icon back in the grid.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/clipboard.h"
 #include "road_input.h"
 #include "road_program.h"
+#include "social/Emotes.h"
 #include "social/EmotionForm.h"
 #include "social/TalkForm.h"
 #include "support/big5_literal.h"
@@ -114,6 +116,34 @@ TEST_F(EmotesRoadTest, AChatLineIsCopied) {
   TalkForm->CopyClick();
   EXPECT_EQ(platform::GetClipboard().GetText(), "see you");
   EXPECT_FALSE(TalkForm->Visible);
+}
+
+TEST_F(EmotesRoadTest, AnEmoteClickedAndDraggedOntoTheBarIsKept) {
+  ASSERT_NO_FATAL_FAILURE(EnterTheTown());
+  Press(SDL_SCANCODE_E, 'E', SDLK_e, KMOD_LCTRL);
+  TSe_EmotiomForm& form = *EmotionForm;
+  ASSERT_TRUE(form.Visible);
+  form.ShowEmotionPage();
+  Frame();
+  const TPoint corner = form.GetScreenPos();
+  const TPoint emote{corner.X + 37 + 34 + 16, corner.Y + 180 + 16};  // emote 2
+  const TPoint slot{corner.X + TSe_EmotiomForm::kBarX[4] + 16,
+                    corner.Y + TSe_EmotiomForm::kBarY + 16};
+  const size_t mark = written.size();
+  Click(emote);
+  EXPECT_TRUE(Wrote("20 01 66", mark)) << ::testing::PrintToString(WrittenFrom(mark));
+  Move(emote);
+  Frame();
+  Button(true, emote, 1);
+  const TAnimateImage* held = form.HeldShortcut();
+  ASSERT_NE(held, nullptr);
+  Move(slot);
+  Frame();
+  Button(false, slot, 1);
+  Frame();
+  EXPECT_EQ(form.BarSlot(4), (TBarSlot{2, kBarEmote}));
+  EXPECT_EQ(form.HeldShortcut(), nullptr);
+  EXPECT_NE(held->PicIndex, -1) << "the icon is back in the grid";
 }
 
 }  // namespace

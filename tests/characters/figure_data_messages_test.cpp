@@ -307,9 +307,9 @@ TEST_F(FigureDataTest, ListedAttributesTakeTheirSignAndTellTheFightAndTheFriends
   FigureDataNeighbours.FightSideAttr = [&told](int32_t, uint8_t code, int32_t value) {
     told.push_back("fight " + std::to_string(code) + " " + std::to_string(value));
   };
-  FigureDataNeighbours.PlayerLevelChanged = [&told](int32_t, int32_t level) {
-    told.push_back("level " + std::to_string(level));
-  };
+  FigureDataNeighbours.PlayerLevelChanged.Add(
+      [&told](int32_t, int32_t level) { told.push_back("level " + std::to_string(level)); },
+      "tests");
   Dispatch("08 03 04030201 30 02 05000000 00000000");
   EXPECT_EQ(WHumManage->FindById(kListedId)->HpBonus, -5);
   Dispatch("08 03 04030201 23 01 0C000000 00000000");

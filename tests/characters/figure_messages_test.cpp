@@ -54,9 +54,11 @@ class FigureMessagesTest : public PoseActionTest {
     FigureMessageNeighbours.PetStallOpened = [this] { calls.push_back("pet stall"); };
     FigureMessageNeighbours.ItemBuyWindowSeller = [this] { return buyingFrom; };
     FigureMessageNeighbours.CloseItemBuyWindow = [this] { calls.push_back("close buy"); };
-    FigureMessageNeighbours.CareerChanged = [this](int32_t id, uint16_t career) {
-      calls.push_back("career " + std::to_string(id) + " " + std::to_string(career));
-    };
+    FigureMessageNeighbours.CareerChanged.Add(
+        [this](int32_t id, uint16_t career) {
+          calls.push_back("career " + std::to_string(id) + " " + std::to_string(career));
+        },
+        "tests");
     FigureMessageNeighbours.ShowCareerWindow = [this](uint8_t side, uint8_t mode) {
       calls.push_back("career window " + std::to_string(side) + " " + std::to_string(mode));
     };

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/golden_frame.h"
 #include "emotes_fixture.h"
+#include "items/se_ItemObject.h"
 #include "platform/files.h"
+#include "social/EmotesInstall.h"
 #include "social/HotkeyFile.h"
 #include "support/big5_literal.h"
 
@@ -153,6 +156,95 @@ TEST_F(EmotePage, ActionsPlayTheirPoseUnlessTheStateRefuses) {
   emotion.ActionClick(4);
   EXPECT_EQ(player.Frame, frame);
   EXPECT_EQ(emotion.ActionPending, 0);
+}
+
+TEST_F(EmotePage, TheEmotionPageAsDrawn) {
+  h.AddSolidPicture("Form_Emotion_1", TSe_EmotiomForm::kWidth, TSe_EmotiomForm::kHeight, 0x283848);
+  emotion.EmoteClick(5);
+  emotion.ImageReleased(Corner().X + TSe_EmotiomForm::kBarX[3] + 16,
+                        Corner().Y + TSe_EmotiomForm::kBarY + 16);
+  emotion.PhraseEditor(1)->SetText("hello");
+  emotion.ShowEmotionPage();
+  h.Frame();
+  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, "emotion_page",
+                                     0xce90f18b0fd251fd);
+}
+
+// The icons go with the drag item while the button is held and come back to their cells at
+// the drop; the bar takes what was clicked before, wherever the drag began.
+class EmoteDrag : public EmotePage {
+ public:
+  TPoint At(int32_t x, int32_t y) const { return {Corner().X + x, Corner().Y + y}; }
+  TPoint EmoteAt(int n) const {
+    return At(37 + 34 * ((n - 1) % 4) + 16, 180 + 34 * ((n - 1) / 4) + 16);
+  }
+  TPoint SlotAt(int i) const {
+    return At(TSe_EmotiomForm::kBarX[static_cast<size_t>(i)] + 16, TSe_EmotiomForm::kBarY + 16);
+  }
+  void PressAt(TPoint p) {
+    h.Move(p.X, p.Y);
+    h.Frame();
+    h.Press(kMouseLeft, p.X, p.Y);
+  }
+  void ReleaseAt(TPoint p) {
+    h.Move(p.X, p.Y);
+    h.Frame();
+    h.Release(kMouseLeft, p.X, p.Y);
+  }
+  TSe_DragItem drag;
+  ScopedGlobal<TSe_DragItem*> d1{DragItem, &drag};
+};
+
+TEST_F(EmoteDrag, AnEmoteClickedAndDraggedOntoASlotIsStoredAndComesBack) {
+  ClickEmote(5);
+  PressAt(EmoteAt(5));
+  const TAnimateImage* held = emotion.HeldShortcut();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->PicIndex, -1) << "the drag item carries the icon";
+  EXPECT_EQ(held->SecondPic, -1);
+  EXPECT_TRUE(drag.Visible);
+  ReleaseAt(SlotAt(3));
+  EXPECT_EQ(emotion.HeldShortcut(), nullptr);
+  EXPECT_EQ(held->PicIndex, Picture("E105"));
+  EXPECT_EQ(held->SecondPic, Picture("btn_blank4"));
+  EXPECT_EQ(emotion.BarSlot(3), (TBarSlot{5, kBarEmote}));
+  EXPECT_EQ(FileBytes().substr(16, 8), HexBytes("05 00 00 00 01 00 00 00"));
+  EXPECT_FALSE(drag.Visible);
+}
+
+TEST_F(EmoteDrag, ADragAloneAssignsNothing) {
+  PressAt(EmoteAt(7));
+  ReleaseAt(SlotAt(4));
+  EXPECT_EQ(emotion.BarSlot(4).Kind, kBarEmpty);
+  EXPECT_EQ(emotion.BarImage(4)->PicIndex, Picture("btn_blank4"));
+}
+
+TEST_F(EmoteDrag, AnIconWhoseWindowHidDuringTheDragComesBackAtTheNextRelease) {
+  TForm1 screen{nullptr};
+  SetUpEmotes(screen);
+  PressAt(SlotAt(1));
+  const TEmotionImage& slot = *emotion.BarImage(1);
+  ASSERT_EQ(slot.PicIndex, -1);
+  emotion.Hide();
+  // The drop's handler is not called for a hidden window: the icon would stay empty.
+  h.Release(kMouseLeft, 5, 5);
+  ASSERT_EQ(slot.PicIndex, -1);
+  screen.InputHooks.FriendsShortcutDrop();
+  EXPECT_EQ(slot.PicIndex, Picture("btn_Action_13"));
+  EXPECT_EQ(slot.SecondPic, Picture("btn_blank4"));
+  EXPECT_EQ(emotion.BarSlot(1), (TBarSlot{13, kBarAction}));
+  EXPECT_EQ(emotion.HeldShortcut(), nullptr);
+}
+
+TEST_F(EmoteDrag, AReleaseOfAnotherButtonLeavesTheHeldIconWithTheDrag) {
+  TForm1 screen{nullptr};
+  SetUpEmotes(screen);
+  PressAt(EmoteAt(2));
+  screen.InputHooks.FriendsShortcutDrop();
+  EXPECT_NE(emotion.HeldShortcut(), nullptr);
+  EXPECT_EQ(emotion.HeldShortcut()->PicIndex, -1);
+  ReleaseAt(EmoteAt(2));
+  EXPECT_EQ(emotion.HeldShortcut(), nullptr);
 }
 
 }  // namespace

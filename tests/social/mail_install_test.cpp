@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "characters/FigureDataNeighbours.h"
+#include "characters/FigureMessageNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "hud/ChatNeighbours.h"
@@ -43,6 +45,9 @@ class MailInstall : public MailScene {
   ScopedGlobal<TFlowStepTables> k6{FlowSteps};
   TFCtrl ctrl;
   ScopedGlobal<TFCtrl*> k7{FCtrl, &ctrl};
+  // The friends' listeners are added once per test.
+  ScopedGlobal<TFigureDataNeighbours> k8{FigureDataNeighbours, TFigureDataNeighbours{}};
+  ScopedGlobal<TFigureMessageNeighbours> k9{FigureMessageNeighbours, TFigureMessageNeighbours{}};
   bool serverSet = [this] {
     ctrl.ServerNumber = 3;
     return true;

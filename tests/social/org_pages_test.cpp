@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/golden_frame.h"
 #include "guild/CY_Organ.h"
 #include "net/DZ_BasicConnect.h"
 #include "social/AuthorityForms.h"
@@ -54,10 +55,31 @@ class OrgPages : public TeamScene {
     panel.RebuildMemberList();
   }
   TOrgMemberRec& Entry(int k) { return organ.OrgMemberList[static_cast<size_t>(k)]; }
+  std::vector<uint16_t> Shot() const { return {h.back.Pixels, h.back.Pixels + 800 * 600}; }
   std::string Hex(int32_t id) const {
     return ToHex(TBasicConnect::LongToBin(static_cast<uint32_t>(id)));
   }
 
+  // The pages' pictures as solid placeholders, in the cache before the panel is made.
+  bool pictures_ = [this] {
+    h.AddSolidPicture("Form_ArmyGrounpInfo_1", 356, 539, 0x203040);
+    h.AddSolidPicture("Form_ArmyGrounp_1", 356, 539, 0x302040);
+    h.AddSolidPicture("Form_Emblem_1", 356, 539, 0x204030);
+    for (const char* tab : {"Btn_ArmyGrounpinfo_1", "Btn_ArmyGrounpHum_1", "Btn_Emblem_1"})
+      h.AddSolidPicture(tab, 44, 63, 0x606080);
+    for (int e = 0; e <= 4; ++e)
+      h.AddSolidPicture("Icon_Element_" + std::to_string(e) + "_1", 30, 30,
+                        0x101080 + 0x200000 * e);
+    for (const char* name : {"Icon_Samurai", "Icon_Sage", "Icon_Career"})
+      h.AddSolidPicture(name, 16, 16, 0xC0C000);
+    for (const char* name : {"Icon_online_1", "Icon_Busy_1", "icon_offline_1"})
+      h.AddSolidPicture(name, 32, 16, 0x00C000);
+    h.AddSolidPicture("icon_mail_1", 20, 15, 0xE0E0E0);
+    h.AddSolidPicture("btn_UnCheck_1", 16, 48, 0x808080);
+    h.AddSolidPicture("OrgLeader", 59, 20, 0xA06000);
+    h.AddSolidPicture("bar_H4", 15, 21, 0xB0B0B0);
+    return true;
+  }();
   TSe_TeamForm& panel = h.AddWindow<TSe_TeamForm>();
   TTH_setauthorityForm& setRights = h.AddWindow<TTH_setauthorityForm>();
   TTH_MYauthorityForm& myRights = h.AddWindow<TTH_MYauthorityForm>();
@@ -250,6 +272,61 @@ TEST_F(OrgPages, MemberStatesReachTheRows) {
   Receive("27 3D " + Hex(kFirstMember) + " 01 " + Hex(kFirstMember + 1) + " 02");
   EXPECT_EQ(Entry(6).Presence, 1);
   EXPECT_EQ(Entry(7).Presence, 2);
+}
+
+TEST_F(OrgPages, MemberRowsShowFiguresElementsAndJobsFromTheRecords) {
+  Organisation(0, 2);
+  player.Level = 45;
+  Entry(6).Profile = {30, 2, 0, 3, 1, 0};
+  Entry(6).LookCode1 = 123456789;
+  Entry(6).LookCode2 = 1;
+  panel.ShowOrgMemberPage();
+  h.Frame();
+  const THuman* own = panel.MemberFigure(1);
+  const THuman* member = panel.MemberFigure(2);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(own->Kind, 1);
+  EXPECT_EQ(own->Level, 45) << "the player's own level";
+  EXPECT_EQ(member->Kind, 2);
+  EXPECT_EQ(member->Level, 30);
+  EXPECT_EQ(member->BodyType, 1);
+  // Look numbers into groups 1 and 5 of a pattern of 4s.
+  EXPECT_EQ(member->LookPattern[0], 1);
+  EXPECT_EQ(member->LookPattern[8], 9);
+  EXPECT_EQ(member->LookPattern[36], 0);
+  EXPECT_EQ(member->LookPattern[44], 1);
+  EXPECT_EQ(member->LookPattern[9], 4);
+  EXPECT_EQ(panel.MemberElementHint(2), "火"_b5);
+  EXPECT_EQ(panel.MemberJobHint(2), "武士"_b5);
+  EXPECT_EQ(panel.MemberJobHint(3), "") << "no job, no icon";
+  EXPECT_EQ(panel.MemberElementHint(4), "") << "an empty row";
+  panel.ShowOrgInfoPage();
+  h.Frame();
+  ASSERT_NE(panel.RulesScrollBar(), nullptr);
+  EXPECT_TRUE(panel.RulesScrollBar()->Visible);
+  EXPECT_EQ(panel.MemberElementHint(2), "") << "the member page's icons go with it";
+}
+
+// The first three pages as drawn: the information page with its rules and scroll bar, the
+// member page with its rows' icons, the emblem editor with a few cells painted.
+TEST_F(OrgPages, ThePagesAsDrawn) {
+  Organisation(1, 3);
+  Entry(6).Profile = {30, 2, 0, 3, 1, 0};
+  Entry(7).Profile = {12, 4, 0, 1, 2, 0};
+  Entry(7).LastByte = 3;
+  panel.SetOrgNotice("Rules");
+  panel.ShowOrgInfoPage();
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Shot(), "org_info_page", 0x2fc8a6cbb7448ee5);
+  panel.ShowOrgMemberPage();
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Shot(), "org_member_page", 0x1cefb7a018a01745);
+  panel.ShowEmblemPage();
+  panel.Emblem.SetCell(0, 0, 3);
+  panel.Emblem.SetCell(5, 7, 10);
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Shot(), "org_emblem_page", 0x24ff48f49555b420);
 }
 
 TEST_F(OrgPages, UploadNeedsRightFiveAndSendsTheWholeEmblem) {

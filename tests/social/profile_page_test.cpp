@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/golden_frame.h"
 #include "emotes_fixture.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
@@ -221,6 +222,19 @@ TEST_F(HeartIndicator, NoHeartUnderTheMouseInAMiniGameOrWithoutADay) {
   emotion.UpdateHeartIndicator();
   EXPECT_EQ(emotion.HeartOn, 0);
   EXPECT_FALSE(emotion.HeartDrawn);
+}
+
+TEST_F(ProfilePage, TheSetupPageAsDrawn) {
+  h.AddSolidPicture("Form_setup_1", TSe_EmotiomForm::kWidth, TSe_EmotiomForm::kHeight, 0x384828);
+  h.AddSolidPicture("SunSign_1_1", 174, 143, 0x806040);
+  h.AddSolidPicture("Btn_off_1", 39, 60, 0x404040);
+  emotion.NicknameEditor()->SetText("Nick");
+  Date("1990", "3", "21");
+  emotion.BloodTypeClick(2);
+  emotion.ShowSetupPage();
+  h.Frame();
+  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, "setup_page",
+                                     0x88fb2ecb8b89ea3d);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The emote window's emotion and set-up pages and the chat line's copy pop-up: the action
 // strips (square frames), the bar's blank slot, the phrase buttons, the twelve star signs,
-// the heart (two frames) and the pop-up's two buttons. The emotes E101..E124 are the figure
-// effects' own, the on/off switch and the check box the boxes' own.
+// the heart (two frames) and the pop-up's two buttons; the window's page frames and tabs. The
+// emotes E101..E124 are the figure effects' own, the check box the boxes' own.
 #include <string>
 #include <vector>
 
 #include "samplefolder/sample_folder.h"
+#include "uipics/emote_window_pictures.h"
 #include "uipics/toolkit_pictures.h"
 
 namespace samplefolder {
@@ -31,7 +32,8 @@ std::vector<uipics::TNamedPicture> EmotePictures() {
 }  // namespace
 
 bool WriteEmoteFiles(const TSampleContext& context, std::string* error) {
-  return WriteSkinnedPictures(context, EmotePictures(), error);
+  return WriteSkinnedPictures(context, EmotePictures(), error) &&
+         WriteSkinnedPictures(context, uipics::EmoteWindowPictures(), error);
 }
 
 }  // namespace samplefolder
