@@ -22,7 +22,7 @@ using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
 
 constexpr uint16_t kFloorItem = 20001;
-constexpr int32_t kVisitor = 600002;
+constexpr int32_t kFloorVisitor = 600002;
 
 std::string FloorPlace(uint8_t kind, uint8_t spot, int32_t owner) {
   return std::string(1, static_cast<char>(kind)) + Word(kFloorItem) +
@@ -82,15 +82,15 @@ TEST_F(SpecFloorTest, AnItemOfTheOwnHomeTakesItsSpot) {
 }
 
 TEST_F(SpecFloorTest, AVisitorKeepsOnlyTheItemOfTheFloorHeStandsOn) {
-  UtensilManage.OwnerId = kVisitor;
-  Floor(Sub(1, FloorPlace(2, 1, kVisitor)));
+  UtensilManage.OwnerId = kFloorVisitor;
+  Floor(Sub(1, FloorPlace(2, 1, kFloorVisitor)));
   EXPECT_EQ(SpecFloorItem().Visitor.Present, 1) << "state 3 takes kind 2";
   EXPECT_EQ(SpecFloorItem().Visitor.X, 422);
   EXPECT_EQ(&SpecFloorItem().InUse(), &SpecFloorItem().Visitor);
-  Floor(Sub(2, Long(kVisitor)));
+  Floor(Sub(2, Long(kFloorVisitor)));
   EXPECT_EQ(SpecFloorItem().Visitor.Present, 0);
   player.HomeFloor = 2;
-  Floor(Sub(1, FloorPlace(2, 1, kVisitor)));
+  Floor(Sub(1, FloorPlace(2, 1, kFloorVisitor)));
   EXPECT_EQ(SpecFloorItem().Visitor.Present, 0) << "state 2 ignores kind 2";
 }
 
@@ -122,7 +122,7 @@ TEST_F(SpecFloorTest, TheOwnerPicksTheItemUpWithinReach) {
 
 TEST_F(SpecFloorTest, RefusalsOfThePickUp) {
   ReadyToPick(0, 0);
-  UtensilManage.OwnerId = kVisitor;
+  UtensilManage.OwnerId = kFloorVisitor;
   Release();
   EXPECT_EQ(LastNotice().Text, "非屋主不能撿"_b5);
 
