@@ -94,6 +94,7 @@
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
+#include "services/HireInstall.h"
 #include "services/ItemBoxForms.h"
 #include "services/Services.h"
 #include "shell/DZ_Loader.h"
@@ -471,6 +472,7 @@ void InstallFeatures() {
   InstallPaidServices();
   InstallHousing();
   InstallServices();
+  InstallHire();
   InstallMiniGames();
 }
 

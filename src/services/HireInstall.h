@@ -1,0 +1,4 @@
+#pragma once
+// Levelling for hire, the blessing balloon and express delivery: their windows' makers, the
+// item uses that open them and the entries of the folders below that they fill.
+void InstallHire();
