@@ -1,6 +1,7 @@
 #include "services/HireInstall.h"
 
 #include "items/ItemRuleNeighbours.h"
+#include "services/BlessBalloonForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
 #include "shell/DZ_Loader.h"
@@ -19,10 +20,16 @@ void OpenMemoryCard(uint8_t slot, uint16_t) {
   form->OpenForSlot(slot);
 }
 
+void OpenBalloon(uint8_t slot, uint16_t) {
+  if (BlessBalloonForm != nullptr) BlessBalloonForm->OpenForSlot(slot);
+}
+
 }  // namespace
 
 void InstallHire() {
   SetWindowMaker("TInsteadEcisForm", InsteadEcisForm);
   SetWindowMaker("TMemCardForm1", MemCardForm);
+  SetWindowMaker("TBlessBalloonForm", BlessBalloonForm);
   RegisterItemWindow(kMemoryCardItem, OpenMemoryCard, "services");
+  RegisterItemWindow(kBlessBalloonItem, OpenBalloon, "services");
 }

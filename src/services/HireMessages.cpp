@@ -6,6 +6,7 @@
 #include "characters/DZ_Player.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "services/BlessBalloonForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
 
@@ -317,4 +318,5 @@ void InstallHireMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kItemMajor, kHireSub,
       Decoded<THireMessage>([](const TMessageContext&, const THireMessage& f) { ApplyHire(f); }));
+  InstallBalloonMessages(connect);
 }
