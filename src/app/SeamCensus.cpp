@@ -960,10 +960,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddSpeakerChatLine, "chat");
     SEAM_ENTRY(PetInTrade, "player trade");
     SEAM_ENTRY(PetForaging, "pets and mounts");
-    SEAM_WAITING(ShowExpressWindow, "services");
-    SEAM_WAITING(ExpressStopAsked, "services");
-    SEAM_WAITING(ExpressStarted, "services");
-    SEAM_WAITING(ExpressEnded, "services");
+    SEAM_ENTRY(ShowExpressWindow, "services");
+    SEAM_ENTRY(ExpressStopAsked, "services");
+    SEAM_ENTRY(ExpressStarted, "services");
+    SEAM_ENTRY(ExpressEnded, "services");
   }
   {
     const TItemUseNeighbours& s = ItemUseNeighbours;

@@ -778,6 +778,8 @@ const TManifestFamily kFamilies[] = {
      {{23, 38}, {23, 84}, {23, 94}, {23, 103}, {23, 127}, {10, 4}, {65, 12}}},
     {"castle warehouse", true, {}, {}, {}, {{23, 46}}, {{23, 34}, {23, 35}}},
     {"officer view request", true, {}, {}, {}, {}, {{5, 6}}},
+    {"levelling for hire and blessing", true, {}, {}, {}, {{23, 104}, {23, 215}}, {{23, 104}}},
+    {"express delivery", true, {}, {}, {}, {{25, 21}}, {{25, 20}, {25, 21}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -2,6 +2,7 @@
 
 #include "items/ItemRuleNeighbours.h"
 #include "services/BlessBalloonForm.h"
+#include "services/ExpressForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
 #include "shell/DZ_Loader.h"
@@ -32,4 +33,5 @@ void InstallHire() {
   SetWindowMaker("TBlessBalloonForm", BlessBalloonForm);
   RegisterItemWindow(kMemoryCardItem, OpenMemoryCard, "services");
   RegisterItemWindow(kBlessBalloonItem, OpenBalloon, "services");
+  InstallExpressForm();
 }

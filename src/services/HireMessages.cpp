@@ -7,6 +7,7 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "services/BlessBalloonForm.h"
+#include "services/ExpressForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
 
@@ -319,4 +320,5 @@ void InstallHireMessages(TFConnect& connect) {
       kItemMajor, kHireSub,
       Decoded<THireMessage>([](const TMessageContext&, const THireMessage& f) { ApplyHire(f); }));
   InstallBalloonMessages(connect);
+  InstallExpressDelivery(connect);
 }

@@ -1,0 +1,170 @@
+// Express delivery: the request's bytes, the delivery slots and their refusals, the name panel,
+// the slots frozen while the delivery runs, and the courier of 25/21.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "characters/DZ_WHumManage.h"
+#include "guild/CY_Organ.h"
+#include "items/ItemNeighbours.h"
+#include "services/ExpressForm.h"
+#include "services/services_fixture.h"
+#include "social/AC_ICQList.h"
+#include "support/seam_calls.h"
+
+namespace express_test {
+
+namespace {
+
+using namespace services_fixture;
+
+std::string B5(std::string_view text) {
+  return std::string(text);
+}
+
+constexpr int32_t kPet = 700001;  // 61 AE 0A 00
+
+class ExpressTest : public ServicesTest {
+ protected:
+  ExpressTest() {
+    form = &h.AddWindow<TTH_ExpressForm>();
+    TH_ExpressForm = form;
+    InstallExpressForm();
+    TJoinRecord record{};
+    record.Id = 500002;
+    record.Name = "Ann";
+    world->AddFromRecord(record);
+    form->CourierId = kPet;
+    for (int slot = 1; slot <= 7; ++slot) PutInBag(slot, kHerb, slot == 3 ? 5 : 1);
+  }
+  ~ExpressTest() override { world->ClearAll(); }
+  std::string LastNotice() const {
+    if (stateNotices.empty()) return {};
+    const std::string& last = stateNotices.back();
+    return last.substr(0, last.rfind(' '));
+  }
+  void Add(int slot) {
+    form->PressCell(slot);
+    form->AddToExpress(slot);
+  }
+
+  TTH_ExpressForm* form = nullptr;
+  std::unique_ptr<TWHumManage> world = std::make_unique<TWHumManage>();
+
+ private:
+  ScopedGlobal<TTH_ExpressForm*> g0_{TH_ExpressForm};
+  ScopedGlobal<TWHumManage*> g1_{WHumManage, world.get()};
+  ScopedGlobal<TItemNeighbours> g2_{ItemNeighbours};
+};
+
+TEST_F(ExpressTest, RequestBytes) {
+  form->SetName("Ann");
+  form->SendExpress();
+  EXPECT_EQ(sent, (std::vector<std::string>{"19 14 61 AE 0A 00 22 A1 07 00"}));
+  sent.clear();
+  Add(3);
+  form->SendExpress();
+  EXPECT_EQ(sent, (std::vector<std::string>{"19 14 61 AE 0A 00 22 A1 07 00 03 05"}));
+  sent.clear();
+  form->AbortExpress();
+  EXPECT_EQ(sent, (std::vector<std::string>{"19 15"}));
+  EXPECT_EQ(form->StopRequested, 1);
+}
+
+TEST_F(ExpressTest, SendRefusals) {
+  form->SendExpress();
+  EXPECT_EQ(LastNotice(), B5("沒輸入要送給誰，無法快遞過去"_b5));
+  form->SetName("Nobody");
+  form->SendExpress();
+  EXPECT_EQ(LastNotice(), B5("無此玩家或對方現在不在線上，無法快遞過去"_b5));
+  player.FightPetId = kPet;
+  form->SendExpress();
+  EXPECT_EQ(LastNotice(), B5("出戰寵物無法快遞"_b5));
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ExpressTest, SlotsTakeFiveItemsEachOnce) {
+  for (int slot = 1; slot <= 5; ++slot) Add(slot);
+  EXPECT_EQ(form->CellState(3), kExpressCellState);
+  Add(6);
+  EXPECT_EQ(LastNotice(), B5("東西太多了，無法快遞過去"_b5));
+  form->RemoveSlot(2);
+  Add(1);  // already in: nothing
+  EXPECT_EQ(form->ExpressSlots[2], 0);
+  Add(6);
+  EXPECT_EQ(form->ExpressSlots[2], 6);
+  // A release without the press on the same cell adds nothing.
+  form->RemoveByBagSlot(6);
+  form->PressCell(5);
+  form->AddToExpress(6);
+  EXPECT_EQ(form->ExpressSlots[2], 0);
+}
+
+TEST_F(ExpressTest, SlotsFrozenWhileRunning) {
+  Add(3);
+  player.Expressing = true;
+  Call(ItemNeighbours.ExpressStarted);
+  EXPECT_EQ(form->CellSecondState(3), 2);
+  form->RemoveSlot(1);
+  form->RemoveByBagSlot(3);
+  Add(4);
+  form->CloseExpress();
+  EXPECT_EQ(form->ExpressSlots[1], 3);
+  EXPECT_EQ(form->ExpressSlots[2], 0);
+  // Stopped by the player: the end says so, and the slots are released.
+  form->AbortExpress();
+  EXPECT_TRUE(Ask(ItemNeighbours.ExpressStopAsked, false));
+  player.Expressing = false;
+  Call(ItemNeighbours.ExpressEnded);
+  EXPECT_EQ(form->ExpressSlots[1], 0);
+  EXPECT_EQ(form->CellState(3), 0);
+  EXPECT_FALSE(Ask(ItemNeighbours.ExpressStopAsked, false));
+}
+
+TEST_F(ExpressTest, NamePanelListsEachNameOnceAndStaysOnScreen) {
+  TAC_ICQList& friends = h.AddWindow<TAC_ICQList>();
+  ScopedGlobal<TAC_ICQList*> friendsGlobal{FriendsWindow, &friends};
+  auto organ = std::make_unique<TCY_OrganManage>();
+  ScopedGlobal<TCY_OrganManage*> organGlobal{CY_OrganManage, organ.get()};
+  friends.Friends.FriendList[1].Id = 8;
+  friends.Friends.FriendList[1].Name = "Bob";
+  friends.Friends.FriendCount = 1;
+  organ->OrgMemberList[1].PlayerId = 8;
+  organ->OrgMemberList[1].Name = "Bob";
+  organ->OrgMemberList[2].PlayerId = 9;
+  organ->OrgMemberList[2].Name = "Cid";
+  organ->OrgMemberCount = 2;
+  form->ShowNameList();
+  EXPECT_EQ(form->PanelMode, 3);
+  EXPECT_EQ(form->Names, (std::vector<std::string>{"Bob", "Cid"}));
+  form->PickName("Cid");
+  EXPECT_EQ(form->NameText, "Cid");
+  EXPECT_EQ(form->PanelMode, 0);
+  form->SetPosition(100, 50);
+  EXPECT_EQ(form->PanelLeft(), TTH_ExpressForm::kWidth);
+  form->SetPosition(800 - TTH_ExpressForm::kWidth, 50);
+  EXPECT_EQ(form->PanelLeft(), -TTH_ExpressForm::kPanelWidth);
+}
+
+TEST_F(ExpressTest, CourierWalks) {
+  Rev(25, "15 61 AE 0A 00 02");
+  EXPECT_EQ(form->Courier.Look, kPet);
+  EXPECT_EQ(form->Courier.FromDx, 400);
+  EXPECT_EQ(form->Courier.ToDx, 0);
+  EXPECT_TRUE(form->Courier.Walking);
+  Rev(25, "15 61 AE 0A 00 01");
+  EXPECT_EQ(form->Courier.FromDx, 0);
+  // A cut message changes nothing; an unknown state only sets the look.
+  Rev(25, "15 01 00 00");
+  EXPECT_EQ(form->Courier.Look, kPet);
+  Rev(25, "15 05 00 00 00 09");
+  EXPECT_EQ(form->Courier.Look, 5);
+  EXPECT_FALSE(form->Courier.Walking);
+}
+
+}  // namespace
+
+}  // namespace express_test
