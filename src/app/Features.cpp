@@ -495,6 +495,7 @@ void SetUpForm(TForm1& form) {
   InstallEventInput(form);
   JoinFightRequestsToFigureClicks();
   SetUpMiniGames(form);
+  SetUpHire(form);
   SetUpFightFrames(form);
   SetUpMainScreen(form);
   SetUpMovie(form);

@@ -192,6 +192,14 @@ void TTH_ExpressForm::ReleaseSlots() {
   }
 }
 
+void TTH_ExpressForm::ReleaseBagSlot(int slot) {
+  if (!ExpressSlotInBag(slot) || DeliveryMarks[static_cast<size_t>(slot)] == 0) return;
+  for (int32_t& held : ExpressSlots)
+    if (held == slot) held = 0;
+  DeliveryMarks[static_cast<size_t>(slot)] = 0;
+  SentMarks[static_cast<size_t>(slot)] = 0;
+}
+
 void TTH_ExpressForm::ResetExpress() {
   DeliveryMarks.fill(0);
   SentMarks.fill(0);

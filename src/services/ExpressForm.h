@@ -46,6 +46,8 @@ class TTH_ExpressForm : public TSe_Form {
   void AbortExpress();
   void MarkSentSlots();
   void ReleaseSlots();
+  // A bag slot whose count the server set leaves the delivery, running or not.
+  void ReleaseBagSlot(int slot);
   void ResetExpress();
   void CloseExpress();
   void ShowNameList();
