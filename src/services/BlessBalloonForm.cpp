@@ -25,20 +25,20 @@ TBlessBalloonForm* BlessBalloonForm = nullptr;
 namespace {
 
 constexpr int32_t kBalloonNoticeMs = 2000;
-constexpr int32_t kAwayNoticeMs = 1500;
-constexpr uint8_t kSystemLine = 0;
-constexpr uint8_t kSystemColour = 255;
+constexpr int32_t kBalloonAwayMs = 1500;
+constexpr uint8_t kBalloonChatKind = 0;
+constexpr uint8_t kBalloonChatColour = 255;
 
 bool BalloonSlotInBag(int slot) {
   return slot >= 1 && slot <= kBagSlots;
 }
 
-const TWorldPlayer* WorldByName(const std::string& name) {
+const TWorldPlayer* BalloonWorldByName(const std::string& name) {
   return WHumManage != nullptr && !name.empty() ? WHumManage->FindByName(name, false) : nullptr;
 }
 
 // A player's name: the player's own, else the scene figure's, else the world list's.
-std::string NameOf(int32_t id) {
+std::string BalloonNameOf(int32_t id) {
   if (g_Player != nullptr && id == g_Player->Id) return g_Player->Name;
   if (g_HumManage != nullptr)
     if (const TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(id));
@@ -129,8 +129,8 @@ void TBlessBalloonForm::ToggleSource(int source) {
 }
 
 void TBlessBalloonForm::PickName(const std::string& name) {
-  if (WorldByName(name) != nullptr) return SetName(name);
-  SystemNotice("該玩家目前不在線上"_b5, kAwayNoticeMs);
+  if (BalloonWorldByName(name) != nullptr) return SetName(name);
+  SystemNotice("該玩家目前不在線上"_b5, kBalloonAwayMs);
 }
 
 void TBlessBalloonForm::SetName(const std::string& name) {
@@ -143,7 +143,7 @@ void TBlessBalloonForm::Send() {
   if (NameText.empty()) return SystemNotice("請輸入對象名字"_b5, kBalloonNoticeMs);
   TargetId = g_Player->Id;
   if (NameText != g_Player->Name) {
-    const TWorldPlayer* receiver = WorldByName(NameText);
+    const TWorldPlayer* receiver = BalloonWorldByName(NameText);
     if (receiver == nullptr)
       return SystemNotice("目前線上找不到符合名字的玩家"_b5, kBalloonNoticeMs);
     TargetId = receiver->Id;
@@ -167,13 +167,13 @@ void TBlessBalloonForm::RevResult(const TBalloonResult& result) {
   }
   if (result.Kind != 4) return;
   const bool fromMe = g_Player != nullptr && result.SenderId == g_Player->Id;
-  const std::string sender = NameOf(result.SenderId);
-  const std::string receiver = NameOf(result.ReceiverId);
+  const std::string sender = BalloonNameOf(result.SenderId);
+  const std::string receiver = BalloonNameOf(result.ReceiverId);
   if (fromMe) Release();
   if (TalkMsgForm != nullptr)
     TalkMsgForm->AddTalkMsg(
         0, BalloonLine(sender, receiver, result.SenderId == result.ReceiverId, result.Text),
-        kSystemLine, kSystemColour);
+        kBalloonChatKind, kBalloonChatColour);
 }
 
 void InstallBalloonMessages(TFConnect& connect) {

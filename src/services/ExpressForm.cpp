@@ -22,14 +22,14 @@ TTH_ExpressForm* TH_ExpressForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kExpressMajor = 25;
-constexpr uint8_t kSendSub = 20;
-constexpr uint8_t kStopSub = 21;
-constexpr uint8_t kCourierSub = 21;
+constexpr uint8_t kExpressDeliveryMajor = 25;
+constexpr uint8_t kExpressSendSub = 20;
+constexpr uint8_t kExpressStopSub = 21;
+constexpr uint8_t kExpressCourierSub = 21;
 constexpr int32_t kExpressNoticeMs = 2000;
 constexpr int32_t kBattlePetNoticeMs = 1200;
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kArrivalDx = 400;
+constexpr int32_t kExpressScreenWidth = 800;
+constexpr int32_t kExpressArrivalDx = 400;
 constexpr uint16_t kNoExpressFlag = 0x02;
 
 bool ExpressSlotInBag(int slot) {
@@ -44,13 +44,13 @@ void ExpressNotice(const std::string& text, int32_t ms = kExpressNoticeMs) {
   SystemNotice(text, ms);
 }
 
-void AddOnce(std::vector<std::string>& names, const std::string& name) {
+void ExpressAddOnce(std::vector<std::string>& names, const std::string& name) {
   if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
     names.push_back(name);
 }
 
 // The scene figure of a player id, or null.
-const TPlayers* SceneFigure(int32_t id) {
+const TPlayers* ExpressSceneFigure(int32_t id) {
   if (g_HumManage == nullptr || id == 0) return nullptr;
   return SceneHuman(g_HumManage->IndexOfId(id));
 }
@@ -62,7 +62,7 @@ std::vector<std::string> TeamNamesInScene() {
   std::vector<int32_t> ids{g_Player->TeamLeaderId};
   const TBasePlayer* leader = g_Player->TeamLeaderId == g_Player->Id
                                   ? static_cast<const TBasePlayer*>(g_Player)
-                                  : SceneFigure(g_Player->TeamLeaderId);
+                                  : ExpressSceneFigure(g_Player->TeamLeaderId);
   for (const TBasePlayer* holder : {static_cast<const TBasePlayer*>(g_Player), leader}) {
     if (holder == nullptr) continue;
     const int count = std::min<int>(holder->TeamCount, kTeamMembers);
@@ -70,12 +70,13 @@ std::vector<std::string> TeamNamesInScene() {
   }
   for (int32_t id : ids) {
     if (id == 0 || id == g_Player->Id) continue;
-    if (const TPlayers* figure = SceneFigure(id); figure != nullptr) AddOnce(names, figure->Name);
+    if (const TPlayers* figure = ExpressSceneFigure(id); figure != nullptr)
+      ExpressAddOnce(names, figure->Name);
   }
   return names;
 }
 
-struct TCourierFields {
+struct TExpressCourierFields {
   int32_t Id = 0;
   uint8_t State = 0;
   void Read(TMessageView& m) {
@@ -89,8 +90,8 @@ struct TCourierFields {
 TTH_ExpressForm::TTH_ExpressForm() {
   Name = "TTH_ExpressForm";
   SetVisible(false);
-  SetPicture("Form_Express_1", (kScreenWidth - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight,
-             false, 0, 0, 0, 0);
+  SetPicture("Form_Express_1", (kExpressScreenWidth - kWidth) / 2, (600 - kHeight) / 2, kWidth,
+             kHeight, false, 0, 0, 0, 0);
   Width = kWidth;
   Height = kHeight;
   MakePictureButton(*this, "Btn_Close_S_1", 249, 24, 18, 18, [this] { CloseExpress(); });
@@ -165,12 +166,12 @@ void TTH_ExpressForm::SendExpress() {
       WHumManage != nullptr ? WHumManage->FindByName(NameText, false) : nullptr;
   if (receiver == nullptr) return ExpressNotice("無此玩家或對方現在不在線上，無法快遞過去"_b5);
   ReceiverId = receiver->Id;
-  if (FConnect != nullptr) FConnect->SedMessage(kExpressMajor, kSendSub, 0);
+  if (FConnect != nullptr) FConnect->SedMessage(kExpressDeliveryMajor, kExpressSendSub, 0);
 }
 
 void TTH_ExpressForm::AbortExpress() {
   StopRequested = 1;
-  if (FConnect != nullptr) FConnect->SedMessage(kExpressMajor, kStopSub, 0);
+  if (FConnect != nullptr) FConnect->SedMessage(kExpressDeliveryMajor, kExpressStopSub, 0);
 }
 
 void TTH_ExpressForm::MarkSentSlots() {
@@ -216,7 +217,7 @@ void TTH_ExpressForm::CloseExpress() {
 }
 
 int32_t TTH_ExpressForm::PanelLeft() const {
-  return Left + Width + kPanelWidth > kScreenWidth ? -kPanelWidth : Width;
+  return Left + Width + kPanelWidth > kExpressScreenWidth ? -kPanelWidth : Width;
 }
 
 uint8_t TTH_ExpressForm::CellState(int slot) const {
@@ -236,11 +237,11 @@ void TTH_ExpressForm::ShowNameList() {
 void TTH_ExpressForm::FillNameList() {
   Names.clear();
   if (SourceOn[1] != 0)
-    for (const std::string& name : TeamNamesInScene()) AddOnce(Names, name);
+    for (const std::string& name : TeamNamesInScene()) ExpressAddOnce(Names, name);
   if (SourceOn[2] != 0)
-    for (const std::string& name : PickPlayerNames(true, false)) AddOnce(Names, name);
+    for (const std::string& name : PickPlayerNames(true, false)) ExpressAddOnce(Names, name);
   if (SourceOn[3] != 0)
-    for (const std::string& name : PickPlayerNames(false, true)) AddOnce(Names, name);
+    for (const std::string& name : PickPlayerNames(false, true)) ExpressAddOnce(Names, name);
 }
 
 void TTH_ExpressForm::ToggleSource(int source) {
@@ -266,33 +267,34 @@ void TTH_ExpressForm::RevCourier(int32_t id, uint8_t state) {
   if (state == 1) {
     if (g_Player != nullptr && g_Player->PetSlotById(id) != 0) Courier.HiddenPetId = id;
     Courier.FromDx = 0;
-    Courier.ToDx = kArrivalDx;
+    Courier.ToDx = kExpressArrivalDx;
     Courier.Walking = true;
   } else if (state >= 2 && state <= 4) {
-    Courier.FromDx = kArrivalDx;
+    Courier.FromDx = kExpressArrivalDx;
     Courier.ToDx = 0;
     Courier.Walking = true;
   }
 }
 
 void InstallExpressDelivery(TFConnect& connect) {
-  connect.RegisterBuilder(kExpressMajor, kSendSub, [](TMessageWriter& m, uint8_t, int32_t) {
-    const TTH_ExpressForm* f = TH_ExpressForm;
-    if (f == nullptr || f->CourierId == 0 || f->ReceiverId == 0) return false;
-    m.Long(f->CourierId).Long(f->ReceiverId);
-    for (int i = 1; i <= kExpressSlots; ++i) {
-      const int32_t held = f->ExpressSlots[static_cast<size_t>(i)];
-      const TThing* thing = BagThingAt(held);
-      if (thing == nullptr || thing->Count == 0) continue;
-      m.Byte(static_cast<uint8_t>(held)).Byte(static_cast<uint8_t>(thing->Count));
-    }
-    return true;
-  });
-  connect.RegisterBuilder(kExpressMajor, kStopSub,
+  connect.RegisterBuilder(
+      kExpressDeliveryMajor, kExpressSendSub, [](TMessageWriter& m, uint8_t, int32_t) {
+        const TTH_ExpressForm* f = TH_ExpressForm;
+        if (f == nullptr || f->CourierId == 0 || f->ReceiverId == 0) return false;
+        m.Long(f->CourierId).Long(f->ReceiverId);
+        for (int i = 1; i <= kExpressSlots; ++i) {
+          const int32_t held = f->ExpressSlots[static_cast<size_t>(i)];
+          const TThing* thing = BagThingAt(held);
+          if (thing == nullptr || thing->Count == 0) continue;
+          m.Byte(static_cast<uint8_t>(held)).Byte(static_cast<uint8_t>(thing->Count));
+        }
+        return true;
+      });
+  connect.RegisterBuilder(kExpressDeliveryMajor, kExpressStopSub,
                           [](TMessageWriter&, uint8_t, int32_t) { return true; });
   connect.RegisterHandler(
-      kExpressMajor, kCourierSub,
-      Decoded<TCourierFields>([](const TMessageContext&, const TCourierFields& f) {
+      kExpressDeliveryMajor, kExpressCourierSub,
+      Decoded<TExpressCourierFields>([](const TMessageContext&, const TExpressCourierFields& f) {
         if (TH_ExpressForm != nullptr) TH_ExpressForm->RevCourier(f.Id, f.State);
       }));
 }

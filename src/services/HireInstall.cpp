@@ -21,22 +21,22 @@
 
 namespace {
 
-constexpr int32_t kRefusedMs = 2000;
+constexpr int32_t kHireRefusedMs = 2000;
 
 // The memory card from the bag: refused while a contract runs or the window is up already.
-void OpenMemoryCard(uint8_t slot, uint16_t) {
+void OpenMemoryCardWindow(uint8_t slot, uint16_t) {
   TInsteadEcisForm* form = InsteadEcisForm;
   if (form == nullptr) return;
-  if (form->ContractState != 0 || form->Visible) return SystemNotice("無法使用"_b5, kRefusedMs);
+  if (form->ContractState != 0 || form->Visible) return SystemNotice("無法使用"_b5, kHireRefusedMs);
   form->OpenForSlot(slot);
 }
 
-void OpenBalloon(uint8_t slot, uint16_t) {
+void OpenBalloonWindow(uint8_t slot, uint16_t) {
   if (BlessBalloonForm != nullptr) BlessBalloonForm->OpenForSlot(slot);
 }
 
 // The contract icon of the timed-effect row, and the hired mercenary's icon beside it.
-void FillStatusIcons() {
+void FillHireStatusIcons() {
   StatusIconHooks.MemoryCardState = [] {
     return InsteadEcisForm != nullptr ? InsteadEcisForm->ContractState : uint8_t{0};
   };
@@ -46,7 +46,7 @@ void FillStatusIcons() {
   StatusIconHooks.MercenaryOn = [] { return g_Player != nullptr && g_Player->MercenaryTime != 0; };
 }
 
-void FillNeighbours() {
+void FillHireNeighbours() {
   ItemRuleNeighbours.SubstitutionBusy = [] {
     return InsteadEcisForm != nullptr &&
            (InsteadEcisForm->ContractState != 0 || InsteadEcisForm->Visible);
@@ -66,7 +66,7 @@ void FillNeighbours() {
 
 // Scene entry and the reset after a disconnect empty both contract windows; a scene change
 // empties the delivery.
-void AddResetSteps() {
+void AddHireResetSteps() {
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerFlags, [] {
     if (InsteadEcisForm != nullptr) InsteadEcisForm->Reset();
     if (MemCardForm != nullptr) MemCardForm->Reset();
@@ -86,12 +86,12 @@ void InstallHire() {
   SetWindowMaker("TInsteadEcisForm", InsteadEcisForm);
   SetWindowMaker("TMemCardForm1", MemCardForm);
   SetWindowMaker("TBlessBalloonForm", BlessBalloonForm);
-  RegisterItemWindow(kMemoryCardItem, OpenMemoryCard, "services");
-  RegisterItemWindow(kBlessBalloonItem, OpenBalloon, "services");
+  RegisterItemWindow(kMemoryCardItem, OpenMemoryCardWindow, "services");
+  RegisterItemWindow(kBlessBalloonItem, OpenBalloonWindow, "services");
   InstallExpressForm();
-  FillStatusIcons();
-  FillNeighbours();
-  AddResetSteps();
+  FillHireStatusIcons();
+  FillHireNeighbours();
+  AddHireResetSteps();
 }
 
 void SetUpHire(TForm1& form) {

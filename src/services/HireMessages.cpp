@@ -13,15 +13,15 @@
 
 namespace {
 
-bool IsMe(int32_t id) {
+bool HireIsMe(int32_t id) {
   return g_Player != nullptr && id == g_Player->Id;
 }
 
-bool BagSlot(uint8_t slot) {
+bool HireBagSlot(uint8_t slot) {
   return slot >= 1 && slot <= 50;
 }
 
-bool Row(uint8_t row) {
+bool HireRow(uint8_t row) {
   return row >= 1 && row <= kCardRows;
 }
 
@@ -189,7 +189,7 @@ bool NamesMe(const THireMessage& f) {
     case 17:
     case 19:
     case 22:
-      return IsMe(f.Me);
+      return HireIsMe(f.Me);
     default:
       return true;
   }
@@ -203,7 +203,7 @@ void ApplyHire(const THireMessage& f) {
     case 1:
       return hire->RevRequest(f.Other);
     case 2:
-      if (BagSlot(f.Slot)) hire->RevContractMade(f.Slot, f.Other, f.Look1, f.Look5);
+      if (HireBagSlot(f.Slot)) hire->RevContractMade(f.Slot, f.Other, f.Look1, f.Look5);
       return;
     case 3:
       return hire->RevResult(f.Slot);
@@ -213,23 +213,23 @@ void ApplyHire(const THireMessage& f) {
     case 5:
       return cards->RevCancelAsked(f.Other);
     case 6:
-      if (BagSlot(f.Slot)) hire->ContractEnded(f.Slot);
+      if (HireBagSlot(f.Slot)) hire->ContractEnded(f.Slot);
       return;
     case 7:
       return hire->Reset();
     case 8:
-      if (Row(f.Slot))
+      if (HireRow(f.Slot))
         cards->RevRowExp(f.Other, f.Value, f.Slot, f.Whole, f.Byte2, f.Look1, f.Look5, f.Caption2);
       return;
     case 9:
-      if (Row(f.Slot)) cards->RevRowEmptied(f.Slot);
+      if (HireRow(f.Slot)) cards->RevRowEmptied(f.Slot);
       return;
     case 10:
       return cards->RevLevellerCancelAsked(f.Other);
     case 12:
       return hire->RevStored(static_cast<uint32_t>(f.Other), true);
     case 13:
-      if (Row(f.RowData.Row)) cards->RevRow(f.RowData);
+      if (HireRow(f.RowData.Row)) cards->RevRow(f.RowData);
       return;
     case 14:
       return hire->RevLevellerData(f.Leveller);
@@ -238,7 +238,7 @@ void ApplyHire(const THireMessage& f) {
     case 16:
       return cards->RevPartnerOnline(f.Other, f.Byte2);
     case 17:
-      if (Row(f.Slot))
+      if (HireRow(f.Slot))
         cards->RevRowFromLists(f.Other, f.Slot, f.Value, f.Byte2, static_cast<uint8_t>(f.Minutes));
       return;
     case 18:
@@ -248,7 +248,7 @@ void ApplyHire(const THireMessage& f) {
     case 20:
       return hire->RevSetCardMark(f.Slot);
     case 21:
-      if (Row(f.Slot)) hire->RevRemainingTime(f.Slot, f.Minutes);
+      if (HireRow(f.Slot)) hire->RevRemainingTime(f.Slot, f.Minutes);
       return;
     case 22:
       return hire->RevCapacity(f.Slot, f.Byte2);
@@ -266,7 +266,7 @@ bool BuildHire(TMessageWriter& m, int32_t action) {
   m.Byte(static_cast<uint8_t>(action));
   switch (action) {
     case 1:
-      if (hire->TargetId == 0 || !BagSlot(hire->CardSlot)) return false;
+      if (hire->TargetId == 0 || !HireBagSlot(hire->CardSlot)) return false;
       m.Long(hire->TargetId).Byte(hire->CardSlot);
       return true;
     case 2:

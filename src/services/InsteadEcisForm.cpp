@@ -25,8 +25,8 @@ TInsteadEcisForm* InsteadEcisForm = nullptr;
 namespace {
 
 constexpr int32_t kHireNoticeMs = 2000;
-constexpr int32_t kAwayNoticeMs = 1500;
-constexpr int32_t kQuestionMs = 5000;
+constexpr int32_t kHireAwayMs = 1500;
+constexpr int32_t kHireQuestionMs = 5000;
 constexpr int32_t kLowestHireLevel = 9;
 
 void HireNotice(const std::string& text, int32_t ms = kHireNoticeMs) {
@@ -43,19 +43,19 @@ void SetFreeMark(int slot, uint8_t mark) {
   if (PlayerStores->BagLocks[static_cast<size_t>(slot)].LockCode == 0) SetBagMark(slot, mark);
 }
 
-const TWorldPlayer* WorldById(int32_t id) {
+const TWorldPlayer* HireWorldById(int32_t id) {
   return WHumManage != nullptr && id != 0 ? WHumManage->FindById(id) : nullptr;
 }
 
-const TWorldPlayer* WorldByName(const std::string& name) {
+const TWorldPlayer* HireWorldByName(const std::string& name) {
   return WHumManage != nullptr && !name.empty() ? WHumManage->FindByName(name, false) : nullptr;
 }
 
-bool PlayerFighting() {
+bool HirerFighting() {
   return IsFighting(static_cast<const THuman*>(g_Player));
 }
 
-std::string CutName(std::string_view name, size_t bytes) {
+std::string HireCutName(std::string_view name, size_t bytes) {
   return std::string(name.substr(0, std::min(name.size(), bytes)));
 }
 
@@ -218,12 +218,12 @@ void TInsteadEcisForm::ToggleSource(int source) {
 }
 
 void TInsteadEcisForm::PickName(const std::string& name) {
-  if (WorldByName(name) != nullptr) return SetName(name);
-  HireNotice("該玩家目前不在線上"_b5, kAwayNoticeMs);
+  if (HireWorldByName(name) != nullptr) return SetName(name);
+  HireNotice("該玩家目前不在線上"_b5, kHireAwayMs);
 }
 
 void TInsteadEcisForm::SetName(const std::string& name) {
-  NameText = CutName(name, kNameBytes);
+  NameText = HireCutName(name, kNameBytes);
 }
 
 void TInsteadEcisForm::SendAction(uint8_t action) {
@@ -236,10 +236,10 @@ void TInsteadEcisForm::SendHire() {
     return HireNotice("不滿10級，無法代練"_b5);
   if (!g_Player->OnlineTimeEnough) return HireNotice("上線時間不足，無法代練"_b5);
   if (ContractState != 0) return HireNotice("已經有代練契約，無法委託代練"_b5);
-  if (PlayerFighting()) return HireNotice("戰鬥中無法請求代練"_b5);
+  if (HirerFighting()) return HireNotice("戰鬥中無法請求代練"_b5);
   if (NameText.empty()) return HireNotice("請輸入對象名字"_b5);
   if (NameText == g_Player->Name) return HireNotice("不可對自己使用"_b5);
-  const TWorldPlayer* leveller = WorldByName(NameText);
+  const TWorldPlayer* leveller = HireWorldByName(NameText);
   if (leveller == nullptr) return HireNotice("目前線上找不到符合名字的玩家"_b5);
   if (StoredExp != 0) return HireNotice("記憶卡有經驗值，不能請求代練"_b5);
   if (BagItemIdAt(CardSlot) != kMemoryCardItem) return;
@@ -254,7 +254,7 @@ void TInsteadEcisForm::AskUseStored() {
   if (ServiceTalkMsgForm == nullptr) return;
   ServiceTalkMsgForm->ShowTimedQuestion(
       "目前有#R"_b5 + std::to_string(StoredExp) + "/#R經驗值"_b5 + "\r" + "確定使用嗎?"_b5,
-      kQuestionMs, false, false, [this] { UseStored(); }, {}, {});
+      kHireQuestionMs, false, false, [this] { UseStored(); }, {}, {});
 }
 
 void TInsteadEcisForm::UseStored() {
@@ -279,13 +279,13 @@ void TInsteadEcisForm::Expand() {
 
 void TInsteadEcisForm::AskCancel() {
   if (ServiceTalkMsgForm == nullptr) return;
-  ServiceTalkMsgForm->ShowTimedQuestion("確定取消代練"_b5, kQuestionMs, false, false,
+  ServiceTalkMsgForm->ShowTimedQuestion("確定取消代練"_b5, kHireQuestionMs, false, false,
                                         [this] { CancelContract(); }, {}, {});
 }
 
 void TInsteadEcisForm::CancelContract() {
-  if (PlayerFighting()) return HireNotice("戰鬥中不能解除代練"_b5);
-  if (WorldById(Partner.Id) != nullptr) return SendAction(5);
+  if (HirerFighting()) return HireNotice("戰鬥中不能解除代練"_b5);
+  if (HireWorldById(Partner.Id) != nullptr) return SendAction(5);
   if (PartnerOnline == 0) return HireNotice("對方不在線上"_b5);
   if (PartnerOnline == 1) HireNotice("對方在不同分流，無法解除代練"_b5);
 }
@@ -311,24 +311,25 @@ void TInsteadEcisForm::RevRequest(int32_t requesterId) {
     RefuseRequest(6);
     return;
   }
-  if (WorldById(requesterId) == nullptr) return HireNotice("該玩家目前不在線上"_b5, kAwayNoticeMs);
+  if (HireWorldById(requesterId) == nullptr)
+    return HireNotice("該玩家目前不在線上"_b5, kHireAwayMs);
   RequesterId = requesterId;
   if (ContractTalkMsgForm == nullptr) return;
   ContractTalkMsgForm->ShowTimedQuestion(
-      "你願意幫我代練嗎?"_b5, kQuestionMs, false, false, [this] { AcceptRequest(); },
+      "你願意幫我代練嗎?"_b5, kHireQuestionMs, false, false, [this] { AcceptRequest(); },
       [this] { RefuseRequest(6); }, [this] { RefuseRequest(7); });
 }
 
 void TInsteadEcisForm::AcceptRequest() {
-  if (WorldById(RequesterId) == nullptr) {
+  if (HireWorldById(RequesterId) == nullptr) {
     RequesterId = 0;
-    return HireNotice("該玩家目前不在線上"_b5, kAwayNoticeMs);
+    return HireNotice("該玩家目前不在線上"_b5, kHireAwayMs);
   }
   if (ContractState == 0 && StoredExp != 0) {
     HireNotice("記憶卡有經驗值，不能答應代練"_b5);
     return RefuseRequest(6);
   }
-  if (PlayerFighting()) {
+  if (HirerFighting()) {
     HireNotice("戰鬥中無法請求代練"_b5);
     return RefuseRequest(17);
   }
@@ -344,10 +345,10 @@ void TInsteadEcisForm::RefuseRequest(uint8_t reason) {
 
 void TInsteadEcisForm::RevContractMade(uint8_t slot, int32_t levellerId, int32_t look1,
                                        int32_t look5) {
-  const TWorldPlayer* leveller = WorldById(levellerId);
+  const TWorldPlayer* leveller = HireWorldById(levellerId);
   if (leveller == nullptr || BagItemIdAt(slot) != kMemoryCardItem) return;
   Partner.Id = leveller->Id;
-  Partner.Name = CutName(leveller->Name, 16);
+  Partner.Name = HireCutName(leveller->Name, 16);
   Partner.LookByte = leveller->Look1;
   Partner.BodyType = leveller->BodyType;
   Partner.Look1 = look1;
@@ -384,7 +385,7 @@ void TInsteadEcisForm::RecomputeBar() {
 }
 
 void TInsteadEcisForm::RevLevellerData(const TLevellerData& data) {
-  Partner.Name = CutName(data.Name, 16);
+  Partner.Name = HireCutName(data.Name, 16);
   Partner.Look1 = data.Look1;
   Partner.Look5 = data.Look5;
   Partner.Id = data.Id;

@@ -20,34 +20,34 @@ TMemCardForm1* MemCardForm = nullptr;
 namespace {
 
 constexpr int32_t kCardNoticeMs = 2000;
-constexpr int32_t kAwayNoticeMs = 1500;
-constexpr int32_t kQuestionMs = 5000;
-constexpr int32_t kRowStep = 82;
-constexpr int32_t kEmptyLook = 444444444;
+constexpr int32_t kCardAwayMs = 1500;
+constexpr int32_t kCardQuestionMs = 5000;
+constexpr int32_t kCardRowStep = 82;
+constexpr int32_t kCardEmptyLook = 444444444;
 
-bool RowInRange(int row) {
+bool CardRowInRange(int row) {
   return row >= 1 && row <= kCardRows;
 }
 
-const TWorldPlayer* WorldById(int32_t id) {
+const TWorldPlayer* CardWorldById(int32_t id) {
   return WHumManage != nullptr && id != 0 ? WHumManage->FindById(id) : nullptr;
 }
 
-bool PlayerFighting() {
+bool LevellerFighting() {
   return IsFighting(static_cast<const THuman*>(g_Player));
 }
 
-std::string Cut(std::string_view text, size_t bytes) {
+std::string CardCut(std::string_view text, size_t bytes) {
   return std::string(text.substr(0, std::min(text.size(), bytes)));
 }
 
-const TFriendRecord* FriendOf(int32_t id) {
+const TFriendRecord* CardFriendOf(int32_t id) {
   if (FriendsWindow == nullptr || id == 0) return nullptr;
   const int r = FriendsWindow->Friends.FindFriendById(id);
   return r != 0 ? FriendsWindow->Friends.Record(r) : nullptr;
 }
 
-const TOrgMemberRec* MemberOf(int32_t id) {
+const TOrgMemberRec* CardMemberOf(int32_t id) {
   if (CY_OrganManage == nullptr || id == 0) return nullptr;
   const int r = CY_OrganManage->IndexOfMember(id);
   if (r <= 0 || static_cast<size_t>(r) >= CY_OrganManage->OrgMemberList.size()) return nullptr;
@@ -55,8 +55,8 @@ const TOrgMemberRec* MemberOf(int32_t id) {
 }
 
 // A row's figure taken from the friends table, else from the organisation's member table.
-void FillFromLists(TCardRow& row) {
-  if (const TFriendRecord* f = FriendOf(row.HirerId); f != nullptr) {
+void FillCardFromLists(TCardRow& row) {
+  if (const TFriendRecord* f = CardFriendOf(row.HirerId); f != nullptr) {
     row.Level = f->Level;
     row.Class = f->Career;
     row.Element = f->Element;
@@ -64,16 +64,16 @@ void FillFromLists(TCardRow& row) {
     row.LookByte = f->Figure2;
     row.Look1 = f->Look1;
     row.Look5 = f->Look2;
-    row.Name = Cut(f->Name, 16);
-    row.Caption1 = Cut(f->Nickname, 14);
-    row.Caption2 = Cut(f->SecondText, 14);
-  } else if (const TOrgMemberRec* m = MemberOf(row.HirerId); m != nullptr) {
+    row.Name = CardCut(f->Name, 16);
+    row.Caption1 = CardCut(f->Nickname, 14);
+    row.Caption2 = CardCut(f->SecondText, 14);
+  } else if (const TOrgMemberRec* m = CardMemberOf(row.HirerId); m != nullptr) {
     row.LookByte = m->LookByte;
     row.Look1 = m->LookCode1;
     row.Look5 = m->LookCode2;
-    row.Name = Cut(m->Name, 16);
-    row.Caption1 = Cut(m->Title, 14);
-    row.Caption2 = Cut(CY_OrganManage->OrganName, 14);
+    row.Name = CardCut(m->Name, 16);
+    row.Caption1 = CardCut(m->Title, 14);
+    row.Caption2 = CardCut(CY_OrganManage->OrganName, 14);
   }
 }
 
@@ -101,19 +101,19 @@ TMemCardForm1::TMemCardForm1() {
   MakePictureButton(*this, "Btn_Close_s_1", 321, 24, 18, 18, [this] { Hide(); });
   for (int r = 1; r <= kCardRows; ++r) {
     const size_t i = static_cast<size_t>(r);
-    RowCancelButtons[i] = MakePictureButton(*this, "Btn_UnCachet_2", 288, kRowStep * r + 65, 56, 20,
-                                            [this, r] { AskCancelRow(r); });
-    RowTimeButtons[i] = MakePictureButton(*this, "icon_Time_1", 260, kRowStep * r + 64, 21, 21,
+    RowCancelButtons[i] = MakePictureButton(*this, "Btn_UnCachet_2", 288, kCardRowStep * r + 65, 56,
+                                            20, [this, r] { AskCancelRow(r); });
+    RowTimeButtons[i] = MakePictureButton(*this, "icon_Time_1", 260, kCardRowStep * r + 64, 21, 21,
                                           [this, r] { QueryRowTime(r); });
     // The mail composer's contract mode is not built yet: the icon only marks the row.
-    RowMailIcons[i] = MakePictureButton(*this, "icon_mail_1", 311, kRowStep * r + 13, 20, 15,
+    RowMailIcons[i] = MakePictureButton(*this, "icon_mail_1", 311, kCardRowStep * r + 13, 20, 15,
                                         [this, r] { CurrentRow = static_cast<uint8_t>(r); });
   }
   Reset();
 }
 
 void TMemCardForm1::ShowRowControls(int row, bool shown) {
-  if (!RowInRange(row)) return;
+  if (!CardRowInRange(row)) return;
   const size_t i = static_cast<size_t>(row);
   for (TSe_GrBasic* c : {RowCancelButtons[i], RowTimeButtons[i], RowMailIcons[i]})
     if (c != nullptr) shown ? c->Show() : c->Hide();
@@ -132,12 +132,12 @@ void TMemCardForm1::RefreshRows() {
   for (int r = 1; r <= kCardRows; ++r) {
     TCardRow& row = Rows[static_cast<size_t>(r)];
     if (row.HirerId == 0) continue;
-    if (const TWorldPlayer* w = WorldById(row.HirerId); w != nullptr) {
+    if (const TWorldPlayer* w = CardWorldById(row.HirerId); w != nullptr) {
       row.Level = w->Level;
       row.Class = w->Class;
-      row.Caption1 = Cut(w->Nickname, 14);
+      row.Caption1 = CardCut(w->Nickname, 14);
     }
-    FillFromLists(row);
+    FillCardFromLists(row);
   }
 }
 
@@ -147,7 +147,7 @@ void TMemCardForm1::Draw() {
 }
 
 std::string TMemCardForm1::RowHint(int row) const {
-  if (!RowInRange(row)) return {};
+  if (!CardRowInRange(row)) return {};
   const TCardRow& r = Rows[static_cast<size_t>(row)];
   if (r.HirerId == 0) return {};
   return "Exp: " + std::to_string(r.Exp) + "/" + std::to_string(CardCapacity(r.Expansions));
@@ -155,7 +155,7 @@ std::string TMemCardForm1::RowHint(int row) const {
 
 void TMemCardForm1::WhisperRow(int32_t x, int32_t y) {
   for (int r = 1; r <= kCardRows; ++r) {
-    const int32_t top = 102 + kRowStep * (r - 1);
+    const int32_t top = 102 + kCardRowStep * (r - 1);
     if (x < 36 || x >= 36 + 60 || y < top || y >= top + 60) continue;
     const TCardRow& row = Rows[static_cast<size_t>(r)];
     if (row.HirerId != 0 && row.Online == 1 && Se_InputBar != nullptr)
@@ -165,21 +165,21 @@ void TMemCardForm1::WhisperRow(int32_t x, int32_t y) {
 }
 
 void TMemCardForm1::AskCancelRow(int row) {
-  if (!RowInRange(row)) return;
-  if (PlayerFighting()) return SystemNotice("戰鬥中不能解除代練"_b5, kCardNoticeMs);
+  if (!CardRowInRange(row)) return;
+  if (LevellerFighting()) return SystemNotice("戰鬥中不能解除代練"_b5, kCardNoticeMs);
   const TCardRow& r = Rows[static_cast<size_t>(row)];
   CancelTargetId = r.HirerId;
-  if (WorldById(r.HirerId) == nullptr) {
+  if (CardWorldById(r.HirerId) == nullptr) {
     CancelTargetId = 0;
     if (r.Online == 0) return SystemNotice("對方不在線上"_b5, kCardNoticeMs);
     if (r.Online == 1) SystemNotice("對方在不同分流，無法解除代練"_b5, kCardNoticeMs);
     return;
   }
   if (ServiceTalkMsgForm == nullptr) return;
-  ServiceTalkMsgForm->ShowTimedQuestion("確定取消代練"_b5, kQuestionMs, false, false,
+  ServiceTalkMsgForm->ShowTimedQuestion("確定取消代練"_b5, kCardQuestionMs, false, false,
                                         [this] {
-                                          if (PlayerFighting()) return;
-                                          if (WorldById(CancelTargetId) == nullptr) {
+                                          if (LevellerFighting()) return;
+                                          if (CardWorldById(CancelTargetId) == nullptr) {
                                             CancelTargetId = 0;
                                             return SystemNotice("對方不在線上"_b5, kCardNoticeMs);
                                           }
@@ -190,15 +190,16 @@ void TMemCardForm1::AskCancelRow(int row) {
 }
 
 void TMemCardForm1::QueryRowTime(int row) {
-  if (!RowInRange(row) || InsteadEcisForm == nullptr || InsteadEcisForm->ContractState == 0) return;
+  if (!CardRowInRange(row) || InsteadEcisForm == nullptr || InsteadEcisForm->ContractState == 0)
+    return;
   InsteadEcisForm->QueryIndex = static_cast<uint8_t>(row);
   SendHireAction(14);
   InsteadEcisForm->QueryIndex = 0;
 }
 
 void TMemCardForm1::RevCancelAsked(int32_t hirerId) {
-  const TWorldPlayer* hirer = WorldById(hirerId);
-  if (hirer == nullptr) return SystemNotice("該玩家目前不在線上"_b5, kAwayNoticeMs);
+  const TWorldPlayer* hirer = CardWorldById(hirerId);
+  if (hirer == nullptr) return SystemNotice("該玩家目前不在線上"_b5, kCardAwayMs);
   CancelHirerId = hirerId;
   if (ContractTalkMsgForm == nullptr) return;
   auto answer = [](uint8_t reason) {
@@ -206,19 +207,19 @@ void TMemCardForm1::RevCancelAsked(int32_t hirerId) {
     SendHireAction(10);
   };
   ContractTalkMsgForm->ShowTimedQuestion(
-      hirer->Name + " " + "請求取消代練\r確定嗎?"_b5, kQuestionMs, false, false,
+      hirer->Name + " " + "請求取消代練\r確定嗎?"_b5, kCardQuestionMs, false, false,
       [this] {
-        if (PlayerFighting()) return;
-        if (WorldById(CancelHirerId) == nullptr)
-          return SystemNotice("該玩家目前不在線上"_b5, kAwayNoticeMs);
+        if (LevellerFighting()) return;
+        if (CardWorldById(CancelHirerId) == nullptr)
+          return SystemNotice("該玩家目前不在線上"_b5, kCardAwayMs);
         SendHireAction(6);
       },
       [answer] { answer(11); }, [answer] { answer(13); });
 }
 
 void TMemCardForm1::RevLevellerCancelAsked(int32_t levellerId) {
-  const TWorldPlayer* leveller = WorldById(levellerId);
-  if (leveller == nullptr) return SystemNotice("該玩家目前不在線上"_b5, kAwayNoticeMs);
+  const TWorldPlayer* leveller = CardWorldById(levellerId);
+  if (leveller == nullptr) return SystemNotice("該玩家目前不在線上"_b5, kCardAwayMs);
   CancelHirerId = levellerId;
   if (ContractTalkMsgForm == nullptr) return;
   auto answer = [](uint8_t reason) {
@@ -226,11 +227,11 @@ void TMemCardForm1::RevLevellerCancelAsked(int32_t levellerId) {
     SendHireAction(4);
   };
   ContractTalkMsgForm->ShowTimedQuestion(
-      leveller->Name + " " + "請求取消代練\r確定嗎?"_b5, kQuestionMs, false, false,
+      leveller->Name + " " + "請求取消代練\r確定嗎?"_b5, kCardQuestionMs, false, false,
       [this] {
-        if (PlayerFighting()) return;
-        if (WorldById(CancelHirerId) == nullptr)
-          return SystemNotice("該玩家目前不在線上"_b5, kAwayNoticeMs);
+        if (LevellerFighting()) return;
+        if (CardWorldById(CancelHirerId) == nullptr)
+          return SystemNotice("該玩家目前不在線上"_b5, kCardAwayMs);
         if (InsteadEcisForm != nullptr) InsteadEcisForm->ForgetPartner();
         SendHireAction(9);
       },
@@ -240,13 +241,13 @@ void TMemCardForm1::RevLevellerCancelAsked(int32_t levellerId) {
 void TMemCardForm1::RevRowExp(int32_t hirerId, int32_t exp, uint8_t row, bool whole,
                               uint8_t expansions, int32_t look1, int32_t look5,
                               const std::string& caption2) {
-  if (!RowInRange(row)) return;
+  if (!CardRowInRange(row)) return;
   TCardRow& r = Rows[row];
   r.Exp = exp;
   if (whole) {
     r.Expansions = expansions;
     r.Unit = CardRowUnit(expansions);
-    if (const TWorldPlayer* w = WorldById(hirerId); w != nullptr) {
+    if (const TWorldPlayer* w = CardWorldById(hirerId); w != nullptr) {
       r.Online = 1;
       r.HirerId = w->Id;
       r.Level = w->Level;
@@ -256,9 +257,9 @@ void TMemCardForm1::RevRowExp(int32_t hirerId, int32_t exp, uint8_t row, bool wh
       r.BodyType = w->BodyType;
       r.Look1 = look1;
       r.Look5 = look5;
-      r.Name = Cut(w->Name, 16);
-      r.Caption1 = Cut(w->Nickname, 14);
-      r.Caption2 = Cut(caption2, 14);
+      r.Name = CardCut(w->Name, 16);
+      r.Caption1 = CardCut(w->Nickname, 14);
+      r.Caption2 = CardCut(caption2, 14);
     }
   }
   r.Fill = CardRowFill(r.Exp, r.Unit);
@@ -266,16 +267,16 @@ void TMemCardForm1::RevRowExp(int32_t hirerId, int32_t exp, uint8_t row, bool wh
 }
 
 void TMemCardForm1::RevRowEmptied(uint8_t row) {
-  if (!RowInRange(row)) return;
+  if (!CardRowInRange(row)) return;
   TCardRow& r = Rows[row];
   r = TCardRow{};
-  r.Look1 = kEmptyLook;
-  r.Look5 = kEmptyLook;
+  r.Look1 = kCardEmptyLook;
+  r.Look5 = kCardEmptyLook;
   ShowRowControls(row, false);
 }
 
 void TMemCardForm1::RevRow(const TCardRowData& d) {
-  if (!RowInRange(d.Row)) return;
+  if (!CardRowInRange(d.Row)) return;
   TCardRow& r = Rows[d.Row];
   r.Exp = d.Exp;
   r.Online = d.Online;
@@ -290,9 +291,9 @@ void TMemCardForm1::RevRow(const TCardRowData& d) {
   r.BodyType = d.BodyType;
   r.Look1 = d.Look1;
   r.Look5 = d.Look5;
-  r.Name = Cut(d.Name, 16);
-  r.Caption1 = Cut(d.Caption1, 14);
-  r.Caption2 = Cut(d.Caption2, 14);
+  r.Name = CardCut(d.Name, 16);
+  r.Caption1 = CardCut(d.Caption1, 14);
+  r.Caption2 = CardCut(d.Caption2, 14);
   ShowRowControls(d.Row, true);
 }
 
@@ -318,7 +319,7 @@ void TMemCardForm1::RevPartnerOnline(int32_t partnerId, uint8_t level) {
 
 void TMemCardForm1::RevRowFromLists(int32_t hirerId, uint8_t row, int32_t exp, uint8_t online,
                                     uint8_t expansions) {
-  if (!RowInRange(row)) return;
+  if (!CardRowInRange(row)) return;
   CurrentRow = row;
   TCardRow& r = Rows[row];
   r.Exp = exp;
@@ -327,6 +328,6 @@ void TMemCardForm1::RevRowFromLists(int32_t hirerId, uint8_t row, int32_t exp, u
   r.Unit = CardRowUnit(expansions);
   r.Fill = CardRowFill(exp, r.Unit);
   r.HirerId = hirerId;
-  FillFromLists(r);
+  FillCardFromLists(r);
   ShowRowControls(row, true);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-void AddOnce(std::vector<std::string>& names, const std::string& name) {
+void AddNameOnce(std::vector<std::string>& names, const std::string& name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
@@ -19,7 +19,8 @@ std::vector<std::string> PickPlayerNames(bool friends, bool members) {
   if (friends && FriendsWindow != nullptr) {
     const TFriendTable& table = FriendsWindow->Friends;
     const int count = std::clamp(table.FriendCount, 0, kMaxFriends);
-    for (int i = 1; i <= count; ++i) AddOnce(names, table.FriendList[static_cast<size_t>(i)].Name);
+    for (int i = 1; i <= count; ++i)
+      AddNameOnce(names, table.FriendList[static_cast<size_t>(i)].Name);
   }
   if (members && CY_OrganManage != nullptr) {
     const int32_t own = g_Player != nullptr ? g_Player->Id : 0;
@@ -29,7 +30,7 @@ std::vector<std::string> PickPlayerNames(bool friends, bool members) {
     for (int i = 1; i <= count; ++i) {
       const TOrgMemberRec& member = list[static_cast<size_t>(i)];
       if (member.PlayerId == 0 || member.PlayerId == own) continue;
-      AddOnce(names, member.Name);
+      AddNameOnce(names, member.Name);
     }
   }
   return names;
