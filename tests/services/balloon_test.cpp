@@ -42,6 +42,12 @@ class BalloonTest : public ServicesTest {
     const std::string& last = stateNotices.back();
     return last.substr(0, last.rfind(' '));
   }
+  // The chat shows a system line behind its own label.
+  std::string LastLine() const {
+    const std::string line = LastChat();
+    const size_t label = line.find("):");
+    return label == std::string::npos ? line : line.substr(label + 2);
+  }
   uint8_t Mark(int slot) const { return stores.BagLocks[static_cast<size_t>(slot)].LockCode; }
 
   TEnterMsgForm2* entry = nullptr;
@@ -67,7 +73,7 @@ TEST_F(BalloonTest, SendingToOneselfAndTheAnnouncement) {
   EXPECT_EQ(Mark(6), kBalloonMark);  // still held while the text is typed
   // The announcement of one's own balloon releases it.
   Rev(23, "D7 04 92100000 92100000 6869");
-  EXPECT_EQ(LastChat(), "Hero" + B5("說"_b5) + "hi");
+  EXPECT_EQ(LastLine(), "Hero" + B5("說"_b5) + "hi");
   EXPECT_EQ(Mark(6), 0);
   EXPECT_EQ(form->BagSlot, 0);
 }
@@ -111,9 +117,9 @@ TEST_F(BalloonTest, AnswersReleaseAndAllowTheNextSend) {
 
 TEST_F(BalloonTest, UnknownSenderHasAnEmptyName) {
   Rev(23, "D7 04 63000000 92100000 6869");
-  EXPECT_EQ(LastChat(), B5("對"_b5) + "Hero" + B5("說"_b5) + "hi");
+  EXPECT_EQ(LastLine(), B5("對"_b5) + "Hero" + B5("說"_b5) + "hi");
   Rev(23, "D7 04 22A10700 22A10700 6869");
-  EXPECT_EQ(LastChat(), "Ann" + B5("說"_b5) + "hi");
+  EXPECT_EQ(LastLine(), "Ann" + B5("說"_b5) + "hi");
 }
 
 TEST_F(BalloonTest, CutAnnouncementChangesNothing) {
