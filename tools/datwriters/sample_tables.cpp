@@ -571,6 +571,9 @@ std::vector<TItemRecord> SampleItems() {
   // Auto-play's remote control (after the rest: their icons).
   bagItem(kSampleRemoteControl, "遙控器"_b5, 9, kSampleRemoteControlKind, 1, 1).EquipSlot =
       kSampleUseSlot;
+  // Levelling for hire's memory card and the blessing balloon.
+  bagItem(kSampleMemoryCard, "記憶卡"_b5, 9, 0, 1, 1);
+  bagItem(kSampleBlessBalloon, "祝福氣球"_b5, 9, 0, 1, 1);
   return items;
 }
 

@@ -262,6 +262,8 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSamplePotentialStoneSlot, kSamplePotentialStone, kSamplePotentialStoneCount),
       bagged(kSamplePotentialResetSlot, kSamplePotentialReset, 1),
       bagged(kSampleRemoteControlSlot, kSampleRemoteControl, 1),
+      bagged(kSampleMemoryCardSlot, kSampleMemoryCard, 1),
+      bagged(kSampleBlessBalloonSlot, kSampleBlessBalloon, 1),
   };
 }
 

@@ -156,6 +156,7 @@ TDemoScript MakeDemoScript() {
   AddServiceWindowRules(script);
   AddBoxRules(script);
   AddAutoPlayRules(script);
+  AddHireRules(script);
   AddTradeRules(script);
   AddNpcShopRules(script);
   AddItemStallRules(script);
