@@ -1,6 +1,8 @@
-// Levelling for hire's server messages (23/104) as the program installs them, over the
-// contract and memory-card windows, a bag with a memory card and a world list with one
-// player. Input: repeated [length][bytes]: the bytes follow the sub-code. After each message
+// Levelling for hire's, the balloon's and the express courier's server messages (23/104,
+// 23/215, 25/21) as the program installs them, over the contract, memory-card, balloon and
+// express windows, a bag with a memory card and a world list with one player. Input: repeated
+// [selector][length][bytes]: the selector picks the message (its low bit also recomputes the
+// contract bar) and the bytes follow the sub-code. After each message
 // the contract state is one of its three, the bars stay within their 108 pixels, the stored
 // experience within a known capacity, and no bag cell carries a mark it did not have free.
 #include <cstddef>
@@ -14,6 +16,8 @@
 #include "dispatch_rig.h"
 #include "items/DZ_ThingManage.h"
 #include "items/WindowMarks.h"
+#include "services/BlessBalloonForm.h"
+#include "services/ExpressForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
 
@@ -36,12 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InsteadEcisForm = &hire;
   TMemCardForm1 cards;
   MemCardForm = &cards;
+  TBlessBalloonForm balloon;
+  BlessBalloonForm = &balloon;
+  TTH_ExpressForm express;
+  TH_ExpressForm = &express;
   rig.ctrl.InGame = 1;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    // The selector's low bit recomputes the bar, as every draw of the window does.
-    rig.connect.RevMessage(23, std::string(1, static_cast<char>(kHireSub)) + std::string(bytes));
+    static constexpr uint8_t kMajors[] = {23, 23, 23, 25};
+    static constexpr uint8_t kSubs[] = {kHireSub, kHireSub, kBalloonResultSub, 21};
+    const int which = selector % 4;
+    rig.connect.RevMessage(kMajors[which],
+                           std::string(1, static_cast<char>(kSubs[which])) + std::string(bytes));
     if (selector & 1) hire.RecomputeBar();
     if (hire.ContractState > 2 || hire.BarFill > kCardBarPixels) __builtin_trap();
     if (hire.Capacity > 0 && hire.StoredExp > static_cast<uint32_t>(hire.Capacity) &&
@@ -52,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (stores->BagLocks[4].LockCode != 11) __builtin_trap();
   });
 
+  TH_ExpressForm = nullptr;
+  BlessBalloonForm = nullptr;
   MemCardForm = nullptr;
   InsteadEcisForm = nullptr;
   WHumManage = nullptr;
