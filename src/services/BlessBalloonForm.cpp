@@ -16,6 +16,7 @@
 #include "quests/EnterMsgForm2.h"
 #include "services/PickPlayerNames.h"
 #include "services/RepairForm.h"
+#include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
@@ -134,7 +135,7 @@ void TBlessBalloonForm::PickName(const std::string& name) {
 }
 
 void TBlessBalloonForm::SetName(const std::string& name) {
-  NameText = name.substr(0, std::min(name.size(), kNameBytes));
+  NameText = std::string(CutBig5(name, kNameBytes));
 }
 
 void TBlessBalloonForm::Send() {

@@ -13,6 +13,7 @@
 #include "net/DZ_Connect.h"
 #include "services/PickPlayerNames.h"
 #include "shell/DZ_Loader.h"
+#include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
@@ -106,7 +107,7 @@ void TTH_ExpressForm::SetCourierPet(int32_t petId) {
   CourierName.clear();
   if (g_Player == nullptr) return;
   if (const TFollowNpc* pet = g_Player->Pet(g_Player->PetSlotById(petId)); pet != nullptr)
-    CourierName = pet->Name.substr(0, std::min<size_t>(pet->Name.size(), 16));
+    CourierName = std::string(CutBig5(pet->Name, 16));
 }
 
 void TTH_ExpressForm::PressCell(int slot) {
@@ -257,7 +258,7 @@ void TTH_ExpressForm::PickName(const std::string& name) {
 }
 
 void TTH_ExpressForm::SetName(const std::string& name) {
-  NameText = name.substr(0, std::min(name.size(), kNameBytes));
+  NameText = std::string(CutBig5(name, kNameBytes));
 }
 
 void TTH_ExpressForm::RevCourier(int32_t id, uint8_t state) {

@@ -16,6 +16,7 @@
 #include "services/MemCardForm.h"
 #include "services/PickPlayerNames.h"
 #include "services/RepairForm.h"
+#include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
@@ -56,7 +57,7 @@ bool HirerFighting() {
 }
 
 std::string HireCutName(std::string_view name, size_t bytes) {
-  return std::string(name.substr(0, std::min(name.size(), bytes)));
+  return std::string(CutBig5(name, bytes));
 }
 
 // The result texts of action 3 by code 0..21.

@@ -11,6 +11,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "services/InsteadEcisForm.h"
 #include "social/AC_ICQList.h"
+#include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
@@ -38,7 +39,7 @@ bool LevellerFighting() {
 }
 
 std::string CardCut(std::string_view text, size_t bytes) {
-  return std::string(text.substr(0, std::min(text.size(), bytes)));
+  return std::string(CutBig5(text, bytes));
 }
 
 const TFriendRecord* CardFriendOf(int32_t id) {
