@@ -202,6 +202,22 @@ void TTH_ExpressForm::ReleaseBagSlot(int slot) {
   SentMarks[static_cast<size_t>(slot)] = 0;
 }
 
+void TTH_ExpressForm::RefreshSlots() {
+  for (int32_t& held : ExpressSlots) {
+    if (held == 0 || BagItemIdAt(held) != 0) continue;
+    if (ExpressSlotInBag(held)) {
+      DeliveryMarks[static_cast<size_t>(held)] = 0;
+      SentMarks[static_cast<size_t>(held)] = 0;
+    }
+    held = 0;
+  }
+}
+
+void TTH_ExpressForm::Draw() {
+  TSe_Form::Draw();
+  RefreshSlots();
+}
+
 void TTH_ExpressForm::ResetExpress() {
   DeliveryMarks.fill(0);
   SentMarks.fill(0);

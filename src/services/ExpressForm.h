@@ -46,6 +46,9 @@ class TTH_ExpressForm : public TSe_Form {
   void AbortExpress();
   void MarkSentSlots();
   void ReleaseSlots();
+  // Every render: a delivery slot whose bag slot holds nothing any more is emptied.
+  void RefreshSlots();
+  void Draw() override;
   // A bag slot whose count the server set leaves the delivery, running or not.
   void ReleaseBagSlot(int slot);
   void ResetExpress();

@@ -103,6 +103,16 @@ TEST_F(ExpressTest, SlotsTakeFiveItemsEachOnce) {
   EXPECT_EQ(form->ExpressSlots[2], 0);
 }
 
+TEST_F(ExpressTest, AnEmptiedBagSlotLeavesTheDelivery) {
+  Add(3);
+  Add(4);
+  stores.Bag[3].Clear();
+  form->RefreshSlots();
+  EXPECT_EQ(form->ExpressSlots[1], 0);
+  EXPECT_EQ(form->CellState(3), 0);
+  EXPECT_EQ(form->ExpressSlots[2], 4);
+}
+
 TEST_F(ExpressTest, SlotsFrozenWhileRunning) {
   Add(3);
   player.Expressing = true;
