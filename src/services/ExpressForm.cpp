@@ -32,9 +32,23 @@ constexpr int32_t kBattlePetNoticeMs = 1200;
 constexpr int32_t kExpressScreenWidth = 800;
 constexpr int32_t kExpressArrivalDx = 400;
 constexpr uint16_t kNoExpressFlag = 0x02;
+// The one bound item that may still be sent.
+constexpr uint16_t kExpressBoundExempt = 34515;
 
 bool ExpressSlotInBag(int slot) {
   return slot >= 1 && slot <= kBagSlots;
+}
+
+// A bag slot's item; null outside the bag or before the bag exists.
+const TThing* ExpressBagThing(int slot) {
+  if (PlayerStores == nullptr || !ExpressSlotInBag(slot)) return nullptr;
+  return &PlayerStores->Bag[slot];
+}
+
+// The cell of a vehicle that is out (in use) carries its in-use flag.
+bool ExpressVehicleOut(int slot) {
+  return PlayerStores != nullptr &&
+         PlayerStores->BagLocks[static_cast<size_t>(slot)].VehicleCell != 0;
 }
 
 bool CourierBusy() {
@@ -118,7 +132,10 @@ void TTH_ExpressForm::AddToExpress(int slot) {
   if (!ExpressSlotInBag(slot)) return;
   const uint16_t item = BagItemIdAt(slot);
   if (item == 0 || FItem == nullptr) return;
+  const TThing* thing = ExpressBagThing(slot);
+  if (thing == nullptr) return;
   if ((FItem->GetFlags(item) & kNoExpressFlag) != 0) return ExpressNotice("此物品不可快遞"_b5);
+  if (ExpressVehicleOut(slot)) return ExpressNotice("交通工具使用中，無法執行這個動作"_b5);
   if (CourierBusy()) return;
   const int index = FItem->IndexOfId(item);
   if (index != 0) {
@@ -126,8 +143,14 @@ void TTH_ExpressForm::AddToExpress(int slot) {
     if (record.Width > 1 || record.Height > 1)
       return ExpressNotice("這個物品太大了，無法快遞過去"_b5);
   }
-  if (ThingManage != nullptr && !ThingManage->IsSlotFree(slot))
-    return ExpressNotice(std::string(notice::kItemLocked));
+  if (thing->LookItemId != 0) return ExpressNotice("造型物品無法快遞"_b5);
+  if (TFItem::CrystalIndex(thing->Attr8) != 0 || thing->SaddleLevel != 0 ||
+      (thing->Attr14 == 1 && item != kExpressBoundExempt))
+    return ExpressNotice("此物品不得轉讓"_b5);
+  if (ThingManage != nullptr) {
+    if (ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
+    if (!ThingManage->IsSlotFree(slot)) return ExpressNotice(std::string(notice::kItemLocked));
+  }
   if (item == kExpressNoDelivery) return ExpressNotice("此物品不可快遞"_b5);
   if (slot != PressedCell || DeliveryMarks[static_cast<size_t>(slot)] != 0) return;
   for (int i = 1; i <= kExpressSlots; ++i) {

@@ -103,6 +103,65 @@ TEST_F(ExpressTest, SlotsTakeFiveItemsEachOnce) {
   EXPECT_EQ(form->ExpressSlots[2], 0);
 }
 
+// The refusals of a clicked bag item, each row with the condition that must win over the
+// next one, so that the order shows.
+TEST_F(ExpressTest, AddRefusalsInOrder) {
+  constexpr uint16_t kNoSend = 6310;  // flags 0x02
+  constexpr uint16_t kChest = 6311;   // 2 x 1 cells
+  constexpr uint16_t kBound = 34515;  // the bound item that may be sent
+  std::vector<TItemRecord> records = Records();
+  TItemRecord noSend = Record(kNoSend, "NoSend");
+  noSend.Flags = 0x02;
+  records.push_back(noSend);
+  TItemRecord chest = Record(kChest, "Chest");
+  chest.Width = 2;
+  records.push_back(chest);
+  records.push_back(Record(kBound, "Bound"));
+  items.Load(datwriters::MakeItemDat(records));
+  struct Case {
+    const char* what;
+    uint16_t item;
+    uint8_t vehicleOut, busy, look, crystal, takenOut, bound, locked;
+    std::string notice;  // empty: refused without a word, or taken when `added`
+    bool added;
+  };
+  const std::vector<Case> cases = {
+      {"no-express flag before vehicle", kNoSend, 1, 0, 0, 0, 0, 0, 0, B5("此物品不可快遞"_b5),
+       false},
+      {"vehicle out before courier busy", kHerb, 1, 1, 0, 0, 0, 0, 0,
+       B5("交通工具使用中，無法執行這個動作"_b5), false},
+      {"courier busy before size", kChest, 0, 1, 0, 0, 0, 0, 0, "", false},
+      {"size before look", kChest, 0, 0, 1, 0, 0, 0, 0, B5("這個物品太大了，無法快遞過去"_b5),
+       false},
+      {"look before crystal", kHerb, 0, 0, 1, 1, 0, 0, 0, B5("造型物品無法快遞"_b5), false},
+      {"crystal before lock", kHerb, 0, 0, 0, 1, 0, 0, 1, B5("此物品不得轉讓"_b5), false},
+      {"taken out", kHerb, 0, 0, 0, 0, 1, 0, 0, B5("此物品不得轉讓"_b5), false},
+      {"bound", kHerb, 0, 0, 0, 0, 0, 1, 0, B5("此物品不得轉讓"_b5), false},
+      {"bound but exempt", kBound, 0, 0, 0, 0, 0, 1, 0, "", true},
+      {"locked", kHerb, 0, 0, 0, 0, 0, 0, 1, B5("物品鎖定中,無法執行操作"_b5), false},
+      {"plain", kHerb, 0, 0, 0, 0, 0, 0, 0, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->ResetExpress();
+    stateNotices.clear();
+    TThing& thing = stores.Bag[3];
+    thing.Clear();
+    thing.SetItem(c.item, 1, TItemAttributes{});
+    thing.LookItemId = c.look != 0 ? uint16_t{22061} : uint16_t{0};
+    thing.Attr8 = c.crystal != 0 ? uint16_t{61063} : uint16_t{0};
+    thing.SaddleLevel = c.takenOut;
+    thing.Attr14 = c.bound;
+    stores.BagLocks[3] = TBagCellLock{};
+    stores.BagLocks[3].VehicleCell = c.vehicleOut;
+    stores.BagLocks[3].Busy[0] = c.locked;
+    player.Expressing = c.busy != 0;
+    Add(3);
+    EXPECT_EQ(LastNotice(), c.notice);
+    EXPECT_EQ(form->ExpressSlots[1], c.added ? 3 : 0);
+  }
+}
+
 TEST_F(ExpressTest, AnEmptiedBagSlotLeavesTheDelivery) {
   Add(3);
   Add(4);
