@@ -1,7 +1,9 @@
 // Levelling for hire and the blessing balloon on the demo road, as the services role (account
 // SVC01): the server says the role's online time is enough; the memory card's window hires
 // one of the town's others, the contract comes back and the contract icon shows it; the
-// contract is cancelled again; a balloon sent to oneself comes back as the chat's line.
+// contract is cancelled again; then another of the town asks the role to level for him, the
+// role accepts and the memory card's first row shows that hirer; a balloon sent to oneself comes
+// back as the chat's line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +22,7 @@
 #include "road_program.h"
 #include "services/BlessBalloonForm.h"
 #include "services/InsteadEcisForm.h"
+#include "services/MemCardForm.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
@@ -64,6 +67,19 @@ TEST_F(HireRoadTest, AHireMadeShownAndCancelled) {
   ASSERT_TRUE(RunUntil([] { return InsteadEcisForm->ContractState == 0; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(PlayerStores->BagLocks[datwriters::kSampleMemoryCardSlot].LockCode, 0);
+  // The next of the town asks for a hire; accepted, the role levels for him.
+  const int32_t asker = peer::DemoOtherId(2);
+  ASSERT_TRUE(RunUntil([&] { return InsteadEcisForm->RequesterId == asker; }))
+      << ::testing::PrintToString(game.Failures());
+  InsteadEcisForm->AcceptRequest();
+  ASSERT_NE(MemCardForm, nullptr);
+  ASSERT_TRUE(RunUntil([] { return MemCardForm->Rows[1].HirerId != 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(MemCardForm->Rows[1].HirerId, asker);
+  EXPECT_EQ(MemCardForm->Rows[1].Name, WHumManage->FindById(asker)->Name);
+  EXPECT_EQ(MemCardForm->Rows[1].Exp, 100);
+  EXPECT_EQ(InsteadEcisForm->ContractState, 2);
+  EXPECT_EQ(Ask(StatusIconHooks.MemoryCardState, uint8_t{0}), 2);
 }
 
 TEST_F(HireRoadTest, ABalloonToOneselfInTheChat) {

@@ -1,15 +1,19 @@
 // The demo server's levelling for hire and blessing balloon for the services role (account
 // SVC01): on entry the role's online time is enough (25/44 code 2); a hire of one of the
 // town's others is answered with the result (23/104 action 3 code 18), the contract on the
-// card (2), the card's capacity (22) and the leveller's data (14); a cancel (5) ends it (6);
-// a balloon (23/129) is accepted (23/215 kind 0) and announced (kind 4).
+// card (2), the card's capacity (22) and the leveller's data (14); a cancel (5) ends it (6),
+// and then the next of the town's others asks the role to level for him (1); accepting (2)
+// binds the role's card as a leveller's (4 kind 2) and fills the memory card's first row
+// with that hirer (13); a balloon (23/129) is accepted (23/215 kind 0) and announced (kind 4).
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "datwriters/sample_career_items.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
+#include "peer/SceneMessageWriters.h"
 
 namespace peer {
 
@@ -22,6 +26,11 @@ constexpr uint8_t kBalloonAnswerSub = 215;
 constexpr int32_t kHireLook1 = 111111111;
 constexpr int32_t kHireLook5 = 555555555;
 constexpr const char* kHireSlotVar = "hire_slot";
+constexpr const char* kHireAskedVar = "hire_asked";
+// The other who asks the role for a hire once the role's own hire is cancelled.
+constexpr int kHireAsker = 2;
+constexpr int32_t kHireRowExp = 100;
+constexpr uint8_t kHireRowExpansions = 3;
 
 bool HireRole(TPeerConnection& c) {
   return c.Vars["account"] == kDemoServicesAccount;
@@ -52,6 +61,36 @@ int HireOther(int32_t id) {
   return 0;
 }
 
+// The asker's contract on the role's card: the card bound as a leveller's, and the first
+// row of the memory card with the hirer.
+void HireRowOfAsker(TPeerConnection& c) {
+  const TPlayerSpec hirer = DemoOtherSpec(kHireAsker);
+  c.Send(HireHead(4).Byte(2).Byte(datwriters::kSampleMemoryCardSlot).Take());
+  const std::string caption1 = "Lv";
+  const std::string caption2 = "demo";
+  c.Send(HireHead(13)
+             .Long(kDemoOwnId)
+             .Byte(1)
+             .Long(kHireRowExp)
+             .Byte(1)
+             .Long(hirer.Id)
+             .Byte(hirer.Level)
+             .Byte(hirer.Element)
+             .Byte(0)
+             .Byte(hirer.Look1)
+             .Byte(hirer.BodyType)
+             .Long(kHireLook1)
+             .Long(kHireLook5)
+             .Byte(static_cast<uint8_t>(hirer.Name.size()))
+             .Bytes(hirer.Name)
+             .Byte(static_cast<uint8_t>(caption1.size()))
+             .Bytes(caption1)
+             .Byte(static_cast<uint8_t>(caption2.size()))
+             .Bytes(caption2)
+             .Byte(kHireRowExpansions)
+             .Take());
+}
+
 // 23/104 after the major and sub: the action byte, then its fields.
 void Hire(std::string_view request, TPeerConnection& c) {
   const uint8_t action = HireByte(request, 2);
@@ -76,7 +115,17 @@ void Hire(std::string_view request, TPeerConnection& c) {
     c.Vars.erase(kHireSlotVar);
     c.Send(HireHead(3).Byte(19).Take());
     c.Send(HireHead(6).Long(kDemoOwnId).Byte(slot).Take());
+    c.Vars[kHireAskedVar] = "1";
+    c.Send(HireHead(1).Long(kDemoOwnId).Long(DemoOtherId(kHireAsker)).Take());
+    return;
   }
+  if (action == 2 && c.Vars.count(kHireAskedVar) != 0 &&
+      HireLong(request, 3) == DemoOtherId(kHireAsker)) {
+    c.Vars.erase(kHireAskedVar);
+    HireRowOfAsker(c);
+    return;
+  }
+  if (action == 3) c.Vars.erase(kHireAskedVar);
 }
 
 // 23/129: u8 balloon slot, i32 receiver, u8 length, the text.
