@@ -7,6 +7,8 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
@@ -20,6 +22,7 @@
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/ui_display.h"
 
 TInsteadEcisForm* InsteadEcisForm = nullptr;
 
@@ -200,8 +203,20 @@ void TInsteadEcisForm::Hide() {
 }
 
 void TInsteadEcisForm::Draw() {
-  RecomputeBar();
   TSe_Form::Draw();
+  RecomputeBar();
+  const TPoint at = GetScreenPos();
+  if (CachePicDB != nullptr && BarFill > 0) {
+    const int picture = CachePicDB->GetPicIndex("Color_G");
+    if (picture >= 0)
+      CachePicDB->DrawPicRect(picture, at.X + 20, at.Y + 75, TRect{0, 0, BarFill, 9}, true);
+  }
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (surface == nullptr) return;
+  const TTextStyle style;
+  DrawText(*surface, at.X + 18, at.Y + 85, std::to_string(StoredExp), style);
+  DrawText(*surface, at.X + 18 + 8 * ExpDigits, at.Y + 85, "/" + std::to_string(Capacity), style);
+  if (!Partner.Name.empty()) DrawText(*surface, at.X + 83, at.Y + 121, Partner.Name, style);
 }
 
 void TInsteadEcisForm::FillNameList() {
