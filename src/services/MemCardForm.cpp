@@ -6,6 +6,8 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -15,6 +17,7 @@
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/ui_display.h"
 
 TMemCardForm1* MemCardForm = nullptr;
 
@@ -143,8 +146,25 @@ void TMemCardForm1::RefreshRows() {
 }
 
 void TMemCardForm1::Draw() {
-  RefreshRows();
   TSe_Form::Draw();
+  RefreshRows();
+  if (!Visible) return;
+  const TPoint at = GetScreenPos();
+  const int bar = CachePicDB != nullptr ? CachePicDB->GetPicIndex("Color_G") : -1;
+  Twb_MemSur* surface = DrawableBackSurface();
+  const TTextStyle style;
+  for (int r = 1; r <= kCardRows; ++r) {
+    const TCardRow& row = Rows[static_cast<size_t>(r)];
+    if (row.HirerId == 0) continue;
+    const int32_t dy = kCardRowStep * (r - 1);
+    if (surface != nullptr) {
+      DrawText(*surface, at.X + 100, at.Y + 102 + dy, row.Name, style);
+      DrawText(*surface, at.X + 145, at.Y + 120 + dy, row.Caption1, style);
+      DrawText(*surface, at.X + 144, at.Y + 137 + dy, row.Caption2, style);
+    }
+    if (bar >= 0 && row.Fill > 0)
+      CachePicDB->DrawPicRect(bar, at.X + 147, at.Y + 156 + dy, TRect{0, 0, row.Fill, 9}, true);
+  }
 }
 
 std::string TMemCardForm1::RowHint(int row) const {
