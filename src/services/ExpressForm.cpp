@@ -6,6 +6,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
@@ -18,6 +19,7 @@
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/ui_display.h"
 
 TTH_ExpressForm* TH_ExpressForm = nullptr;
 
@@ -239,6 +241,12 @@ void TTH_ExpressForm::RefreshSlots() {
 void TTH_ExpressForm::Draw() {
   TSe_Form::Draw();
   RefreshSlots();
+  if (!Visible || CourierName.empty()) return;
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (surface == nullptr) return;
+  const TPoint at = GetScreenPos();
+  const auto half = static_cast<int32_t>(CourierName.size() / 2);
+  DrawText(*surface, at.X + 237 - half * 8, at.Y + 69, CourierName, TTextStyle{});
 }
 
 void TTH_ExpressForm::ResetExpress() {
