@@ -96,6 +96,7 @@
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
 #include "services/HomeServices.h"
+#include "services/HireInstall.h"
 #include "services/ItemBoxForms.h"
 #include "services/Services.h"
 #include "shell/DZ_Loader.h"
@@ -476,6 +477,7 @@ void InstallFeatures() {
   InstallHousing();
   InstallCoverings();
   InstallServices();
+  InstallHire();
   InstallMiniGames();
 }
 
@@ -498,6 +500,7 @@ void SetUpForm(TForm1& form) {
   InstallEventInput(form);
   JoinFightRequestsToFigureClicks();
   SetUpMiniGames(form);
+  SetUpHire(form);
   SetUpFightFrames(form);
   SetUpMainScreen(form);
   SetUpMovie(form);

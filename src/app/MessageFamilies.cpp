@@ -80,6 +80,7 @@
 #include "quests/TaskMessages.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
+#include "services/InsteadEcisForm.h"
 #include "services/Services.h"
 #include "services/TH_AutoPlayForm.h"
 #include "shell/DZ_SessionMessages.h"
@@ -205,4 +206,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallOfficerMessages(connect);
   InstallProfileMessages(connect);
   InstallAutoPlayFormMessages(connect);
+  InstallHireMessages(connect);
 }

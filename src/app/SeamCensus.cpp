@@ -444,7 +444,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClosingPromptExists, "hud");
     SEAM_ENTRY(ClearFishing, "characters");
     SEAM_ENTRY(HideQuitBox, "hud");
-    SEAM_WAITING(AbortExpress, "services");
+    SEAM_ENTRY(AbortExpress, "services");
     SEAM_ENTRY(ClearAutoGather, "characters");
     SEAM_ENTRY(ClearServerSwitch, "hud");
     SEAM_ENTRY(SaveChatSettings, "chat");
@@ -589,9 +589,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AutoPlayOn, "services");
     SEAM_ENTRY(ShowAutoPlay, "services");
     SEAM_ENTRY(StopAutoPlay, "services");
-    SEAM_WAITING(MercenaryOn, "services");
-    SEAM_WAITING(MemoryCardState, "services");
-    SEAM_WAITING(OpenMemoryCard, "services");
+    SEAM_ENTRY(MercenaryOn, "services");
+    SEAM_ENTRY(MemoryCardState, "services");
+    SEAM_ENTRY(OpenMemoryCard, "services");
     SEAM_ENTRY(TransformState, "services");
     SEAM_ENTRY(EndTransform, "services");
     SEAM_ENTRY(ExpAutoUseOn, "services");
@@ -968,10 +968,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddSpeakerChatLine, "chat");
     SEAM_ENTRY(PetInTrade, "player trade");
     SEAM_ENTRY(PetForaging, "pets and mounts");
-    SEAM_WAITING(ShowExpressWindow, "services");
-    SEAM_WAITING(ExpressStopAsked, "services");
-    SEAM_WAITING(ExpressStarted, "services");
-    SEAM_WAITING(ExpressEnded, "services");
+    SEAM_ENTRY(ShowExpressWindow, "services");
+    SEAM_ENTRY(ExpressStopAsked, "services");
+    SEAM_ENTRY(ExpressStarted, "services");
+    SEAM_ENTRY(ExpressEnded, "services");
   }
   {
     const TItemUseNeighbours& s = ItemUseNeighbours;
@@ -994,7 +994,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ExperienceAtLimit, "services");
     SEAM_ENTRY(CheckTradeSafetyLock, "shared checks");
     SEAM_ENTRY(GroundCount, "item windows");
-    SEAM_WAITING(ReleaseExpressSlot, "services");
+    SEAM_ENTRY(ReleaseExpressSlot, "services");
     SEAM_ENTRY(SetBankMoving, "services");
     SEAM_ENTRY(AskQuestion, "hud");
   }
@@ -1073,7 +1073,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AskVictoryMedal, "fight");
     SEAM_ENTRY(Married, "marriage");
     SEAM_ENTRY(ExpDoubling, "figure effects");
-    SEAM_WAITING(SubstitutionBusy, "services");
+    SEAM_ENTRY(SubstitutionBusy, "services");
     SEAM_WAITING(PetRideByte, "social");
     SEAM_ENTRY(TakeTentBack, "housing");
     SEAM_ENTRY(OpenRefill, "item windows");
@@ -1191,7 +1191,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(GroundItemCount, "item windows");
     SEAM_ENTRY(InHomeScene, "housing");
     SEAM_ENTRY(PetOnSale, "pet and utensil stalls");
-    SEAM_WAITING(OnlineTimeDone, "services");
+    SEAM_ENTRY(OnlineTimeDone, "services");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(DrawLevelDigits, "status bar");
     SEAM_ENTRY(DrawCareerIcon, "status bar");
@@ -1229,8 +1229,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TypeIntoMailMemo, "mail");
     SEAM_ENTRY(MailMemoFocused, "mail");
     SEAM_ENTRY(SetBlackListName, "friends");
-    SEAM_WAITING(ContractWindowOpen, "services");
-    SEAM_WAITING(SetContractName, "services");
+    SEAM_ENTRY(ContractWindowOpen, "services");
+    SEAM_ENTRY(SetContractName, "services");
     SEAM_ENTRY(ShowAutoPlay, "services");
     SEAM_ENTRY(AutoPlaySecond, "services");
     SEAM_ENTRY(HasOrganisation, "organisation manager");

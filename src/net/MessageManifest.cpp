@@ -800,6 +800,8 @@ const TManifestFamily kFamilies[] = {
      {},
      {{23, 161}},
      {{62, 57}, {62, 62}, {62, 63}, {23, 179}}},
+    {"levelling for hire and blessing", true, {}, {}, {}, {{23, 104}, {23, 215}}, {{23, 104}}},
+    {"express delivery", true, {}, {}, {}, {{25, 21}}, {{25, 20}, {25, 21}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -73,6 +73,11 @@ inline constexpr uint8_t kSampleRemoteControlSlot = 48;
 inline constexpr uint16_t kSampleGasItem = 47009;
 inline constexpr uint8_t kSampleGasSlotA = 49;
 inline constexpr uint8_t kSampleGasSlotB = 50;
+// The memory card of levelling for hire and the blessing balloon.
+inline constexpr uint16_t kSampleMemoryCard = 34232;
+inline constexpr uint8_t kSampleMemoryCardSlot = 21;
+inline constexpr uint16_t kSampleBlessBalloon = 34325;
+inline constexpr uint8_t kSampleBlessBalloonSlot = 22;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.
 inline constexpr uint16_t kSampleCareerOutfits[6][5] = {

@@ -606,6 +606,9 @@ std::vector<TItemRecord> SampleItems() {
   }
   bagItem(mapwriters::kSampleTentItem, "帳篷"_b5, 9, 0, 1, 1).FigureWords[0] =
       mapwriters::kSampleTentPicture;
+  // Levelling for hire's memory card and the blessing balloon.
+  bagItem(kSampleMemoryCard, "記憶卡"_b5, 9, 0, 1, 1);
+  bagItem(kSampleBlessBalloon, "祝福氣球"_b5, 9, 0, 1, 1);
   return items;
 }
 

@@ -264,6 +264,8 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSampleRemoteControlSlot, kSampleRemoteControl, 1),
       bagged(kSampleGasSlotA, kSampleGasItem, 1),
       bagged(kSampleGasSlotB, kSampleGasItem, 1),
+      bagged(kSampleMemoryCardSlot, kSampleMemoryCard, 1),
+      bagged(kSampleBlessBalloonSlot, kSampleBlessBalloon, 1),
   };
 }
 

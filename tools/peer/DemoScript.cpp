@@ -159,6 +159,7 @@ TDemoScript MakeDemoScript() {
   AddBoxRules(script);
   AddAutoPlayRules(script);
   AddHomeServiceRules(script);
+  AddHireRules(script);
   AddTradeRules(script);
   AddNpcShopRules(script);
   AddItemStallRules(script);

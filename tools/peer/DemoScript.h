@@ -338,6 +338,11 @@ void AddAutoPlayRules(TDemoScript& script);
 // refresh (64/12 and 64/13, 64/14 and 64/15) (HomeServiceRules.cpp).
 void AddHomeServiceRules(TDemoScript& script);
 inline constexpr int64_t kDemoAutoPlayMinuteMs = 60000;
+// Levelling for hire and the blessing balloon for the services role: 25/44 code 2 once it is
+// shown in the town; a hire (23/104 action 1) of one of the town's others answered with
+// actions 3 (code 18), 22 and 2, a cancel (5) with 3 (code 19) and 6; a balloon (23/129)
+// with 23/215 kinds 0 and 4 (HireRules.cpp).
+void AddHireRules(TDemoScript& script);
 // The bag a connection's role carries: the services bag for the services role, else the demo
 // bag.
 std::vector<TItemSpec> BagOfConnection(TPeerConnection& c);

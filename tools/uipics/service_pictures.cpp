@@ -73,6 +73,22 @@ const std::vector<TNamedPicture>& ServicePictures() {
       {"Form_BodyOff_1", 397, 389, TCut::Plain, 1, 0},
       {"Btn_confirm_1_g", 56, 20, TCut::Plain, 1, 0},
       {"btn_close_1", 56, 60, TCut::StateRows, 3, 0},
+      // Levelling for hire: the contract window with its expand and use buttons, the memory
+      // card window with its rows' cancel button, time and mail icons; express delivery: its
+      // window, the name panel and the send, stop and name-list buttons (the balloon's
+      // window and the close, OK and check boxes are the friends' and the boxes').
+      {"Form_InsteadEcis", 228, 381, TCut::Plain, 1, 0},
+      {"Btn_Expand", 56, 60, TCut::StateRows, 3, 0},
+      {"Btn_Use", 56, 60, TCut::StateRows, 3, 0},
+      {"Form_MemCard2", 371, 397, TCut::Plain, 1, 0},
+      {"Btn_UnCachet_2", 56, 60, TCut::StateRows, 3, 0},
+      {"icon_Time_1", 21, 63, TCut::StateRows, 3, 0},
+      {"icon_mail_1", 20, 45, TCut::StateRows, 3, 0},
+      {"Form_Express_1", 299, 460, TCut::Plain, 1, 0},
+      {"Form_Express_2", 228, 322, TCut::Plain, 1, 0},
+      {"Btn_SendOut_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Btn_Stop_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Btn_nameList_1", 56, 60, TCut::StateRows, 3, 0},
   };
   return pictures;
 }

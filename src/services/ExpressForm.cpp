@@ -1,0 +1,372 @@
+#include "services/ExpressForm.h"
+
+#include <algorithm>
+#include <string>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "graphics/wb_tpu_chin.h"
+#include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
+#include "items/ItemNeighbours.h"
+#include "items/WindowMarks.h"
+#include "net/DZ_Connect.h"
+#include "services/PickPlayerNames.h"
+#include "shell/DZ_Loader.h"
+#include "support/big5_chars.h"
+#include "support/big5_literal.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
+#include "ui/picture_button.h"
+#include "ui/ui_display.h"
+
+TTH_ExpressForm* TH_ExpressForm = nullptr;
+
+namespace {
+
+constexpr uint8_t kExpressDeliveryMajor = 25;
+constexpr uint8_t kExpressSendSub = 20;
+constexpr uint8_t kExpressStopSub = 21;
+constexpr uint8_t kExpressCourierSub = 21;
+constexpr int32_t kExpressNoticeMs = 2000;
+constexpr int32_t kBattlePetNoticeMs = 1200;
+constexpr int32_t kExpressScreenWidth = 800;
+constexpr int32_t kExpressArrivalDx = 400;
+constexpr uint16_t kNoExpressFlag = 0x02;
+// The one bound item that may still be sent.
+constexpr uint16_t kExpressBoundExempt = 34515;
+
+bool ExpressSlotInBag(int slot) {
+  return slot >= 1 && slot <= kBagSlots;
+}
+
+// A bag slot's item; null outside the bag or before the bag exists.
+const TThing* ExpressBagThing(int slot) {
+  if (PlayerStores == nullptr || !ExpressSlotInBag(slot)) return nullptr;
+  return &PlayerStores->Bag[slot];
+}
+
+// The cell of a vehicle that is out (in use) carries its in-use flag.
+bool ExpressVehicleOut(int slot) {
+  return PlayerStores != nullptr &&
+         PlayerStores->BagLocks[static_cast<size_t>(slot)].VehicleCell != 0;
+}
+
+bool CourierBusy() {
+  return g_Player != nullptr && g_Player->Expressing;
+}
+
+void ExpressNotice(const std::string& text, int32_t ms = kExpressNoticeMs) {
+  SystemNotice(text, ms);
+}
+
+void ExpressAddOnce(std::vector<std::string>& names, const std::string& name) {
+  if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+    names.push_back(name);
+}
+
+// The scene figure of a player id, or null.
+const TPlayers* ExpressSceneFigure(int32_t id) {
+  if (g_HumManage == nullptr || id == 0) return nullptr;
+  return SceneHuman(g_HumManage->IndexOfId(id));
+}
+
+// The names of the player's team (its leader and members) that are in the scene.
+std::vector<std::string> TeamNamesInScene() {
+  std::vector<std::string> names;
+  if (g_Player == nullptr || g_Player->TeamRole == 0) return names;
+  std::vector<int32_t> ids{g_Player->TeamLeaderId};
+  const TBasePlayer* leader = g_Player->TeamLeaderId == g_Player->Id
+                                  ? static_cast<const TBasePlayer*>(g_Player)
+                                  : ExpressSceneFigure(g_Player->TeamLeaderId);
+  for (const TBasePlayer* holder : {static_cast<const TBasePlayer*>(g_Player), leader}) {
+    if (holder == nullptr) continue;
+    const int count = std::min<int>(holder->TeamCount, kTeamMembers);
+    for (int i = 1; i <= count; ++i) ids.push_back(holder->TeamMembers[static_cast<size_t>(i)].Id);
+  }
+  for (int32_t id : ids) {
+    if (id == 0 || id == g_Player->Id) continue;
+    if (const TPlayers* figure = ExpressSceneFigure(id); figure != nullptr)
+      ExpressAddOnce(names, figure->Name);
+  }
+  return names;
+}
+
+struct TExpressCourierFields {
+  int32_t Id = 0;
+  uint8_t State = 0;
+  void Read(TMessageView& m) {
+    Id = m.ReadLong();
+    State = m.ReadByte();
+  }
+};
+
+}  // namespace
+
+TTH_ExpressForm::TTH_ExpressForm() {
+  Name = "TTH_ExpressForm";
+  SetVisible(false);
+  SetPicture("Form_Express_1", (kExpressScreenWidth - kWidth) / 2, (600 - kHeight) / 2, kWidth,
+             kHeight, false, 0, 0, 0, 0);
+  Width = kWidth;
+  Height = kHeight;
+  MakePictureButton(*this, "Btn_Close_S_1", 249, 24, 18, 18, [this] { CloseExpress(); });
+  MakePictureButton(*this, "Btn_Close_1", 115, 417, 56, 20, [this] { CloseExpress(); });
+  MakePictureButton(*this, "Btn_SendOut_1", 211, 146, 56, 20, [this] { SendExpress(); });
+  MakePictureButton(*this, "Btn_Stop_1", 211, 172, 56, 20, [this] { AbortExpress(); });
+  MakePictureButton(*this, "Btn_nameList_1", 140, 40, 56, 20, [this] { ShowNameList(); });
+}
+
+void TTH_ExpressForm::SetCourierPet(int32_t petId) {
+  CourierId = petId;
+  CourierName.clear();
+  if (g_Player == nullptr) return;
+  if (const TFollowNpc* pet = g_Player->Pet(g_Player->PetSlotById(petId)); pet != nullptr)
+    CourierName = std::string(CutBig5(pet->Name, 16));
+}
+
+void TTH_ExpressForm::PressCell(int slot) {
+  PressedCell = ExpressSlotInBag(slot) ? static_cast<uint8_t>(slot) : 0;
+}
+
+void TTH_ExpressForm::AddToExpress(int slot) {
+  if (!ExpressSlotInBag(slot)) return;
+  const uint16_t item = BagItemIdAt(slot);
+  if (item == 0 || FItem == nullptr) return;
+  const TThing* thing = ExpressBagThing(slot);
+  if (thing == nullptr) return;
+  if ((FItem->GetFlags(item) & kNoExpressFlag) != 0) return ExpressNotice("此物品不可快遞"_b5);
+  if (ExpressVehicleOut(slot)) return ExpressNotice("交通工具使用中，無法執行這個動作"_b5);
+  if (CourierBusy()) return;
+  const int index = FItem->IndexOfId(item);
+  if (index != 0) {
+    const TItemRecord record = FItem->Record(index);
+    if (record.Width > 1 || record.Height > 1)
+      return ExpressNotice("這個物品太大了，無法快遞過去"_b5);
+  }
+  if (thing->LookItemId != 0) return ExpressNotice("造型物品無法快遞"_b5);
+  if (TFItem::CrystalIndex(thing->Attr8) != 0 || thing->SaddleLevel != 0 ||
+      (thing->Attr14 == 1 && item != kExpressBoundExempt))
+    return ExpressNotice("此物品不得轉讓"_b5);
+  if (ThingManage != nullptr) {
+    if (ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
+    if (!ThingManage->IsSlotFree(slot)) return ExpressNotice(std::string(notice::kItemLocked));
+  }
+  if (item == kExpressNoDelivery) return ExpressNotice("此物品不可快遞"_b5);
+  if (slot != PressedCell || DeliveryMarks[static_cast<size_t>(slot)] != 0) return;
+  for (int i = 1; i <= kExpressSlots; ++i) {
+    int32_t& held = ExpressSlots[static_cast<size_t>(i)];
+    if (held != 0) continue;
+    held = slot;
+    DeliveryMarks[static_cast<size_t>(slot)] = 1;
+    return;
+  }
+  ExpressNotice("東西太多了，無法快遞過去"_b5);
+}
+
+void TTH_ExpressForm::RemoveSlot(int index) {
+  if (CourierBusy() || index < 1 || index > kExpressSlots) return;
+  int32_t& held = ExpressSlots[static_cast<size_t>(index)];
+  if (held == 0) return;
+  if (ExpressSlotInBag(held)) DeliveryMarks[static_cast<size_t>(held)] = 0;
+  held = 0;
+}
+
+void TTH_ExpressForm::RemoveByBagSlot(int slot) {
+  if (CourierBusy() || !ExpressSlotInBag(slot) || DeliveryMarks[static_cast<size_t>(slot)] == 0)
+    return;
+  if (ThingManage != nullptr && !ThingManage->IsSlotFree(slot)) return;
+  for (int32_t& held : ExpressSlots)
+    if (held == slot) held = 0;
+  DeliveryMarks[static_cast<size_t>(slot)] = 0;
+}
+
+void TTH_ExpressForm::SendExpress() {
+  if (g_Player == nullptr) return;
+  if (CourierId != 0 && CourierId == g_Player->FightPetId)
+    return ExpressNotice("出戰寵物無法快遞"_b5, kBattlePetNoticeMs);
+  if (CourierBusy()) return;
+  if (NameText.empty()) return ExpressNotice("沒輸入要送給誰，無法快遞過去"_b5);
+  const TWorldPlayer* receiver =
+      WHumManage != nullptr ? WHumManage->FindByName(NameText, false) : nullptr;
+  if (receiver == nullptr) return ExpressNotice("無此玩家或對方現在不在線上，無法快遞過去"_b5);
+  ReceiverId = receiver->Id;
+  if (FConnect != nullptr) FConnect->SedMessage(kExpressDeliveryMajor, kExpressSendSub, 0);
+}
+
+void TTH_ExpressForm::AbortExpress() {
+  StopRequested = 1;
+  if (FConnect != nullptr) FConnect->SedMessage(kExpressDeliveryMajor, kExpressStopSub, 0);
+}
+
+void TTH_ExpressForm::MarkSentSlots() {
+  for (int i = 1; i <= kExpressSlots; ++i) {
+    const int32_t held = ExpressSlots[static_cast<size_t>(i)];
+    if (ExpressSlotInBag(held) && DeliveryMarks[static_cast<size_t>(held)] != 0)
+      SentMarks[static_cast<size_t>(held)] = 1;
+  }
+}
+
+void TTH_ExpressForm::ReleaseSlots() {
+  for (int i = 1; i <= kExpressSlots; ++i) {
+    int32_t& held = ExpressSlots[static_cast<size_t>(i)];
+    if (ExpressSlotInBag(held)) {
+      DeliveryMarks[static_cast<size_t>(held)] = 0;
+      SentMarks[static_cast<size_t>(held)] = 0;
+    }
+    held = 0;
+  }
+}
+
+void TTH_ExpressForm::ReleaseBagSlot(int slot) {
+  if (!ExpressSlotInBag(slot) || DeliveryMarks[static_cast<size_t>(slot)] == 0) return;
+  for (int32_t& held : ExpressSlots)
+    if (held == slot) held = 0;
+  DeliveryMarks[static_cast<size_t>(slot)] = 0;
+  SentMarks[static_cast<size_t>(slot)] = 0;
+}
+
+void TTH_ExpressForm::RefreshSlots() {
+  for (int32_t& held : ExpressSlots) {
+    if (held == 0 || BagItemIdAt(held) != 0) continue;
+    if (ExpressSlotInBag(held)) {
+      DeliveryMarks[static_cast<size_t>(held)] = 0;
+      SentMarks[static_cast<size_t>(held)] = 0;
+    }
+    held = 0;
+  }
+}
+
+void TTH_ExpressForm::Draw() {
+  TSe_Form::Draw();
+  RefreshSlots();
+  if (!Visible || CourierName.empty()) return;
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (surface == nullptr) return;
+  const TPoint at = GetScreenPos();
+  const auto half = static_cast<int32_t>(CourierName.size() / 2);
+  DrawText(*surface, at.X + 237 - half * 8, at.Y + 69, CourierName, TTextStyle{});
+}
+
+void TTH_ExpressForm::ResetExpress() {
+  DeliveryMarks.fill(0);
+  SentMarks.fill(0);
+  ExpressSlots.fill(0);
+  StopRequested = 0;
+}
+
+void TTH_ExpressForm::CloseExpress() {
+  if (!CourierBusy()) {
+    ReleaseSlots();
+    CourierId = 0;
+  }
+  Hide();
+}
+
+int32_t TTH_ExpressForm::PanelLeft() const {
+  return Left + Width + kPanelWidth > kExpressScreenWidth ? -kPanelWidth : Width;
+}
+
+uint8_t TTH_ExpressForm::CellState(int slot) const {
+  return ExpressSlotInBag(slot) && DeliveryMarks[static_cast<size_t>(slot)] != 0 ? kExpressCellState
+                                                                                 : 0;
+}
+
+uint8_t TTH_ExpressForm::CellSecondState(int slot) const {
+  return ExpressSlotInBag(slot) && SentMarks[static_cast<size_t>(slot)] != 0 ? 2 : 0;
+}
+
+void TTH_ExpressForm::ShowNameList() {
+  PanelMode = PanelMode == 0 ? 3 : 0;
+  FillNameList();
+}
+
+void TTH_ExpressForm::FillNameList() {
+  Names.clear();
+  if (SourceOn[1] != 0)
+    for (const std::string& name : TeamNamesInScene()) ExpressAddOnce(Names, name);
+  if (SourceOn[2] != 0)
+    for (const std::string& name : PickPlayerNames(true, false)) ExpressAddOnce(Names, name);
+  if (SourceOn[3] != 0)
+    for (const std::string& name : PickPlayerNames(false, true)) ExpressAddOnce(Names, name);
+}
+
+void TTH_ExpressForm::ToggleSource(int source) {
+  if (source < 1 || source > 3) return;
+  uint8_t& on = SourceOn[static_cast<size_t>(source)];
+  on = on != 0 ? 0 : 1;
+  FillNameList();
+}
+
+void TTH_ExpressForm::PickName(const std::string& name) {
+  SetName(name);
+  PanelMode = 0;
+}
+
+void TTH_ExpressForm::SetName(const std::string& name) {
+  NameText = std::string(CutBig5(name, kNameBytes));
+}
+
+void TTH_ExpressForm::RevCourier(int32_t id, uint8_t state) {
+  Courier = TExpressCourier{};
+  Courier.Look = id;
+  Courier.State = state;
+  if (state == 1) {
+    if (g_Player != nullptr && g_Player->PetSlotById(id) != 0) Courier.HiddenPetId = id;
+    Courier.FromDx = 0;
+    Courier.ToDx = kExpressArrivalDx;
+    Courier.Walking = true;
+  } else if (state >= 2 && state <= 4) {
+    Courier.FromDx = kExpressArrivalDx;
+    Courier.ToDx = 0;
+    Courier.Walking = true;
+  }
+}
+
+void InstallExpressDelivery(TFConnect& connect) {
+  connect.RegisterBuilder(
+      kExpressDeliveryMajor, kExpressSendSub, [](TMessageWriter& m, uint8_t, int32_t) {
+        const TTH_ExpressForm* f = TH_ExpressForm;
+        if (f == nullptr || f->CourierId == 0 || f->ReceiverId == 0) return false;
+        m.Long(f->CourierId).Long(f->ReceiverId);
+        for (int i = 1; i <= kExpressSlots; ++i) {
+          const int32_t held = f->ExpressSlots[static_cast<size_t>(i)];
+          const TThing* thing = BagThingAt(held);
+          if (thing == nullptr || thing->Count == 0) continue;
+          m.Byte(static_cast<uint8_t>(held)).Byte(static_cast<uint8_t>(thing->Count));
+        }
+        return true;
+      });
+  connect.RegisterBuilder(kExpressDeliveryMajor, kExpressStopSub,
+                          [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  connect.RegisterHandler(
+      kExpressDeliveryMajor, kExpressCourierSub,
+      Decoded<TExpressCourierFields>([](const TMessageContext&, const TExpressCourierFields& f) {
+        if (TH_ExpressForm != nullptr) TH_ExpressForm->RevCourier(f.Id, f.State);
+      }));
+}
+
+void InstallExpressForm() {
+  SetWindowMaker("TTH_ExpressForm", TH_ExpressForm);
+  ItemNeighbours.ShowExpressWindow = [](int32_t petId) {
+    if (TH_ExpressForm == nullptr) return;
+    TH_ExpressForm->Show();
+    TH_ExpressForm->FillNameList();
+    TH_ExpressForm->SetCourierPet(petId);
+  };
+  ItemNeighbours.ExpressStopAsked = [] {
+    return TH_ExpressForm != nullptr && TH_ExpressForm->StopRequested != 0;
+  };
+  ItemNeighbours.ExpressStarted = [] {
+    if (TH_ExpressForm == nullptr) return;
+    TH_ExpressForm->StopRequested = 0;
+    TH_ExpressForm->MarkSentSlots();
+    TH_ExpressForm->Hide();
+  };
+  ItemNeighbours.ExpressEnded = [] {
+    if (TH_ExpressForm == nullptr) return;
+    TH_ExpressForm->StopRequested = 0;
+    TH_ExpressForm->ReleaseSlots();
+  };
+}

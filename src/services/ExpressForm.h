@@ -1,0 +1,91 @@
+#pragma once
+// Express delivery: up to five bag items sent to another online player by name, carried by
+// one of the player's pets. The window keeps the delivery slots (bag slots) and the receiver's
+// name, offers names from the team in the scene, the friends and the organisation, and sends
+// the delivery (25/20) or stops it (25/21). The courier figure of 25/21 is the walk the
+// player sees when the pet leaves and comes back.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/se_UI.h"
+
+class TFConnect;
+
+inline constexpr int kExpressSlots = 5;
+inline constexpr uint8_t kExpressCellState = 6;
+inline constexpr uint16_t kExpressNoDelivery = 34021;
+
+// The walking courier of 25/21: its look (the pet's id, also its Npc.Dat id), where it starts
+// and ends relative to the player, and whether it is out.
+struct TExpressCourier {
+  int32_t Look = 0;
+  uint8_t State = 0;
+  int32_t FromDx = 0;  // from the player's position
+  int32_t ToDx = 0;
+  bool Walking = false;
+  int32_t HiddenPetId = 0;  // the player's pet that left with the delivery
+};
+
+class TTH_ExpressForm : public TSe_Form {
+ public:
+  static constexpr int32_t kWidth = 299;
+  static constexpr int32_t kHeight = 460;
+  static constexpr int32_t kPanelWidth = 228;
+  static constexpr size_t kNameBytes = 14;
+
+  TTH_ExpressForm();
+
+  void SetCourierPet(int32_t petId);
+  void PressCell(int slot);
+  void AddToExpress(int slot);
+  void RemoveSlot(int index);
+  void RemoveByBagSlot(int slot);
+  void SendExpress();
+  void AbortExpress();
+  void MarkSentSlots();
+  void ReleaseSlots();
+  // Every render: a delivery slot whose bag slot holds nothing any more is emptied.
+  void RefreshSlots();
+  void Draw() override;
+  // A bag slot whose count the server set leaves the delivery, running or not.
+  void ReleaseBagSlot(int slot);
+  void ResetExpress();
+  void CloseExpress();
+  void ShowNameList();
+  void FillNameList();
+  void ToggleSource(int source);
+  void PickName(const std::string& name);
+  void SetName(const std::string& name);
+  // The name panel's x relative to the window: right of it, or left where it would leave
+  // the 800-pixel screen.
+  int32_t PanelLeft() const;
+  // The cell state the bag cell of a slot shows: 6 in the delivery, 0 else; the second state 2
+  // while the delivery runs.
+  uint8_t CellState(int slot) const;
+  uint8_t CellSecondState(int slot) const;
+  // 25/21.
+  void RevCourier(int32_t id, uint8_t state);
+
+  std::array<uint8_t, 51> DeliveryMarks{};
+  std::array<uint8_t, 51> SentMarks{};
+  std::array<int32_t, kExpressSlots + 1> ExpressSlots{};
+  std::string NameText;
+  int32_t CourierId = 0;
+  std::string CourierName;
+  int32_t ReceiverId = 0;
+  std::array<uint8_t, 4> SourceOn{0, 1, 1, 1};  // 1 team, 2 friends, 3 organisation
+  std::vector<std::string> Names;
+  int32_t PanelMode = 0;
+  uint8_t PressedCell = 0;
+  uint8_t StopRequested = 0;
+  TExpressCourier Courier;
+};
+
+extern TTH_ExpressForm* TH_ExpressForm;
+
+// 25/20 and 25/21 requests, 25/21 from the server.
+void InstallExpressDelivery(TFConnect& connect);
+// The character window's express seams and the close and reset steps.
+void InstallExpressForm();

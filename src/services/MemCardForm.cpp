@@ -1,0 +1,354 @@
+#include "services/MemCardForm.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
+#include "guild/CY_Organ.h"
+#include "hud/Se_InputBar.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "services/InsteadEcisForm.h"
+#include "social/AC_ICQList.h"
+#include "support/big5_chars.h"
+#include "support/big5_literal.h"
+#include "ui/Notices.h"
+#include "ui/picture_button.h"
+#include "ui/ui_display.h"
+
+TMemCardForm1* MemCardForm = nullptr;
+
+namespace {
+
+constexpr int32_t kCardNoticeMs = 2000;
+constexpr int32_t kCardAwayMs = 1500;
+constexpr int32_t kCardQuestionMs = 5000;
+constexpr int32_t kCardRowStep = 82;
+constexpr int32_t kCardEmptyLook = 444444444;
+
+bool CardRowInRange(int row) {
+  return row >= 1 && row <= kCardRows;
+}
+
+const TWorldPlayer* CardWorldById(int32_t id) {
+  return WHumManage != nullptr && id != 0 ? WHumManage->FindById(id) : nullptr;
+}
+
+bool LevellerFighting() {
+  return IsFighting(static_cast<const THuman*>(g_Player));
+}
+
+std::string CardCut(std::string_view text, size_t bytes) {
+  return std::string(CutBig5(text, bytes));
+}
+
+const TFriendRecord* CardFriendOf(int32_t id) {
+  if (FriendsWindow == nullptr || id == 0) return nullptr;
+  const int r = FriendsWindow->Friends.FindFriendById(id);
+  return r != 0 ? FriendsWindow->Friends.Record(r) : nullptr;
+}
+
+const TOrgMemberRec* CardMemberOf(int32_t id) {
+  if (CY_OrganManage == nullptr || id == 0) return nullptr;
+  const int r = CY_OrganManage->IndexOfMember(id);
+  if (r <= 0 || static_cast<size_t>(r) >= CY_OrganManage->OrgMemberList.size()) return nullptr;
+  return &CY_OrganManage->OrgMemberList[static_cast<size_t>(r)];
+}
+
+// A row's figure taken from the friends table, else from the organisation's member table.
+void FillCardFromLists(TCardRow& row) {
+  if (const TFriendRecord* f = CardFriendOf(row.HirerId); f != nullptr) {
+    row.Level = f->Level;
+    row.Class = f->Career;
+    row.Element = f->Element;
+    row.BodyType = f->BodyType;
+    row.LookByte = f->Figure2;
+    row.Look1 = f->Look1;
+    row.Look5 = f->Look2;
+    row.Name = CardCut(f->Name, 16);
+    row.Caption1 = CardCut(f->Nickname, 14);
+    row.Caption2 = CardCut(f->SecondText, 14);
+  } else if (const TOrgMemberRec* m = CardMemberOf(row.HirerId); m != nullptr) {
+    row.LookByte = m->LookByte;
+    row.Look1 = m->LookCode1;
+    row.Look5 = m->LookCode2;
+    row.Name = CardCut(m->Name, 16);
+    row.Caption1 = CardCut(m->Title, 14);
+    row.Caption2 = CardCut(CY_OrganManage->OrganName, 14);
+  }
+}
+
+}  // namespace
+
+int32_t CardRowUnit(uint8_t expansions) {
+  return CardCapacity(expansions) / kCardBarPixels;
+}
+
+uint8_t CardRowFill(int32_t exp, int32_t unit) {
+  if (unit <= 0 || exp <= 0) return 0;
+  // The card may hold more than the bar shows (2,000,000 on a 500,000 card): the bar stops
+  // at its end.
+  return static_cast<uint8_t>(std::min<int32_t>(exp / unit, kCardBarPixels));
+}
+
+TMemCardForm1::TMemCardForm1() {
+  Name = "TMemCardForm1";
+  SetVisible(false);
+  SetPicture("Form_MemCard2", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, false, 0, 0,
+             0, 0);
+  Width = kWidth;
+  Height = kHeight;
+  MakePictureButton(*this, "btn_close_1", 159, 362, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_s_1", 321, 24, 18, 18, [this] { Hide(); });
+  for (int r = 1; r <= kCardRows; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    RowCancelButtons[i] = MakePictureButton(*this, "Btn_UnCachet_2", 288, kCardRowStep * r + 65, 56,
+                                            20, [this, r] { AskCancelRow(r); });
+    RowTimeButtons[i] = MakePictureButton(*this, "icon_Time_1", 260, kCardRowStep * r + 64, 21, 21,
+                                          [this, r] { QueryRowTime(r); });
+    // The mail composer's contract mode is not built yet: the icon only marks the row.
+    RowMailIcons[i] = MakePictureButton(*this, "icon_mail_1", 311, kCardRowStep * r + 13, 20, 15,
+                                        [this, r] { CurrentRow = static_cast<uint8_t>(r); });
+  }
+  Reset();
+}
+
+void TMemCardForm1::ShowRowControls(int row, bool shown) {
+  if (!CardRowInRange(row)) return;
+  const size_t i = static_cast<size_t>(row);
+  for (TSe_GrBasic* c : {RowCancelButtons[i], RowTimeButtons[i], RowMailIcons[i]})
+    if (c != nullptr) shown ? c->Show() : c->Hide();
+}
+
+void TMemCardForm1::Reset() {
+  CancelHirerId = 0;
+  CancelTargetId = 0;
+  for (int r = 1; r <= kCardRows; ++r) {
+    Rows[static_cast<size_t>(r)] = TCardRow{};
+    ShowRowControls(r, false);
+  }
+}
+
+void TMemCardForm1::RefreshRows() {
+  for (int r = 1; r <= kCardRows; ++r) {
+    TCardRow& row = Rows[static_cast<size_t>(r)];
+    if (row.HirerId == 0) continue;
+    if (const TWorldPlayer* w = CardWorldById(row.HirerId); w != nullptr) {
+      row.Level = w->Level;
+      row.Class = w->Class;
+      row.Caption1 = CardCut(w->Nickname, 14);
+    }
+    FillCardFromLists(row);
+  }
+}
+
+void TMemCardForm1::Draw() {
+  TSe_Form::Draw();
+  RefreshRows();
+  if (!Visible) return;
+  const TPoint at = GetScreenPos();
+  const int bar = CachePicDB != nullptr ? CachePicDB->GetPicIndex("Color_G") : -1;
+  Twb_MemSur* surface = DrawableBackSurface();
+  const TTextStyle style;
+  for (int r = 1; r <= kCardRows; ++r) {
+    const TCardRow& row = Rows[static_cast<size_t>(r)];
+    if (row.HirerId == 0) continue;
+    const int32_t dy = kCardRowStep * (r - 1);
+    if (surface != nullptr) {
+      DrawText(*surface, at.X + 100, at.Y + 102 + dy, row.Name, style);
+      DrawText(*surface, at.X + 145, at.Y + 120 + dy, row.Caption1, style);
+      DrawText(*surface, at.X + 144, at.Y + 137 + dy, row.Caption2, style);
+    }
+    if (bar >= 0 && row.Fill > 0)
+      CachePicDB->DrawPicRect(bar, at.X + 147, at.Y + 156 + dy, TRect{0, 0, row.Fill, 9}, true);
+  }
+}
+
+std::string TMemCardForm1::RowHint(int row) const {
+  if (!CardRowInRange(row)) return {};
+  const TCardRow& r = Rows[static_cast<size_t>(row)];
+  if (r.HirerId == 0) return {};
+  return "Exp: " + std::to_string(r.Exp) + "/" + std::to_string(CardCapacity(r.Expansions));
+}
+
+void TMemCardForm1::WhisperRow(int32_t x, int32_t y) {
+  for (int r = 1; r <= kCardRows; ++r) {
+    const int32_t top = 102 + kCardRowStep * (r - 1);
+    if (x < 36 || x >= 36 + 60 || y < top || y >= top + 60) continue;
+    const TCardRow& row = Rows[static_cast<size_t>(r)];
+    if (row.HirerId != 0 && row.Online == 1 && Se_InputBar != nullptr)
+      Se_InputBar->SetWhisperTarget(row.HirerId);
+    return;
+  }
+}
+
+void TMemCardForm1::AskCancelRow(int row) {
+  if (!CardRowInRange(row)) return;
+  if (LevellerFighting()) return SystemNotice("戰鬥中不能解除代練"_b5, kCardNoticeMs);
+  const TCardRow& r = Rows[static_cast<size_t>(row)];
+  CancelTargetId = r.HirerId;
+  if (CardWorldById(r.HirerId) == nullptr) {
+    CancelTargetId = 0;
+    if (r.Online == 0) return SystemNotice("對方不在線上"_b5, kCardNoticeMs);
+    if (r.Online == 1) SystemNotice("對方在不同分流，無法解除代練"_b5, kCardNoticeMs);
+    return;
+  }
+  if (ServiceTalkMsgForm == nullptr) return;
+  ServiceTalkMsgForm->ShowTimedQuestion("確定取消代練"_b5, kCardQuestionMs, false, false,
+                                        [this] {
+                                          if (LevellerFighting()) return;
+                                          if (CardWorldById(CancelTargetId) == nullptr) {
+                                            CancelTargetId = 0;
+                                            return SystemNotice("對方不在線上"_b5, kCardNoticeMs);
+                                          }
+                                          SendHireAction(8);
+                                          CancelTargetId = 0;
+                                        },
+                                        {}, {});
+}
+
+void TMemCardForm1::QueryRowTime(int row) {
+  if (!CardRowInRange(row) || InsteadEcisForm == nullptr || InsteadEcisForm->ContractState == 0)
+    return;
+  InsteadEcisForm->QueryIndex = static_cast<uint8_t>(row);
+  SendHireAction(14);
+  InsteadEcisForm->QueryIndex = 0;
+}
+
+void TMemCardForm1::RevCancelAsked(int32_t hirerId) {
+  const TWorldPlayer* hirer = CardWorldById(hirerId);
+  if (hirer == nullptr) return SystemNotice("該玩家目前不在線上"_b5, kCardAwayMs);
+  CancelHirerId = hirerId;
+  if (ContractTalkMsgForm == nullptr) return;
+  auto answer = [](uint8_t reason) {
+    if (InsteadEcisForm != nullptr) InsteadEcisForm->Reason = reason;
+    SendHireAction(10);
+  };
+  ContractTalkMsgForm->ShowTimedQuestion(
+      hirer->Name + " " + "請求取消代練\r確定嗎?"_b5, kCardQuestionMs, false, false,
+      [this] {
+        if (LevellerFighting()) return;
+        if (CardWorldById(CancelHirerId) == nullptr)
+          return SystemNotice("該玩家目前不在線上"_b5, kCardAwayMs);
+        SendHireAction(6);
+      },
+      [answer] { answer(11); }, [answer] { answer(13); });
+}
+
+void TMemCardForm1::RevLevellerCancelAsked(int32_t levellerId) {
+  const TWorldPlayer* leveller = CardWorldById(levellerId);
+  if (leveller == nullptr) return SystemNotice("該玩家目前不在線上"_b5, kCardAwayMs);
+  CancelHirerId = levellerId;
+  if (ContractTalkMsgForm == nullptr) return;
+  auto answer = [](uint8_t reason) {
+    if (InsteadEcisForm != nullptr) InsteadEcisForm->Reason = reason;
+    SendHireAction(4);
+  };
+  ContractTalkMsgForm->ShowTimedQuestion(
+      leveller->Name + " " + "請求取消代練\r確定嗎?"_b5, kCardQuestionMs, false, false,
+      [this] {
+        if (LevellerFighting()) return;
+        if (CardWorldById(CancelHirerId) == nullptr)
+          return SystemNotice("該玩家目前不在線上"_b5, kCardAwayMs);
+        if (InsteadEcisForm != nullptr) InsteadEcisForm->ForgetPartner();
+        SendHireAction(9);
+      },
+      [answer] { answer(10); }, [answer] { answer(12); });
+}
+
+void TMemCardForm1::RevRowExp(int32_t hirerId, int32_t exp, uint8_t row, bool whole,
+                              uint8_t expansions, int32_t look1, int32_t look5,
+                              const std::string& caption2) {
+  if (!CardRowInRange(row)) return;
+  TCardRow& r = Rows[row];
+  r.Exp = exp;
+  if (whole) {
+    r.Expansions = expansions;
+    r.Unit = CardRowUnit(expansions);
+    if (const TWorldPlayer* w = CardWorldById(hirerId); w != nullptr) {
+      r.Online = 1;
+      r.HirerId = w->Id;
+      r.Level = w->Level;
+      r.Element = w->Element;
+      r.Class = w->Class;
+      r.LookByte = w->Look1;
+      r.BodyType = w->BodyType;
+      r.Look1 = look1;
+      r.Look5 = look5;
+      r.Name = CardCut(w->Name, 16);
+      r.Caption1 = CardCut(w->Nickname, 14);
+      r.Caption2 = CardCut(caption2, 14);
+    }
+  }
+  r.Fill = CardRowFill(r.Exp, r.Unit);
+  ShowRowControls(row, true);
+}
+
+void TMemCardForm1::RevRowEmptied(uint8_t row) {
+  if (!CardRowInRange(row)) return;
+  TCardRow& r = Rows[row];
+  r = TCardRow{};
+  r.Look1 = kCardEmptyLook;
+  r.Look5 = kCardEmptyLook;
+  ShowRowControls(row, false);
+}
+
+void TMemCardForm1::RevRow(const TCardRowData& d) {
+  if (!CardRowInRange(d.Row)) return;
+  TCardRow& r = Rows[d.Row];
+  r.Exp = d.Exp;
+  r.Online = d.Online;
+  r.Expansions = d.Expansions;
+  r.Unit = CardRowUnit(d.Expansions);
+  r.Fill = CardRowFill(r.Exp, r.Unit);
+  r.HirerId = d.HirerId;
+  r.Level = d.Level;
+  r.Element = d.Element;
+  r.Class = d.Class;
+  r.LookByte = d.LookByte;
+  r.BodyType = d.BodyType;
+  r.Look1 = d.Look1;
+  r.Look5 = d.Look5;
+  r.Name = CardCut(d.Name, 16);
+  r.Caption1 = CardCut(d.Caption1, 14);
+  r.Caption2 = CardCut(d.Caption2, 14);
+  ShowRowControls(d.Row, true);
+}
+
+void TMemCardForm1::RevPartnerOffline(int32_t partnerId) {
+  if (InsteadEcisForm == nullptr) return;
+  if (InsteadEcisForm->ContractState == 2) {
+    for (int r = 1; r <= kCardRows; ++r)
+      if (Rows[static_cast<size_t>(r)].HirerId == partnerId)
+        Rows[static_cast<size_t>(r)].Online = 0;
+  } else if (InsteadEcisForm->ContractState == 1 && InsteadEcisForm->Partner.Id == partnerId) {
+    InsteadEcisForm->PartnerOnline = 0;
+  }
+}
+
+void TMemCardForm1::RevPartnerOnline(int32_t partnerId, uint8_t level) {
+  for (int r = 1; r <= kCardRows; ++r) {
+    TCardRow& row = Rows[static_cast<size_t>(r)];
+    if (row.HirerId != partnerId || partnerId == 0) continue;
+    row.Online = 1;
+    row.Level = level;
+  }
+}
+
+void TMemCardForm1::RevRowFromLists(int32_t hirerId, uint8_t row, int32_t exp, uint8_t online,
+                                    uint8_t expansions) {
+  if (!CardRowInRange(row)) return;
+  CurrentRow = row;
+  TCardRow& r = Rows[row];
+  r.Exp = exp;
+  r.Online = online;
+  r.Expansions = expansions;
+  r.Unit = CardRowUnit(expansions);
+  r.Fill = CardRowFill(exp, r.Unit);
+  r.HirerId = hirerId;
+  FillCardFromLists(r);
+  ShowRowControls(row, true);
+}

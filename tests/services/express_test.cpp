@@ -1,0 +1,239 @@
+// Express delivery: the request's bytes, the delivery slots and their refusals, the name panel,
+// the slots frozen while the delivery runs, and the courier of 25/21.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "characters/DZ_WHumManage.h"
+#include "guild/CY_Organ.h"
+#include "items/ItemNeighbours.h"
+#include "services/ExpressForm.h"
+#include "services/services_fixture.h"
+#include "social/AC_ICQList.h"
+#include "support/seam_calls.h"
+
+namespace express_test {
+
+namespace {
+
+using namespace services_fixture;
+
+std::string B5(std::string_view text) {
+  return std::string(text);
+}
+
+constexpr int32_t kPet = 700001;  // 61 AE 0A 00
+
+class ExpressTest : public ServicesTest {
+ protected:
+  ExpressTest() {
+    form = &h.AddWindow<TTH_ExpressForm>();
+    TH_ExpressForm = form;
+    InstallExpressForm();
+    TJoinRecord record{};
+    record.Id = 500002;
+    record.Name = "Ann";
+    world->AddFromRecord(record);
+    form->CourierId = kPet;
+    for (int slot = 1; slot <= 7; ++slot) PutInBag(slot, kHerb, slot == 3 ? 5 : 1);
+  }
+  ~ExpressTest() override { world->ClearAll(); }
+  std::string LastNotice() const {
+    if (stateNotices.empty()) return {};
+    const std::string& last = stateNotices.back();
+    return last.substr(0, last.rfind(' '));
+  }
+  void Add(int slot) {
+    form->PressCell(slot);
+    form->AddToExpress(slot);
+  }
+
+  TTH_ExpressForm* form = nullptr;
+  std::unique_ptr<TWHumManage> world = std::make_unique<TWHumManage>();
+
+ private:
+  ScopedGlobal<TTH_ExpressForm*> g0_{TH_ExpressForm};
+  ScopedGlobal<TWHumManage*> g1_{WHumManage, world.get()};
+  ScopedGlobal<TItemNeighbours> g2_{ItemNeighbours};
+};
+
+TEST_F(ExpressTest, RequestBytes) {
+  form->SetName("Ann");
+  form->SendExpress();
+  EXPECT_EQ(sent, (std::vector<std::string>{"19 14 61 AE 0A 00 22 A1 07 00"}));
+  sent.clear();
+  Add(3);
+  form->SendExpress();
+  EXPECT_EQ(sent, (std::vector<std::string>{"19 14 61 AE 0A 00 22 A1 07 00 03 05"}));
+  sent.clear();
+  form->AbortExpress();
+  EXPECT_EQ(sent, (std::vector<std::string>{"19 15"}));
+  EXPECT_EQ(form->StopRequested, 1);
+}
+
+TEST_F(ExpressTest, SendRefusals) {
+  form->SendExpress();
+  EXPECT_EQ(LastNotice(), B5("沒輸入要送給誰，無法快遞過去"_b5));
+  form->SetName("Nobody");
+  form->SendExpress();
+  EXPECT_EQ(LastNotice(), B5("無此玩家或對方現在不在線上，無法快遞過去"_b5));
+  player.FightPetId = kPet;
+  form->SendExpress();
+  EXPECT_EQ(LastNotice(), B5("出戰寵物無法快遞"_b5));
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ExpressTest, SlotsTakeFiveItemsEachOnce) {
+  for (int slot = 1; slot <= 5; ++slot) Add(slot);
+  EXPECT_EQ(form->CellState(3), kExpressCellState);
+  Add(6);
+  EXPECT_EQ(LastNotice(), B5("東西太多了，無法快遞過去"_b5));
+  form->RemoveSlot(2);
+  Add(1);  // already in: nothing
+  EXPECT_EQ(form->ExpressSlots[2], 0);
+  Add(6);
+  EXPECT_EQ(form->ExpressSlots[2], 6);
+  // A release without the press on the same cell adds nothing.
+  form->RemoveByBagSlot(6);
+  form->PressCell(5);
+  form->AddToExpress(6);
+  EXPECT_EQ(form->ExpressSlots[2], 0);
+}
+
+// The refusals of a clicked bag item, each row with the condition that must win over the
+// next one, so that the order shows.
+TEST_F(ExpressTest, AddRefusalsInOrder) {
+  constexpr uint16_t kNoSend = 6310;  // flags 0x02
+  constexpr uint16_t kChest = 6311;   // 2 x 1 cells
+  constexpr uint16_t kBound = 34515;  // the bound item that may be sent
+  std::vector<TItemRecord> records = Records();
+  TItemRecord noSend = Record(kNoSend, "NoSend");
+  noSend.Flags = 0x02;
+  records.push_back(noSend);
+  TItemRecord chest = Record(kChest, "Chest");
+  chest.Width = 2;
+  records.push_back(chest);
+  records.push_back(Record(kBound, "Bound"));
+  items.Load(datwriters::MakeItemDat(records));
+  struct Case {
+    const char* what;
+    uint16_t item;
+    uint8_t vehicleOut, busy, look, crystal, takenOut, bound, locked;
+    std::string notice;  // empty: refused without a word, or taken when `added`
+    bool added;
+  };
+  const std::vector<Case> cases = {
+      {"no-express flag before vehicle", kNoSend, 1, 0, 0, 0, 0, 0, 0, B5("此物品不可快遞"_b5),
+       false},
+      {"vehicle out before courier busy", kHerb, 1, 1, 0, 0, 0, 0, 0,
+       B5("交通工具使用中，無法執行這個動作"_b5), false},
+      {"courier busy before size", kChest, 0, 1, 0, 0, 0, 0, 0, "", false},
+      {"size before look", kChest, 0, 0, 1, 0, 0, 0, 0, B5("這個物品太大了，無法快遞過去"_b5),
+       false},
+      {"look before crystal", kHerb, 0, 0, 1, 1, 0, 0, 0, B5("造型物品無法快遞"_b5), false},
+      {"crystal before lock", kHerb, 0, 0, 0, 1, 0, 0, 1, B5("此物品不得轉讓"_b5), false},
+      {"taken out", kHerb, 0, 0, 0, 0, 1, 0, 0, B5("此物品不得轉讓"_b5), false},
+      {"bound", kHerb, 0, 0, 0, 0, 0, 1, 0, B5("此物品不得轉讓"_b5), false},
+      {"bound but exempt", kBound, 0, 0, 0, 0, 0, 1, 0, "", true},
+      {"locked", kHerb, 0, 0, 0, 0, 0, 0, 1, B5("物品鎖定中,無法執行操作"_b5), false},
+      {"plain", kHerb, 0, 0, 0, 0, 0, 0, 0, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->ResetExpress();
+    stateNotices.clear();
+    TThing& thing = stores.Bag[3];
+    thing.Clear();
+    thing.SetItem(c.item, 1, TItemAttributes{});
+    thing.LookItemId = c.look != 0 ? uint16_t{22061} : uint16_t{0};
+    thing.Attr8 = c.crystal != 0 ? uint16_t{61063} : uint16_t{0};
+    thing.SaddleLevel = c.takenOut;
+    thing.Attr14 = c.bound;
+    stores.BagLocks[3] = TBagCellLock{};
+    stores.BagLocks[3].VehicleCell = c.vehicleOut;
+    stores.BagLocks[3].Busy[0] = c.locked;
+    player.Expressing = c.busy != 0;
+    Add(3);
+    EXPECT_EQ(LastNotice(), c.notice);
+    EXPECT_EQ(form->ExpressSlots[1], c.added ? 3 : 0);
+  }
+}
+
+TEST_F(ExpressTest, AnEmptiedBagSlotLeavesTheDelivery) {
+  Add(3);
+  Add(4);
+  stores.Bag[3].Clear();
+  form->RefreshSlots();
+  EXPECT_EQ(form->ExpressSlots[1], 0);
+  EXPECT_EQ(form->CellState(3), 0);
+  EXPECT_EQ(form->ExpressSlots[2], 4);
+}
+
+TEST_F(ExpressTest, SlotsFrozenWhileRunning) {
+  Add(3);
+  player.Expressing = true;
+  Call(ItemNeighbours.ExpressStarted);
+  EXPECT_EQ(form->CellSecondState(3), 2);
+  form->RemoveSlot(1);
+  form->RemoveByBagSlot(3);
+  Add(4);
+  form->CloseExpress();
+  EXPECT_EQ(form->ExpressSlots[1], 3);
+  EXPECT_EQ(form->ExpressSlots[2], 0);
+  // Stopped by the player: the end says so, and the slots are released.
+  form->AbortExpress();
+  EXPECT_TRUE(Ask(ItemNeighbours.ExpressStopAsked, false));
+  player.Expressing = false;
+  Call(ItemNeighbours.ExpressEnded);
+  EXPECT_EQ(form->ExpressSlots[1], 0);
+  EXPECT_EQ(form->CellState(3), 0);
+  EXPECT_FALSE(Ask(ItemNeighbours.ExpressStopAsked, false));
+}
+
+TEST_F(ExpressTest, NamePanelListsEachNameOnceAndStaysOnScreen) {
+  TAC_ICQList& friends = h.AddWindow<TAC_ICQList>();
+  ScopedGlobal<TAC_ICQList*> friendsGlobal{FriendsWindow, &friends};
+  auto organ = std::make_unique<TCY_OrganManage>();
+  ScopedGlobal<TCY_OrganManage*> organGlobal{CY_OrganManage, organ.get()};
+  friends.Friends.FriendList[1].Id = 8;
+  friends.Friends.FriendList[1].Name = "Bob";
+  friends.Friends.FriendCount = 1;
+  organ->OrgMemberList[1].PlayerId = 8;
+  organ->OrgMemberList[1].Name = "Bob";
+  organ->OrgMemberList[2].PlayerId = 9;
+  organ->OrgMemberList[2].Name = "Cid";
+  organ->OrgMemberCount = 2;
+  form->ShowNameList();
+  EXPECT_EQ(form->PanelMode, 3);
+  EXPECT_EQ(form->Names, (std::vector<std::string>{"Bob", "Cid"}));
+  form->PickName("Cid");
+  EXPECT_EQ(form->NameText, "Cid");
+  EXPECT_EQ(form->PanelMode, 0);
+  form->SetPosition(100, 50);
+  EXPECT_EQ(form->PanelLeft(), TTH_ExpressForm::kWidth);
+  form->SetPosition(800 - TTH_ExpressForm::kWidth, 50);
+  EXPECT_EQ(form->PanelLeft(), -TTH_ExpressForm::kPanelWidth);
+}
+
+TEST_F(ExpressTest, CourierWalks) {
+  Rev(25, "15 61 AE 0A 00 02");
+  EXPECT_EQ(form->Courier.Look, kPet);
+  EXPECT_EQ(form->Courier.FromDx, 400);
+  EXPECT_EQ(form->Courier.ToDx, 0);
+  EXPECT_TRUE(form->Courier.Walking);
+  Rev(25, "15 61 AE 0A 00 01");
+  EXPECT_EQ(form->Courier.FromDx, 0);
+  // A cut message changes nothing; an unknown state only sets the look.
+  Rev(25, "15 01 00 00");
+  EXPECT_EQ(form->Courier.Look, kPet);
+  Rev(25, "15 05 00 00 00 09");
+  EXPECT_EQ(form->Courier.Look, 5);
+  EXPECT_FALSE(form->Courier.Walking);
+}
+
+}  // namespace
+
+}  // namespace express_test
