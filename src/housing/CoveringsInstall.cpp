@@ -69,7 +69,8 @@ void FillCoveringSeams() {
     UtensilManage.PreloadWallPictures();
   };
   FigureNeighbours.DrawFloorItems = [](const TDrawTarget& target) {
-    if (InputDevice) SpecFloorItem().TrackAndDraw(*InputDevice, ViewX(), ViewY(), target);
+    TGdThingInSpecFloor* item = MadeSpecFloorItem();
+    if (item && InputDevice) item->TrackAndDraw(*InputDevice, ViewX(), ViewY(), target);
   };
 }
 
@@ -83,7 +84,7 @@ void InstallCoverings() {
                            [] { PointPainterAtGrid(&PlayerHomeGrid(), FItem); });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     Re_CampManage().Clear();
-    SpecFloorItem().ClearItems();
+    if (TGdThingInSpecFloor* item = MadeSpecFloorItem()) item->ClearItems();
   });
 }
 
@@ -93,8 +94,8 @@ void SetUpCoverings(TForm1& form) {
     if (TRE_DrawFurniture* painter = FurniturePainter(); painter && OnHouseFloor())
       painter->Show(ViewX(), ViewY());
     Twb_MemSur* surface = DrawableBackSurface();
-    if (surface && InputDevice)
-      SpecFloorItem().DrawNameLabel(InputDevice->MouseX, InputDevice->MouseY, *surface);
+    if (TGdThingInSpecFloor* item = MadeSpecFloorItem(); item && surface && InputDevice)
+      item->DrawNameLabel(InputDevice->MouseX, InputDevice->MouseY, *surface);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "characters/DZ_Player.h"
@@ -73,9 +74,21 @@ std::optional<TPoint> SpecFloorSpot(uint8_t kind, uint8_t spot) {
   return kSpots[kind - 1u][spot - 1u];
 }
 
-TGdThingInSpecFloor& SpecFloorItem() {
-  static TGdThingInSpecFloor item;
+namespace {
+std::unique_ptr<TGdThingInSpecFloor>& SpecFloorItemSlot() {
+  static std::unique_ptr<TGdThingInSpecFloor> item;
   return item;
+}
+}  // namespace
+
+TGdThingInSpecFloor& SpecFloorItem() {
+  std::unique_ptr<TGdThingInSpecFloor>& item = SpecFloorItemSlot();
+  if (!item) item = std::make_unique<TGdThingInSpecFloor>();
+  return *item;
+}
+
+TGdThingInSpecFloor* MadeSpecFloorItem() {
+  return SpecFloorItemSlot().get();
 }
 
 const TSpecFloorCopy& TGdThingInSpecFloor::InUse() const {

@@ -57,8 +57,11 @@ class TGdThingInSpecFloor : public TSe_itemObject {
 // The spot's position of a special floor kind (1 and 2 only) and spot (1..3).
 std::optional<TPoint> SpecFloorSpot(uint8_t kind, uint8_t spot);
 
-// The one floor item, made at first use.
+// The one floor item, made at first use (a message or the owner's pick-up).
 TGdThingInSpecFloor& SpecFloorItem();
+// The item if it was made, else nullptr: the scene entry's reset must not make it (making it
+// draws its blink phase from the random numbers).
+TGdThingInSpecFloor* MadeSpecFloorItem();
 
 // The handlers of 81/1, 81/2 and 81/4 and the pick-up request 81/1.
 void InstallSpecFloorMessages(TFConnect& connect);

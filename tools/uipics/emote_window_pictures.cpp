@@ -19,8 +19,6 @@ const std::vector<TNamedPicture>& EmoteWindowPictures() {
       {"Btn_onstate2_1", 43, 60, TCut::StateRows, 3, 0},
       {"Btn_onstate3_1", 43, 60, TCut::StateRows, 3, 0},
       {"Btn_onstate4_1", 43, 60, TCut::StateRows, 3, 0},
-      {"Btn_on_1", 39, 60, TCut::StateRows, 3, 0},
-      {"Btn_off_1", 39, 60, TCut::StateRows, 3, 0},
   };
   return pictures;
 }

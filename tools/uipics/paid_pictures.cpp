@@ -11,8 +11,6 @@ const std::vector<TNamedPicture>& PaidPictures() {
       {"Panel43", 213, 16, TCut::Plain, 1, 0},
       {"Form_GiftExchange_1", 447, 293, TCut::Plain, 1, 0},
       {"Form_mobile", 409, 451, TCut::Plain, 1, 0},
-      {"panel4", 207, 220, TCut::Plain, 1, 0},
-      {"Panel26", 128, 16, TCut::Plain, 1, 0},
       {"icon_SelectFeather", 200, 60, TCut::Plain, 1, 0},
       {"icon_SelectTreasure", 200, 60, TCut::Plain, 1, 0},
       {"icon_Feather1", 32, 32, TCut::Plain, 1, 0},
@@ -23,7 +21,6 @@ const std::vector<TNamedPicture>& PaidPictures() {
       {"Icon_Exchange_2", 90, 20, TCut::Plain, 1, 0},
       {"Icon_Exchange_3", 90, 20, TCut::Plain, 1, 0},
       {"Icon_ExchangeMark_1", 16, 16, TCut::Plain, 1, 0},
-      {"Icon_MakeThingInfo_MakeQuant_2", 50, 18, TCut::Plain, 1, 0},
       // The buttons: three state rows each.
       {"btn_PayChannel_1", 110, 120, TCut::StateRows, 3, 0},
       {"btn_PayChannel_2", 110, 120, TCut::StateRows, 3, 0},
@@ -35,8 +32,6 @@ const std::vector<TNamedPicture>& PaidPictures() {
       {"Btn_VipUseAll", 80, 72, TCut::StateRows, 3, 0},
       {"Btn_VipReward_1", 80, 72, TCut::StateRows, 3, 0},
       {"Btn_GiftExchange_1", 80, 60, TCut::StateRows, 3, 0},
-      {"Arrow_L3", 16, 48, TCut::StateRows, 3, 0},
-      {"Arrow_R3", 16, 48, TCut::StateRows, 3, 0},
       {"Btn_Close_s_3", 18, 54, TCut::StateRows, 3, 0},
   };
   return pictures;

@@ -72,7 +72,6 @@ const std::vector<TNamedPicture>& ServicePictures() {
       {"Form_NPCMake", 247, 289, TCut::Plain, 1, 0},
       {"Form_BodyOff_1", 397, 389, TCut::Plain, 1, 0},
       {"Btn_confirm_1_g", 56, 20, TCut::Plain, 1, 0},
-      {"btn_close_1", 56, 60, TCut::StateRows, 3, 0},
       // Levelling for hire: the contract window with its expand and use buttons, the memory
       // card window with its rows' cancel button, time and mail icons; express delivery: its
       // window, the name panel and the send, stop and name-list buttons (the balloon's
@@ -83,7 +82,6 @@ const std::vector<TNamedPicture>& ServicePictures() {
       {"Form_MemCard2", 371, 397, TCut::Plain, 1, 0},
       {"Btn_UnCachet_2", 56, 60, TCut::StateRows, 3, 0},
       {"icon_Time_1", 21, 63, TCut::StateRows, 3, 0},
-      {"icon_mail_1", 20, 45, TCut::StateRows, 3, 0},
       {"Form_Express_1", 299, 460, TCut::Plain, 1, 0},
       {"Form_Express_2", 228, 322, TCut::Plain, 1, 0},
       {"Btn_SendOut_1", 56, 60, TCut::StateRows, 3, 0},
