@@ -46,6 +46,9 @@
 #include "shell/Se_SelectServer.h"
 #include "spritewriters/sprite_writers.h"
 #include "support/big5_literal.h"
+#include "trade/IdAndPwForm.h"
+#include "trade/PaidServices.h"
+#include "trade/ReFillForm.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
 #include "ui/virtual_keys.h"
@@ -236,6 +239,52 @@ TEST_F(RoadAttackTest, AnEventRunningAtTheDropIsOverForTheNextLogIn) {
   EXPECT_EQ(EventManage->EventBusy, 0);
   EXPECT_EQ(EventManage->InEvent, 0);
   EXPECT_EQ(EventManage->AwaitingReply, 0);
+}
+
+// The point-refill window the server opened holds an account and a password when the server
+// drops: the next log-in finds neither, in the window or behind it, and the window stays shut.
+TEST_F(RoadAttackTest, ARefillTypedAtTheDropIsForgottenForTheNextLogIn) {
+  Start(2);
+  ToTheTown();
+  ASSERT_NE(PaidServices, nullptr);
+  FConnect->RevMessage(21, std::string("\x01", 1));
+  ASSERT_TRUE(RunUntil([] { return Re_IdAndPwForm && Re_IdAndPwForm->Visible; }));
+  Re_IdAndPwForm->Fields[1]->SetText("DEMO01");
+  Re_IdAndPwForm->Fields[2]->SetText("secret");
+  PaidServices->RefillAccount = "DEMO01";
+  PaidServices->RefillPassword = "secret";
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(PaidServices->RefillShown);
+  EXPECT_EQ(PaidServices->RefillAccount, "");
+  EXPECT_EQ(PaidServices->RefillPassword, "");
+  EXPECT_EQ(Re_IdAndPwForm->Fields[1]->Text, "");
+  EXPECT_EQ(Re_IdAndPwForm->Fields[2]->Text, "");
+  ToTheTown();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_FALSE(Re_IdAndPwForm->Visible);
+  EXPECT_EQ(Re_IdAndPwForm->Fields[2]->Text, "");
+}
+
+// A top-up the server demanded is up, a card number typed, when the server drops: the reset
+// hides it as it hides every window, and it does not come back by itself in the next game.
+TEST_F(RoadAttackTest, ATopUpDemandedAtTheDropDoesNotComeBackByItself) {
+  Start(2);
+  ToTheTown();
+  FConnect->RevMessage(35, std::string("\x06", 1));
+  ASSERT_TRUE(RunUntil([] { return ReFillForm && ReFillForm->Visible; }));
+  ReFillForm->Fields[0]->SetText("AB12");
+  PaidServices->CardNumber = "AB12";
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(ReFillForm->Visible);
+  EXPECT_EQ(PaidServices->CardNumber, "");
+  EXPECT_EQ(ReFillForm->Fields[0]->Text, "");
+  ToTheTown();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_FALSE(ReFillForm->Visible);
 }
 
 // The close question is open when the server drops; either answer ends cleanly: OK ends
