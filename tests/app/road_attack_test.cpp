@@ -48,6 +48,7 @@
 #include "support/big5_literal.h"
 #include "trade/IdAndPwForm.h"
 #include "trade/PaidServices.h"
+#include "trade/PayChoiceForms.h"
 #include "trade/ReFillForm.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
@@ -285,6 +286,26 @@ TEST_F(RoadAttackTest, ATopUpDemandedAtTheDropDoesNotComeBackByItself) {
   ToTheTown();
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_FALSE(ReFillForm->Visible);
+}
+
+// The internet-cafe number is asked for, a number typed, when the server drops: the next game
+// does not ask again unasked (its cancel would close that game's connection).
+TEST_F(RoadAttackTest, ACafeNumberAskedAtTheDropIsNotAskedAgainUnasked) {
+  Start(2);
+  ToTheTown();
+  FConnect->RevMessage(55, std::string("\x01", 1));
+  ASSERT_TRUE(RunUntil([] { return CafeIDForm && CafeIDForm->Visible; }));
+  CafeIDForm->Field->SetText("1234");
+  PaidServices->CafeNumber = "1234";
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(PaidServices->CafeShown);
+  EXPECT_EQ(PaidServices->CafeNumber, "");
+  EXPECT_EQ(CafeIDForm->Field->Text, "");
+  ToTheTown();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_FALSE(CafeIDForm->Visible);
 }
 
 // The close question is open when the server drops; either answer ends cleanly: OK ends
