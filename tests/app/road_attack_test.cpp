@@ -21,8 +21,10 @@
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
 #include "eventwriters/event_writers.h"
+#include "housing/CampManage.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/ItemUseNeighbours.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
@@ -306,6 +308,26 @@ TEST_F(RoadAttackTest, ACafeNumberAskedAtTheDropIsNotAskedAgainUnasked) {
   ToTheTown();
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_FALSE(CafeIDForm->Visible);
+}
+
+// The player's own tent stands when the server drops: the next game's new player has no tent
+// up, so a tent of his opens and may be thrown away (the server reports a tent still standing).
+TEST_F(RoadAttackTest, AnOwnTentAtTheDropIsNotTheNextPlayersTent) {
+  Start(2);
+  ToTheTown();
+  std::string tent("\x01", 1);
+  for (int shift = 0; shift < 32; shift += 8)
+    tent += static_cast<char>(g_Player->Id >> shift & 0xFF);
+  tent += std::string("\x39\x30", 2) + std::string(10, '\0');
+  FConnect->RevMessage(65, tent);
+  ASSERT_EQ(Re_CampManage().OwnTentItem, 12345);
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  EXPECT_EQ(Re_CampManage().OwnTentItem, 0);
+  EXPECT_EQ(Re_CampManage().OwnTentScene, 0);
+  ToTheTown();
+  EXPECT_EQ(ItemUseNeighbours.OpenTentItemId(), 0);
 }
 
 // The close question is open when the server drops; either answer ends cleanly: OK ends
