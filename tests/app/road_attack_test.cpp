@@ -36,6 +36,7 @@
 #include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
+#include "services/InsteadEcisForm.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
@@ -328,6 +329,29 @@ TEST_F(RoadAttackTest, AnOwnTentAtTheDropIsNotTheNextPlayersTent) {
   EXPECT_EQ(Re_CampManage().OwnTentScene, 0);
   ToTheTown();
   EXPECT_EQ(ItemUseNeighbours.OpenTentItemId(), 0);
+}
+
+// The player levels for others on an expanded card when the server drops: the next session's
+// new player has no contract and no expansions until the server reports them.
+TEST_F(RoadAttackTest, AHireContractAtTheDropIsNotTheNextPlayersContract) {
+  Start(2);
+  ToTheTown();
+  ASSERT_NE(InsteadEcisForm, nullptr);
+  FConnect->RevMessage(23, std::string("\x68\x04\x02\x03", 4));
+  std::string expansions("\x68\x16", 2);
+  for (int shift = 0; shift < 32; shift += 8)
+    expansions += static_cast<char>(g_Player->Id >> shift & 0xFF);
+  expansions += std::string("\x02\x00", 2);
+  FConnect->RevMessage(23, expansions);
+  ASSERT_EQ(InsteadEcisForm->ContractState, 2);
+  ASSERT_EQ(InsteadEcisForm->CardExpansions, 2);
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  ToTheTown();
+  EXPECT_EQ(InsteadEcisForm->ContractState, 0);
+  EXPECT_EQ(InsteadEcisForm->CardExpansions, 0);
+  EXPECT_EQ(InsteadEcisForm->Capacity, 0);
 }
 
 // The close question is open when the server drops; either answer ends cleanly: OK ends
