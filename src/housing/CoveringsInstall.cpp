@@ -21,6 +21,7 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/DZ_Reset.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
@@ -85,6 +86,12 @@ void InstallCoverings() {
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     Re_CampManage().Clear();
     if (TGdThingInSpecFloor* item = MadeSpecFloorItem()) item->ClearItems();
+  });
+  // The own tent belongs to the player, who is made anew when the session ends: the next
+  // one's has no tent up until the server reports one.
+  ResetSteps.Add(TResetStep::kPlayer, [] {
+    Re_CampManage().OwnTentScene = 0;
+    Re_CampManage().OwnTentItem = 0;
   });
 }
 

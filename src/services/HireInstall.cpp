@@ -71,8 +71,15 @@ void AddHireResetSteps() {
     if (InsteadEcisForm != nullptr) InsteadEcisForm->Reset();
     if (MemCardForm != nullptr) MemCardForm->Reset();
   });
+  // The contract and the card's size belong to the player, who is made anew after a
+  // disconnect: the next session's has neither until the server reports them.
   ResetSteps.Add(TResetStep::kFriendsAndLogin, [] {
-    if (InsteadEcisForm != nullptr) InsteadEcisForm->Reset();
+    if (InsteadEcisForm != nullptr) {
+      InsteadEcisForm->Reset();
+      InsteadEcisForm->ContractState = 0;
+      InsteadEcisForm->CardExpansions = 0;
+      InsteadEcisForm->Capacity = 0;
+    }
     if (MemCardForm != nullptr) MemCardForm->Reset();
   });
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kServiceWindows, [] {

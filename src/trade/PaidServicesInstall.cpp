@@ -78,10 +78,26 @@ void InstallPaidServices() {
                                             paid.Cards.LoadGecFile();
                                             paid.ResetCard(true);
                                           });
-  // A reset of the connection state forgets what was typed for the top-up.
+  // A reset of the connection state forgets what was typed for the top-up, the point refill
+  // and the internet-cafe number. The reset hides every window; these follow their shown
+  // flags each frame, so the flags go down too, or the next game would show them again, the
+  // refill with the last session's account and password, the cafe window with a cancel that
+  // closes the new connection (a demanded top-up keeps its closable flag for when it opens
+  // again).
   ResetSteps.Add(TResetStep::kWindowResets, [] {
-    if (PaidServices) PaidServices->ResetTopUp();
+    if (PaidServices) {
+      PaidServices->ResetTopUp();
+      PaidServices->TopUpShown = false;
+      WipeSecret(PaidServices->RefillAccount);
+      WipeSecret(PaidServices->RefillPassword);
+      PaidServices->RefillShown = false;
+      PaidServices->RefillStep = 0;
+      WipeSecret(PaidServices->CafeNumber);
+      PaidServices->CafeShown = false;
+    }
     if (ReFillForm) ReFillForm->Sync();
+    if (Re_IdAndPwForm) Re_IdAndPwForm->Sync();
+    if (CafeIDForm) CafeIDForm->Sync();
   });
   // A scene change closes the gift card window and forgets every confirmation.
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kBoxesAndRanking, [] {

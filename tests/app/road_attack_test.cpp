@@ -21,8 +21,10 @@
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
 #include "eventwriters/event_writers.h"
+#include "housing/CampManage.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/ItemUseNeighbours.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
@@ -34,6 +36,7 @@
 #include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
+#include "services/InsteadEcisForm.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
@@ -46,6 +49,10 @@
 #include "shell/Se_SelectServer.h"
 #include "spritewriters/sprite_writers.h"
 #include "support/big5_literal.h"
+#include "trade/IdAndPwForm.h"
+#include "trade/PaidServices.h"
+#include "trade/PayChoiceForms.h"
+#include "trade/ReFillForm.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
 #include "ui/virtual_keys.h"
@@ -236,6 +243,115 @@ TEST_F(RoadAttackTest, AnEventRunningAtTheDropIsOverForTheNextLogIn) {
   EXPECT_EQ(EventManage->EventBusy, 0);
   EXPECT_EQ(EventManage->InEvent, 0);
   EXPECT_EQ(EventManage->AwaitingReply, 0);
+}
+
+// The point-refill window the server opened holds an account and a password when the server
+// drops: the next log-in finds neither, in the window or behind it, and the window stays shut.
+TEST_F(RoadAttackTest, ARefillTypedAtTheDropIsForgottenForTheNextLogIn) {
+  Start(2);
+  ToTheTown();
+  ASSERT_NE(PaidServices, nullptr);
+  FConnect->RevMessage(21, std::string("\x01", 1));
+  ASSERT_TRUE(RunUntil([] { return Re_IdAndPwForm && Re_IdAndPwForm->Visible; }));
+  Re_IdAndPwForm->Fields[1]->SetText("DEMO01");
+  Re_IdAndPwForm->Fields[2]->SetText("secret");
+  PaidServices->RefillAccount = "DEMO01";
+  PaidServices->RefillPassword = "secret";
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(PaidServices->RefillShown);
+  EXPECT_EQ(PaidServices->RefillAccount, "");
+  EXPECT_EQ(PaidServices->RefillPassword, "");
+  EXPECT_EQ(Re_IdAndPwForm->Fields[1]->Text, "");
+  EXPECT_EQ(Re_IdAndPwForm->Fields[2]->Text, "");
+  ToTheTown();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_FALSE(Re_IdAndPwForm->Visible);
+  EXPECT_EQ(Re_IdAndPwForm->Fields[2]->Text, "");
+}
+
+// A top-up the server demanded is up, a card number typed, when the server drops: the reset
+// hides it as it hides every window, and it does not come back by itself in the next game.
+TEST_F(RoadAttackTest, ATopUpDemandedAtTheDropDoesNotComeBackByItself) {
+  Start(2);
+  ToTheTown();
+  FConnect->RevMessage(35, std::string("\x06", 1));
+  ASSERT_TRUE(RunUntil([] { return ReFillForm && ReFillForm->Visible; }));
+  ReFillForm->Fields[0]->SetText("AB12");
+  PaidServices->CardNumber = "AB12";
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(ReFillForm->Visible);
+  EXPECT_EQ(PaidServices->CardNumber, "");
+  EXPECT_EQ(ReFillForm->Fields[0]->Text, "");
+  ToTheTown();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_FALSE(ReFillForm->Visible);
+}
+
+// The internet-cafe number is asked for, a number typed, when the server drops: the next game
+// does not ask again unasked (its cancel would close that game's connection).
+TEST_F(RoadAttackTest, ACafeNumberAskedAtTheDropIsNotAskedAgainUnasked) {
+  Start(2);
+  ToTheTown();
+  FConnect->RevMessage(55, std::string("\x01", 1));
+  ASSERT_TRUE(RunUntil([] { return CafeIDForm && CafeIDForm->Visible; }));
+  CafeIDForm->Field->SetText("1234");
+  PaidServices->CafeNumber = "1234";
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(PaidServices->CafeShown);
+  EXPECT_EQ(PaidServices->CafeNumber, "");
+  EXPECT_EQ(CafeIDForm->Field->Text, "");
+  ToTheTown();
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_FALSE(CafeIDForm->Visible);
+}
+
+// The player's own tent stands when the server drops: the next game's new player has no tent
+// up, so a tent of his opens and may be thrown away (the server reports a tent still standing).
+TEST_F(RoadAttackTest, AnOwnTentAtTheDropIsNotTheNextPlayersTent) {
+  Start(2);
+  ToTheTown();
+  std::string tent("\x01", 1);
+  for (int shift = 0; shift < 32; shift += 8)
+    tent += static_cast<char>(g_Player->Id >> shift & 0xFF);
+  tent += std::string("\x39\x30", 2) + std::string(10, '\0');
+  FConnect->RevMessage(65, tent);
+  ASSERT_EQ(Re_CampManage().OwnTentItem, 12345);
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  EXPECT_EQ(Re_CampManage().OwnTentItem, 0);
+  EXPECT_EQ(Re_CampManage().OwnTentScene, 0);
+  ToTheTown();
+  EXPECT_EQ(ItemUseNeighbours.OpenTentItemId(), 0);
+}
+
+// The player levels for others on an expanded card when the server drops: the next session's
+// new player has no contract and no expansions until the server reports them.
+TEST_F(RoadAttackTest, AHireContractAtTheDropIsNotTheNextPlayersContract) {
+  Start(2);
+  ToTheTown();
+  ASSERT_NE(InsteadEcisForm, nullptr);
+  FConnect->RevMessage(23, std::string("\x68\x04\x02\x03", 4));
+  std::string expansions("\x68\x16", 2);
+  for (int shift = 0; shift < 32; shift += 8)
+    expansions += static_cast<char>(g_Player->Id >> shift & 0xFF);
+  expansions += std::string("\x02\x00", 2);
+  FConnect->RevMessage(23, expansions);
+  ASSERT_EQ(InsteadEcisForm->ContractState, 2);
+  ASSERT_EQ(InsteadEcisForm->CardExpansions, 2);
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  ToTheTown();
+  EXPECT_EQ(InsteadEcisForm->ContractState, 0);
+  EXPECT_EQ(InsteadEcisForm->CardExpansions, 0);
+  EXPECT_EQ(InsteadEcisForm->Capacity, 0);
 }
 
 // The close question is open when the server drops; either answer ends cleanly: OK ends
