@@ -380,6 +380,16 @@ std::vector<TItemRecord> SampleItems() {
     items.push_back(item);
     return items.back();
   };
+  // A utensil of the sample home: its footprint, its two pictures and its flags.
+  const auto furniturePiece = [&](const mapwriters::SampleFurniture& f, std::string name,
+                                  uint8_t kind) -> TItemRecord& {
+    TItemRecord& piece = bagItem(f.Id, std::move(name), 30, kind, 1, 1);
+    piece.MakingClasses = {f.Depth, f.Width, f.Height};
+    piece.UtensilWord1 = f.Picture;
+    piece.UtensilWord2 = f.TurnedPicture;
+    piece.MakingByte = f.Flags;
+    return piece;
+  };
   TItemRecord& hpPotion = bagItem(kSampleHpPotion, "紅色藥水"_b5, 7, 25, 1, 1);
   hpPotion.EquipSlot = kSampleFightUseSlot;
   // Heals 30 HP (values carry a bias of 100): the hot-key bar holds it for a target.
@@ -495,11 +505,7 @@ std::vector<TItemRecord> SampleItems() {
     return std::string(f.Label);
   };
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleFurniture) {
-    TItemRecord& piece = bagItem(f.Id, furnitureName(f), 30, 0, 1, 1);
-    piece.MakingClasses = {f.Depth, f.Width, f.Height};
-    piece.UtensilWord1 = f.Picture;
-    piece.UtensilWord2 = f.TurnedPicture;
-    piece.MakingByte = f.Flags;
+    furniturePiece(f, furnitureName(f), 0);
   }
   AddCareerItems(items, icon);
   bagItem(kSamplePlayToken, "遊樂代幣"_b5, 9, 0, 1, 1);
@@ -528,11 +534,7 @@ std::vector<TItemRecord> SampleItems() {
   static_assert(std::size(mapwriters::kSampleMakingFurniture) == std::size(makingNames));
   size_t making = 0;
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleMakingFurniture) {
-    TItemRecord& piece = bagItem(f.Id, makingNames[making++], 30, 0, 1, 1);
-    piece.MakingClasses = {f.Depth, f.Width, f.Height};
-    piece.UtensilWord1 = f.Picture;
-    piece.UtensilWord2 = f.TurnedPicture;
-    piece.MakingByte = f.Flags;
+    furniturePiece(f, makingNames[making++], 0);
   }
   // The item mall's box with its fixed contents and its outfit (after the rest: their icons).
   bagItem(kSampleMallBox, "百寶箱"_b5, 9, 0, 1, 1);
@@ -545,12 +547,8 @@ std::vector<TItemRecord> SampleItems() {
   static_assert(std::size(mapwriters::kSampleStoreFurniture) == std::size(storeNames));
   size_t store = 0;
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleStoreFurniture) {
-    TItemRecord& piece = bagItem(f.Id, storeNames[store], 30, storeKinds[store], 1, 1);
+    furniturePiece(f, storeNames[store], storeKinds[store]);
     ++store;
-    piece.MakingClasses = {f.Depth, f.Width, f.Height};
-    piece.UtensilWord1 = f.Picture;
-    piece.UtensilWord2 = f.TurnedPicture;
-    piece.MakingByte = f.Flags;
   }
   // The wedding's suits and the love flower.
   bagItem(kSampleGroomSuit, "新郎禮服"_b5, 1, 0, 1, 1).EquipSlot = 6;
@@ -562,12 +560,8 @@ std::vector<TItemRecord> SampleItems() {
   static_assert(std::size(mapwriters::kSampleStallFurniture) == std::size(stallNames));
   size_t stall = 0;
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleStallFurniture) {
-    TItemRecord& piece = bagItem(f.Id, stallNames[stall], 30, stallKinds[stall], 1, 1);
+    furniturePiece(f, stallNames[stall], stallKinds[stall]);
     ++stall;
-    piece.MakingClasses = {f.Depth, f.Width, f.Height};
-    piece.UtensilWord1 = f.Picture;
-    piece.UtensilWord2 = f.TurnedPicture;
-    piece.MakingByte = f.Flags;
   }
   // Auto-play's remote control (after the rest: their icons).
   bagItem(kSampleRemoteControl, "遙控器"_b5, 9, kSampleRemoteControlKind, 1, 1).EquipSlot =
@@ -579,12 +573,8 @@ std::vector<TItemRecord> SampleItems() {
   static_assert(std::size(mapwriters::kSampleHouseholdFurniture) == std::size(householdNames));
   size_t household = 0;
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleHouseholdFurniture) {
-    TItemRecord& piece = bagItem(f.Id, householdNames[household], 30, 0, 1, 1);
+    TItemRecord& piece = furniturePiece(f, householdNames[household], 0);
     ++household;
-    piece.MakingClasses = {f.Depth, f.Width, f.Height};
-    piece.UtensilWord1 = f.Picture;
-    piece.UtensilWord2 = f.TurnedPicture;
-    piece.MakingByte = f.Flags;
     if (f.Id == mapwriters::kSampleBlackBoard) piece.SubIndex = 1;
   }
   // The paid services' gift exchange card, what it gives and the adventure badge (after the
@@ -598,11 +588,7 @@ std::vector<TItemRecord> SampleItems() {
   static_assert(std::size(mapwriters::kSampleCoverings) == std::size(coveringNames));
   size_t covering = 0;
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleCoverings) {
-    TItemRecord& piece = bagItem(f.Id, coveringNames[covering++], 30, 0, 1, 1);
-    piece.MakingClasses = {f.Depth, f.Width, f.Height};
-    piece.UtensilWord1 = f.Picture;
-    piece.UtensilWord2 = f.TurnedPicture;
-    piece.MakingByte = f.Flags;
+    furniturePiece(f, coveringNames[covering++], 0);
   }
   bagItem(mapwriters::kSampleTentItem, "帳篷"_b5, 9, 0, 1, 1).FigureWords[0] =
       mapwriters::kSampleTentPicture;
