@@ -155,8 +155,9 @@ void TPrizeMachine::PaymentChosen(int index) {
     return;
   }
   if (!Se_TalkMsgFormPlus || index < 0 || index > 2) return;
-  Se_TalkMsgFormPlus->SetModal(false);
   const uint8_t kind = static_cast<uint8_t>(index + 1);
+  if (kind == kPayPoints && ChecksEventRuleBeforePointsPrice() && !EventBagRuleHolds()) return;
+  Se_TalkMsgFormPlus->SetModal(false);
   const std::string text = kind == kPayPoints ? PointsQuestion() : TokensQuestion(TokenOf(kind));
   Se_TalkMsgFormPlus->ShowQuestion(text, false, false,
                                    Later([kind](TPrizeMachine& m) { m.Pay(kind); }), {});

@@ -87,6 +87,9 @@ class TPrizeMachine : public TBaseSport {
   static bool EventBagRuleHolds();
   static bool BagHasFreeCell();
   static void ShowBagFull();
+  // Whether the points line of the choice list applies the double-reward event's bag rule
+  // before the price is asked (the rule runs again when the play is paid).
+  virtual bool ChecksEventRuleBeforePointsPrice() const { return false; }
   // The points price asked on the question box; OK pays with points.
   void AskPointsPrice();
   // Runs `step` on this machine later, when an answer comes, if it is still the running one.

@@ -10,6 +10,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
+#include "minigames/Capsule.h"
 #include "minigames/GameStartForm.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
@@ -53,6 +54,13 @@ constexpr TPrizePlace kPrizePlaces[TSportMario::kPrizes] = {
     {287, 361}, {287, 400}, {287, 439}, {287, 478}, {287, 518},
     {610, 361}, {610, 400}, {610, 438}, {610, 478}, {610, 518},
 };
+
+// The item table's record of a prize; an empty record for an id it does not hold.
+TItemRecord SpinnerItemRecord(int32_t itemId) {
+  if (!FItem || itemId <= 0 || itemId > UINT16_MAX) return TItemRecord{};
+  const int index = FItem->IndexOfId(static_cast<uint16_t>(itemId));
+  return index != 0 ? FItem->Record(index) : TItemRecord{};
+}
 
 TSportMario* RunningSpinner(uint8_t op) {
   return SportManage ? dynamic_cast<TSportMario*>(SportManage->Game(op)) : nullptr;
@@ -111,6 +119,22 @@ TMarioForm::TMarioForm(uint8_t op) : op_(op) {
       *this, "Hunting_Exit_Btn", 700, 573, 74, 40, [this] { LeaveClick(); }, "離開"_b5);
   StartButton = MakePictureButton(
       *this, "Mario_Start", 683, 409, 84, 84, [this] { StartClick(); }, "開始"_b5);
+  for (TSe_FixedButton*& prize : PrizeButtons) {
+    prize = TSe_GrBasic::Create<TSe_FixedButton>(*this);
+    prize->SetVisible(false);
+  }
+}
+
+void TMarioForm::SetPrize(int number, int32_t itemId, int32_t icon, const std::string& hint) {
+  if (number < 1 || number > kPrizeButtons) return;
+  TSe_FixedButton& button = *PrizeButtons[static_cast<size_t>(number - 1)];
+  const int32_t w = CachePicDB && icon != -1 ? CachePicDB->GetPicWidth(icon) : 0;
+  const int32_t h = CachePicDB && icon != -1 ? CachePicDB->GetPicHeight(icon) : 0;
+  const TPrizePlace& at = kPrizePlaces[number - 1];
+  button.SetPicture(std::to_string(itemId), at.X, at.Y + 24, w, h, true, 0, 0, w, h);
+  button.PicIndex = icon;
+  button.SetHint(hint);
+  button.SetVisible(true);
 }
 
 TMarioForm::~TMarioForm() {
@@ -145,6 +169,9 @@ TSportMario::TSportMario()
 
 TSportMario::TSportMario(uint8_t op, TMachinePrice price, TPrizeTable table)
     : TPrizeMachine(op, std::move(price)), table_(table) {
+  // The frame lies loose in "pic\" or in the JPEG archives.
+  if (CachePicDB && CachePicDB->GetJpgIndex("MarioGround") == -1)
+    CachePicDB->LoadJpg("pic\\", "MarioGround");
   BackgroundPic = MachineJpgIndex("MarioGround");
   const char* strips[3] = {"Mario_Up", "Mario_Mid", "Mario_Buttom"};
   for (int i = 0; i < 3; ++i) {
@@ -197,6 +224,8 @@ void TSportMario::LoadPrizes() {
     const bool inTable = FItem && id > 0 && id <= UINT16_MAX;
     PrizeIcons[static_cast<size_t>(i)] =
         inTable ? FItem->GetIconIndex(static_cast<uint16_t>(id)) : -1;
+    if (auto* window = dynamic_cast<TMarioForm*>(Window()))
+      window->SetPrize(i, id, PrizeIcons[static_cast<size_t>(i)], PrizeHint(id));
   }
 }
 
@@ -225,6 +254,10 @@ std::string TSportMario::PrizeText(const std::string& name, uint8_t count) const
 
 bool TSportMario::SkipsEventRule(uint8_t) const {
   return false;
+}
+
+std::string TSportMario::PrizeHint(int32_t itemId) const {
+  return SpinnerItemRecord(itemId).Description;
 }
 
 void TSportMario::Update() {
@@ -432,10 +465,17 @@ void TSportMario::FinishGame() {
 
 TSportMarioSec::TSportMarioSec()
     : TSportMario(kSpinnerSecOp, TMachinePrice{100, 20, std::string("拼拼樂"_b5)},
-                  TPrizeTable::Spinner2) {}
+                  TPrizeTable::Spinner2) {
+  // The base made the buttons before this variant's hints were reachable.
+  LoadPrizes();
+}
 
 std::string TSportMarioSec::PrizeText(const std::string& name, uint8_t) const {
   return "得到兌換獎品：[ "_b5 + Cut(name, kNameLimit) + " ]";
+}
+
+std::string TSportMarioSec::PrizeHint(int32_t itemId) const {
+  return SpinnerItemRecord(itemId).Name + GetInlayHint(itemId);
 }
 
 bool TSportMarioSec::SkipsEventRule(uint8_t kind) const {

@@ -19,17 +19,24 @@ inline constexpr uint8_t kSpinnerOp = 11;
 inline constexpr uint8_t kSpinnerSecOp = 12;
 inline constexpr uint8_t kSpinnerThirdOp = 14;
 
-// The machine window of a variant: the start and leave buttons.
+// The machine window of a variant: the start and leave buttons, and one button per prize
+// that shows its icon and its hint.
 class TMarioForm : public TSe_Form {
  public:
+  static constexpr int kPrizeButtons = 10;
+
   TMarioForm();
   ~TMarioForm() override;
 
   void StartClick();
   void LeaveClick();
+  // Prize `number` (1..10): the button shows the icon of cache index `icon` (-1: nothing,
+  // and a button of no size) under the item id's name, at the prize's place, with `hint`.
+  void SetPrize(int number, int32_t itemId, int32_t icon, const std::string& hint);
 
   TSe_FixedButton* StartButton = nullptr;
   TSe_FixedButton* LeaveButton = nullptr;
+  std::array<TSe_FixedButton*, kPrizeButtons> PrizeButtons{};
 
  protected:
   explicit TMarioForm(uint8_t op);
@@ -113,9 +120,14 @@ class TSportMario : public TPrizeMachine {
   virtual std::string PrizeText(const std::string& name, uint8_t count) const;
   // Whether a payment of `kind` skips the double-reward event's bag rule.
   virtual bool SkipsEventRule(uint8_t kind) const;
+  // The hint of a prize's button: the item's description.
+  virtual std::string PrizeHint(int32_t itemId) const;
+
+ protected:
+  // The prize names and icons, and the window's prize buttons with their hints.
+  void LoadPrizes();
 
  private:
-  void LoadPrizes();
   void StepStrips(const TDrawTarget& target);
   void DrawStops(const TDrawTarget& target);
   // A stop phase's step: `strip` turns (and those after it), and stops on its frame once it
@@ -133,11 +145,16 @@ class TSportMarioSec : public TSportMario {
  protected:
   std::string PrizeText(const std::string& name, uint8_t count) const override;
   bool SkipsEventRule(uint8_t kind) const override;
+  // The item's name and what it adds when inlaid.
+  std::string PrizeHint(int32_t itemId) const override;
 };
 
 class TSportMarioThird : public TSportMario {
  public:
   TSportMarioThird();
+
+ protected:
+  bool ChecksEventRuleBeforePointsPrice() const override { return true; }
 };
 
 // The three ops' rows of the manager's table, the windows' loader entries and the messages.

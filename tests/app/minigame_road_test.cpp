@@ -10,6 +10,8 @@
 // strips stop on the server's stops and the prize shows; "離開" before the next press. Its
 // fourth is the card-flip game: paid (71/16), dealt, a matching first pair dealt again, a
 // missed second pair, the go-on after the fourth flip (57/9, 4), and "離開" back to the town.
+// Its fifth, refused the first time, is the dig-hole game the second: paid, a hole poked
+// (71/20), the prize rising out of it and announced, and "離開" back to the town.
 // Its sixth line onwards start the games the client decides alone: the hit-mouse game won by
 // real strikes (its result 57/1 with 1, the server's end, the HUD back) and the pumpkin game
 // lost by the ghosts that get home with their pumpkins.
@@ -28,6 +30,7 @@
 #include "items/AC_Item.h"
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
+#include "minigames/DigHole.h"
 #include "minigames/GameStartForm.h"
 #include "minigames/HitMouse.h"
 #include "minigames/Poke.h"
@@ -401,6 +404,82 @@ TEST_F(GameKeeperRoadTest, TheKeepersCardFlipPlaysToItsFourthFlip) {
   EXPECT_TRUE(TalkMsgForm->Visible);
   EXPECT_FALSE(PokeForm->Visible);
   EXPECT_EQ(Poke(), nullptr);
+}
+
+TDigHole* DigHole() {
+  return SportManage ? dynamic_cast<TDigHole*>(SportManage->Game(kDigHoleOp)) : nullptr;
+}
+
+TEST_F(GameKeeperRoadTest, TheKeepersDigHoleGameOpensAHoleWithAPrize) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheKeeper());
+  // "戳戳樂" the first time: the server refuses it.
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Se_TalkMsgFormPlus->ListClick(4);
+  ASSERT_TRUE(RunUntil([] {
+    return Re_TalkMsgFormPlus_1->Visible && Re_TalkMsgFormPlus_1->LineCount == 1 &&
+           Re_TalkMsgFormPlus_1->NoticeLines[1].Text == "目前禁止此功能"_b5;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(SportManage->Op(), 0);
+  // The second time the game starts: the start window comes and the HUD goes.
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Se_TalkMsgFormPlus->ListClick(4);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == kDigHoleOp; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(TalkMsgForm->Visible);
+  ASSERT_TRUE(
+      RunUntil([] { return DigHole() && DigHole()->Points == peer::kDemoMachinePoints; }));
+  Click(CH_GameStartForm->StartButton);
+  ASSERT_TRUE(RunUntil([] { return DigHoleForm->Visible; }));
+  EXPECT_EQ(CurrentMusic, "sound\\BGM0019.wav");
+
+  // A press on the board with nothing paid: the points question; OK pays and sends nothing.
+  const TPoint hole(TDigHole::kBoardLeft + 2 * TDigHole::kCellPitch + 38,
+                    TDigHole::kBoardTop + TDigHole::kCellPitch + 38);
+  const size_t paying = written.size();
+  Click(hole);
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }));
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(DigHole()->Playing);
+  EXPECT_TRUE(WrittenFrom(paying).empty());
+  // The poke on row 2, column 3 asks the server, which opens it with the doll.
+  const size_t poking = written.size();
+  Click(hole);
+  const std::vector<std::string> poke = WrittenFrom(poking);
+  ASSERT_FALSE(poke.empty());
+  EXPECT_EQ(poke.front(), "47 14 01 00");
+  ASSERT_TRUE(RunUntil([] { return DigHole()->CellOpen(2, 3); }))
+      << ::testing::PrintToString(game.Failures());
+  const std::string prize = FItem->Record(FItem->IndexOfId(datwriters::kSampleDollPrize)).Name;
+  ASSERT_TRUE(RunUntil([&] {
+    for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i) {
+      if (Re_TalkMsgFormPlus_1->NoticeLines[static_cast<size_t>(i)].Text ==
+          "得到 1 個 "_b5 + prize)
+        return true;
+    }
+    return false;
+  })) << ::testing::PrintToString(game.Failures());
+  // The play-again question comes; Cancel keeps the opened hole.
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }));
+  Click(GameTalkMsgForm->CancelButton);
+  EXPECT_FALSE(DigHole()->Playing);
+  EXPECT_EQ(DigHole()->OpenCells(), 1);
+
+  // "離開" asks; OK reports the leave and the server's end brings the HUD back.
+  const size_t leaving = written.size();
+  Click(DigHoleForm->ExitButton);
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }));
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> leaveBytes = WrittenFrom(leaving);
+  ASSERT_FALSE(leaveBytes.empty());
+  EXPECT_EQ(leaveBytes.front(), "39 01 00");
+  EXPECT_TRUE(TalkMsgForm->Visible);
+  EXPECT_FALSE(DigHoleForm->Visible);
+  EXPECT_EQ(DigHole(), nullptr);
 }
 
 CH_THitMouseGame* HitMouse() {

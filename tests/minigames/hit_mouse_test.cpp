@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade_sound.h"
 #include "minigames_fixture.h"
 #include "support/geometry.h"
 #include "ui/jo_Cursor.h"
@@ -311,6 +312,33 @@ TEST_F(HitMouseTest, ALeaveAfterTheResultRepeatsTheResult) {
   Step(1000);
   explain.ExitClick();
   EXPECT_EQ(Sent(), std::vector<std::string>{"39 01 01"}) << "a won game is not turned into a loss";
+}
+
+TEST_F(HitMouseTest, TheCountdownTheMusicAStrikeAndABombSound) {
+  ArcadeSound sound(folder.path());
+  StartHit();
+  Step(1000);
+  EXPECT_TRUE(ArcadeSound::Playing("Sound\\Wav1605.wav")) << "3";
+  Step(1000);
+  Step(1000);
+  ArcadeSound::Quiet();
+  Step(1000);
+  EXPECT_TRUE(ArcadeSound::Playing("Sound\\Wav1610.wav")) << "0";
+  EXPECT_FALSE(ArcadeSound::Playing("Sound\\Wav1605.wav"));
+  Step(1000);
+  Step(0);
+  ASSERT_EQ(Hit()->HitState, HitGame::kPlaying);
+  EXPECT_EQ(CurrentMusic, "Sound\\BGM0019.wav");
+  ArcadeSound::Quiet();
+  Raise(2, true);
+  Release(Inside(2));
+  EXPECT_TRUE(ArcadeSound::Playing("Sound\\Wav1611.wav"));
+  ArcadeSound::Quiet();
+  Hit()->HammerState = 0;
+  Raise(3, false);
+  Release(Inside(3));
+  EXPECT_TRUE(ArcadeSound::Playing("Sound\\SEB0008.wav"));
+  EXPECT_FALSE(ArcadeSound::Playing("Sound\\Wav1611.wav"));
 }
 
 }  // namespace

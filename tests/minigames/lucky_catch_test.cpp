@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "arcade_sound.h"
 #include "minigames_fixture.h"
+#include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"
 
 namespace minigames_test {
@@ -167,6 +169,44 @@ TEST_F(LuckyCatchTest, LeavingLosesAndThePlayStops) {
   Step(5000);
   EXPECT_FALSE(luckeyForm.Visible);
   EXPECT_EQ(Lucky()->State, TLuckey::kPlaying);
+}
+
+TEST_F(LuckyCatchTest, TheCountdownTheMusicACatchAndABombSound) {
+  ArcadeSound sound(folder.path());
+  StartLucky();
+  mouse.MouseX = 400;
+  Step(1000);
+  EXPECT_TRUE(ArcadeSound::Playing("sound\\wav0145.wav"));
+  for (int i = 0; i < 2; ++i) Step(1000);
+  ArcadeSound::Quiet();
+  Step(1000);
+  EXPECT_TRUE(ArcadeSound::Playing("sound\\wav1610.wav")) << "0";
+  Step(1000);
+  h.clock.ScriptRandom({14});
+  Step(0);
+  ASSERT_EQ(Lucky()->State, TLuckey::kPlaying);
+  EXPECT_EQ(CurrentMusic, "sound\\BGM0019.wav");
+  ArcadeSound::Quiet();
+  h.clock.ScriptRandom({14, 14});
+  Lucky()->Objects.Drop(400, 520, 10, 1, -1, luckey::TobjManage::kPrize);
+  Step();
+  ASSERT_EQ(Lucky()->Score, 1);
+  EXPECT_TRUE(ArcadeSound::Playing("sound\\wav0152.wav"));
+  EXPECT_FALSE(ArcadeSound::Playing("sound\\SEB0036.wav"));
+  ArcadeSound::Quiet();
+  h.clock.ScriptRandom({14, 14});
+  Lucky()->Objects.Drop(400, 520, 10, 2, -1, luckey::TobjManage::kBomb);
+  Step();
+  ASSERT_EQ(Lucky()->Lives, 2);
+  EXPECT_TRUE(ArcadeSound::Playing("sound\\SEB0036.wav"));
+}
+
+TEST_F(LuckyCatchTest, TheWindowHoldsItsExitButton) {
+  StartLucky();
+  ASSERT_TRUE(luckeyForm.Visible);
+  EXPECT_EQ(luckeyForm.GetScreenRect(), (TRect{230, 30, 1062, 670}));
+  EXPECT_EQ(luckeyForm.ExitButton->GetScreenRect(), (TRect{930, 630, 1004, 670}));
+  EXPECT_EQ(luckeyForm.ExitButton->Hint, "離開"_b5);
 }
 
 }  // namespace

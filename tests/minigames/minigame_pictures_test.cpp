@@ -144,7 +144,7 @@ TEST_F(MiniGamePictures, TheBoxingMachineAfterTwoPunches) {
   boxing->Hovering = false;
   std::fill(frame.begin(), frame.end(), uint16_t{0});
   manage.DrawFrame();
-  testing_support::ExpectGoldenFrame(frame, "boxing_two_punches", 0x95c252c5e18ab238);
+  testing_support::ExpectGoldenFrame(frame, "boxing_two_punches", 0xa67122dba15f058a);
 }
 
 TEST_F(MiniGamePictures, TheSpinnersStripsStoppedWithTheBingoBlink) {
@@ -164,7 +164,7 @@ TEST_F(MiniGamePictures, TheSpinnersStripsStoppedWithTheBingoBlink) {
   ASSERT_EQ(spinner->StopPhase, 12);
   std::fill(frame.begin(), frame.end(), uint16_t{0xFFFF});
   manage.DrawFrame();
-  testing_support::ExpectGoldenFrame(frame, "spinner_stopped", 0x8f4eab6581131475);
+  testing_support::ExpectGoldenFrame(frame, "spinner_stopped", 0x79a56194deab81f1);
 }
 
 TEST_F(MiniGamePictures, TheCardTableDealtWithOneFaceShown) {

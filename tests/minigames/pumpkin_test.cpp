@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "arcade_sound.h"
 #include "minigames_fixture.h"
+#include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 
 namespace minigames_test {
@@ -218,6 +220,46 @@ TEST_F(PumpkinTest, LeavingLosesAndThePlayStops) {
   for (int i = 0; i < 60; ++i) Frame(1000);
   EXPECT_TRUE(Sent().empty());
   EXPECT_FALSE(pumpkinForm.Visible);
+}
+
+TEST_F(PumpkinTest, TheCountdownTheMusicAndAHitSound) {
+  ArcadeSound sound(folder.path());
+  StartPumpkin();
+  Frame(1000);
+  EXPECT_TRUE(ArcadeSound::Playing("sound\\wav0145.wav"));
+  for (int i = 0; i < 2; ++i) Frame(1000);
+  ArcadeSound::Quiet();
+  Frame(1000);
+  EXPECT_TRUE(ArcadeSound::Playing("sound\\wav1610.wav")) << "0";
+  EXPECT_FALSE(ArcadeSound::Playing("sound\\wav0145.wav"));
+  Frame(1000);
+  ASSERT_EQ(Pumpkin()->State, TPumpkin::kPlaying);
+  EXPECT_EQ(CurrentMusic, "sound\\BGM0019.wav");
+  ArcadeSound::Quiet();
+  // The hit of the bomb-hit case above.
+  pumpkin::TGhost& ghost = Ghost(7);
+  ghost.Active = 1;
+  ghost.Falling = 1;
+  ghost.PosY = 300;
+  pumpkin::TBomb& bomb = *Pumpkin()->Objects.Bomb;
+  bomb.Active = 1;
+  bomb.PosX = 687;
+  bomb.PosY = 340;
+  Pumpkin()->LaunchPoint = {687, 340};
+  Pumpkin()->LaunchDX = 287;
+  Pumpkin()->LaunchDY = 31;
+  Pumpkin()->Slope = 0;
+  manage.UpdateFrame();
+  ASSERT_EQ(Pumpkin()->Score, 1);
+  EXPECT_TRUE(ArcadeSound::Playing("Sound\\Wav1611.wav"));
+}
+
+TEST_F(PumpkinTest, TheWindowHoldsItsExitButton) {
+  StartPumpkin();
+  ASSERT_TRUE(pumpkinForm.Visible);
+  EXPECT_EQ(pumpkinForm.GetScreenRect(), (TRect{230, 30, 1062, 670}));
+  EXPECT_EQ(pumpkinForm.ExitButton->GetScreenRect(), (TRect{930, 630, 1007, 670}));
+  EXPECT_EQ(pumpkinForm.ExitButton->Hint, "離開"_b5);
 }
 
 }  // namespace

@@ -166,6 +166,64 @@ TEST_F(SpinnerTest, TheVariantsSendTheirPayKindAndWriteTheirTexts) {
   EXPECT_EQ(Sent(), std::vector<std::string>{"47 0E 01"});
 }
 
+TEST_F(SpinnerTest, TheWindowShowsTenPrizeButtonsWithTheVariantsHints) {
+  const auto id = [](TPrizeTable table, int i) {
+    return static_cast<uint16_t>(*PrizeItem(table, i));
+  };
+  TItemRecord first = ItemOf(id(TPrizeTable::Spinner1, 3), "cake");
+  first.Description = "a sweet cake";
+  TItemRecord gem = ItemOf(id(TPrizeTable::Spinner2, 1), "gem");
+  gem.SubIndex = 4;
+  items.Load(datwriters::MakeItemDat({ItemOf(1, "nothing"), first, gem}));
+  // Op 11: the window, its start and leave buttons; the prizes' description, at (x, y + 24)
+  // of the prize's place.
+  StartSpinner(kSpinnerOp, 100);
+  EXPECT_EQ(marioForm.GetScreenRect(), (TRect{230, 30, 1030, 630}));
+  EXPECT_EQ(marioForm.StartButton->GetScreenRect(), (TRect{913, 439, 997, 523}));
+  EXPECT_EQ(marioForm.StartButton->Hint, "開始"_b5);
+  EXPECT_EQ(marioForm.LeaveButton->GetScreenRect(), (TRect{930, 603, 1004, 643}));
+  EXPECT_EQ(marioForm.LeaveButton->Hint, "離開"_b5);
+  const TSe_FixedButton& third = *marioForm.PrizeButtons[2];
+  EXPECT_TRUE(third.Visible);
+  EXPECT_EQ(third.GetScreenRect().Left, 230 + 287);
+  EXPECT_EQ(third.GetScreenRect().Top, 30 + 439 + 24);
+  EXPECT_EQ(third.Hint, "a sweet cake");
+  EXPECT_EQ(marioForm.PrizeButtons[9]->GetScreenRect().Left, 230 + 610);
+  EXPECT_EQ(marioForm.PrizeButtons[9]->GetScreenRect().Top, 30 + 518 + 24);
+  Dispatch("39 02");
+  // Op 12: the name and what the inlay adds (twice the sub-index).
+  StartSpinner(kSpinnerSecOp, 100);
+  EXPECT_EQ(marioSecForm.PrizeButtons[0]->Hint,
+            std::string("gem") + ": 鑲在裝備上可以增強裝備屬性8點的能力"_b5);
+}
+
+TEST_F(SpinnerTest, Op14sPointsChoiceAppliesTheEventBagRuleBeforeThePrice) {
+  // During the double-reward event with one free cell: op 14's points line refuses at once,
+  // op 12's asks its price (the rule comes when it pays); with two free cells both ask.
+  const struct {
+    uint8_t op;
+    int freeCells;
+    bool asked;
+  } cases[] = {
+      {kSpinnerThirdOp, 1, false},
+      {kSpinnerThirdOp, 2, true},
+      {kSpinnerSecOp, 1, true},
+  };
+  for (const auto& c : cases) {
+    StartSpinner(c.op, 200);
+    FillBag(c.freeCells, 30);
+    player.MallRewardDouble = true;
+    notices.ClearLines();
+    speaker.Hide();
+    Spinner(c.op)->PaymentChosen(0);
+    EXPECT_EQ(speaker.Visible, c.asked) << int(c.op) << " " << c.freeCells;
+    EXPECT_EQ(Shown(Joined(Notices())),
+              c.asked ? "" : Shown("物品欄已滿請先清出空間以獲得獎品"_b5))
+        << int(c.op) << " " << c.freeCells;
+    Dispatch("39 02");
+  }
+}
+
 TEST_F(SpinnerTest, RepliesTheTablesCannotHoldOrCutChangeNothing) {
   StartSpinner(kSpinnerOp, 100);
   Spinner()->Pay(kPayPoints);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "arcade_sound.h"
 #include "minigames_fixture.h"
 #include "ui/Se_HInput.h"
 
@@ -401,6 +402,25 @@ TEST_F(ThrowGameTest, LeavingLosesAtOnceAndTheBattleReportsNothingElse) {
   EXPECT_EQ(Sent(), std::vector<std::string>{"39 01 00"});
   Step(3000);
   EXPECT_EQ(Sent(), std::vector<std::string>{"39 01 00"});
+}
+
+TEST_F(ThrowGameTest, TheMusicAThrowALandingAndAHitSound) {
+  ArcadeSound sound(folder.path());
+  StartThrow();
+  Thrown& g = *Throw();
+  EXPECT_EQ(CurrentMusic, "Sound\\BGM0018.wav");
+  g.Throw(1, Thrown::kOwnSide, 5);
+  EXPECT_TRUE(ArcadeSound::Playing("Sound\\Wav1608.Wav"));
+  ArcadeSound::Quiet();
+  // Out of everyone's reach it lands; in an opponent's reach it hits.
+  FlyingShot(2, Thrown::kOwnSide, 400, 100, 0, 100);
+  Step(800);
+  EXPECT_TRUE(ArcadeSound::Playing("Sound\\SEB0051.Wav"));
+  EXPECT_FALSE(ArcadeSound::Playing("Sound\\SEB0036.Wav"));
+  ArcadeSound::Quiet();
+  FlyingShot(3, Thrown::kOwnSide, 205, 420, 190, 450);
+  Step();
+  EXPECT_TRUE(ArcadeSound::Playing("Sound\\SEB0036.Wav"));
 }
 
 }  // namespace

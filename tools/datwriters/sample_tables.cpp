@@ -251,6 +251,7 @@ std::vector<TNpcRecord> SampleNpcs() {
     npcs.push_back(
         Npc(kSampleRoleGameNpcs[kind], roleNames[kind], 3, {kRolePictures[kind], 0, 0, 0, 0, 0}));
   }
+  npcs.push_back(Npc(kSampleGhostNpc, "南瓜鬼"_b5, 3, {1006, 0, 0, 0, 0, 0}));
   return npcs;
 }
 

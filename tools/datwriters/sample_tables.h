@@ -119,6 +119,8 @@ inline constexpr std::array<uint16_t, 7> kSampleDollNpcs = {17162, 11006, 11000,
 // The role games' figures: the sheep dream's sheep and pig, and the hunter's six animals.
 inline constexpr std::array<uint16_t, 8> kSampleRoleGameNpcs = {17371, 17400, 17114, 17174,
                                                                 17186, 17036, 17064, 17199};
+// The pumpkin game's ghosts.
+inline constexpr uint16_t kSampleGhostNpc = 15544;
 // Vehicles (category 39, wear grade 2): a two-seat cart of built-in kind 1, drawn with the
 // vehicle set's cart and its mask; a one-seat coach of kind 2, without a mask; the file's
 // cart (kind 23) drawn as the built-in one. The demo bag's cart lies in kSampleVehicleSlot.

@@ -180,7 +180,7 @@ TRE_Scene TownEvents() {
   corner.Entries[3] = TInteractEntry{0, kSampleGameKeeperBoxing, 1, 3};
   corner.Entries[4] = TInteractEntry{0, kSampleGameKeeperSpinner, 1, 3};
   corner.Entries[5] = TInteractEntry{0, kSampleGameKeeperPoke, 1, 3};
-  corner.Entries[6] = TInteractEntry{0, kSampleGameKeeperRefused, 1, 3};
+  corner.Entries[6] = TInteractEntry{0, kSampleGameKeeperDigHole, 1, 3};
   corner.Entries[7] = TInteractEntry{0, kSampleGameKeeperHitMouse, 1, 3};
   corner.Entries[8] = TInteractEntry{0, kSampleGameKeeperPumpkin, 1, 3};
   corner.Entries[9] = TInteractEntry{0, kSampleGameKeeperLucky, 1, 3};

@@ -4,8 +4,8 @@
 // event.
 // The demo server plays its line, then its question: a heading and one line per game (the
 // list lines of its menu). "夾娃娃機" starts the catch-doll machine, "拳擊機" the boxing
-// machine, "拼拼樂" the first picture spinner, "翻翻樂" the card-flip game; the fifth line is a
-// game the server refuses.
+// machine, "拼拼樂" the first picture spinner, "翻翻樂" the card-flip game; the fifth, "戳戳樂", is
+// refused the first time a connection asks and starts the dig-hole game after that.
 #include <cstdint>
 
 namespace eventwriters {
@@ -24,7 +24,7 @@ inline constexpr uint16_t kSampleGameKeeperCatchDoll = 41;
 inline constexpr uint16_t kSampleGameKeeperBoxing = 42;
 inline constexpr uint16_t kSampleGameKeeperSpinner = 43;
 inline constexpr uint16_t kSampleGameKeeperPoke = 44;
-inline constexpr uint16_t kSampleGameKeeperRefused = 45;
+inline constexpr uint16_t kSampleGameKeeperDigHole = 45;
 inline constexpr uint16_t kSampleGameKeeperMenu = 5;
 // The keeper's list also starts the games the client decides alone: the hit-mouse game with
 // the mouse (11000), the pumpkin game, the lucky catch (10000) and the throw game on ground 1

@@ -3,8 +3,9 @@
 // (20/7) with its line; the next step asked for (20/6) is its question with a line per game;
 // the answer (20/9) "夾娃娃機" (30) ends the talk (20/8) and starts the machine, "拳擊機" (31)
 // starts the boxing machine (57/1 op 9), "拼拼樂" (32) the first picture spinner (57/1 op
-// 11), "翻翻樂" (33) the card-flip game (57/1 op 16), the fifth line (34) ends the talk and
-// refuses the game (57/3 code 1), a close ends the talk. While a machine runs, the balance asked
+// 11), "翻翻樂" (33) the card-flip game (57/1 op 16); the fifth line "戳戳樂" (34) ends the talk
+// and refuses the game (57/3 code 1) the first time a connection asks, and starts the dig-hole
+// game (57/1 op 20) after that; a close ends the talk. While a machine runs, the balance asked
 // for (34/1) is answered with the points of two catches (35/4); a catch (71/7) is accepted (kind 1)
 // and gives its prize (kind 3): the doll for a grabbed doll, the consolation for anything else; a
 // boxing result (71/9) is accepted and gives the doll for a knock-out, the consolation for a lost
@@ -13,7 +14,8 @@
 // a card-flip payment (71/16) is accepted and starts the play (57/9 kind 6), its flips (57/9, 3)
 // show the same face for the first pair and two different ones for the second, and its go-on (57/9,
 // 4) lays out the table (57/9 kind 4) and gives a prize (71/16 kind 3); the machine's leave (57/1)
-// ends the game (57/2). Outside the machines 34/1 keeps its old answer.
+// ends the game (57/2). A poke (71/20) opens the hole with a prize (kind 3: the doll, one).
+// Outside the machines 34/1 keeps its old answer.
 #include <cstddef>
 #include <iterator>
 #include <string>
@@ -42,7 +44,7 @@ constexpr uint8_t kCornerCatchDollLine = 30;
 constexpr uint8_t kCornerBoxingLine = 31;
 constexpr uint8_t kCornerSpinnerLine = 32;
 constexpr uint8_t kCornerPokeLine = 33;
-constexpr uint8_t kCornerRefusedLine = 34;
+constexpr uint8_t kCornerDigHoleLine = 34;
 constexpr uint8_t kPoke = 16;
 // Major, sub, variant, then the flipped card.
 constexpr size_t kFlipEnd = 4;
@@ -51,6 +53,7 @@ constexpr uint8_t kGoOnAsk = 4;
 // The faces of flips 1..4: a matching first pair, a missed second one.
 constexpr uint8_t kFlipFaces[] = {3, 3, 5, 6};
 constexpr uint8_t kSpinner = 11;
+constexpr uint8_t kDigHole = 20;
 constexpr uint8_t kCornerRefusedCode = 1;
 
 std::string CornerEventHead(uint8_t sub) {
@@ -83,6 +86,11 @@ void StartPoke(TPeerConnection& c) {
   c.Vars["minigame"] = "card flip";
   c.Vars["flips"].clear();
   c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kPoke).Word(0).Byte(0).Take());
+}
+
+void StartDigHole(TPeerConnection& c) {
+  c.Vars["minigame"] = "dig hole";
+  c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kDigHole).Word(0).Byte(0).Take());
 }
 
 void AddGameKeeperRules(TDemoScript& script) {
@@ -128,8 +136,11 @@ void AddGameKeeperRules(TDemoScript& script) {
       StartSpinner(c);
     } else if (code == kCornerPokeLine) {
       StartPoke(c);
-    } else if (code == kCornerRefusedLine) {
+    } else if (code == kCornerDigHoleLine && c.Vars["dig hole refused"].empty()) {
+      c.Vars["dig hole refused"] = "once";
       c.Send(TMessageWriter(std::string("\x39\x03", 2)).Byte(kCornerRefusedCode).Take());
+    } else if (code == kCornerDigHoleLine) {
+      StartDigHole(c);
     }
   });
 }
@@ -190,6 +201,11 @@ void AddMiniGameRules(TDemoScript& script) {
     c.Vars["flips"].clear();
     c.Send(std::string("\x47\x10\x01", 3));
     c.Send(std::string("\x39\x09\x06", 3));
+  });
+  script.Game.On(71, kDigHole, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["minigame"] != "dig hole") return;
+    c.Send(
+        TMessageWriter(std::string("\x47\x14\x03", 3)).Long(datwriters::kSampleDollPrize).Byte(1).Take());
   });
   script.Game.On(kMiniGame, 9, [](std::string_view request, TPeerConnection& c) {
     if (c.Vars["minigame"] != "card flip" || request.size() < 3) return;

@@ -1,11 +1,15 @@
-// The catch-doll machine's two backgrounds and the boxing machine's ring, JPEG pictures in a
+// The boxing board's digit strip and the picture spinners' three strips of symbols (in every
+// skin's folder, drawn so that a score and a row of stops read as they should), the
+// catch-doll machine's two backgrounds and the boxing machine's ring, JPEG pictures in a
 // picture archive the loader lists (the machine behind the dolls, and its front panel drawn
 // over their lower part), the music that plays while a paid play runs, the event music a
 // special scene plays again when a game ends, the boxing machine's three punch sounds, and the
-// picture spinners' frame, start button (a loose picture in "pic\") and spin and stop sounds,
+// picture spinners' frame and start button (loose pictures in "pic\") and spin and stop sounds,
 // the card-flip game's table with its card and pair sounds, the dig-hole game's board and
-// the sound of a prize rising, and the capsule and slot machines' cabinets with the sounds of
+// the sound of a prize rising, the hit-mouse game's board and the lucky catch's background,
+// and the capsule and slot machines' cabinets with the sounds of
 // the handle, the drop, the reels and the turn wheel's light.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +27,9 @@ constexpr int kMachineWidth = 588;
 constexpr int kBackHeight = 560;
 constexpr int kFrontHeight = 190;
 constexpr int kRingHeight = 560;
-constexpr int kSpinnerHeight = 560;
+// The spinners' frame is a loose JPEG, read whole in 64-pixel tiles.
+constexpr int kSpinnerWidth = 640;
+constexpr int kSpinnerHeight = 576;
 
 std::string MachineBack() {
   picwriters::PlaceholderArt back(kMachineWidth, kBackHeight, 0x30407A);
@@ -61,7 +67,7 @@ std::string PunchSound(double hz, uint32_t length) {
 }
 
 std::string SpinnerFrame() {
-  picwriters::PlaceholderArt frame(kMachineWidth, kSpinnerHeight, 0x283C64);
+  picwriters::PlaceholderArt frame(kSpinnerWidth, kSpinnerHeight, 0x283C64);
   // The window the three strips turn in, and the prize list under it.
   frame.Fill(70, 66, 430, 220, 0x101010);
   frame.Fill(60, 330, 470, 220, 0x3C5078);
@@ -96,6 +102,74 @@ std::string DigBoard() {
   return board.Jpeg();
 }
 
+// The hit-mouse game's meadow with its seven holes' places, and the lucky catch's stage.
+std::string ArcadeBoard(int width, int height, uint32_t sky, uint32_t ground, const char* label) {
+  picwriters::PlaceholderArt board(width, height, sky);
+  board.Fill(0, height / 3, width, height - height / 3, ground);
+  board.Label(width / 3, 20, label, 0xFFFFFF, 3);
+  return board.Jpeg();
+}
+
+// The boxing board's digit strip: 12 frames of 21 x 31 under each other, the digits 0..9 in
+// frames 0..9, a blank in 10 and the sign drawn after every number ("P") in 11, on the
+// transparent colour.
+std::string BoxingDigits() {
+  constexpr int kCellWidth = 21, kCellHeight = 31;
+  picwriters::PlaceholderArt strip(kCellWidth, kCellHeight * 12, kTransparent);
+  for (int frame = 0; frame < 12; ++frame) {
+    const std::string text = frame < 10 ? std::to_string(frame) : frame == 11 ? "P" : "";
+    strip.Label(3, frame * kCellHeight + 5, text, 0xFFE040, 3);
+  }
+  return strip.Bmp();
+}
+
+// The frames of each spinner strip that the server's stop values 1..8 name: a strip shows
+// symbol v on that frame, so that equal values line up as one row of equal symbols.
+constexpr int kSpinnerStopFrames[3][9] = {
+    {0, 4, 8, 10, 14, 2, 12, 0, 6},
+    {0, 0, 14, 12, 8, 10, 6, 4, 2},
+    {0, 10, 8, 6, 4, 0, 2, 14, 12},
+};
+
+// A spinner strip: 16 frames of 420 x 70 under each other, a symbol on each even frame and
+// on each odd one the lower half of the symbol before and the upper half of the one after,
+// as the strip turns.
+std::string SpinnerStrip(int strip) {
+  constexpr int kWidth = 420, kSymbol = 70, kSymbols = 8;
+  constexpr uint32_t kColours[kSymbols + 1] = {0,        0xD04040, 0x40A040, 0x4060D0, 0xD0A020,
+                                               0xA040C0, 0x40B0B0, 0xE07020, 0xC0C0C0};
+  // The turning tape: symbol k (0-based) of the strip's even frames, 70 pixels each.
+  picwriters::PlaceholderArt tape(kWidth, kSymbol * kSymbols, 0x000000);
+  for (int value = 1; value <= kSymbols; ++value) {
+    const int top = kSpinnerStopFrames[strip][value] / 2 * kSymbol;
+    tape.Fill(4, top + 4, kWidth - 8, kSymbol - 8, kColours[value]);
+    const std::string label = std::to_string(value);
+    for (int x : {40, 190, 340}) tape.Label(x, top + 14, label, 0xFFFFFF, 6);
+  }
+  std::vector<uint32_t> pixels;
+  pixels.reserve(size_t{kWidth} * kSymbol * 2 * kSymbols);
+  const std::vector<uint32_t>& tapePixels = tape.Pixels();
+  for (int frame = 0; frame < 2 * kSymbols; ++frame) {
+    for (int row = 0; row < kSymbol; ++row) {
+      const int from = (frame * kSymbol / 2 + row) % (kSymbol * kSymbols);
+      const auto begin = tapePixels.begin() + static_cast<std::ptrdiff_t>(from) * kWidth;
+      pixels.insert(pixels.end(), begin, begin + kWidth);
+    }
+  }
+  return picwriters::MakeBmp24(kWidth, kSymbol * 2 * kSymbols, pixels);
+}
+
+// A picture in every skin's folder.
+bool WriteInEverySkin(const TSampleContext& context, const std::string& name,
+                      const std::string& bmp, std::string* error) {
+  for (const char* skin : {"default", "white", "blue"}) {
+    if (!WriteSampleFile(context, std::string("menu/skins/") + skin + "/" + name + ".bmp", bmp,
+                         error))
+      return false;
+  }
+  return true;
+}
+
 // A machine's JPEG background: the cabinet, a window and the name plate.
 std::string MachineCabinet(int width, int height, uint32_t colour, const char* label) {
   picwriters::PlaceholderArt cabinet(width, height, colour);
@@ -117,12 +191,18 @@ std::vector<picwriters::Member> WithMachineCabinets(std::vector<picwriters::Memb
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
   const std::vector<picwriters::Member> backgrounds = {
       {"CD_BackGround.jpg", MachineBack()},   {"BackGroundMask.jpg", MachineFront()},
-      {"BoxingBackground.jpg", BoxingRing()}, {"MarioGround.jpg", SpinnerFrame()},
+      {"BoxingBackground.jpg", BoxingRing()},
       {"PokeGameBG.jpg", PokeTable()},        {"DigHole.jpg", DigBoard()},
+      {"HitMouse.jpg", ArcadeBoard(800, 600, 0x4A8AC8, 0x3A7A2A, "HITMOUSE")},
+      {"59001.jpg", ArcadeBoard(800, 650, 0x2A3A7A, 0x6A4A2A, "59001")},
   };
   const std::vector<double> play{659.3, 784.0, 880.0, 784.0, 659.3, 0, 523.3, 0};
   const std::vector<double> event{392.0, 523.3, 659.3, 523.3, 392.0, 440.0, 493.9, 0};
-  return WriteSampleFile(context, "pic/jpeg_01.Jmg",
+  return WriteInEverySkin(context, "BoxingNumber", BoxingDigits(), error) &&
+         WriteInEverySkin(context, "Mario_Up", SpinnerStrip(0), error) &&
+         WriteInEverySkin(context, "Mario_Mid", SpinnerStrip(1), error) &&
+         WriteInEverySkin(context, "Mario_Buttom", SpinnerStrip(2), error) &&
+         WriteSampleFile(context, "pic/jpeg_01.Jmg",
                          picwriters::MakeArchive(WithMachineCabinets(backgrounds)), error) &&
          WriteSampleFile(context, "sound/BGM0019.wav",
                          soundwriters::MakePcmWave(2, kSampleMusicRate, 16, Tune(play, 3000, 2)),
@@ -136,6 +216,7 @@ bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
          WriteSampleFile(context, "sound/9912.wav", PunchSound(880.0, 3000), error) &&
          WriteSampleFile(context, "sound/9911.wav", PunchSound(440.0, 2500), error) &&
          WriteSampleFile(context, "pic/Mario_Start.bmp", SpinnerStartButton(), error) &&
+         WriteSampleFile(context, "pic/MarioGround.jpg", SpinnerFrame(), error) &&
          WriteSampleFile(context, "sound/wav0154.wav", PunchSound(660.0, 1500), error) &&
          WriteSampleFile(context, "sound/Wav1610.wav", PunchSound(990.0, 4000), error) &&
          WriteSampleFile(context, "sound/Wav1609.wav", PunchSound(200.0, 4000), error) &&

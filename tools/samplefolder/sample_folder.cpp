@@ -35,7 +35,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteTeamPanelFiles,   WriteMarriageFiles,   WriteSiegeFiles,       WriteEmoteFiles,
     WriteHomeStallFiles,   WriteGobangFiles,     WriteOrgPageFiles,     WriteTableGameFiles,
     WriteArenaFiles,       WriteStorageFiles,    WriteHouseholdFiles,   WritePaidFiles,
-    WriteHomeCoverFiles,
+    WriteHomeCoverFiles,   WriteArcadeFiles,
 };
 
 }  // namespace

@@ -189,6 +189,9 @@ bool WriteSkillWindowFiles(const TSampleContext& context, std::string* error);
 bool WriteGpsFiles(const TSampleContext& context, std::string* error);
 // The catch-doll machine's backgrounds and the prize machines' play music.
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error);
+// The arcade games' (throw, hit-mouse, pumpkin, lucky catch) pictures, music and sounds.
+const std::vector<uipics::TNamedPicture>& ArcadeSkinPictures();
+bool WriteArcadeFiles(const TSampleContext& context, std::string* error);
 // The role games' backgrounds, strips, loose pictures, music and sounds.
 bool WriteRoleGameFiles(const TSampleContext& context, std::string* error);
 // Five in a row's hall and board, its pieces and the quiz events' pictures.

@@ -99,8 +99,8 @@ const std::vector<TNamedPicture>& BoxPictures() {
       {"Catching", 154, 1452, TCut::Frames, 6, 0},
       {"CatcherDroping", 154, 640, TCut::Frames, 5, 0},
       // The boxing machine: the strength bar in its frame, the monster's four poses, the
-      // boxer ready and punching, the two result pictures, and the score board's labels and
-      // digit strip (the ten digits, a blank and the sign after a number).
+      // boxer ready and punching, the two result pictures, and the score board's labels (its
+      // digit strip, drawn digits, is the mini-games' own: minigame_files.cpp).
       {"StrengthBarFrame", 575, 65, TCut::Plain, 1, 0},
       {"BoxingBar", 284, 19, TCut::Plain, 1, 0},
       {"BoxingGameMonst", 417, 1220, TCut::Frames, 4, 0},
@@ -111,12 +111,8 @@ const std::vector<TNamedPicture>& BoxPictures() {
       {"1st", 73, 31, TCut::Plain, 1, 0},
       {"2nd", 73, 31, TCut::Plain, 1, 0},
       {"3rd", 73, 31, TCut::Plain, 1, 0},
-      {"BoxingNumber", 21, 372, TCut::Frames, 12, 0},
-      // The picture spinners' three strips of 16 frames (8 symbols and the frames between
-      // them) and the blink of a winning result, two frames.
-      {"Mario_Up", 420, 1120, TCut::Frames, 16, 0},
-      {"Mario_Mid", 420, 1120, TCut::Frames, 16, 0},
-      {"Mario_Buttom", 420, 1120, TCut::Frames, 16, 0},
+      // The blink of a picture spinner's winning result, two frames (the spinners' strips of
+      // drawn symbols are the mini-games' own: minigame_files.cpp).
       {"Mario_Bingo", 210, 420, TCut::Frames, 2, 0},
       // The card-flip game: the card back, the fifteen faces, and the marks of a matching
       // and a missed pair.
