@@ -429,8 +429,7 @@ TEST_F(GameKeeperRoadTest, TheKeepersDigHoleGameOpensAHoleWithAPrize) {
   ASSERT_TRUE(RunUntil([] { return SportManage->Op() == kDigHoleOp; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_FALSE(TalkMsgForm->Visible);
-  ASSERT_TRUE(
-      RunUntil([] { return DigHole() && DigHole()->Points == peer::kDemoMachinePoints; }));
+  ASSERT_TRUE(RunUntil([] { return DigHole() && DigHole()->Points == peer::kDemoMachinePoints; }));
   Click(CH_GameStartForm->StartButton);
   ASSERT_TRUE(RunUntil([] { return DigHoleForm->Visible; }));
   EXPECT_EQ(CurrentMusic, "sound\\BGM0019.wav");
@@ -455,8 +454,7 @@ TEST_F(GameKeeperRoadTest, TheKeepersDigHoleGameOpensAHoleWithAPrize) {
   const std::string prize = FItem->Record(FItem->IndexOfId(datwriters::kSampleDollPrize)).Name;
   ASSERT_TRUE(RunUntil([&] {
     for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i) {
-      if (Re_TalkMsgFormPlus_1->NoticeLines[static_cast<size_t>(i)].Text ==
-          "得到 1 個 "_b5 + prize)
+      if (Re_TalkMsgFormPlus_1->NoticeLines[static_cast<size_t>(i)].Text == "得到 1 個 "_b5 + prize)
         return true;
     }
     return false;

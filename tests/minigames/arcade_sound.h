@@ -51,7 +51,8 @@ class ArcadeSound {
   static void Quiet() {
     if (SoundReady != 1 || !Sound) return;
     for (int slot = kFirstEffectSlot; slot <= kLastEffectSlot; ++slot)
-      if (Sound->Streams[static_cast<size_t>(slot)]) Sound->Streams[static_cast<size_t>(slot)]->Stop();
+      if (Sound->Streams[static_cast<size_t>(slot)])
+        Sound->Streams[static_cast<size_t>(slot)]->Stop();
   }
 
  private:

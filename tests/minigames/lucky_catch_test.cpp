@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "characters/DZ_Human.h"
 #include "arcade_sound.h"
+#include "characters/DZ_Human.h"
 #include "minigames_fixture.h"
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"

@@ -217,8 +217,7 @@ TEST_F(SpinnerTest, Op14sPointsChoiceAppliesTheEventBagRuleBeforeThePrice) {
     speaker.Hide();
     Spinner(c.op)->PaymentChosen(0);
     EXPECT_EQ(speaker.Visible, c.asked) << int(c.op) << " " << c.freeCells;
-    EXPECT_EQ(Shown(Joined(Notices())),
-              c.asked ? "" : Shown("物品欄已滿請先清出空間以獲得獎品"_b5))
+    EXPECT_EQ(Shown(Joined(Notices())), c.asked ? "" : Shown("物品欄已滿請先清出空間以獲得獎品"_b5))
         << int(c.op) << " " << c.freeCells;
     Dispatch("39 02");
   }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "characters/DZ_Human.h"
 #include "arcade_sound.h"
+#include "characters/DZ_Human.h"
 #include "minigames_fixture.h"
 #include "ui/Se_HInput.h"
 

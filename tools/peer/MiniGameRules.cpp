@@ -204,8 +204,10 @@ void AddMiniGameRules(TDemoScript& script) {
   });
   script.Game.On(71, kDigHole, [](std::string_view, TPeerConnection& c) {
     if (c.Vars["minigame"] != "dig hole") return;
-    c.Send(
-        TMessageWriter(std::string("\x47\x14\x03", 3)).Long(datwriters::kSampleDollPrize).Byte(1).Take());
+    c.Send(TMessageWriter(std::string("\x47\x14\x03", 3))
+               .Long(datwriters::kSampleDollPrize)
+               .Byte(1)
+               .Take());
   });
   script.Game.On(kMiniGame, 9, [](std::string_view request, TPeerConnection& c) {
     if (c.Vars["minigame"] != "card flip" || request.size() < 3) return;

@@ -190,9 +190,11 @@ std::vector<picwriters::Member> WithMachineCabinets(std::vector<picwriters::Memb
 
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
   const std::vector<picwriters::Member> backgrounds = {
-      {"CD_BackGround.jpg", MachineBack()},   {"BackGroundMask.jpg", MachineFront()},
+      {"CD_BackGround.jpg", MachineBack()},
+      {"BackGroundMask.jpg", MachineFront()},
       {"BoxingBackground.jpg", BoxingRing()},
-      {"PokeGameBG.jpg", PokeTable()},        {"DigHole.jpg", DigBoard()},
+      {"PokeGameBG.jpg", PokeTable()},
+      {"DigHole.jpg", DigBoard()},
       {"HitMouse.jpg", ArcadeBoard(800, 600, 0x4A8AC8, 0x3A7A2A, "HITMOUSE")},
       {"59001.jpg", ArcadeBoard(800, 650, 0x2A3A7A, 0x6A4A2A, "59001")},
   };
