@@ -443,9 +443,12 @@ TEST_F(GameKeeperRoadTest, TheKeepersDigHoleGameOpensAHoleWithAPrize) {
   Click(GameTalkMsgForm->OkButton);
   ASSERT_TRUE(DigHole()->Playing);
   EXPECT_TRUE(WrittenFrom(paying).empty());
-  // The poke on row 2, column 3 asks the server, which opens it with the doll.
+  // The poke on row 2, column 3, once the question has gone, asks the server, which opens it
+  // with the doll.
+  ASSERT_TRUE(RunUntil([] { return !GameTalkMsgForm->Visible; }));
   const size_t poking = written.size();
   Click(hole);
+  ASSERT_TRUE(RunUntil([&] { return written.size() > poking; }));
   const std::vector<std::string> poke = WrittenFrom(poking);
   ASSERT_FALSE(poke.empty());
   EXPECT_EQ(poke.front(), "47 14 01 00");
