@@ -4,18 +4,21 @@
 // from the server onto the status bar with the level it drops to; the mission keeper's talk
 // opens the points shop, whose purchase the server answers with the goods; a raise item
 // used from the bag is answered with its raise. The item service windows on the same role: a
-// worn coat mended with the repair tool, the player renamed after the rename item's use, the
-// hair dyed; a style book opening the tent style window, a crystal set into a piece and the
+// worn coat mended with the repair tool, the player renamed after the rename item's use (the
+// new name shown), the hair dyed; a style book opening the tent style window and changing the
+// own tent's style, a crystal set into a piece and the
 // piece's materials asked about. The sample lucky bag's cached contents confirmed by the
 // server; food stored in the picnic box and eaten, the HP it gave in the chat; a potential
-// stone raising the player's potential. Auto-play started with the remote control, its
-// settings saved and read again, and stopped by the remote's right click.
+// stone raising the player's potential. A transformation used from the bag and ended from its
+// status icon; the collection book and the elixir's blueprint. Auto-play started with the remote
+// control, its settings saved and read again, and stopped by the remote's right click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "common/game_screen.h"
@@ -31,11 +34,14 @@
 #include "peer/DemoScript.h"
 #include "platform/files.h"
 #include "quests/BK_EventManage.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "road_input.h"
 #include "road_program.h"
 #include "roles/SE_SelectCharacter.h"
 #include "services/AbilityUpgradeManage.h"
+#include "services/BlueprintForm.h"
 #include "services/CareerForms.h"
+#include "services/CellectionForm.h"
 #include "services/ChangeCampForm.h"
 #include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
@@ -200,6 +206,8 @@ TEST_F(ServicesRoadTest, ACoatRepairedThePlayerRenamedAndTheHairDyed) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_FALSE(ChangeRoleName->Visible);
   ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleRenameSlot].ItemId == 0; }));
+  ASSERT_TRUE(RunUntil([] { return g_Player->Name == "Hero2"; }))
+      << "the new name follows the grant: " << g_Player->Name;
 
   // The hair dye: one step up on the first channel, and the server's look number follows.
   BagWindow->UseCellItem(kSampleHairDyeSlot);
@@ -226,7 +234,12 @@ TEST_F(ServicesRoadTest, AStyleBookOpensItsWindowACrystalIsSetTheMaterialsAreTol
   ASSERT_TRUE(RunUntil([] { return ChangeCampForm && ChangeCampForm->Visible; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(ChangeCampForm->TentPicture, 9001);
-  ChangeCampForm->Hide();
+  // Its first style chosen: the own tent's new style comes back, and the book is used up.
+  ChangeCampForm->ConfirmClick();
+  EXPECT_FALSE(ChangeCampForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("帳篷樣式更改成功"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleStyleBookSlot].ItemId == 0; }));
 
   // A crystal used from the bag opens the crystal window; the piece put in takes one.
   BagWindow->UseCellItem(kSampleChaosCrystalSlot);
@@ -296,6 +309,54 @@ TEST_F(ServicesRoadTest, TheLuckyBagIsConfirmedFoodIsEatenAStoneRaisesThePotenti
   ASSERT_TRUE(RunUntil([] { return g_Player->PotentialLevel == 1; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(PotentialForm->ShownPotential, 1);
+}
+
+// The transformation rice ball used from the bag: the server transforms the player into the
+// wolf's look; the status icon's click asks the time left, whose OK ends it and the own look
+// comes back. The collection book lists what the entry's keys collected, and its selection
+// shows the NPC; the blueprint shows the elixir's recipe.
+TEST_F(ServicesRoadTest, ATransformationEndedFromItsIconTheBookAndTheBlueprint) {
+  using namespace datwriters;
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores->Bag[kSampleTransformSlot].ItemId == kSampleTransformItem &&
+           g_Player->CollectionFlags[9] != 0;
+  })) << ::testing::PrintToString(game.Failures());
+  const uint8_t ownBody = g_Player->BodyType;
+  BagWindow->UseCellItem(kSampleTransformSlot);
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->TransformState == 1 && g_Player->TransformNpcId == kSampleTransformLook;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(NoticeShown("變身成功"_b5));
+  ASSERT_NE(TimeEffectStatusForm, nullptr);
+  TimeEffectStatusForm->ClickIcon(14);
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }))
+      << ::testing::PrintToString(game.Failures());
+  AnswerOk(*GameTalkMsgForm);
+  ASSERT_TRUE(RunUntil([] { return g_Player->TransformState == 2; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return g_Player->TransformNpcId == 0; }));
+  EXPECT_EQ(g_Player->BodyType, ownBody);
+  EXPECT_TRUE(NoticeShown("解除變身"_b5));
+
+  // The book: the wolf, the fox and the dragon; the second row's figure.
+  BagWindow->UseCellItem(kSampleCollectionBookSlot);
+  ASSERT_TRUE(TH_CellectionForm && TH_CellectionForm->Visible)
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return TH_CellectionForm->CollectedCount == 3; }));
+  TH_CellectionForm->SelectRow(2);
+  ASSERT_TRUE(RunUntil([] { return TH_CellectionForm->Preview->Id == 14230; }));
+  EXPECT_EQ(TH_CellectionForm->NameRows[1]->Text, "野狼"_b5);
+  TH_CellectionForm->Hide();
+
+  // The blueprint: the elixir and its three materials.
+  BagWindow->UseCellItem(kSampleBlueprintSlot);
+  ASSERT_TRUE(TH_blueprintForm && TH_blueprintForm->Visible)
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(TH_blueprintForm->BlueprintItemId, kSampleBlueprint);
+  ASSERT_TRUE(RunUntil([] { return TH_blueprintForm->Layout.MaterialCount == 3; }));
+  TH_blueprintForm->Toggle();
+  EXPECT_FALSE(TH_blueprintForm->Visible);
 }
 
 // The remote control used from the bag opens the auto-play window (23/76); automatic attack
