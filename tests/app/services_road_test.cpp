@@ -11,7 +11,8 @@
 // server; food stored in the picnic box and eaten, the HP it gave in the chat; a potential
 // stone raising the player's potential. A transformation used from the bag and ended from its
 // status icon; the collection book and the elixir's blueprint. Auto-play started with the remote
-// control, its settings saved and read again, and stopped by the remote's right click.
+// control, its settings saved and read again, and stopped by the remote's right click; with
+// automatic attack on, the meadow fight fought by automatic commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "common/game_screen.h"
 #include "common/temp_folder.h"
 #include "datwriters/sample_career_items.h"
+#include "fight/DZ_Fight.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -32,6 +34,7 @@
 #include "items/RE_ItemGridForm.h"
 #include "items/ReadLuckyBag.h"
 #include "peer/DemoScript.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "quests/BK_EventManage.h"
 #include "quests/TimeEffectStatusForm.h"
@@ -80,6 +83,25 @@ class ServicesRoadTest : public road_test::TDemoRoad {
   bool WalkEnded() {
     return RunUntil(
         [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
+  }
+  // Clicks toward the middle of the town's meadow until a walk ends in it; that walk's report
+  // starts the meadow fight. Clicks stay off the status bar, the hot keys and the mini-map.
+  void WalkIntoTheMeadow() {
+    const TPoint meadow{(peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
+                        (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2};
+    for (uint8_t marker = 11; marker < 20 && !g_FightField; ++marker) {
+      int32_t x = std::clamp(meadow.X - Map->ViewX, 20, platform::kFrameWidth - 70);
+      int32_t y = std::clamp(meadow.Y - Map->ViewY, 20, platform::kFrameHeight - 20);
+      if (x < 160 && y < 210) y = 210;
+      if (x >= 640 && y < 120) y = 120;
+      Click(TPoint(x, y), [&] { clock.ScriptRandom({marker}); });
+      ASSERT_GT(g_Player->PathCount, 0);
+      const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
+      if (peer::InDemoMeadow(to.X, to.Y)) break;
+      ASSERT_TRUE(WalkEnded());
+    }
+    ASSERT_TRUE(RunUntil([] { return g_FightField != nullptr; }))
+        << ::testing::PrintToString(game.Failures());
   }
   // Up to a town NPC standing at (x, y) of the map, then a click on it; its line is shown.
   void TalkTo(int32_t x, int32_t y) {
@@ -405,6 +427,45 @@ TEST_F(ServicesRoadTest, TheRemoteControlStartsAutoPlayItsFileKeepsTheSettings) 
     if (m.size() >= 2 && m[0] == 23 && (m[1] == 76 || m[1] == 78 || m[1] == 79))
       autoPlay.push_back(testing_support::ToHex(m.substr(0, 2)));
   EXPECT_EQ(autoPlay, (std::vector<std::string>{"17 4C", "17 4E", "17 4F"}));
+}
+
+
+// Auto-play with automatic attack: the meadow's wolves are fought without a click, each round's
+// command (50/1) given by the command bar's automatic button, until the server ends the fight.
+TEST_F(ServicesRoadTest, AutoPlayFightsTheMeadowByItself) {
+  using namespace datwriters;
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_TRUE(RunUntil(
+      [] { return PlayerStores->Bag[kSampleRemoteControlSlot].ItemId == kSampleRemoteControl; }));
+  BagWindow->UseCellItem(kSampleRemoteControlSlot);
+  ASSERT_TRUE(TH_AutoPlayForm && TH_AutoPlayForm->Visible)
+      << ::testing::PrintToString(game.Failures());
+  TH_AutoPlayForm->OptionBoxes[1]->OnMouseUp();
+  TH_AutoPlayForm->OkButton->OnMouseUp();
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("調整能力成功"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_EQ(g_Player->AutoPlay.On, 1);
+
+  ASSERT_NO_FATAL_FAILURE(WalkIntoTheMeadow());
+  bool automatic = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        if (g_FightField && g_FightField->AutoFight != 0) automatic = true;
+        return !g_FightField && form->TransitionKind == 0;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(automatic) << "the command bar's automatic button was pressed";
+  EXPECT_EQ(g_Player->InFight, 0);
+  EXPECT_EQ(g_Player->AutoPlay.On, 1) << "auto-play goes on after the fight";
+
+  game.Stop();
+  ASSERT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+  int commands = 0;
+  for (const std::string& m : game.Received())
+    if (m.size() >= 2 && m[0] == 50 && m[1] == 1) ++commands;
+  EXPECT_GE(commands, 2) << "a command each round, without a click";
 }
 
 }  // namespace
