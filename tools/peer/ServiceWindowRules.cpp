@@ -28,7 +28,7 @@ namespace {
 
 constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kNameMajor = 10;
-constexpr uint8_t kTentMajor = 65;
+constexpr uint8_t kServiceTentMajor = 65;
 constexpr uint8_t kBagPlace = 1;
 // The look number the demo role enters with (its first look group).
 constexpr int32_t kEnteredLook = 1001001;
@@ -110,7 +110,7 @@ void ServiceTentStyle(std::string_view request, TPeerConnection& c) {
   const uint8_t first = family == 1 ? style : uint8_t{1};
   const uint8_t second = family == 1 ? uint8_t{0} : style;
   c.Send(
-      TMessageWriter(ServiceHead(kTentMajor, 14)).Long(kDemoOwnId).Byte(first).Byte(second).Take());
+      TMessageWriter(ServiceHead(kServiceTentMajor, 14)).Long(kDemoOwnId).Byte(first).Byte(second).Take());
 }
 
 void ServiceTransform(std::string_view request, TPeerConnection& c) {
@@ -192,7 +192,7 @@ void AddServiceWindowRules(TDemoScript& script) {
   OnServices(script, kNameMajor, 4, Rename);
   OnServices(script, kItemMajor, 38, Dye);
   OnServices(script, kItemMajor, 94, StyleBook);
-  OnServices(script, kTentMajor, 12, ServiceTentStyle);
+  OnServices(script, kServiceTentMajor, 12, ServiceTentStyle);
   OnServices(script, kItemMajor, 127, SetCrystal);
   OnServices(script, kItemMajor, 103, QueryMaterials);
   OnServices(script, kItemMajor, 114, ServiceTransform);
