@@ -26,6 +26,7 @@
 #include "common/temp_folder.h"
 #include "datwriters/sample_career_items.h"
 #include "fight/DZ_Fight.h"
+#include "fight/RE_BattleMainForm.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -447,11 +448,15 @@ TEST_F(ServicesRoadTest, AutoPlayFightsTheMeadowByItself) {
   ASSERT_EQ(g_Player->AutoPlay.On, 1);
 
   ASSERT_NO_FATAL_FAILURE(WalkIntoTheMeadow());
+  ASSERT_NE(RE_BattleMainForm, nullptr);
+  EXPECT_EQ(RE_BattleMainForm->AutoKind[1], 0);
   bool automatic = false;
   ASSERT_TRUE(RunUntil(
       [&] {
         peerNow += 20;
-        if (g_FightField && g_FightField->AutoFight != 0) automatic = true;
+        // The automatic button gives the player's fighter its automatic kind (3 by attack,
+        // 5 by the battle plan).
+        if (g_FightField && RE_BattleMainForm->AutoKind[1] != 0) automatic = true;
         return !g_FightField && form->TransitionKind == 0;
       },
       5000))
