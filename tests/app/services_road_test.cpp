@@ -25,10 +25,10 @@
 #include "common/game_screen.h"
 #include "common/temp_folder.h"
 #include "datwriters/sample_career_items.h"
-#include "fight/DZ_Fight.h"
-#include "fight/RE_BattleMainForm.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_mission_keeper.h"
+#include "fight/DZ_Fight.h"
+#include "fight/RE_BattleMainForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
@@ -429,7 +429,6 @@ TEST_F(ServicesRoadTest, TheRemoteControlStartsAutoPlayItsFileKeepsTheSettings) 
       autoPlay.push_back(testing_support::ToHex(m.substr(0, 2)));
   EXPECT_EQ(autoPlay, (std::vector<std::string>{"17 4C", "17 4E", "17 4F"}));
 }
-
 
 // Auto-play with automatic attack: the meadow's wolves are fought without a click, each round's
 // command (50/1) given by the command bar's automatic button, until the server ends the fight.

@@ -109,8 +109,11 @@ void ServiceTentStyle(std::string_view request, TPeerConnection& c) {
   TakeBagPieces(c, slot, 1);
   const uint8_t first = family == 1 ? style : uint8_t{1};
   const uint8_t second = family == 1 ? uint8_t{0} : style;
-  c.Send(
-      TMessageWriter(ServiceHead(kServiceTentMajor, 14)).Long(kDemoOwnId).Byte(first).Byte(second).Take());
+  c.Send(TMessageWriter(ServiceHead(kServiceTentMajor, 14))
+             .Long(kDemoOwnId)
+             .Byte(first)
+             .Byte(second)
+             .Take());
 }
 
 void ServiceTransform(std::string_view request, TPeerConnection& c) {
