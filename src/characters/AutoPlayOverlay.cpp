@@ -81,6 +81,11 @@ std::string OverlayPositionLine(const std::string& mapName, const std::string& c
          " Y:" + std::to_string(y);
 }
 
+bool AutoPlayListShown(const TAutoPlayState& state) {
+  constexpr int kInformationSwitch = 11;
+  return state.On != 0 && state.Switch(kInformationSwitch);
+}
+
 void DrawAutoPlayOverlay(const TDrawTarget& target) {
   if (Ask(FigureNeighbours.HumInfoShown, false) ||
       Ask(FigureDataNeighbours.StarShowRunning, false) || Ask(FigureNeighbours.MiniGame, 0) != 0 ||
@@ -95,7 +100,7 @@ void DrawAutoPlayOverlay(const TDrawTarget& target) {
                                                Ask(FigureDataNeighbours.ChannelName, std::string()),
                                                g_Player->PosX, g_Player->PosY);
   DrawText(target, kPositionRight - TextWidth(line, style), kPositionY, line, style);
-  if (g_Player->AutoPlay.On == 0) return;
+  if (!AutoPlayListShown(g_Player->AutoPlay)) return;
   const TAutoPlayOverlaySettings settings =
       Ask(FigureDataNeighbours.AutoPlaySettings, TAutoPlayOverlaySettings{});
   int32_t y = kListTop;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/AutoPlayState.h"
 #include "graphics/draw_target.h"
 
 // The settings the list shows, as the auto-play window keeps them.
@@ -45,6 +46,9 @@ struct TOverlayLine {
 
 // The list's lines, top first.
 std::vector<TOverlayLine> AutoPlayOverlayLines(const TAutoPlayOverlaySettings& settings);
+// The settings list is drawn while automatic play runs with its information switch (option 11)
+// on; the mark and the position line do not depend on it.
+bool AutoPlayListShown(const TAutoPlayState& state);
 // The channel's name as the position line shows it: a closing "<" one character ">" cut
 // off, then at most 10 bytes, never half a double-byte character.
 std::string OverlayChannelName(const std::string& name);

@@ -1,10 +1,13 @@
 #include "services/CellectionForm.h"
 
+#include <memory>
 #include <string>
 
+#include "characters/DZ_Human.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "items/ItemRuleNeighbours.h"
+#include "items/LookPreviews.h"
 #include "quests/CH_StarSystem.h"
 #include "shell/DZ_Loader.h"
 #include "support/ByteStream.h"
@@ -24,6 +27,9 @@ constexpr uint8_t kCollectionBookKind = 101;
 // The highlight of the row under the mouse: RGB (255, 108, 1) as 0x00BBGGRR.
 constexpr uint32_t kRowHighlight = 0x00016CFF;
 constexpr uint8_t kRowHighlightAlpha = 80;
+constexpr int32_t kBookPreviewObject = -2;
+constexpr TPoint kBookPreviewAt{350, 220};
+constexpr uint8_t kBookPreviewPose = 13;
 
 // The record bytes of an NPC record number; empty outside the table.
 std::string_view NpcBytes(const TFNpc& npcs, int32_t record) {
@@ -42,7 +48,15 @@ int64_t RecordValue(std::string_view bytes, size_t offset, size_t width) {
 
 }  // namespace
 
-TTH_CellectionForm::TTH_CellectionForm() {
+TTH_CellectionForm::~TTH_CellectionForm() = default;
+
+uint16_t TTH_CellectionForm::SelectedNpcId(const TFNpc& npcs) const {
+  if (SelectedEntry < 1 || SelectedEntry > CollectedCount) return 0;
+  const int32_t record = CollectedNpcs[static_cast<size_t>(SelectedEntry - 1)];
+  return NpcBytes(npcs, record).empty() ? uint16_t{0} : npcs.Record(record).Id;
+}
+
+TTH_CellectionForm::TTH_CellectionForm() : Preview(std::make_unique<THuman>(kBookPreviewObject)) {
   Name = "TTH_CellectionForm";
   SetVisible(false);
   SetPicture("Form_Cellection_1", 150, 100, kBookWidth, kBookHeight, true, 0, 0, kBookWidth,
@@ -186,6 +200,14 @@ void TTH_CellectionForm::Draw() {
   }
   DrawDigits(PageCount, x + digitWidth, at.Y + 302);
   if (!selected) return;
+  if (const uint16_t npc = SelectedNpcId(*FNpc); npc != 0) {
+    THuman& preview = *Preview;
+    preview.LoadNpcLook(npc);
+    preview.PosX = preview.ScreenX = at.X + kBookPreviewAt.X;
+    preview.PosY = preview.ScreenY = at.Y + kBookPreviewAt.Y;
+    preview.SetPose(kBookPreviewPose);
+    DrawNpcLook(preview);
+  }
   const std::string_view bytes =
       NpcBytes(*FNpc, CollectedNpcs[static_cast<size_t>(SelectedEntry - 1)]);
   struct TNumber {

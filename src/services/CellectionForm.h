@@ -4,6 +4,7 @@
 // player's collection flags: it is built again when they have changed, not every frame.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,14 @@
 #include "ui/se_UI.h"
 
 class TFNpc;
+class THuman;
 
 class TTH_CellectionForm : public TSe_FixedForm {
  public:
   static constexpr int kRows = 10;
 
   TTH_CellectionForm();
+  ~TTH_CellectionForm() override;
 
   // Shows the book when hidden, hides it when shown (the book item's use).
   void ToggleVisible();
@@ -32,6 +35,8 @@ class TTH_CellectionForm : public TSe_FixedForm {
   // The element icon of the selected NPC ("Icon_Element_<e>_1" for elements 0..4); empty
   // without a selection or for another element.
   std::string ElementPicture(const TFNpc& npcs) const;
+  // The NPC id of the selected entry; 0 without a selection.
+  uint16_t SelectedNpcId(const TFNpc& npcs) const;
 
   void Draw() override;
 
@@ -43,6 +48,8 @@ class TTH_CellectionForm : public TSe_FixedForm {
   std::array<TSe_Editor*, kRows + 1> NameRows{};
   TSe_Editor* NameField = nullptr;
   TSe_panel* ElementPanel = nullptr;
+  // The selected NPC's figure: its look at (350, 220) of the window, pose 13.
+  std::unique_ptr<THuman> Preview;
 
  private:
   void EmptyRows();

@@ -10,6 +10,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "ui/jo_Cursor.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Skill.h"
@@ -479,6 +480,27 @@ void THL_AutoPlayFormPlus::HidePicker(int type) {
     HealTargetButtons[1]->SetVisible(true);
 }
 
+bool THL_AutoPlayFormPlus::PickerHitTest(int32_t x, int32_t y) {
+  const TPoint at = GetScreenPos();
+  const int32_t left = at.X + PickerAnchor.X;
+  const int32_t top = at.Y + PickerAnchor.Y;
+  const auto inside = [x, y](const TRect& r) {
+    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+  };
+  const TRect keys =
+      PickerType == 1 ? Bounds(left + 43, top - 43, 49, 66) : Bounds(left, top - 63, 49, 66);
+  if (PickerType >= 1 && PickerType <= 2 && (inside(keys) || inside(Bounds(left, top, 43, 20))))
+    return true;
+  HidePicker(0);
+  return false;
+}
+
+TPoint THL_AutoPlayFormPlus::PickerFramePoint() const {
+  const TPoint at = GetScreenPos();
+  return PickerType == 1 ? TPoint(at.X + PickerAnchor.X + 43, at.Y + PickerAnchor.Y - 43)
+                         : TPoint(at.X + PickerAnchor.X - 3, at.Y + PickerAnchor.Y - 66);
+}
+
 void THL_AutoPlayFormPlus::OpenTargetPicker(int entry) {
   if (entry < 1 || entry > 4) return;
   const TSe_FixedButton* b = TargetButtons[static_cast<size_t>(entry)];
@@ -769,6 +791,11 @@ void THL_AutoPlayFormPlus::Draw() {
   if (!Visible) return;
   const TPoint at = GetScreenPos();
   TAutoBattlePlan* plan = CurrentPlan();
+  if (plan != nullptr && PickerOpen != 0 && MouseInfo != nullptr &&
+      PickerHitTest(MouseInfo->MouseX, MouseInfo->MouseY)) {
+    const TPoint frame = PickerFramePoint();
+    DrawCachePicture(CachePicIndex("Icon_RoleSelectFrame"), frame.X, frame.Y);
+  }
   if (plan != nullptr) {
     TakeFields();
     const int32_t arrow = CachePicIndex("Icon_To");

@@ -58,6 +58,11 @@ class THL_AutoPlayFormPlus : public TSe_FixedForm {
   void StoreKey(int key, uint8_t kind, bool clear, int32_t id);
   void ShowPicker(int type);
   void HidePicker(int type);
+  // Whether the screen point lies on the open picker or on the button that opened it; any
+  // other point closes the picker (false).
+  bool PickerHitTest(int32_t x, int32_t y);
+  // Where the selection frame goes over the open picker (screen point).
+  TPoint PickerFramePoint() const;
   void SetCompareMode(uint8_t mode);
   void ResetPlans();
   // The method key of a drop target, 0 for anything else.

@@ -1,15 +1,21 @@
 #include "services/PotentialForms.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/PetMessageNeighbours.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
 #include "hud/MainChecks.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
+#include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -105,6 +111,35 @@ constexpr TDialMarks kResetMarks = {{{207, 221},
                                      {144, 239},
                                      {173, 221}}};
 constexpr int32_t kCountsPerFlameFrame = 3;  // frames of the counter per picture frame
+constexpr int32_t kPotentialPreviewObject = -2;
+constexpr uint8_t kPotentialPreviewPose = 49;
+constexpr uint8_t kPotentialStandingPetPose = 11;
+constexpr size_t kPotentialNpcSizeByte = 56;
+constexpr size_t kPotentialNpcKindByte = 83;
+// The rows' panels: the first at (32, 78), one every 34 pixels.
+constexpr TPoint kPotentialFirstRow{32, 78};
+constexpr int32_t kPotentialRowStep = 34;
+// Where each window draws its figure (before the offset) and its first attribute line.
+constexpr TPoint kPotentialRaisePreviewAt{193, 349};
+constexpr TPoint kPotentialResetPreviewAt{199, 311};
+constexpr TPoint kPotentialRaiseAttributesAt{60, 258};
+constexpr TPoint kPotentialResetAttributesAt{66, 220};
+constexpr int32_t kPotentialAttributeStep = 16;
+constexpr int32_t kPotentialBonusGap = 26;  // from the attribute to its bonus
+constexpr TPoint kPotentialStoneCellAt{56, 366};
+constexpr int32_t kPotentialStoneCellSize = 30;
+
+uint8_t PotentialNpcByte(uint16_t npcId, size_t at) {
+  if (FNpc == nullptr || npcId == 0) return 0;
+  const uint16_t index = FNpc->IndexOfId(npcId);
+  if (index == 0) return 0;
+  const std::string_view record = FNpc->RecordBytes(index);
+  return at < record.size() ? static_cast<uint8_t>(record[at]) : uint8_t{0};
+}
+
+int32_t PotentialTextWidth(const std::string& text) {
+  return TextWidth(text, TTextStyle{});
+}
 
 }  // namespace
 
@@ -137,9 +172,18 @@ void AdvanceDial(std::array<uint8_t, kPotentialMarks>& counters, uint8_t potenti
   }
 }
 
+int32_t PotentialPreviewOffset(uint8_t sizeByte, uint8_t kindByte, int32_t height) {
+  if (sizeByte == 1) return -static_cast<int32_t>(std::lround(height * 0.2));
+  if (sizeByte != 0) return 0;
+  const int32_t tallest = kindByte == 0 ? 90 : kindByte == 1 ? 128 : 0;
+  return tallest != 0 && height > tallest ? height - tallest : 0;
+}
+
 TPotentialBase::TPotentialBase(const char* name, const char* skin, int32_t height,
                                int32_t buttonsTop, bool withPlayer, const TDialMarks& marks)
-    : withPlayer_(withPlayer), marks_(marks) {
+    : Preview(std::make_unique<THuman>(kPotentialPreviewObject)),
+      withPlayer_(withPlayer),
+      marks_(marks) {
   Name = name;
   SetVisible(false);
   SetPicture(skin, (800 - kPotentialWidth) / 2, (600 - height) / 2, kPotentialWidth, height, false,
@@ -199,10 +243,85 @@ std::vector<TDialPiece> TPotentialBase::Dial() const {
   return PotentialDial(marks_, ShownPotential, FrameCounters, withPlayer_);
 }
 
+TPotentialBase::~TPotentialBase() = default;
+
+std::vector<TPotentialText> TPotentialBase::Texts() const {
+  std::vector<TPotentialText> texts;
+  for (int row = 0; row < Rows(); ++row) {
+    const THuman* figure = TargetFigure(RowSlot(row));
+    if (figure == nullptr) continue;
+    const TPoint panel{kPotentialFirstRow.X, kPotentialFirstRow.Y + kPotentialRowStep * row};
+    const int32_t y = panel.Y + 8;
+    texts.push_back({{panel.X + 38, y}, figure->Name, kPotentialTextColour});
+    const std::string level = std::to_string(figure->Level);
+    texts.push_back({{panel.X + 165 - PotentialTextWidth(level), y}, level, kPotentialTextColour});
+    const std::string most = "/" + std::to_string(kPotentialMost);
+    const int32_t mostAt = panel.X + 228 - PotentialTextWidth(most);
+    const std::string potential =
+        std::to_string(std::min<uint8_t>(figure->PotentialLevel, kPotentialMost));
+    texts.push_back({{mostAt - PotentialTextWidth(potential), y}, potential, kPotentialRed});
+    texts.push_back({{mostAt, y}, most, kPotentialTextColour});
+  }
+  if (RowSlot(SelectedRow) < 0) return texts;
+  const TPoint first = withPlayer_ ? kPotentialRaiseAttributesAt : kPotentialResetAttributesAt;
+  const std::string bonus = std::to_string(Bonus(ShownPotential));
+  for (int i = 1; i <= 5; ++i) {
+    const int32_t y = first.Y + kPotentialAttributeStep * i;
+    texts.push_back({{first.X, y},
+                     std::to_string(ShownAttributes[static_cast<size_t>(i - 1)]),
+                     kPotentialTextColour});
+    if (withPlayer_)
+      texts.push_back({{first.X + kPotentialBonusGap, y}, "+" + bonus, kPotentialRed});
+    else if (ShownPotential > 0)
+      texts.push_back({{first.X + kPotentialBonusGap, y}, "-" + bonus, kPotentialBlue});
+  }
+  return texts;
+}
+
+void TPotentialBase::DrawTexts() const {
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (surface == nullptr) return;
+  const TPoint at = GetScreenPos();
+  TTextStyle style;
+  for (const TPotentialText& t : Texts()) {
+    style.Foreground = t.Colour;
+    DrawText(*surface, at.X + t.At.X, at.Y + t.At.Y, t.Text, style);
+  }
+}
+
+void TPotentialBase::TakePreview(const THuman& figure, int slot) {
+  THuman& preview = *Preview;
+  PreviewOffset = 0;
+  if (slot == 0) {
+    preview.CopyLookFromPlayer();
+    preview.SetPose(kPotentialPreviewPose);
+    return;
+  }
+  preview.Assign(figure);
+  const auto npc = static_cast<uint16_t>(figure.Id);
+  const uint8_t kind = PotentialNpcByte(npc, kPotentialNpcKindByte);
+  preview.SetPose(kind != 0 ? kPotentialStandingPetPose : kPotentialPreviewPose);
+  PreviewOffset = PotentialPreviewOffset(PotentialNpcByte(npc, kPotentialNpcSizeByte), kind,
+                                         preview.GetPictureHeight());
+}
+
 void TPotentialBase::Draw() {
   TSe_Form::Draw();
   if (!Visible) return;
   const TPoint at = GetScreenPos();
+  if (const int slot = RowSlot(SelectedRow); slot >= 0) {
+    const TPoint place = withPlayer_ ? kPotentialRaisePreviewAt : kPotentialResetPreviewAt;
+    THuman& preview = *Preview;
+    preview.PosX = preview.ScreenX = at.X + place.X;
+    preview.PosY = preview.ScreenY = at.Y + place.Y + PreviewOffset;
+    if (slot == 0) {
+      if (Twb_MemSur* back = DrawableBackSurface())
+        preview.Draw(*back, TFigureDrawOptions{0, 1, 0, 255});
+    } else {
+      DrawNpcLook(preview);
+    }
+  }
+  DrawTexts();
   for (const TDialPiece& piece : Dial()) {
     const int32_t pic = CachePicIndex(piece.Picture);
     if (piece.Source == TRect{}) {
@@ -218,6 +337,7 @@ void TPotentialBase::SelectRow(int row) {
   const THuman* figure = TargetFigure(RowSlot(row));
   if (figure == nullptr) return;
   SelectedRow = row;
+  TakePreview(*figure, RowSlot(row));
   ShownPotential = std::min<uint8_t>(figure->PotentialLevel, kPotentialMost);
   const int32_t bonus = Bonus(ShownPotential);
   ShownAttributes = {figure->Str - bonus, figure->Con - bonus, figure->Int - bonus,
@@ -244,6 +364,27 @@ int TPotentialForm::StoneCount() const {
         ThingManage->IsSlotFree(slot))
       count += BagThingAt(slot)->Count;
   return std::min(count, kStoneCountMost);
+}
+
+void TPotentialForm::Draw() {
+  TPotentialBase::Draw();
+  if (!Visible) return;
+  const TPoint at = GetScreenPos();
+  const uint16_t stone = kPotentialStones[StoneKind];
+  if (FItem != nullptr && CachePicDB != nullptr) {
+    const int32_t icon = FItem->GetIconIndex(stone);
+    if (icon >= 0)
+      CachePicDB->DrawPic(icon, at.X + kPotentialStoneCellAt.X, at.Y + kPotentialStoneCellAt.Y,
+                          true);
+  }
+  if (Twb_MemSur* surface = DrawableBackSurface()) {
+    const std::string count = std::to_string(StoneCount());
+    DrawText(*surface,
+             at.X + kPotentialStoneCellAt.X + kPotentialStoneCellSize - PotentialTextWidth(count),
+             at.Y + kPotentialStoneCellAt.Y + kPotentialStoneCellSize - 12, count, TTextStyle{});
+  }
+  if (OkButton != nullptr && !OkButton->Visible)
+    DrawCachePicture(CachePicIndex("icon_Confirm_1"), at.X + OkButton->Left, at.Y + OkButton->Top);
 }
 
 void TPotentialForm::Render(TSe_HInputDevice& Input) {

@@ -7,6 +7,7 @@
 // 23/216.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ui/se_UI.h"
 
 class TFConnect;
+class THuman;
 
 inline constexpr uint8_t kPotentialRaiseSub = 126;
 inline constexpr uint8_t kPotentialResetSub = 130;
@@ -45,6 +47,22 @@ std::vector<TDialPiece> PotentialDial(const TDialMarks& marks, uint8_t potential
 // One frame on for each counter the dial drew; 11 wraps to 0.
 void AdvanceDial(std::array<uint8_t, kPotentialMarks>& counters, uint8_t potential, bool showsNext);
 
+// One text of a potential window at its place in the window (right-aligned texts already moved
+// left by their width).
+struct TPotentialText {
+  TPoint At;
+  std::string Text;
+  uint16_t Colour = 0x0841;
+  bool operator==(const TPotentialText&) const = default;
+};
+inline constexpr uint16_t kPotentialTextColour = 0x0841;
+inline constexpr uint16_t kPotentialRed = 0xF800;
+inline constexpr uint16_t kPotentialBlue = 0x001F;
+
+// How far the preview of a pet is moved down (negative: up) so that a tall figure stays in the
+// window: from its NPC record's size byte (56), its kind byte (83) and the figure's height.
+int32_t PotentialPreviewOffset(uint8_t sizeByte, uint8_t kindByte, int32_t height);
+
 // What both windows share: the rows (0 the player, 1..4 a pet slot), the selected row with
 // its potential and its five attributes without the bonus, and the dial's frame counters.
 class TPotentialBase : public TSe_Form {
@@ -64,11 +82,18 @@ class TPotentialBase : public TSe_Form {
   void Draw() override;
   // The row that shows the character of pet slot `slot` (0 the player); -1 when none does.
   int RowOf(int slot) const;
+  // The rows' names, levels and potentials, the five attributes and the potential's bonus.
+  std::vector<TPotentialText> Texts() const;
+  ~TPotentialBase() override;
 
   int SelectedRow = 0;
   uint8_t ShownPotential = 0;
   std::array<int32_t, 5> ShownAttributes{};  // Str, Con, Int, Wis, Agi without the bonus
   std::array<uint8_t, kPotentialMarks> FrameCounters{};
+  // The selected character's figure, drawn at the window's figure place moved down by the
+  // offset; its pose 49, or 11 for a pet of kind byte 83 not 0.
+  std::unique_ptr<THuman> Preview;
+  int32_t PreviewOffset = 0;
   // The request bytes: the bag slot of the item, the target (0 the player, 1..4 a pet slot).
   uint8_t RequestSlot = 0;
   uint8_t RequestTarget = 0;
@@ -80,6 +105,9 @@ class TPotentialBase : public TSe_Form {
   virtual void Started() = 0;
 
  private:
+  void TakePreview(const THuman& figure, int slot);
+  void DrawTexts() const;
+
   bool withPlayer_;
   TDialMarks marks_;
   std::vector<uint8_t> rows_;
@@ -98,6 +126,8 @@ class TPotentialForm : public TPotentialBase {
   // The stones of this kind held in unlocked, free bag slots, at most 999.
   int StoneCount() const;
 
+  // The stone's cell with its count, and the sign in the OK button's place while it is hidden.
+  void Draw() override;
   void Render(TSe_HInputDevice& Input) override;
 
   // Handed over by the stone's use from the bag; taken (and cleared) by the opening.

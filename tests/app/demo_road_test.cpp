@@ -105,6 +105,7 @@
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
 #include "samplefolder/sample_folder.h"
+#include "services/EquipCompareForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_GameGlobals.h"
@@ -2015,6 +2016,43 @@ TEST_F(DemoRoadTest, AConstellationRisesFromTheDragonIntoTheStarSky) {
   EXPECT_EQ(StarSystem->Collected[peer::kDemoRisingStar], 1);
   EXPECT_TRUE(RE_MainBtnForm && RE_MainBtnForm->Visible);
   EXPECT_EQ(EventManage->EventBusy, 0);
+}
+
+// The coat in the bag under the mouse: beside its pop-up the comparison with the worn vest;
+// moving off the items hides both.
+TEST_F(DemoRoadTest, AHoveredCoatIsComparedWithTheWornVest) {
+  using namespace datwriters;
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil(
+      [] {
+        return PlayerStores && PlayerStores->Bag[kSampleCoatSlot].ItemId == kSampleCoat &&
+               g_Player->Equip[2].ItemId == kSampleVest;
+      },
+      40))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RE_MainBtnForm && Se_PopInfoForm);
+  Click(RE_MainBtnForm->Buttons[1]);
+  ASSERT_TRUE(Se_EquipForm2 && Se_EquipForm2->Visible);
+  Frame();
+  const TSe_GrBasic* cell = Se_EquipForm2->Cells[kSampleCoatSlot];
+  ASSERT_NE(cell, nullptr);
+  Move(Middle(cell));
+  Frame();
+  Frame();
+  ASSERT_TRUE(Se_PopInfoForm->Visible);
+  ASSERT_TRUE(EquipCompareForm && EquipCompareForm->Visible);
+  const std::string vest = FItem->GetName(kSampleVest);
+  const std::vector<std::string>& lines = EquipCompareForm->Lines;
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find(vest) != std::string::npos;
+  })) << ::testing::PrintToString(lines);
+  Move(TPoint{2, 300});
+  Frame();
+  Frame();
+  EXPECT_FALSE(Se_PopInfoForm->Visible);
+  EXPECT_FALSE(EquipCompareForm->Visible);
 }
 
 // A bag item under the mouse shows the item pop-up beside it, with the item's name first;

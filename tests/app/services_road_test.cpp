@@ -4,18 +4,22 @@
 // from the server onto the status bar with the level it drops to; the mission keeper's talk
 // opens the points shop, whose purchase the server answers with the goods; a raise item
 // used from the bag is answered with its raise. The item service windows on the same role: a
-// worn coat mended with the repair tool, the player renamed after the rename item's use, the
-// hair dyed; a style book opening the tent style window, a crystal set into a piece and the
+// worn coat mended with the repair tool, the player renamed after the rename item's use (the
+// new name shown), the hair dyed; a style book opening the tent style window and changing the
+// own tent's style, a crystal set into a piece and the
 // piece's materials asked about. The sample lucky bag's cached contents confirmed by the
 // server; food stored in the picnic box and eaten, the HP it gave in the chat; a potential
-// stone raising the player's potential. Auto-play started with the remote control, its
-// settings saved and read again, and stopped by the remote's right click.
+// stone raising the player's potential. A transformation used from the bag and ended from its
+// status icon; the collection book and the elixir's blueprint. Auto-play started with the remote
+// control, its settings saved and read again, and stopped by the remote's right click; with
+// automatic attack on, the meadow fight fought by automatic commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "common/game_screen.h"
@@ -23,19 +27,25 @@
 #include "datwriters/sample_career_items.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_mission_keeper.h"
+#include "fight/DZ_Fight.h"
+#include "fight/RE_BattleMainForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGridForm.h"
 #include "items/ReadLuckyBag.h"
 #include "peer/DemoScript.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "quests/BK_EventManage.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "road_input.h"
 #include "road_program.h"
 #include "roles/SE_SelectCharacter.h"
 #include "services/AbilityUpgradeManage.h"
+#include "services/BlueprintForm.h"
 #include "services/CareerForms.h"
+#include "services/CellectionForm.h"
 #include "services/ChangeCampForm.h"
 #include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
@@ -74,6 +84,25 @@ class ServicesRoadTest : public road_test::TDemoRoad {
   bool WalkEnded() {
     return RunUntil(
         [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
+  }
+  // Clicks toward the middle of the town's meadow until a walk ends in it; that walk's report
+  // starts the meadow fight. Clicks stay off the status bar, the hot keys and the mini-map.
+  void WalkIntoTheMeadow() {
+    const TPoint meadow{(peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
+                        (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2};
+    for (uint8_t marker = 11; marker < 20 && !g_FightField; ++marker) {
+      int32_t x = std::clamp(meadow.X - Map->ViewX, 20, platform::kFrameWidth - 70);
+      int32_t y = std::clamp(meadow.Y - Map->ViewY, 20, platform::kFrameHeight - 20);
+      if (x < 160 && y < 210) y = 210;
+      if (x >= 640 && y < 120) y = 120;
+      Click(TPoint(x, y), [&] { clock.ScriptRandom({marker}); });
+      ASSERT_GT(g_Player->PathCount, 0);
+      const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
+      if (peer::InDemoMeadow(to.X, to.Y)) break;
+      ASSERT_TRUE(WalkEnded());
+    }
+    ASSERT_TRUE(RunUntil([] { return g_FightField != nullptr; }))
+        << ::testing::PrintToString(game.Failures());
   }
   // Up to a town NPC standing at (x, y) of the map, then a click on it; its line is shown.
   void TalkTo(int32_t x, int32_t y) {
@@ -200,6 +229,8 @@ TEST_F(ServicesRoadTest, ACoatRepairedThePlayerRenamedAndTheHairDyed) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_FALSE(ChangeRoleName->Visible);
   ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleRenameSlot].ItemId == 0; }));
+  ASSERT_TRUE(RunUntil([] { return g_Player->Name == "Hero2"; }))
+      << "the new name follows the grant: " << g_Player->Name;
 
   // The hair dye: one step up on the first channel, and the server's look number follows.
   BagWindow->UseCellItem(kSampleHairDyeSlot);
@@ -226,7 +257,12 @@ TEST_F(ServicesRoadTest, AStyleBookOpensItsWindowACrystalIsSetTheMaterialsAreTol
   ASSERT_TRUE(RunUntil([] { return ChangeCampForm && ChangeCampForm->Visible; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(ChangeCampForm->TentPicture, 9001);
-  ChangeCampForm->Hide();
+  // Its first style chosen: the own tent's new style comes back, and the book is used up.
+  ChangeCampForm->ConfirmClick();
+  EXPECT_FALSE(ChangeCampForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("帳篷樣式更改成功"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleStyleBookSlot].ItemId == 0; }));
 
   // A crystal used from the bag opens the crystal window; the piece put in takes one.
   BagWindow->UseCellItem(kSampleChaosCrystalSlot);
@@ -298,6 +334,54 @@ TEST_F(ServicesRoadTest, TheLuckyBagIsConfirmedFoodIsEatenAStoneRaisesThePotenti
   EXPECT_EQ(PotentialForm->ShownPotential, 1);
 }
 
+// The transformation rice ball used from the bag: the server transforms the player into the
+// wolf's look; the status icon's click asks the time left, whose OK ends it and the own look
+// comes back. The collection book lists what the entry's keys collected, and its selection
+// shows the NPC; the blueprint shows the elixir's recipe.
+TEST_F(ServicesRoadTest, ATransformationEndedFromItsIconTheBookAndTheBlueprint) {
+  using namespace datwriters;
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores->Bag[kSampleTransformSlot].ItemId == kSampleTransformItem &&
+           g_Player->CollectionFlags[9] != 0;
+  })) << ::testing::PrintToString(game.Failures());
+  const uint8_t ownBody = g_Player->BodyType;
+  BagWindow->UseCellItem(kSampleTransformSlot);
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->TransformState == 1 && g_Player->TransformNpcId == kSampleTransformLook;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(NoticeShown("變身成功"_b5));
+  ASSERT_NE(TimeEffectStatusForm, nullptr);
+  TimeEffectStatusForm->ClickIcon(14);
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }))
+      << ::testing::PrintToString(game.Failures());
+  AnswerOk(*GameTalkMsgForm);
+  ASSERT_TRUE(RunUntil([] { return g_Player->TransformState == 2; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return g_Player->TransformNpcId == 0; }));
+  EXPECT_EQ(g_Player->BodyType, ownBody);
+  EXPECT_TRUE(NoticeShown("解除變身"_b5));
+
+  // The book: the wolf, the fox and the dragon; the second row's figure.
+  BagWindow->UseCellItem(kSampleCollectionBookSlot);
+  ASSERT_TRUE(TH_CellectionForm && TH_CellectionForm->Visible)
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return TH_CellectionForm->CollectedCount == 3; }));
+  TH_CellectionForm->SelectRow(2);
+  ASSERT_TRUE(RunUntil([] { return TH_CellectionForm->Preview->Id == 14230; }));
+  EXPECT_EQ(TH_CellectionForm->NameRows[1]->Text, "野狼"_b5);
+  TH_CellectionForm->Hide();
+
+  // The blueprint: the elixir and its three materials.
+  BagWindow->UseCellItem(kSampleBlueprintSlot);
+  ASSERT_TRUE(TH_blueprintForm && TH_blueprintForm->Visible)
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(TH_blueprintForm->BlueprintItemId, kSampleBlueprint);
+  ASSERT_TRUE(RunUntil([] { return TH_blueprintForm->Layout.MaterialCount == 3; }));
+  TH_blueprintForm->Toggle();
+  EXPECT_FALSE(TH_blueprintForm->Visible);
+}
+
 // The remote control used from the bag opens the auto-play window (23/76); automatic attack
 // ticked and OK send the settings (23/78), which the server answers, and write the role's
 // settings file; the remote's bag cell shows it running and its right click stops it (23/79).
@@ -344,6 +428,48 @@ TEST_F(ServicesRoadTest, TheRemoteControlStartsAutoPlayItsFileKeepsTheSettings) 
     if (m.size() >= 2 && m[0] == 23 && (m[1] == 76 || m[1] == 78 || m[1] == 79))
       autoPlay.push_back(testing_support::ToHex(m.substr(0, 2)));
   EXPECT_EQ(autoPlay, (std::vector<std::string>{"17 4C", "17 4E", "17 4F"}));
+}
+
+// Auto-play with automatic attack: the meadow's wolves are fought without a click, each round's
+// command (50/1) given by the command bar's automatic button, until the server ends the fight.
+TEST_F(ServicesRoadTest, AutoPlayFightsTheMeadowByItself) {
+  using namespace datwriters;
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_TRUE(RunUntil(
+      [] { return PlayerStores->Bag[kSampleRemoteControlSlot].ItemId == kSampleRemoteControl; }));
+  BagWindow->UseCellItem(kSampleRemoteControlSlot);
+  ASSERT_TRUE(TH_AutoPlayForm && TH_AutoPlayForm->Visible)
+      << ::testing::PrintToString(game.Failures());
+  TH_AutoPlayForm->OptionBoxes[1]->OnMouseUp();
+  TH_AutoPlayForm->OkButton->OnMouseUp();
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("調整能力成功"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_EQ(g_Player->AutoPlay.On, 1);
+
+  ASSERT_NO_FATAL_FAILURE(WalkIntoTheMeadow());
+  ASSERT_NE(RE_BattleMainForm, nullptr);
+  EXPECT_EQ(RE_BattleMainForm->AutoKind[1], 0);
+  bool automatic = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        // The automatic button gives the player's fighter its automatic kind (3 by attack,
+        // 5 by the battle plan).
+        if (g_FightField && RE_BattleMainForm->AutoKind[1] != 0) automatic = true;
+        return !g_FightField && form->TransitionKind == 0;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(automatic) << "the command bar's automatic button was pressed";
+  EXPECT_EQ(g_Player->InFight, 0);
+  EXPECT_EQ(g_Player->AutoPlay.On, 1) << "auto-play goes on after the fight";
+
+  game.Stop();
+  ASSERT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+  int commands = 0;
+  for (const std::string& m : game.Received())
+    if (m.size() >= 2 && m[0] == 50 && m[1] == 1) ++commands;
+  EXPECT_GE(commands, 2) << "a command each round, without a click";
 }
 
 }  // namespace

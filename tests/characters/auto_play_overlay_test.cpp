@@ -33,6 +33,21 @@ TEST(AutoPlayOverlay, SwitchesAmountsAndDeathCountsInTheirOrder) {
   EXPECT_EQ(AutoPlayOverlayLines(settings)[10].Text, "寵物HP安全量：80(30%)"_b5);
 }
 
+// The list needs automatic play running and its information switch on.
+TEST(AutoPlayOverlay, TheListOnlyWhileRunningWithTheInformationSwitch) {
+  struct TCase {
+    uint8_t On;
+    uint8_t Information;
+    bool Shown;
+  };
+  for (const TCase c : {TCase{1, 1, true}, TCase{1, 0, false}, TCase{0, 1, false}}) {
+    TAutoPlayState state;
+    state.On = c.On;
+    state.Switches[11] = c.Information;
+    EXPECT_EQ(AutoPlayListShown(state), c.Shown) << int{c.On} << " " << int{c.Information};
+  }
+}
+
 TEST(AutoPlayOverlay, ChannelNamesLoseTheirClosingMarkAndKeepTenBytes) {
   struct TCase {
     std::string name;

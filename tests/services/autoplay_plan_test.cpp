@@ -133,6 +133,39 @@ TEST_F(AutoPlayPlanTest, TheEmergencyTargetFollowsTheRuleAndTheTab) {
   EXPECT_EQ(Plan(2).EmergencySkill, kSelf) << "no revive on the emergency key";
 }
 
+// The open picker stays while the mouse is on its keys' area or on the button that opened it;
+// anywhere else closes it. The selection frame sits over the keys.
+TEST_F(AutoPlayPlanTest, ThePickerHoldsUnderTheMouseAndClosesAwayFromIt) {
+  struct TCase {
+    int Type;  // 1 a rotation target, 2 a heal target
+    int32_t Dx, Dy;
+    bool Holds;
+  };
+  const TCase cases[] = {
+      {1, 43, -43, true}, {1, 91, 22, true}, {1, 92, 0, false}, {1, 10, 5, true},
+      {1, 10, 20, false}, {2, 0, -63, true}, {2, 48, 2, true},  {2, 20, -64, false},
+      {2, 42, 19, true},  {2, -1, 0, false},
+  };
+  for (const TCase& c : cases) {
+    if (c.Type == 1) {
+      plus->OpenTargetPicker(1);
+    } else {
+      plus->OpenHealTargetPicker(1);
+    }
+    ASSERT_EQ(plus->PickerOpen, 1);
+    const TPoint at = plus->GetScreenPos();
+    const TPoint anchor = plus->PickerAnchor;
+    EXPECT_EQ(plus->PickerFramePoint(), c.Type == 1
+                                            ? TPoint(at.X + anchor.X + 43, at.Y + anchor.Y - 43)
+                                            : TPoint(at.X + anchor.X - 3, at.Y + anchor.Y - 66));
+    const bool holds = plus->PickerHitTest(at.X + anchor.X + c.Dx, at.Y + anchor.Y + c.Dy);
+    EXPECT_EQ(holds, c.Holds) << c.Type << " " << c.Dx << "," << c.Dy;
+    EXPECT_EQ(plus->PickerOpen, c.Holds ? 1 : 0);
+    EXPECT_EQ(plus->PickerKeys[c.Type == 1 ? 1 : 4]->Visible, c.Holds);
+    if (c.Holds) plus->HidePicker(0);
+  }
+}
+
 TEST_F(AutoPlayPlanTest, PotionsAndReviveItemsGoToTheirKeys) {
   struct Case {
     uint16_t item;

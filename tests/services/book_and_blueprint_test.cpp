@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Human.h"
 #include "datwriters/compound_writer.h"
 #include "items/AC_Compound2.h"
 #include "items/ItemRuleNeighbours.h"
@@ -112,6 +113,23 @@ TEST_F(BookTest, SelectionBeyondTheListSelectsNothing) {
   EXPECT_EQ(book->ElementPicture(npcs), "") << "element 5 has no icon";
   book->SelectRow(4);
   EXPECT_EQ(book->ElementPicture(npcs), "Icon_Element_4_1");
+}
+
+// The selected NPC's figure is set up from its record and placed in the window.
+TEST_F(BookTest, TheSelectedNpcsFigureIsShown) {
+  Collect({2, 5});
+  book->ToggleVisible();
+  EXPECT_EQ(book->SelectedNpcId(npcs), 0);
+  book->Draw();
+  EXPECT_EQ(book->Preview->Id, 0) << "no selection, no figure";
+  book->SelectRow(2);
+  EXPECT_EQ(book->SelectedNpcId(npcs), 9005);
+  book->Draw();
+  EXPECT_EQ(book->Preview->Id, 9005);
+  EXPECT_EQ(book->Preview->Name, "N5");
+  const TPoint at = book->GetScreenPos();
+  EXPECT_EQ(book->Preview->ScreenX, at.X + 350);
+  EXPECT_EQ(book->Preview->ScreenY, at.Y + 220);
 }
 
 TEST_F(BookTest, TheBookItemAndTheStarButtonToggleIt) {

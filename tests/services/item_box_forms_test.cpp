@@ -3,10 +3,12 @@
 // and its switch, and the windows' cells and docking.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/FigureNeighbours.h"
+#include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "hud/HudNeighbours.h"
 #include "hud/Se_HotKeyForm.h"
@@ -190,6 +192,52 @@ TEST_F(ItemBoxTest, StoreAndUseSendTheirBytes) {
   picnic->TakeOut(4);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(Said(), "身上欄位空間不足"_b5);
+}
+
+// In a fight the food becomes the acting fighter's item: its box cell in the item's slot, the
+// picnic use set, the target cursor, the window and the character window hidden; the
+// map-side target click sends nothing. Without an acting fighter nothing is taken; a watcher
+// (fight state 4) gets the map-side cursor.
+TEST_F(ItemBoxTest, InAFightTheFoodBecomesTheActingFightersItem) {
+  struct TFieldGone {
+    ~TFieldGone() { g_FightField.reset(); }
+  } fieldGone;
+  g_FightField = std::make_unique<TFightField>(0);
+  TFightHum& actor = *g_FightField->Fighter(1);
+  actor.Id = player.Id;
+  player.InFight = 2;
+  player.HP = 40;
+  picnic->OpenFromBag(kBoxBagSlot);
+  picnic->SetEntry(4, {kHpFood, 3});
+
+  picnic->UseCell(4);
+  EXPECT_EQ(actor.ItemId, 0) << "no fighter acts yet";
+  EXPECT_EQ(picnic->Source, 0);
+  EXPECT_TRUE(picnic->Visible);
+
+  g_FightField->SetActingSlot(1);
+  picnic->UseCell(4);
+  EXPECT_EQ(actor.ItemId, kHpFood);
+  EXPECT_EQ(actor.ItemSlot, 4);
+  EXPECT_EQ(actor.ActionId, 0);
+  EXPECT_EQ(actor.PicnicUse, 1);
+  EXPECT_EQ(mouse.GameKind, kPicnicTargetCursor);
+  EXPECT_FALSE(picnic->Visible);
+  EXPECT_EQ(picnic->Source, 0);
+  sent.clear();
+  TellClickTool(TClickTool::kPicnic, player);
+  EXPECT_TRUE(sent.empty()) << "the fight's own command carries the food";
+  EXPECT_EQ(picnic->Entry(4).Count, 3) << "the cell waits for the server";
+
+  // A watcher uses it as outside a fight: the cursor waits for a figure.
+  actor.ItemId = 0;
+  actor.PicnicUse = 0;
+  player.InFight = 4;
+  picnic->OpenFromBag(kBoxBagSlot);
+  picnic->UseCell(4);
+  EXPECT_EQ(actor.ItemId, 0);
+  EXPECT_EQ(picnic->Source, 4);
+  player.InFight = 0;
 }
 
 // A drop on a full stack or on another item's stack sends nothing; a non-food is refused.

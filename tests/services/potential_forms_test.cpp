@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Player.h"
 #include "characters/PetMessageNeighbours.h"
+#include "graphics/wb_tpu_chin.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "services/PotentialForms.h"
@@ -268,6 +270,79 @@ TEST_F(PotentialTest, TheDialLightsAsManyMarksAsThePotential) {
   reset->ShownPotential = 1;
   EXPECT_EQ(reset->Dial().size(), 2u);
   EXPECT_EQ(reset->Dial()[0].At, (TPoint{207, 221}));
+}
+
+// The rows' texts: name, level right-aligned at 165, the potential in red just before "/12"
+// (right-aligned at 228); the selected character's attributes without the bonus and the bonus
+// itself: "+" in red on the raise window, "-" in blue on the reset window and only above 0.
+TEST_F(PotentialTest, TheRowsTextsAndTheAttributesWithTheirBonus) {
+  TFollowNpc& pet = AddPet(kPetNpc);
+  pet.Name = "Wolfy";
+  pet.Level = 7;
+  pet.PotentialLevel = 4;
+  pet.Str = 50;
+  player.Name = "Hero";
+  player.Level = 30;
+  player.PotentialLevel = 3;
+  player.Str = 80;
+  OpenRaise(0);
+  ASSERT_EQ(raise->Rows(), 2);
+  const std::vector<TPotentialText> texts = raise->Texts();
+  ASSERT_GE(texts.size(), 8u);
+  EXPECT_EQ(texts[0], (TPotentialText{{70, 86}, "Hero", kPotentialTextColour}));
+  EXPECT_EQ(texts[1].Text, "30");
+  EXPECT_EQ(texts[1].At.X + TextWidth("30", TTextStyle{}), 32 + 165);
+  EXPECT_EQ(texts[2].Text, "3");
+  EXPECT_EQ(texts[2].Colour, kPotentialRed);
+  EXPECT_EQ(texts[3].Text, "/12");
+  EXPECT_EQ(texts[3].At.X + TextWidth("/12", TTextStyle{}), 32 + 228);
+  EXPECT_EQ(texts[2].At.X + TextWidth("3", TTextStyle{}), texts[3].At.X) << "just before it";
+  EXPECT_EQ(texts[4], (TPotentialText{{70, 120}, "Wolfy", kPotentialTextColour}));
+  EXPECT_EQ(texts[6].Text, "4");
+  // Row 0 selected: five attributes from (60, 274), each with "+3" (the bonus of potential 3).
+  ASSERT_EQ(texts.size(), 18u);
+  EXPECT_EQ(texts[8],
+            (TPotentialText{
+                {60, 274}, std::to_string(80 - PotentialLevelBonus[3]), kPotentialTextColour}));
+  EXPECT_EQ(texts[9], (TPotentialText{{86, 274}, "+3", kPotentialRed}));
+  EXPECT_EQ(texts[17].At, (TPoint{86, 338}));
+
+  PutInBag(kResetSlot, kPotentialResetItem);
+  OpenItemWindow(kResetSlot, kPotentialResetItem);
+  ASSERT_TRUE(reset->Visible);
+  std::vector<TPotentialText> shown = reset->Texts();
+  ASSERT_EQ(shown.size(), 4u + 10u);
+  EXPECT_EQ(shown[4],
+            (TPotentialText{
+                {66, 236}, std::to_string(50 - PotentialLevelBonus[4]), kPotentialTextColour}));
+  EXPECT_EQ(shown[5], (TPotentialText{{92, 236}, "-4", kPotentialBlue}));
+  pet.PotentialLevel = 0;
+  reset->SelectRow(0);
+  shown = reset->Texts();
+  EXPECT_EQ(shown.size(), 4u + 5u) << "no bonus at potential 0";
+}
+
+// The preview takes the selected character: the player's look, or the pet.
+TEST_F(PotentialTest, ThePreviewFollowsTheSelectedRow) {
+  AddPet(kPetNpc);
+  player.Name = "Hero";
+  OpenRaise(0);
+  EXPECT_EQ(raise->Preview->Name, "Hero");
+  raise->SelectRow(1);
+  EXPECT_EQ(raise->Preview->Id, kPetNpc);
+  raise->Draw();  // the figure, the texts and the stone's cell drawn without a display
+}
+
+TEST(PotentialPreview, ATallFigureIsMovedByItsRecordsBytes) {
+  struct TCase {
+    uint8_t Size, Kind;
+    int32_t Height, Offset;
+  };
+  for (const TCase c :
+       {TCase{0, 0, 90, 0}, TCase{0, 0, 130, 40}, TCase{0, 1, 120, 0}, TCase{0, 1, 150, 22},
+        TCase{1, 0, 100, -20}, TCase{1, 1, 83, -17}, TCase{2, 0, 200, 0}})
+    EXPECT_EQ(PotentialPreviewOffset(c.Size, c.Kind, c.Height), c.Offset)
+        << int{c.Size} << " " << int{c.Kind} << " " << c.Height;
 }
 
 }  // namespace

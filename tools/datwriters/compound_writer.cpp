@@ -1,6 +1,8 @@
 #include "datwriters/compound_writer.h"
 
 #include "datwriters/dat_writers.h"
+#include "datwriters/sample_career_items.h"
+#include "datwriters/sample_service_items.h"
 #include "datwriters/sample_tables.h"
 #include "mapwriters/sample_home.h"
 #include "support/ByteStream.h"
@@ -59,6 +61,9 @@ std::vector<TCompoundRecord> SampleRecipes() {
       recipe(kSampleWoodenBox, mapwriters::kSampleWorkbench, kSampleFurniturePattern,
              {{kSampleHerb, 1}}, 1),
       recipe(kSampleLampShade, mapwriters::kSampleWorkbench, 0, {{kSampleOre, 1}}, 1),
+      // The elixir's recipe, shown by its blueprint; no workbench makes it.
+      recipe(kSampleElixir, 0, kSampleBlueprint,
+             {{kSampleHerb, 2}, {kSampleOre, 1}, {kSampleHpPotion, 1}}, 0),
   };
 }
 

@@ -78,6 +78,19 @@ inline constexpr uint16_t kSampleMemoryCard = 34232;
 inline constexpr uint8_t kSampleMemoryCardSlot = 21;
 inline constexpr uint16_t kSampleBlessBalloon = 34325;
 inline constexpr uint8_t kSampleBlessBalloonSlot = 22;
+// A transformation rice ball (kind 66: the wolf's look), the collection book (kind 101) and the
+// blueprint (kind 103) of the elixir's recipe.
+inline constexpr uint16_t kSampleTransformItem = 41412;
+inline constexpr uint8_t kSampleTransformKind = 66;
+inline constexpr uint8_t kSampleTransformSlot = 23;
+inline constexpr uint16_t kSampleTransformLook = 12001;
+inline constexpr uint16_t kSampleTransformMinutes = 125;
+inline constexpr uint16_t kSampleCollectionBook = 41413;
+inline constexpr uint8_t kSampleCollectionBookKind = 101;
+inline constexpr uint8_t kSampleCollectionBookSlot = 24;
+inline constexpr uint16_t kSampleBlueprint = 41414;
+inline constexpr uint8_t kSampleBlueprintKind = 103;
+inline constexpr uint8_t kSampleBlueprintSlot = 25;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.
 inline constexpr uint16_t kSampleCareerOutfits[6][5] = {

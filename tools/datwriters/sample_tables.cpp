@@ -214,6 +214,9 @@ std::vector<TNpcRecord> SampleNpcs() {
   // Its cries are the voice packs' "2007_bt.." clips.
   wolf.Voice = kSampleWolfVoice;
   TNpcRecord fox = Npc(14230, "小白狐"_b5, 9, {1004, 0, 3, 0, 6, 0});
+  // The collection book's keys: the wolf 1, the fox 2 and the dragon 9 (the second group).
+  fox.Key = 2;
+  dragon.Key = 9;
   fox.GrowKey = 1;
   fox.Element = 4;
   fox.Voice = 201;
@@ -596,6 +599,14 @@ std::vector<TItemRecord> SampleItems() {
   // Levelling for hire's memory card and the blessing balloon.
   bagItem(kSampleMemoryCard, "記憶卡"_b5, 9, 0, 1, 1);
   bagItem(kSampleBlessBalloon, "祝福氣球"_b5, 9, 0, 1, 1);
+  // The transformation rice ball, the collection book and the elixir's blueprint (after the
+  // rest: their icons).
+  bagItem(kSampleTransformItem, "變身飯團"_b5, 9, kSampleTransformKind, 1, 1).EquipSlot =
+      kSampleUseSlot;
+  bagItem(kSampleCollectionBook, "收集冊"_b5, 9, kSampleCollectionBookKind, 1, 1).EquipSlot =
+      kSampleUseSlot;
+  bagItem(kSampleBlueprint, "鍊金藥設計圖"_b5, 9, kSampleBlueprintKind, 1, 1).EquipSlot =
+      kSampleUseSlot;
   return items;
 }
 

@@ -266,6 +266,9 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSampleGasSlotB, kSampleGasItem, 1),
       bagged(kSampleMemoryCardSlot, kSampleMemoryCard, 1),
       bagged(kSampleBlessBalloonSlot, kSampleBlessBalloon, 1),
+      bagged(kSampleTransformSlot, kSampleTransformItem, 1),
+      bagged(kSampleCollectionBookSlot, kSampleCollectionBook, 1),
+      bagged(kSampleBlueprintSlot, kSampleBlueprint, 1),
   };
 }
 

@@ -87,6 +87,38 @@ const std::vector<TNamedPicture>& ServicePictures() {
       {"Btn_SendOut_1", 56, 60, TCut::StateRows, 3, 0},
       {"Btn_Stop_1", 56, 60, TCut::StateRows, 3, 0},
       {"Btn_nameList_1", 56, 60, TCut::StateRows, 3, 0},
+      // The item service windows: rename, dye with its arrows and restore button, repair, tent
+      // style, the chaos crystal with the ring's two fires (four frames each), and the
+      // material query with its query button.
+      {"Form_ChangeRoleName", 394, 434, TCut::Plain, 1, 0},
+      {"Form_ChangeColor_1", 258, 323, TCut::Plain, 1, 0},
+      {"Btn_ArrowL_2", 17, 51, TCut::StateRows, 3, 0},
+      {"Btn_ArrowR_2", 17, 51, TCut::StateRows, 3, 0},
+      {"Btn_primal_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Form_Repair", 175, 183, TCut::Plain, 1, 0},
+      {"ChangCamp_Form", 243, 343, TCut::Plain, 1, 0},
+      {"Form_ConfuseStone", 243, 360, TCut::Plain, 1, 0},
+      {"PotentialFire1", 64, 26, TCut::Plain, 1, 0},
+      {"PotentialFire3", 64, 26, TCut::Plain, 1, 0},
+      {"Form_Alchemist", 221, 372, TCut::Plain, 1, 0},
+      {"Btn_Query", 56, 60, TCut::StateRows, 3, 0},
+      // The potential windows with the dial's mark and its small fire; the picnic and
+      // experience boxes.
+      {"Form_Potential_1", 299, 520, TCut::Plain, 1, 0},
+      {"Form_Potential_2", 299, 460, TCut::Plain, 1, 0},
+      {"Icon_PotentialMark_1", 16, 16, TCut::Plain, 1, 0},
+      {"PotentialFire2", 32, 14, TCut::Plain, 1, 0},
+      {"Form_Picnic", 223, 195, TCut::Plain, 1, 0},
+      {"Form_ExpBox", 223, 195, TCut::Plain, 1, 0},
+      // The item bank, the collection book and the blueprint view's three layouts with its
+      // close buttons.
+      {"Form_itemBank_1", 421, 481, TCut::Plain, 1, 0},
+      {"Form_Cellection_1", 463, 367, TCut::Plain, 1, 0},
+      {"Form_blueprint_1", 619, 405, TCut::Plain, 1, 0},
+      {"Form_blueprint_2", 471, 378, TCut::Plain, 1, 0},
+      {"Form_blueprint_3", 316, 378, TCut::Plain, 1, 0},
+      {"Btn_Close_3", 34, 54, TCut::StateRows, 3, 0},
+      {"Btn_Close_s_2", 13, 39, TCut::StateRows, 3, 0},
   };
   return pictures;
 }
