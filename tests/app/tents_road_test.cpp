@@ -9,6 +9,8 @@
 #include <string>
 
 #include "characters/DZ_Player.h"
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
 #include "housing/CampManage.h"
 #include "housing/UtensilManage.h"
 #include "mapwriters/sample_home.h"
@@ -16,6 +18,7 @@
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
 #include "road_program.h"
+#include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
@@ -67,6 +70,17 @@ TEST_F(TentsRoadTest, ACoveredHomeThenTheTentsOfTheTown) {
   EXPECT_EQ(camps.Camp(otherSlot)->StyleB, 20);
   // A few frames place the tents on the screen; the own tent carries the player's name.
   for (int i = 0; i < 3; ++i) Frame();
+  // Both tents have their pictures in the sample folder's sprite sets.
+  EXPECT_GT(camps.Camp(ownSlot)->NameLift, 0) << "the tent item's picture measured in \"009\"";
+  for (const uint16_t slot : {ownSlot, otherSlot}) {
+    const TRe_Camp& tent = *camps.Camp(slot);
+    const TTentLook look = TentLook(TentLookNumber(tent.StyleA, tent.StyleB),
+                                    TentOwnerView(tent), ExpansionLevel,
+                                    mapwriters::kSampleTentPicture);
+    Trole_show* set = RoleShow(look.Set);
+    ASSERT_NE(set, nullptr) << look.Set;
+    EXPECT_TRUE(set->SelectFrame(look.Picture, 0, 0)) << look.Set << " " << look.Picture;
+  }
   const std::optional<TTentLabel> own = TentLabel(*camps.Camp(ownSlot));
   ASSERT_TRUE(own);
   EXPECT_EQ(own->Line1, g_Player->Name + "的家"_b5);
