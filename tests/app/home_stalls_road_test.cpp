@@ -3,17 +3,23 @@
 // dropped from the bag on the stall opens the price window, whose price goes out (62/21) and
 // comes back as goods on the stall with their label; the food dropped on the showcase is priced
 // too and goes into the stall case (62/58 variant 1), which shows the server's record in cells.
+// In the neighbour's home (entered through his tent in the town) two goods are bought from his
+// stall and a capsule is turned at his capsule machine: the bag and the money change.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "characters/DZ_Player.h"
 #include "datwriters/sample_career_items.h"
+#include "housing/CampManage.h"
+#include "housing/EggMachineForms.h"
 #include "housing/GoodsItems.h"
 #include "housing/HL_StallCaseForm.h"
 #include "housing/RE_Furniture.h"
 #include "housing/TH_StallItemInFurForm.h"
 #include "housing/UtensilManage.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
@@ -140,6 +146,69 @@ TEST_F(HomeStallsRoadTest, FoodInTheShowcaseGoesIntoTheStallCase) {
   EXPECT_EQ(Sprite(kShowcaseNumber).Links[1], 1);
   ASSERT_TRUE(
       RunUntil([] { return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].Count == 0; }));
+}
+
+// The food in the whole bag.
+int FoodInBag() {
+  int count = 0;
+  for (const auto& cell : PlayerStores->Bag)
+    if (cell.ItemId == datwriters::kSampleBoxFood) count += cell.Count;
+  return count;
+}
+
+TEST_F(HomeStallsRoadTest, TheNeighboursGoodsAreBoughtAndACapsuleTurned) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  // Back in the town the tents stand; the neighbour's leads into his home.
+  FConnect->SedWholeMessage(
+      std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHomeDoorZone), 0});
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->SceneId == mapwriters::kSampleTownMap && Re_CampManage().Count == 2;
+  })) << ::testing::PrintToString(game.Failures());
+  const int32_t neighbour = peer::DemoOtherId(peer::kDemoTentOther);
+  Re_CampManage().EnterByClick(neighbour);
+  ASSERT_TRUE(RunUntil([neighbour] {
+    return g_Player->SceneId == mapwriters::kSampleHomeScene && UtensilManage.OwnerId == neighbour &&
+           UtensilManage.StallGoods[1].GoodsItem == datwriters::kSampleBoxFood &&
+           UtensilManage.FindByNumber(peer::kDemoNeighbourCapsules) != 0 &&
+           Sprite(peer::kDemoNeighbourCapsules).CapsuleState != 0;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(UtensilManage.InOwnHome());
+  EXPECT_EQ(UtensilManage.VendingGoods[1].GoodsItem, datwriters::kSampleBoxFood);
+  EXPECT_EQ(Sprite(peer::kDemoNeighbourCapsules).CapsulePrice, peer::kDemoNeighbourCapsulePrice);
+
+  // Two of the stall's goods bought: the goods' click opens the buy window.
+  const int64_t money = g_Player->Money;
+  const int food = FoodInBag();
+  StallGoodsItem(1).Click();
+  TTH_BuyitemFOrm& buy = *TH_BuyitemFOrm;
+  ASSERT_TRUE(buy.Visible);
+  EXPECT_EQ(buy.Mode, TTH_BuyitemFOrm::kStallMode);
+  EXPECT_EQ(buy.Available, peer::kDemoNeighbourStallCount);
+  buy.QuantityBox->SetText("2");
+  buy.Buy();
+  EXPECT_FALSE(buy.Visible);
+  ASSERT_TRUE(RunUntil([food] { return FoodInBag() == food + 2; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([money] {
+    return g_Player->Money == money - 2 * peer::kDemoNeighbourStallPrice;
+  }));
+  EXPECT_EQ(UtensilManage.StallGoods[1].GoodsCount, peer::kDemoNeighbourStallCount - 2);
+
+  // The capsule machine: its places come with the customer's window, a turn brings one.
+  TTH_BuyEggMachineForm& capsules = *TH_BuyEggMachineForm;
+  capsules.UtensilNumber = peer::kDemoNeighbourCapsules;
+  capsules.Show();
+  ASSERT_TRUE(RunUntil([&capsules] { return capsules.PlaceItem(10) == datwriters::kSampleBoxFood; }))
+      << ::testing::PrintToString(game.Failures());
+  capsules.Turn();
+  ASSERT_TRUE(UtensilTalkMsgForm && UtensilTalkMsgForm->Visible);
+  UtensilTalkMsgForm->OkClick();
+  ASSERT_TRUE(RunUntil([food] { return FoodInBag() == food + 3; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([money] {
+    return g_Player->Money ==
+           money - 2 * peer::kDemoNeighbourStallPrice - peer::kDemoNeighbourCapsulePrice;
+  }));
 }
 
 }  // namespace

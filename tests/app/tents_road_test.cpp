@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
+#include "common/golden_frame.h"
+#include "graphics/draw_target.h"
 #include "housing/CampManage.h"
 #include "housing/UtensilManage.h"
 #include "mapwriters/sample_home.h"
@@ -51,6 +54,11 @@ TEST_F(TentsRoadTest, ACoveredHomeThenTheTentsOfTheTown) {
   EXPECT_EQ(UtensilManage.WallCornerItem, mapwriters::kSampleWallCorner);
   EXPECT_FALSE(UtensilManage.CoveringsOfFrame(Map->ViewX, Map->ViewY).empty())
       << "the covered room is drawn";
+  // The coverings alone, floor and walls, over nothing: the room as the sample folder's
+  // covering pictures lay it out.
+  std::vector<uint16_t> room(800 * 600, 0);
+  UtensilManage.DrawCoverings(Map->ViewX, Map->ViewY, TDrawTarget{room.data(), 800, 600, 1600});
+  testing_support::ExpectGoldenFrame(room, "covered_room", 0);
 
   // Back into the town: the tents of the scene.
   FConnect->SedWholeMessage(
