@@ -58,7 +58,7 @@ TEST_F(TentsRoadTest, ACoveredHomeThenTheTentsOfTheTown) {
   // covering pictures lay it out.
   std::vector<uint16_t> room(800 * 600, 0);
   UtensilManage.DrawCoverings(Map->ViewX, Map->ViewY, TDrawTarget{room.data(), 800, 600, 1600});
-  testing_support::ExpectGoldenFrame(room, "covered_room", 0);
+  testing_support::ExpectGoldenFrame(room, "covered_room", 0xd32bbb8d44c9016d);
 
   // Back into the town: the tents of the scene.
   FConnect->SedWholeMessage(
@@ -82,9 +82,8 @@ TEST_F(TentsRoadTest, ACoveredHomeThenTheTentsOfTheTown) {
   EXPECT_GT(camps.Camp(ownSlot)->NameLift, 0) << "the tent item's picture measured in \"009\"";
   for (const uint16_t slot : {ownSlot, otherSlot}) {
     const TRe_Camp& tent = *camps.Camp(slot);
-    const TTentLook look = TentLook(TentLookNumber(tent.StyleA, tent.StyleB),
-                                    TentOwnerView(tent), ExpansionLevel,
-                                    mapwriters::kSampleTentPicture);
+    const TTentLook look = TentLook(TentLookNumber(tent.StyleA, tent.StyleB), TentOwnerView(tent),
+                                    ExpansionLevel, mapwriters::kSampleTentPicture);
     Trole_show* set = RoleShow(look.Set);
     ASSERT_NE(set, nullptr) << look.Set;
     EXPECT_TRUE(set->SelectFrame(look.Picture, 0, 0)) << look.Set << " " << look.Picture;

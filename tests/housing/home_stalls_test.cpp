@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
-#include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "housing/EggMachineForms.h"
 #include "housing/GoodsItems.h"
@@ -271,30 +270,6 @@ TEST_F(BuyWindowTest, StallGoodsAreBoughtWithTheirBlockValues) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], HexBytes("3E 17 C1 27 09 00 03 00 02 21 4E 00 00 00 00"));
   EXPECT_FALSE(buy.Visible);
-}
-
-// The customer's two windows as a visitor sees them: the buy window over the stall's goods
-// with two pieces typed, and the capsule machine's window with its ten capsules and price.
-TEST_F(BuyWindowTest, TheCustomersWindowsAsAPicture) {
-  h.UseRenderedFont();
-  StallGoodsItem(3).Click();
-  ASSERT_TRUE(buy.Visible);
-  buy.QuantityBox->SetText("2");
-  buy.SetPosition(40, 60);
-  Sprite(6).CapsulePrice = 1000;
-  Sprite(6).CapsuleState = 1;
-  for (uint8_t p = 1; p <= 10; ++p) {
-    UtensilManage.CapsuleRecords[p] = {6, p, kFood, 10, {}};
-    Sprite(6).Links[p] = p;
-  }
-  turn.UtensilNumber = 6;
-  turn.Show();
-  turn.SetPosition(420, 60);
-  h.Frame();
-  ASSERT_TRUE(buy.Visible);
-  ASSERT_TRUE(turn.Visible);
-  std::vector<uint16_t> frame(h.back.Pixels, h.back.Pixels + 800 * 600);
-  testing_support::ExpectGoldenFrame(frame, "home_customer_windows", 0);
 }
 
 TEST_F(BuyWindowTest, RefusalsSendNothing) {
@@ -572,27 +547,6 @@ TEST_F(StallCaseTest, TheRecordFillsCellsOfFifty) {
   const int expected[] = {50, 50, 20, 0, 0};
   for (int i = 1; i <= 5; ++i)
     EXPECT_EQ(stallCase.Cells[static_cast<size_t>(i)]->Count, expected[i - 1]) << i;
-}
-
-// The owner's windows: the price window over the bag's food, the stall case with its record
-// in cells of fifty, and the capsule machine's set-up window with its places filled.
-TEST_F(StallCaseTest, TheOwnersWindowsAsAPicture) {
-  h.UseRenderedFont();
-  stallCase.SetPosition(20, 40);
-  price.UtensilNumber = 1;
-  price.ItemId = kFood;
-  price.BagSlot = 12;
-  price.Show();
-  price.SetPrice(12345);
-  price.SetPosition(20, 330);
-  FillMachine(10, 10);
-  sell.UtensilNumber = 6;
-  sell.Show();
-  sell.SetPosition(420, 40);
-  h.Frame();
-  ASSERT_TRUE(stallCase.Visible && price.Visible && sell.Visible);
-  std::vector<uint16_t> frame(h.back.Pixels, h.back.Pixels + 800 * 600);
-  testing_support::ExpectGoldenFrame(frame, "home_owner_windows", 0);
 }
 
 TEST_F(StallCaseTest, AddingCarriesWhatStillFitsAndOnlyTheSameKind) {

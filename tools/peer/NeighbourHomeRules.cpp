@@ -15,7 +15,7 @@
 
 namespace peer {
 
-namespace {
+namespace neighbour_home_rules {
 
 constexpr uint8_t kHome = 62;
 constexpr uint8_t kMoney = 26;
@@ -79,36 +79,39 @@ void Sold(std::string_view request, TPeerConnection& c, uint16_t number, int32_t
   c.Send(TMessageWriter(Head(kMoney, 2)).Long(price * count).Take());
 }
 
-}  // namespace
+}  // namespace neighbour_home_rules
+
+namespace nhr = neighbour_home_rules;
 
 void SendNeighbourHome(TPeerConnection& c) {
-  std::string layout = TMessageWriter(Head(kHome, 4)).Long(Neighbour()).Take();
-  layout += Piece(kDemoNeighbourStall, mapwriters::kSampleStall, 41, 28);
-  layout += Piece(kDemoNeighbourVending, mapwriters::kSampleVendingMachine, 43, 28);
-  layout += Piece(kDemoNeighbourCapsules, mapwriters::kSampleCapsuleMachine, 43, 31);
+  std::string layout = TMessageWriter(nhr::Head(nhr::kHome, 4)).Long(nhr::Neighbour()).Take();
+  layout += nhr::Piece(kDemoNeighbourStall, mapwriters::kSampleStall, 41, 28);
+  layout += nhr::Piece(kDemoNeighbourVending, mapwriters::kSampleVendingMachine, 43, 28);
+  layout += nhr::Piece(kDemoNeighbourCapsules, mapwriters::kSampleCapsuleMachine, 43, 31);
   c.Send(layout);
-  c.Send(Goods(1, kDemoNeighbourStall, kDemoNeighbourStallCount, kDemoNeighbourStallPrice));
-  c.Send(Goods(1, kDemoNeighbourVending, kDemoNeighbourStallCount, kDemoNeighbourVendingPrice));
-  c.Send(TMessageWriter(Head(kHome, 32))
+  c.Send(nhr::Goods(1, kDemoNeighbourStall, kDemoNeighbourStallCount, kDemoNeighbourStallPrice));
+  c.Send(
+      nhr::Goods(1, kDemoNeighbourVending, kDemoNeighbourStallCount, kDemoNeighbourVendingPrice));
+  c.Send(TMessageWriter(nhr::Head(nhr::kHome, 32))
              .Word(kDemoNeighbourCapsules)
              .Long(kDemoNeighbourCapsulePrice)
              .Take());
-  c.Send(TMessageWriter(Head(kHome, 34)).Word(kDemoNeighbourCapsules).Byte(1).Take());
+  c.Send(TMessageWriter(nhr::Head(nhr::kHome, 34)).Word(kDemoNeighbourCapsules).Byte(1).Take());
 }
 
 void AddNeighbourHomeRules(TDemoScript& script) {
-  script.Game.On(kHome, 23, [](std::string_view request, TPeerConnection& c) {
-    Sold(request, c, kDemoNeighbourStall, kDemoNeighbourStallPrice);
+  script.Game.On(nhr::kHome, 23, [](std::string_view request, TPeerConnection& c) {
+    nhr::Sold(request, c, kDemoNeighbourStall, kDemoNeighbourStallPrice);
   });
-  script.Game.On(kHome, 26, [](std::string_view request, TPeerConnection& c) {
-    Sold(request, c, kDemoNeighbourVending, kDemoNeighbourVendingPrice);
+  script.Game.On(nhr::kHome, 26, [](std::string_view request, TPeerConnection& c) {
+    nhr::Sold(request, c, kDemoNeighbourVending, kDemoNeighbourVendingPrice);
   });
-  script.Game.On(kHome, 36, [](std::string_view request, TPeerConnection& c) {
+  script.Game.On(nhr::kHome, 36, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 8) return c.Fail("62/36 of " + std::to_string(request.size()));
-    const uint16_t number = WordAt(request, 2);
-    for (int place = 1; place <= kCapsulePlaces; ++place) {
-      c.Send(TMessageWriter(Head(kHome, 31))
-                 .Long(Neighbour())
+    const uint16_t number = nhr::WordAt(request, 2);
+    for (int place = 1; place <= nhr::kCapsulePlaces; ++place) {
+      c.Send(TMessageWriter(nhr::Head(nhr::kHome, 31))
+                 .Long(nhr::Neighbour())
                  .Word(number)
                  .Byte(static_cast<uint8_t>(place))
                  .Word(datwriters::kSampleBoxFood)
@@ -117,10 +120,10 @@ void AddNeighbourHomeRules(TDemoScript& script) {
                  .Take());
     }
   });
-  script.Game.On(kHome, 33, [](std::string_view request, TPeerConnection& c) {
+  script.Game.On(nhr::kHome, 33, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 12) return c.Fail("62/33 of " + std::to_string(request.size()));
     c.Send(GainedItemMessage({.Id = datwriters::kSampleBoxFood}));
-    c.Send(TMessageWriter(Head(kMoney, 2)).Long(kDemoNeighbourCapsulePrice).Take());
+    c.Send(TMessageWriter(nhr::Head(nhr::kMoney, 2)).Long(kDemoNeighbourCapsulePrice).Take());
   });
 }
 

@@ -380,7 +380,8 @@ std::vector<int> TentPictures() {
 // The rows of a "009" set: the tents (row = picture - 9000) and `extra`, in row order.
 SampleSet TentSet(std::string name, int band,
                   std::vector<std::pair<int, SpritePicture>> extra = {}) {
-  for (const int number : TentPictures()) extra.emplace_back(number - 9000, TentPicture(number, band));
+  for (const int number : TentPictures())
+    extra.emplace_back(number - 9000, TentPicture(number, band));
   std::sort(extra.begin(), extra.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   return PieceSet(std::move(name), extra);
