@@ -205,7 +205,8 @@ TEST_F(HomeStallsRoadTest, TheNeighboursGoodsAreBoughtAndACapsuleTurned) {
   EXPECT_EQ(buy.Available, peer::kDemoNeighbourStallCount);
   buy.QuantityBox->SetText("2");
   Frame();
-  testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), buy), "home_buy_window", 0);
+  testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), buy), "home_buy_window",
+                                     0x81d9a2c4343c081b);
   buy.Buy();
   EXPECT_FALSE(buy.Visible);
   ASSERT_TRUE(RunUntil([food] { return FoodInBag() == food + 2; }))
@@ -223,7 +224,7 @@ TEST_F(HomeStallsRoadTest, TheNeighboursGoodsAreBoughtAndACapsuleTurned) {
   })) << ::testing::PrintToString(game.Failures());
   Frame();
   testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), capsules),
-                                     "home_capsule_window", 0);
+                                     "home_capsule_window", 0x8c72e7f5bf2b3779);
   capsules.Turn();
   ASSERT_TRUE(UtensilTalkMsgForm && UtensilTalkMsgForm->Visible);
   UtensilTalkMsgForm->OkClick();
