@@ -22,6 +22,7 @@
 #include "items/WindowMarks.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "quests/BK_EventManage.h"
 #include "shell/DZ_FormServices.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -184,13 +185,24 @@ uint16_t TRe_CampManage::RemoveTent(uint16_t slot) {
   return Count;
 }
 
-void TRe_CampManage::RequestEnter(int32_t ownerId) {
-  if (g_Player && g_Player->Fishing != 0)
-    return SystemNotice("正在釣魚中，取消動作"_b5, notice::kPlainMs);
-  if (g_Player && g_Player->AutoGather != 0)
-    return SystemNotice("自動採集中，取消動作"_b5, notice::kPlainMs);
+bool TRe_CampManage::RequestEnter(int32_t ownerId) {
+  if (g_Player && g_Player->Fishing != 0) {
+    SystemNotice("正在釣魚中，取消動作"_b5, notice::kPlainMs);
+    return false;
+  }
+  if (g_Player && g_Player->AutoGather != 0) {
+    SystemNotice("自動採集中，取消動作"_b5, notice::kPlainMs);
+    return false;
+  }
   EnterOwnerId = ownerId;
   SendTent(kEnterSub);
+  return true;
+}
+
+void TRe_CampManage::EnterByClick(int32_t ownerId) {
+  // Held only while an answer is awaited: a request not sent would leave the player unable
+  // to walk until the next scene.
+  if (RequestEnter(ownerId) && EventManage) EventManage->EventBusy = 1;
 }
 
 void TRe_CampManage::RevTentList(std::string_view message) {
@@ -395,6 +407,8 @@ void InstallTentMessages(TFConnect& connect) {
   });
   c.RegisterHandler(kTentMajor, 8, [](const TMessageContext&, TMessageView&) {
     SystemNotice("此帳棚, 目前禁止進入"_b5, notice::kShortMs);
+    // No scene change follows a refusal: the click's hold is let go here.
+    if (EventManage) EventManage->EventBusy = 0;
   });
   c.RegisterHandler(kTentMajor, 14,
                     Decoded<TStyleFields>([](const TMessageContext&, const TStyleFields& r) {

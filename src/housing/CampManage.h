@@ -66,8 +66,12 @@ class TRe_CampManage {
                    uint8_t styleB, uint16_t slot);
   // Frees the tent of `slot`; the new count, 0 for an empty slot (nothing changes).
   uint16_t RemoveTent(uint16_t slot);
-  // Asks to enter the tent of `ownerId` (65/1) unless the player fishes or gathers.
-  void RequestEnter(int32_t ownerId);
+  // Asks to enter the tent of `ownerId` (65/1) unless the player fishes or gathers; true when
+  // the request went out.
+  bool RequestEnter(int32_t ownerId);
+  // A click on a tent: the enter request, and the event manager held busy until the answer
+  // (a scene change, or the refusal 65/8, which lets go of it).
+  void EnterByClick(int32_t ownerId);
   // The tent of slot 1..300, null when the slot is empty or outside.
   TRe_Camp* Camp(int slot) const;
 

@@ -9,6 +9,7 @@
 #include "housing/CampManage.h"
 #include "housing/DrawFurniture.h"
 #include "housing/HomeState.h"
+#include "housing/PillarManage.h"
 #include "housing/SpecFloorItems.h"
 #include "housing/UtensilManage.h"
 #include "items/AC_Item.h"
@@ -56,7 +57,7 @@ void FillTentSeams() {
   ItemUseNeighbours.OpenTentItemId = [] { return Re_CampManage().OwnTentItem; };
   ItemRuleNeighbours.TakeTentBack = TakeTentBack;
   RegisterClickTool(
-      TClickTool::kEnterTent, [](THuman& figure) { Re_CampManage().RequestEnter(figure.OwnerId); },
+      TClickTool::kEnterTent, [](THuman& figure) { Re_CampManage().EnterByClick(figure.OwnerId); },
       "housing");
 }
 
@@ -116,6 +117,7 @@ void InstallCoveringMessages(TFConnect& connect) {
       kHomeMajor, kWallCoveringSub,
       Decoded<TCoveringItem>([](const TMessageContext&, const TCoveringItem& f) {
         UtensilManage.SetWallCovering(f.Item);
+        PillarManage().RefreshCorners();
       }));
   InstallTentMessages(connect);
   InstallSpecFloorMessages(connect);

@@ -263,6 +263,25 @@ bool TPillarManage::PlacePillar(int column, int row, int floor) {
   return true;
 }
 
+void TPillarManage::RefreshCorners() {
+  const int picture = CornerPicture();
+  const TPoint size =
+      picture >= 0 && UtensilManage.PictureSize ? UtensilManage.PictureSize(picture) : TPoint{};
+  for (int floor = 0; floor < kFloors; ++floor) {
+    for (int column = 0; column <= kColumns; ++column) {
+      for (int row = 0; row <= kRows; ++row) {
+        THomePillar& p = pillars_[PillarSlot(floor, column, row)];
+        if (p.PillarItem == 0) continue;
+        p.PillarItem = UtensilManage.WallCornerItem;
+        p.PicIndex = picture;
+        p.SetSize(size.X, size.Y);
+        p.SrcW = size.X;
+        p.SrcH = size.Y;
+      }
+    }
+  }
+}
+
 bool TPillarManage::RemovePillar(int column, int row, int floor) {
   const int k = CellToPillarIndex(column, row);
   TRE_FurnitureMng* grid = UtensilManage.Grid;

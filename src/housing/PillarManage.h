@@ -89,6 +89,9 @@ class TPillarManage {
   void DropItem(TSe_DragItem& drag, TSe_GrBasic* target);
   // Every pillar of both floors removed and the bitmaps zeroed.
   void ResetAll();
+  // The standing pillars of both floors take the corner piece of the current wall covering
+  // (a new covering changes the corner every pillar shows, not only the ones placed later).
+  void RefreshCorners();
 
   // 65/11: the whole layout; 65/13: one floor's changed bytes.
   void RevPillarMap(std::string_view fields);

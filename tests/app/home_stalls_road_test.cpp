@@ -3,17 +3,25 @@
 // dropped from the bag on the stall opens the price window, whose price goes out (62/21) and
 // comes back as goods on the stall with their label; the food dropped on the showcase is priced
 // too and goes into the stall case (62/58 variant 1), which shows the server's record in cells.
+// In the neighbour's home (entered through his tent in the town) two goods are bought from his
+// stall and a capsule is turned at his capsule machine: the bag and the money change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "characters/DZ_Player.h"
+#include "common/golden_frame.h"
 #include "datwriters/sample_career_items.h"
+#include "housing/CampManage.h"
+#include "housing/EggMachineForms.h"
 #include "housing/GoodsItems.h"
 #include "housing/HL_StallCaseForm.h"
 #include "housing/RE_Furniture.h"
 #include "housing/TH_StallItemInFurForm.h"
 #include "housing/UtensilManage.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
@@ -21,6 +29,7 @@
 #include "mapwriters/sample_home.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
+#include "quests/BK_EventManage.h"
 #include "road_input.h"
 #include "road_program.h"
 #include "roles/SE_SelectCharacter.h"
@@ -140,6 +149,91 @@ TEST_F(HomeStallsRoadTest, FoodInTheShowcaseGoesIntoTheStallCase) {
   EXPECT_EQ(Sprite(kShowcaseNumber).Links[1], 1);
   ASSERT_TRUE(
       RunUntil([] { return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].Count == 0; }));
+}
+
+// The frame with only a window's rectangle kept: the window's skin over nothing.
+std::vector<uint16_t> WindowOnly(const std::vector<uint16_t>& frame, TSe_GrBasic& window) {
+  std::vector<uint16_t> kept(frame.size(), 0);
+  const TPoint at = window.GetScreenPos();
+  for (int32_t y = std::max(at.Y, 0); y < std::min(at.Y + window.Height, 600); ++y)
+    for (int32_t x = std::max(at.X, 0); x < std::min(at.X + window.Width, 800); ++x)
+      kept[static_cast<size_t>(y) * 800 + x] = frame[static_cast<size_t>(y) * 800 + x];
+  return kept;
+}
+
+// The food in the whole bag.
+int FoodInBag() {
+  int count = 0;
+  for (int slot = 1; slot <= PlayerStores->Bag.kSlots; ++slot) {
+    const TThing& cell = PlayerStores->Bag[slot];
+    if (cell.ItemId == datwriters::kSampleBoxFood) count += cell.Count;
+  }
+  return count;
+}
+
+TEST_F(HomeStallsRoadTest, TheNeighboursGoodsAreBoughtAndACapsuleTurned) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  // Back in the town the tents stand; the neighbour's leads into his home.
+  FConnect->SedWholeMessage(
+      std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHomeDoorZone), 0});
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->SceneId == mapwriters::kSampleTownMap && Re_CampManage().Count == 2;
+  })) << ::testing::PrintToString(game.Failures());
+  const int32_t neighbour = peer::DemoOtherId(peer::kDemoTentOther);
+  Re_CampManage().EnterByClick(neighbour);
+  ASSERT_NE(EventManage, nullptr);
+  EXPECT_EQ(EventManage->EventBusy, 1) << "held until the answer";
+  ASSERT_TRUE(RunUntil([neighbour] {
+    return g_Player->SceneId == mapwriters::kSampleHomeScene &&
+           UtensilManage.OwnerId == neighbour &&
+           UtensilManage.StallGoods[1].GoodsItem == datwriters::kSampleBoxFood &&
+           UtensilManage.FindByNumber(peer::kDemoNeighbourCapsules) != 0 &&
+           Sprite(peer::kDemoNeighbourCapsules).CapsuleState != 0;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(UtensilManage.InOwnHome());
+  EXPECT_EQ(EventManage->EventBusy, 0) << "the arrival let go of the click's hold";
+  EXPECT_EQ(UtensilManage.VendingGoods[1].GoodsItem, datwriters::kSampleBoxFood);
+  EXPECT_EQ(Sprite(peer::kDemoNeighbourCapsules).CapsulePrice, peer::kDemoNeighbourCapsulePrice);
+
+  // Two of the stall's goods bought: the goods' click opens the buy window.
+  const int64_t money = g_Player->Money;
+  const int food = FoodInBag();
+  StallGoodsItem(1).Click();
+  TTH_BuyitemFOrm& buy = *TH_BuyitemFOrm;
+  ASSERT_TRUE(buy.Visible);
+  EXPECT_EQ(buy.Mode, TTH_BuyitemFOrm::kStallMode);
+  EXPECT_EQ(buy.Available, peer::kDemoNeighbourStallCount);
+  buy.QuantityBox->SetText("2");
+  Frame();
+  testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), buy), "home_buy_window",
+                                     0x81d9a2c4343c081b);
+  buy.Buy();
+  EXPECT_FALSE(buy.Visible);
+  ASSERT_TRUE(RunUntil([food] { return FoodInBag() == food + 2; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(
+      RunUntil([money] { return g_Player->Money == money - 2 * peer::kDemoNeighbourStallPrice; }));
+  EXPECT_EQ(UtensilManage.StallGoods[1].GoodsCount, peer::kDemoNeighbourStallCount - 2);
+
+  // The capsule machine: its places come with the customer's window, a turn brings one.
+  TTH_BuyEggMachineForm& capsules = *TH_BuyEggMachineForm;
+  capsules.UtensilNumber = peer::kDemoNeighbourCapsules;
+  capsules.Show();
+  ASSERT_TRUE(RunUntil([&capsules] {
+    return capsules.PlaceItem(10) == datwriters::kSampleBoxFood;
+  })) << ::testing::PrintToString(game.Failures());
+  Frame();
+  testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), capsules),
+                                     "home_capsule_window", 0x8c72e7f5bf2b3779);
+  capsules.Turn();
+  ASSERT_TRUE(UtensilTalkMsgForm && UtensilTalkMsgForm->Visible);
+  UtensilTalkMsgForm->OkClick();
+  ASSERT_TRUE(RunUntil([food] { return FoodInBag() == food + 3; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([money] {
+    return g_Player->Money ==
+           money - 2 * peer::kDemoNeighbourStallPrice - peer::kDemoNeighbourCapsulePrice;
+  }));
 }
 
 }  // namespace

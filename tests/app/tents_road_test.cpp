@@ -7,8 +7,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "characters/DZ_Player.h"
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
+#include "common/golden_frame.h"
+#include "graphics/draw_target.h"
 #include "housing/CampManage.h"
 #include "housing/UtensilManage.h"
 #include "mapwriters/sample_home.h"
@@ -16,6 +21,7 @@
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
 #include "road_program.h"
+#include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
@@ -48,6 +54,11 @@ TEST_F(TentsRoadTest, ACoveredHomeThenTheTentsOfTheTown) {
   EXPECT_EQ(UtensilManage.WallCornerItem, mapwriters::kSampleWallCorner);
   EXPECT_FALSE(UtensilManage.CoveringsOfFrame(Map->ViewX, Map->ViewY).empty())
       << "the covered room is drawn";
+  // The coverings alone, floor and walls, over nothing: the room as the sample folder's
+  // covering pictures lay it out.
+  std::vector<uint16_t> room(800 * 600, 0);
+  UtensilManage.DrawCoverings(Map->ViewX, Map->ViewY, TDrawTarget{room.data(), 800, 600, 1600});
+  testing_support::ExpectGoldenFrame(room, "covered_room", 0xd32bbb8d44c9016d);
 
   // Back into the town: the tents of the scene.
   FConnect->SedWholeMessage(
@@ -67,6 +78,16 @@ TEST_F(TentsRoadTest, ACoveredHomeThenTheTentsOfTheTown) {
   EXPECT_EQ(camps.Camp(otherSlot)->StyleB, 20);
   // A few frames place the tents on the screen; the own tent carries the player's name.
   for (int i = 0; i < 3; ++i) Frame();
+  // Both tents have their pictures in the sample folder's sprite sets.
+  EXPECT_GT(camps.Camp(ownSlot)->NameLift, 0) << "the tent item's picture measured in \"009\"";
+  for (const uint16_t slot : {ownSlot, otherSlot}) {
+    const TRe_Camp& tent = *camps.Camp(slot);
+    const TTentLook look = TentLook(TentLookNumber(tent.StyleA, tent.StyleB), TentOwnerView(tent),
+                                    ExpansionLevel, mapwriters::kSampleTentPicture);
+    Trole_show* set = RoleShow(look.Set);
+    ASSERT_NE(set, nullptr) << look.Set;
+    EXPECT_TRUE(set->SelectFrame(look.Picture, 0, 0)) << look.Set << " " << look.Picture;
+  }
   const std::optional<TTentLabel> own = TentLabel(*camps.Camp(ownSlot));
   ASSERT_TRUE(own);
   EXPECT_EQ(own->Line1, g_Player->Name + "的家"_b5);

@@ -10,6 +10,7 @@
 #include "characters/FigureNeighbours.h"
 #include "common/scoped_global.h"
 #include "housing/CoveringsInstall.h"
+#include "housing/PillarManage.h"
 #include "housing/housing_fixture.h"
 #include "items/se_ItemObject.h"
 
@@ -68,6 +69,22 @@ TEST_F(CoveringsTest, WallCoveringChoosesTheCornerFromItsTable) {
   EXPECT_EQ(UtensilManage.WallCoveringTurnedPicture, -1);
   EXPECT_EQ(UtensilManage.WallCornerItem, 39063);
   EXPECT_EQ(UtensilManage.WallCornerPicture, 9105);
+}
+
+// Pillars standing before a new wall covering show its corner too.
+TEST_F(CoveringsTest, StandingPillarsTakeTheNewCorner) {
+  grid.StandardSetup(&items);
+  PillarManage().ResetAll();
+  ASSERT_TRUE(PillarManage().PlacePillar(2, 1, 0));
+  ASSERT_EQ(PillarManage().Pillar(2, 1, 0)->PillarItem, 39063);
+  Dispatch(Sub(15, Word(kWallCover)));
+  const THomePillar& p = *PillarManage().Pillar(2, 1, 0);
+  EXPECT_EQ(p.PillarItem, 39037);
+  EXPECT_EQ(p.PicIndex, 9104);
+  EXPECT_EQ(PillarManage().Pillar(3, 1, 0)->PillarItem, 0) << "a free cell stays free";
+  Dispatch(Sub(15, Word(0)));
+  EXPECT_EQ(PillarManage().Pillar(2, 1, 0)->PicIndex, 9105);
+  PillarManage().ResetAll();
 }
 
 TEST_F(CoveringsTest, CornerTableEdges) {

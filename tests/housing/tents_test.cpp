@@ -12,6 +12,7 @@
 #include "housing/CoveringsInstall.h"
 #include "housing/housing_fixture.h"
 #include "hud/Se_SystemForm.h"
+#include "quests/BK_EventManage.h"
 #include "support/big5_literal.h"
 #include "world/TentStyles.h"
 
@@ -267,6 +268,24 @@ TEST_F(TentsTest, EnterAndPackRequests) {
   Re_CampManage().RequestEnter(kTentNeighbour);
   EXPECT_EQ(LastNotice().Text, "自動採集中，取消動作"_b5);
   EXPECT_TRUE(sent.empty());
+}
+
+// A tent clicked holds the event manager busy while the answer is awaited; the refusal lets go
+// of it, and a request that was never sent holds nothing.
+TEST_F(TentsTest, AClickedTentHoldsTheEventsUntilTheAnswer) {
+  TEventManage events;
+  ScopedGlobal<TEventManage*> scopedEvents{EventManage, &events};
+  Re_CampManage().EnterByClick(kTentNeighbour);
+  EXPECT_EQ(sent.back(), HexBytes("41 01 C1 27 09 00"));
+  EXPECT_EQ(events.EventBusy, 1);
+  Tents(Sub(8));
+  EXPECT_EQ(events.EventBusy, 0);
+
+  sent.clear();
+  player.Fishing = 1;
+  Re_CampManage().EnterByClick(kTentNeighbour);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(events.EventBusy, 0);
 }
 
 }  // namespace

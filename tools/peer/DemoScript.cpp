@@ -153,6 +153,7 @@ TDemoScript MakeDemoScript() {
   AddHomeStallRules(script);
   AddHouseholdRules(script);
   AddTentRules(script);
+  AddNeighbourHomeRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);
   AddServiceWindowRules(script);

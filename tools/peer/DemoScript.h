@@ -615,6 +615,21 @@ inline constexpr int kDemoMakingMs = 3000;
 // his home as a visitor (another owner: 65/8).
 void AddTentRules(TDemoScript& script);
 inline constexpr int kDemoTentOther = 1;
+// The neighbour home (NeighbourHomeRules.cpp): the home of the tent's owner, entered through
+// his tent, holds a stall and a vending machine with his goods on place 1 and a capsule
+// machine on sale (62/4, 62/21, 62/32, 62/34); purchases (62/23, 62/26) are answered by 62/24,
+// the goods in the bag and the money paid (26/2); the capsule machine's places (62/36) by ten
+// capsules (62/31); a turn (62/33) by a capsule in the bag and its price paid.
+void AddNeighbourHomeRules(TDemoScript& script);
+// The neighbour home's layout, goods and capsule machine, sent on the arrival in it.
+void SendNeighbourHome(TPeerConnection& c);
+inline constexpr uint16_t kDemoNeighbourStall = 1;
+inline constexpr uint16_t kDemoNeighbourVending = 2;
+inline constexpr uint16_t kDemoNeighbourCapsules = 3;
+inline constexpr uint8_t kDemoNeighbourStallCount = 5;
+inline constexpr int32_t kDemoNeighbourStallPrice = 1000;
+inline constexpr int32_t kDemoNeighbourVendingPrice = 500;
+inline constexpr int32_t kDemoNeighbourCapsulePrice = 300;
 inline constexpr int32_t kDemoOtherTentX = 1500;
 inline constexpr int32_t kDemoOtherTentY = 1000;
 inline constexpr int32_t kDemoOwnTentX = 1820;

@@ -2,7 +2,7 @@
 // wall covering of the corner table (62/14, 62/15); back in the town from the home, the scene's
 // tents are listed (65/3): another player's and the player's own, whose tent item comes into
 // the bag. The own tent packed away (65/2) is taken down (65/4); another's tent entered (65/1)
-// leads into that player's home as a visitor.
+// leads into that player's home as a visitor (NeighbourHomeRules.cpp lays it out).
 #include <string>
 #include <string_view>
 
@@ -55,12 +55,10 @@ void AddTentRules(TDemoScript& script) {
       return;
     }
     if (scene == "visiting") {
-      // Another player's home: laid out with no pieces of its own.
+      // The tent owner's home, with his goods on sale.
       c.Vars["scene"] = "home shown";
       c.Send(std::string("\x05\x04", 2));
-      c.Send(TMessageWriter(std::string{static_cast<char>(kCoveringMajor), 4})
-                 .Long(DemoOtherId(kDemoTentOther))
-                 .Take());
+      SendNeighbourHome(c);
       return;
     }
     if (scene != "town shown" || c.Vars["tents after home"].empty() || !c.Vars["tents"].empty())

@@ -1,11 +1,15 @@
 #include "spritewriters/sprite_writers.h"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "picwriters/placeholder_art.h"
 #include "platform/files.h"
 #include "support/ByteStream.h"
+#include "world/TentStyles.h"
 
 namespace spritewriters {
 namespace {
@@ -345,6 +349,44 @@ SampleSet PieceSet(std::string name, const std::vector<std::pair<int, SpritePict
   return set;
 }
 
+// A labelled tent in code 0 (a tent has one facing), one frame.
+SpritePicture TentPicture(int number, int band) {
+  SpritePicture picture;
+  picture.Name = "tent";
+  picture.Palette = SamplePalette();
+  picture.Codes[0].push_back(FigureFrame(96, 96, band, 4, 0, std::to_string(number)));
+  return picture;
+}
+
+// Every tent look a set may be asked for: the plain tents, and each style picture in the
+// owner's view (the style's picture) and the visitor's (the picture after it).
+std::vector<int> TentPictures() {
+  std::vector<int> numbers{kSampleVisitorTent, kSamplePlainTent, kSampleVisitorTentLater};
+  for (const uint16_t style : TentStylesBasic) {
+    if (style == 0) continue;
+    numbers.push_back(style);
+    numbers.push_back(style + 1);
+  }
+  for (const uint16_t style : TentStylesExtended) {
+    if (style == 0) continue;
+    numbers.push_back(style);
+    numbers.push_back(style + 1);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+// The rows of a "009" set: the tents (row = picture - 9000) and `extra`, in row order.
+SampleSet TentSet(std::string name, int band,
+                  std::vector<std::pair<int, SpritePicture>> extra = {}) {
+  for (const int number : TentPictures())
+    extra.emplace_back(number - 9000, TentPicture(number, band));
+  std::sort(extra.begin(), extra.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return PieceSet(std::move(name), extra);
+}
+
 }  // namespace
 
 std::vector<SampleSet> SampleLayerSets() {
@@ -364,7 +406,12 @@ std::vector<SampleSet> SampleLayerSets() {
   }
   SpritePicture mark = PiecePicture(48, 128, Piece::kMark, 11);
   for (const int code : {16, 17}) mark.Codes[static_cast<size_t>(code)] = mark.Codes[8];
-  sets.push_back(PieceSet("009", {{16, mark}, {17, mark}}));
+  sets.push_back(TentSet("009", 6, {{16, mark}, {17, mark}}));
+  // The tents' other sets by the role-archive level: the plain visitor's tent of the
+  // smallest archive, the styles outside the large range and the styles inside it.
+  sets.push_back(TentSet("009_1", 7));
+  sets.push_back(TentSet("009_a01", 8));
+  sets.push_back(TentSet("009_c01", 12));
   return sets;
 }
 

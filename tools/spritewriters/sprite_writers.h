@@ -67,7 +67,12 @@ struct SampleSet {
 std::vector<SampleSet> SampleSets();
 // The outfit layers of the four bodies, row = look number's last three digits (the row
 // of the set's numbering): hair 0 and 1, a hat, a vest and a costume vest, a weapon, wrist
-// bands and boots; and "009" with the event pictures 9016 and 9017.
+// bands and boots; "009" with the event pictures 9016 and 9017; and the tents in "009",
+// "009_1", "009_a01" and "009_c01": the plain tents 9000, 9001 and 9010 and every picture of
+// the tent style tables with the one after it (the visitor's), each labelled with its number.
+inline constexpr int kSampleVisitorTent = 9000;
+inline constexpr int kSamplePlainTent = 9001;
+inline constexpr int kSampleVisitorTentLater = 9010;
 inline constexpr int kSampleHeadLook = 1;
 inline constexpr int kSampleBodyLook = 1;
 inline constexpr int kSampleCostumeLook = 2;
