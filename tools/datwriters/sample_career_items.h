@@ -78,6 +78,12 @@ inline constexpr uint16_t kSampleMemoryCard = 34232;
 inline constexpr uint8_t kSampleMemoryCardSlot = 21;
 inline constexpr uint16_t kSampleBlessBalloon = 34325;
 inline constexpr uint8_t kSampleBlessBalloonSlot = 22;
+// The pet look item; the services role's two beasts of one body size (byte 83 = 1, no grow
+// key), the first a carrier (kind 1) that delivers express items.
+inline constexpr uint16_t kSampleLookItem = 34496;
+inline constexpr uint8_t kSampleLookItemSlot = 23;
+inline constexpr uint16_t kSampleCarrierPet = 14250;
+inline constexpr uint16_t kSampleLookPet = 14251;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.
 inline constexpr uint16_t kSampleCareerOutfits[6][5] = {

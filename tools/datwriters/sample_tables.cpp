@@ -251,6 +251,12 @@ std::vector<TNpcRecord> SampleNpcs() {
     npcs.push_back(
         Npc(kSampleRoleGameNpcs[kind], roleNames[kind], 3, {kRolePictures[kind], 0, 0, 0, 0, 0}));
   }
+  // The services role's beasts: a carrier pigeon (kind 1 carries express deliveries) and a
+  // deer of the same body size whose look it can take.
+  npcs.push_back(Npc(kSampleCarrierPet, "信鴿"_b5, 1, {1005, 0, 0, 0, 1, 0}));
+  TNpcRecord deer = Npc(kSampleLookPet, "小鹿"_b5, 4, {1003, 0, 0, 0, 1, 0});
+  deer.LookNumbers.fill(555555555);
+  npcs.push_back(deer);
   return npcs;
 }
 
@@ -595,6 +601,14 @@ std::vector<TItemRecord> SampleItems() {
   // Levelling for hire's memory card and the blessing balloon.
   bagItem(kSampleMemoryCard, "記憶卡"_b5, 9, 0, 1, 1);
   bagItem(kSampleBlessBalloon, "祝福氣球"_b5, 9, 0, 1, 1);
+  bagItem(kSampleLookItem, "造型卡"_b5, 9, 0, 1, 1);
+  // The home service utensils (after the rest: their icons).
+  const std::string serviceNames[] = {"鋼琴"_b5, "瓦斯儲存槽"_b5, "小瓦斯桶"_b5, "女僕工作台"_b5};
+  static_assert(std::size(mapwriters::kSampleServiceFurniture) == std::size(serviceNames));
+  size_t service = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleServiceFurniture) {
+    furniturePiece(f, serviceNames[service++], 0);
+  }
   return items;
 }
 

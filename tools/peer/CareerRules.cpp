@@ -266,6 +266,7 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSampleGasSlotB, kSampleGasItem, 1),
       bagged(kSampleMemoryCardSlot, kSampleMemoryCard, 1),
       bagged(kSampleBlessBalloonSlot, kSampleBlessBalloon, 1),
+      bagged(kSampleLookItemSlot, kSampleLookItem, 1),
   };
 }
 
