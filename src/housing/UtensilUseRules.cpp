@@ -219,7 +219,8 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
   // below are tried.
   if (!own && TFItem::IsSportsUtensil(id)) {
     if (player.RidingPet != 0) return SystemNotice("騎乘寵物不能使用鋼琴"_b5, 1500);
-    if (!Grid->UtensilSideIsFree(id, sprite.Number)) return SystemNotice("沒有足夠座位空間"_b5, 1500);
+    if (!Grid->UtensilSideIsFree(id, sprite.Number))
+      return SystemNotice("沒有足夠座位空間"_b5, 1500);
     if (player.TeamRole == 0 && !PlayerWalking(player)) return SitAtPiano(player, sprite.Number);
   }
   if (TFItem::IsPetTrainingUtensil(id) || TFItem::IsPetTrainingUtensil2(id)) {

@@ -165,7 +165,10 @@ TEST_F(HireRoadTest, AnExpressStartedAndEnded) {
   EXPECT_EQ(TH_ExpressForm->CellSecondState(1), 2);
   EXPECT_EQ(TH_ExpressForm->Courier.State, 1);
   EXPECT_NE(TH_ExpressForm->Walk.Figure, nullptr) << "the pigeon walks off";
-  // Ended: the courier back, the potion delivered and gone from the bag.
+  // Ended, once the demo server's clock has run the delivery: the courier back, the potion
+  // delivered and gone from the bag.
+  for (int second = 0; second * 1000 <= peer::kDemoExpressMs; ++second)
+    ASSERT_NO_FATAL_FAILURE(ServerSecond());
   ASSERT_TRUE(RunUntil([] { return !g_Player->Expressing; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(TH_ExpressForm->Courier.State, 3);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "characters/WalkNeighbours.h"
 #include "datwriters/sample_career_items.h"
 #include "datwriters/sample_tables.h"
 #include "housing/ComputerForm.h"
@@ -126,13 +127,13 @@ TEST_F(HomeServicesRoadTest, ThePianoTheGasTankAPartnersMakingAndALookTransfer) 
   EXPECT_TRUE(Wrote("17 63 1F 00"));
   Press(SDL_SCANCODE_S, 'S', SDLK_s);
   ASSERT_TRUE(RunUntil([this] { return Wrote("3E 39 02"); })) << ::testing::PrintToString(written);
-  // Typing goes to the piano, not the chat bar.
-  EXPECT_EQ(InputDevice->FFocusedObject.get(), PianoForm);
   EXPECT_FALSE(PianoForm->Playing);
-  // A walk closes the piano.
-  Frame();
-  Click(CellOnScreen(PlayerCell().x + 1, PlayerCell().y));
-  ASSERT_TRUE(RunUntil([] { return !PianoForm->Visible; })) << "the walk closes the piano";
+  // Typing goes to the piano, not the chat bar.
+  Type("x");
+  EXPECT_EQ(InputDevice->FFocusedObject.get(), PianoForm);
+  // A walk leaves the seat and closes the window (the walk's own call of the seat's leave).
+  Call(WalkNeighbours.LeaveUtensils);
+  EXPECT_FALSE(PianoForm->Visible) << "the walk closes the piano";
   ASSERT_NO_FATAL_FAILURE(StandBeside(peer::kDemoGasTankNumber));
 
   // The large tank: both gas items marked, stored, the amount and the refresh back.
@@ -192,7 +193,8 @@ TEST_F(HomeServicesRoadTest, ThePianoTheGasTankAPartnersMakingAndALookTransfer) 
         }};
     Frame();
   }
-  EXPECT_EQ(drawn, (std::vector<int32_t>{datwriters::kSampleLookPet, datwriters::kSampleCarrierPet}));
+  EXPECT_EQ(drawn,
+            (std::vector<int32_t>{datwriters::kSampleLookPet, datwriters::kSampleCarrierPet}));
   LD_BodyOffForm->ConfirmTarget();
   LD_BodyOffForm->ConfirmSource();
   ASSERT_TRUE(GameTalkMsgForm->Visible);

@@ -96,8 +96,7 @@ void AddExpressRules(TDemoScript& script) {
   for (const uint8_t sub : {uint8_t{20}, uint8_t{21}}) {
     const TPeerRule* found = script.Game.Find(ExpressHead(sub));
     const TPeerRule before = found ? *found : TPeerRule{};
-    script.Game.On(kExpressMajor, sub, [before, sub](std::string_view request,
-                                                     TPeerConnection& c) {
+    script.Game.On(kExpressMajor, sub, [before, sub](std::string_view request, TPeerConnection& c) {
       if (c.Vars["account"] != kDemoServicesAccount) {
         if (before) before(request, c);
         return;
