@@ -82,6 +82,13 @@ class HomeServicesRoadTest : public road_test::TDemoRoad {
     return std::any_of(all.begin(), all.end(),
                        [&](const std::string& m) { return m.starts_with(hex); });
   }
+  // The notice box's lines, for a failure's message.
+  static std::string Notices() {
+    std::string all;
+    if (Re_TalkMsgFormPlus_1 != nullptr)
+      for (const auto& line : Re_TalkMsgFormPlus_1->NoticeLines) all += line.Text + " | ";
+    return all;
+  }
   static TGdUtensil& Piece(uint16_t number) {
     return UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
   }
@@ -104,8 +111,13 @@ class HomeServicesRoadTest : public road_test::TDemoRoad {
     g_Player->PosY = u.WorldY + 20;
     ASSERT_TRUE(InReach(number));
   }
+  // The view follows the player before a piece is pressed where it is drawn.
+  void Settle() {
+    for (int i = 0; i < 5; ++i) Frame();
+  }
   // A press and release on the piece.
   void Use(uint16_t number) {
+    Settle();
     const TGdUtensil& u = Piece(number);
     const TPoint at{u.WorldX - Map->ViewX, u.WorldY - Map->ViewY + 100};
     Move(at);
@@ -196,13 +208,14 @@ TEST_F(HomeServicesRoadTest, ThePianoTheGasTankAPartnersMakingAndALookTransfer) 
   EXPECT_EQ(drawn,
             (std::vector<int32_t>{datwriters::kSampleLookPet, datwriters::kSampleCarrierPet}));
   LD_BodyOffForm->ConfirmTarget();
+  EXPECT_FALSE(LD_BodyOffForm->TargetConfirm->Visible) << Notices();
   LD_BodyOffForm->ConfirmSource();
+  ASSERT_TRUE(GameTalkMsgForm->Visible) << Notices();
+  GameTalkMsgForm->OkButton->OnMouseUp();
+  ASSERT_TRUE(LD_BodyOffForm->OkButton->Visible) << Notices();
+  LD_BodyOffForm->OkClick();
   ASSERT_TRUE(GameTalkMsgForm->Visible);
-  Click(GameTalkMsgForm->OkButton);
-  ASSERT_TRUE(LD_BodyOffForm->OkButton->Visible);
-  Click(LD_BodyOffForm->OkButton);
-  ASSERT_TRUE(GameTalkMsgForm->Visible);
-  Click(GameTalkMsgForm->OkButton);
+  GameTalkMsgForm->OkButton->OnMouseUp();
   ASSERT_TRUE(RunUntil([] { return g_Player->Pet(4)->LookNpcId == datwriters::kSampleCarrierPet; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_TRUE(Wrote("17 B3 17 04 00 03 00"));

@@ -69,9 +69,9 @@ std::string Record(const TPiece& p) {
 std::string Layout(int32_t owner, bool services) {
   const TPiece servicePieces[] = {
       {kDemoPianoNumber, mapwriters::kSamplePiano, 36, 44, 1, 0, 0},
-      {kDemoGasTankNumber, mapwriters::kSampleGasTank, 38, 46, 1, 0, 0},
-      {kDemoSmallGasTankNumber, mapwriters::kSampleSmallGasTank, 39, 46, 1, 0, 0},
-      {kDemoPartnerBenchNumber, mapwriters::kSamplePartnerBench, 36, 47, 1, 0, 0},
+      {kDemoGasTankNumber, mapwriters::kSampleGasTank, 39, 44, 1, 0, 0},
+      {kDemoSmallGasTankNumber, mapwriters::kSampleSmallGasTank, 36, 47, 1, 0, 0},
+      {kDemoPartnerBenchNumber, mapwriters::kSamplePartnerBench, 39, 47, 1, 0, 0},
   };
   static_assert(std::size(servicePieces) == kDemoServiceHomePieces);
   const TPiece pieces[] = {
