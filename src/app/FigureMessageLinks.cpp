@@ -18,6 +18,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/PlayerGathering.h"
 #include "net/DZ_Connect.h"
+#include "services/PianoForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -78,7 +79,12 @@ void InstallFigureMessageLinks() {
   };
 
   FigureNeighbours.IsSeatItem = [](uint16_t itemId) { return TFItem::IsNearUseUtensilC(itemId); };
-  WalkNeighbours.LeaveUtensils = [] { LeaveUtensils(); };
+  // A walk leaves the seat and closes the piano's window (the seat flag stays: a click on
+  // the piano shows the window again).
+  WalkNeighbours.LeaveUtensils = [] {
+    LeaveUtensils();
+    if (PianoForm != nullptr && PianoForm->Visible) PianoForm->CloseForm();
+  };
 }
 
 void SetUpFigureMessages(TForm1& form) {

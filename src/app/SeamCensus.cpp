@@ -420,7 +420,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PianoVisible, "services");
     SEAM_ENTRY(PianoKeyDown, "services");
     SEAM_ENTRY(PianoKeyUp, "services");
-    SEAM_WAITING(PianoFocus, "services");
+    SEAM_ENTRY(PianoFocus, "services");
     SEAM_ENTRY(FriendsKey, "mail");
     SEAM_ENTRY(UseHotKey, "hot keys");
     SEAM_ENTRY(ToggleFriends, "mail");
@@ -1134,6 +1134,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HidePartnerCrafting, "services");
     SEAM_ENTRY(UnmarkGasWindow, "services");
     SEAM_ENTRY(ShowGasWindow, "services");
+  }
+  {
+    const THomePianoNeighbours& s = HomePianoNeighbours;
+    TStructCensus taken(census, "THomePianoNeighbours", s);
+    SEAM_ENTRY(ShowPiano, "services");
+    SEAM_ENTRY(HidePiano, "services");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;

@@ -369,6 +369,9 @@ class TBasePlayer : public THuman {
   uint32_t ShowStartTick = 0;
   uint8_t ShowSteps = 0;
   void StartRisingLight();
+  // The blessing balloon's light: the rising light's picture, place and climb, without its
+  // sounds.
+  void StartBalloonEffect();
   void DrawRisingLight(const TDrawTarget& target);
   std::unique_ptr<TLight> RisingLight;
   uint32_t RisingLightStart = 0;

@@ -153,10 +153,14 @@ void TBasePlayer::DrawLightShow(const TDrawTarget& target) {
   }
 }
 
-void TBasePlayer::StartRisingLight() {
+void TBasePlayer::StartBalloonEffect() {
   const TPoint offset = FacingOffset(static_cast<uint8_t>((PoseDirection(Frame) + 4) % 8));
   RisingLight = SquareFramedLight("S40015", 150, ScreenX + offset.X, ScreenY + offset.Y, true);
   RisingLightStart = platform::GetClock().GetTickCount();
+}
+
+void TBasePlayer::StartRisingLight() {
+  StartBalloonEffect();
   PlayEffectSound("sound\\9911.wav");
   PlayEffectSound("sound\\SEB0088.wav");
 }

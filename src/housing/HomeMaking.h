@@ -26,6 +26,15 @@ struct THomeMakingNeighbours {
 };
 extern THomeMakingNeighbours HomeMakingNeighbours;
 
+// What the piano utensil asks of its window above the homes.
+struct THomePianoNeighbours {
+  // The seat is taken or taken again: the music stops and the piano window shows.
+  TSeam<void()> ShowPiano;
+  // The player clicked another utensil while seated at the piano.
+  TSeam<void()> HidePiano;
+};
+extern THomePianoNeighbours HomePianoNeighbours;
+
 // The recipe of a product; false when the table has none.
 bool HomeRecipeOf(uint16_t product, TCompoundRecord& recipe);
 // Every partner of the player making the job lets go of it; nobody makes it any more.

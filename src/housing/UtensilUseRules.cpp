@@ -87,7 +87,7 @@ bool IsSeat(uint16_t id) {
 bool ServesVisitorClicks(const TFItem* items, uint16_t id) {
   return IsSeat(id) || TFItem::IsActionUtensil(id) || TFItem::GetRentedUtensilKind(id) != 0 ||
          TFItem::IsFishBowlUtensil(id) || TFItem::IsTrainingUtensilB(id) ||
-         TFItem::IsCapsuleMachineUtensil(id) || id == kBankMachine ||
+         TFItem::IsCapsuleMachineUtensil(id) || id == kBankMachine || TFItem::IsSportsUtensil(id) ||
          (items && (items->GetUtensilGrade(id) != 0 || items->IsVendingMachineUtensil(id)));
 }
 
@@ -137,7 +137,24 @@ bool OpenBed(const TFItem& items, uint16_t item, uint16_t number) {
   return true;
 }
 
+// The player walks a path.
+bool PlayerWalking(const TPlayer& player) {
+  return player.PathIndex < player.PathCount;
+}
+
+// Takes the piano's seat: the flag, the music stopped, the request and the window. Nothing
+// while a figure, the player himself too, sits there.
+void SitAtPiano(TPlayer& player, uint16_t number) {
+  if (player.UseUtensil == number || AnotherSitsOn(number)) return;
+  if (!UseUtensil(player, number, 1)) return;
+  player.PlayingPiano = 1;
+  Call(HomePianoNeighbours.ShowPiano);
+  Send(kItemMajor, kPianoRequest, number);
+}
+
 }  // namespace
+
+THomePianoNeighbours HomePianoNeighbours;
 
 void TGdUtensil::Click() {
   TSe_itemObject::Click();
@@ -187,6 +204,24 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
     sprite.AnimState = 1;
     PendingNumber = sprite.Number;
     return Send(kHomeMajor, kSwitchBRequest);
+  }
+  // Seated at the piano, a click on a piano shows its window again and any other piece
+  // leaves it.
+  if (player.PlayingPiano != 0) {
+    if (TFItem::IsSportsUtensil(id)) {
+      Call(HomePianoNeighbours.ShowPiano);
+    } else {
+      player.PlayingPiano = 0;
+      Call(HomePianoNeighbours.HidePiano);
+    }
+  }
+  // A visitor sits at another player's piano by a click; in a team or on a walk the rules
+  // below are tried.
+  if (!own && TFItem::IsSportsUtensil(id)) {
+    if (player.RidingPet != 0) return SystemNotice("騎乘寵物不能使用鋼琴"_b5, 1500);
+    if (!Grid->UtensilSideIsFree(id, sprite.Number))
+      return SystemNotice("沒有足夠座位空間"_b5, 1500);
+    if (player.TeamRole == 0 && !PlayerWalking(player)) return SitAtPiano(player, sprite.Number);
   }
   if (TFItem::IsPetTrainingUtensil(id) || TFItem::IsPetTrainingUtensil2(id)) {
     if (AnotherSitsOn(sprite.Number)) return;
@@ -298,6 +333,11 @@ void TUtensilManage::UseReleased() {
     if (player.RidingPet != 0) RestRiddenPet(player);
     if (player.TransformNpcId != 0) return SystemNotice("變身中不可使用"_b5, 1500);
     Send(kItemMajor, kBathRequest, number);
+  }
+  if (TFItem::IsSportsUtensil(item)) {
+    if (!Grid->UtensilSideIsFree(item, number)) return SystemNotice("沒有足夠座位空間"_b5, 1500);
+    if (player.RidingPet == 0 && player.TeamRole == 0 && !PlayerWalking(player))
+      SitAtPiano(player, number);
   }
   if (own && item == kGameConsole) {
     int tv = Grid->FindSameItemNear(number, kTelevision, kTelevisionReach);

@@ -196,6 +196,8 @@ void TAllFormManager::HideAllForms() {
 }
 
 void TAllFormManager::HideHouseForms() {
+  // The piano's window closes with the group and the player leaves its seat.
+  if (g_Player != nullptr) g_Player->PlayingPiano = 0;
   HideRegistered({"TRe_RetainFurForm",
                   "TTH_BankItemForm",
                   "TTH_SellEggMachineForm",

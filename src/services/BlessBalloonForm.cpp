@@ -171,6 +171,13 @@ void TBlessBalloonForm::RevResult(const TBalloonResult& result) {
   const std::string sender = BalloonNameOf(result.SenderId);
   const std::string receiver = BalloonNameOf(result.ReceiverId);
   if (fromMe) Release();
+  // The sender's figure, the player's own or one standing in the scene, lights up.
+  if (fromMe) {
+    g_Player->StartBalloonEffect();
+  } else if (g_HumManage != nullptr) {
+    if (TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(result.SenderId)); figure != nullptr)
+      figure->StartBalloonEffect();
+  }
   if (TalkMsgForm != nullptr)
     TalkMsgForm->AddTalkMsg(
         0, BalloonLine(sender, receiver, result.SenderId == result.ReceiverId, result.Text),

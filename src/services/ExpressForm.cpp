@@ -4,12 +4,14 @@
 #include <string>
 
 #include "characters/DZ_HumManage.h"
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
+#include "items/LookPreviews.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "services/PickPlayerNames.h"
@@ -33,6 +35,13 @@ constexpr int32_t kExpressNoticeMs = 2000;
 constexpr int32_t kBattlePetNoticeMs = 1200;
 constexpr int32_t kExpressScreenWidth = 800;
 constexpr int32_t kExpressArrivalDx = 400;
+// The courier figures belong to no scene; they walk in the walk pose group.
+constexpr int32_t kCourierFigureObject = -2;
+constexpr uint8_t kCourierWalkPose = 0;
+constexpr uint8_t kCourierBusyPose = 3;
+constexpr uint8_t kCourierHomePose = 11;
+constexpr int32_t kCourierPreviewX = 240;
+constexpr int32_t kCourierPreviewY = 127;
 constexpr uint16_t kNoExpressFlag = 0x02;
 // The one bound item that may still be sent.
 constexpr uint16_t kExpressBoundExempt = 34515;
@@ -121,6 +130,11 @@ TTH_ExpressForm::TTH_ExpressForm() {
 void TTH_ExpressForm::SetCourierPet(int32_t petId) {
   CourierId = petId;
   CourierName.clear();
+  CourierFigure.reset();
+  if (petId > 0 && petId <= 0xFFFF) {
+    CourierFigure = std::make_unique<THuman>(kCourierFigureObject);
+    CourierFigure->Id = petId;
+  }
   if (g_Player == nullptr) return;
   if (const TFollowNpc* pet = g_Player->Pet(g_Player->PetSlotById(petId)); pet != nullptr)
     CourierName = std::string(CutBig5(pet->Name, 16));
@@ -241,10 +255,18 @@ void TTH_ExpressForm::RefreshSlots() {
 void TTH_ExpressForm::Draw() {
   TSe_Form::Draw();
   RefreshSlots();
-  if (!Visible || CourierName.empty()) return;
+  if (!Visible) return;
+  const TPoint at = GetScreenPos();
+  // The courier stands while it is home and walks while a delivery runs.
+  if (CourierFigure) {
+    CourierFigure->PosX = CourierFigure->ScreenX = at.X + kCourierPreviewX;
+    CourierFigure->PosY = CourierFigure->ScreenY = at.Y + kCourierPreviewY;
+    CourierFigure->SetPose(CourierBusy() ? kCourierBusyPose : kCourierHomePose);
+    DrawNpcLook(*CourierFigure);
+  }
+  if (CourierName.empty()) return;
   Twb_MemSur* surface = DrawableBackSurface();
   if (surface == nullptr) return;
-  const TPoint at = GetScreenPos();
   const auto half = static_cast<int32_t>(CourierName.size() / 2);
   DrawText(*surface, at.X + 237 - half * 8, at.Y + 69, CourierName, TTextStyle{});
 }
@@ -254,12 +276,15 @@ void TTH_ExpressForm::ResetExpress() {
   SentMarks.fill(0);
   ExpressSlots.fill(0);
   StopRequested = 0;
+  // The walking courier belongs to the scene that is left.
+  Walk.Clear();
 }
 
 void TTH_ExpressForm::CloseExpress() {
   if (!CourierBusy()) {
     ReleaseSlots();
     CourierId = 0;
+    CourierFigure.reset();
   }
   Hide();
 }
@@ -322,6 +347,62 @@ void TTH_ExpressForm::RevCourier(int32_t id, uint8_t state) {
     Courier.ToDx = 0;
     Courier.Walking = true;
   }
+  Walk.Start(Courier);
+}
+
+TTH_ExpressForm::~TTH_ExpressForm() = default;
+
+TExpressCourierWalk::TExpressCourierWalk() = default;
+TExpressCourierWalk::~TExpressCourierWalk() = default;
+
+void TExpressCourierWalk::Start(const TExpressCourier& courier) {
+  Clear();
+  Courier = courier;
+  if (!Courier.Walking || Courier.Look <= 0 || Courier.Look > 0xFFFF) {
+    Courier.Walking = false;
+    return;
+  }
+  Courier.Dx = Courier.FromDx;
+  Figure = std::make_unique<THuman>(kCourierFigureObject);
+  Figure->LoadNpcLook(static_cast<uint16_t>(Courier.Look));
+  Figure->SetPose(kCourierWalkPose);
+}
+
+void TExpressCourierWalk::Step(uint32_t now) {
+  if (!Courier.Walking || !Figure) return;
+  if (Courier.LastTick == 0 || now < Courier.LastTick) {
+    Courier.LastTick = now;
+    return;
+  }
+  const double step = (now - Courier.LastTick) * kDefaultMoveSpeed;
+  Courier.LastTick = now;
+  const double to = Courier.ToDx;
+  Courier.Dx = Courier.Dx < to ? std::min(to, Courier.Dx + step) : std::max(to, Courier.Dx - step);
+  if (Courier.Dx != to) return;
+  if ((Courier.State == 2 || Courier.State == 4) && !Courier.SentBack) {
+    Courier.SentBack = true;
+    Courier.FromDx = Courier.ToDx;
+    Courier.ToDx = kExpressArrivalDx;
+    return;
+  }
+  Clear();
+}
+
+void TExpressCourierWalk::Draw(const TDrawTarget& target) {
+  if (!Courier.Walking || !Figure || g_Player == nullptr) return;
+  const auto dx = static_cast<int32_t>(Courier.Dx);
+  Figure->PosX = g_Player->PosX + dx;
+  Figure->PosY = g_Player->PosY;
+  Figure->ScreenX = g_Player->ScreenX + dx;
+  Figure->ScreenY = g_Player->ScreenY;
+  // Walking east or west.
+  Figure->Frame = static_cast<uint8_t>(kCourierWalkPose + (Courier.ToDx > Courier.Dx ? 6 : 2));
+  Figure->Draw(target);
+}
+
+void TExpressCourierWalk::Clear() {
+  Courier.Walking = false;
+  Figure.reset();
 }
 
 void InstallExpressDelivery(TFConnect& connect) {

@@ -6,12 +6,15 @@
 // player sees when the pet leaves and comes back.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/se_UI.h"
 
 class TFConnect;
+class THuman;
+struct TDrawTarget;
 
 inline constexpr int kExpressSlots = 5;
 inline constexpr uint8_t kExpressCellState = 6;
@@ -26,6 +29,30 @@ struct TExpressCourier {
   int32_t ToDx = 0;
   bool Walking = false;
   int32_t HiddenPetId = 0;  // the player's pet that left with the delivery
+  double Dx = 0;            // where it is now, from the player's position
+  bool SentBack = false;    // states 2 and 4 go off again once after reaching the player
+  uint32_t LastTick = 0;    // the clock of its last step; 0 before the first
+};
+
+// The walking courier's figure with the pet's look; freed when its walk ends.
+class TExpressCourierWalk {
+ public:
+  TExpressCourierWalk();
+  ~TExpressCourierWalk();
+  TExpressCourierWalk(const TExpressCourierWalk&) = delete;
+  TExpressCourierWalk& operator=(const TExpressCourierWalk&) = delete;
+
+  // Sets a new walk up (25/21): its figure made with the look, the old one freed.
+  void Start(const TExpressCourier& courier);
+  // One frame's step at `now` (ms): towards its end, off again once for states 2 and 4, then
+  // freed.
+  void Step(uint32_t now);
+  // Beside the player, facing where it walks.
+  void Draw(const TDrawTarget& target);
+  void Clear();
+
+  TExpressCourier Courier;
+  std::unique_ptr<THuman> Figure;
 };
 
 class TTH_ExpressForm : public TSe_Form {
@@ -36,6 +63,7 @@ class TTH_ExpressForm : public TSe_Form {
   static constexpr size_t kNameBytes = 14;
 
   TTH_ExpressForm();
+  ~TTH_ExpressForm() override;
 
   void SetCourierPet(int32_t petId);
   void PressCell(int slot);
@@ -81,6 +109,9 @@ class TTH_ExpressForm : public TSe_Form {
   uint8_t PressedCell = 0;
   uint8_t StopRequested = 0;
   TExpressCourier Courier;
+  TExpressCourierWalk Walk;
+  // The courier pet's preview figure; none while no pet is chosen.
+  std::unique_ptr<THuman> CourierFigure;
 };
 
 extern TTH_ExpressForm* TH_ExpressForm;

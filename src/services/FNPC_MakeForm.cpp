@@ -7,7 +7,9 @@
 #include "housing/ComputerForm.h"
 #include "housing/HomeMaking.h"
 #include "housing/UtensilManage.h"
+#include "hud/Re_MiniPetInfo.h"
 #include "items/AC_Compound2.h"
+#include "items/LookPreviews.h"
 #include "items/MakeThingNeighbours.h"
 #include "items/RE_MakeThingForm.h"
 #include "net/DZ_Connect.h"
@@ -29,6 +31,13 @@ constexpr uint8_t kContinueSub = 2;
 constexpr size_t kBeastByte = 83;
 constexpr uint16_t kReadyColour = 31;
 constexpr uint16_t kWaitingColour = 0xF800;
+constexpr int32_t kPanelLeft = 21;
+constexpr int32_t kPanelTop = 63;
+constexpr int32_t kPanelStep = 37;
+// The player's portrait: a figure of no scene over the first panel.
+constexpr int32_t kPortraitObject = -1;
+constexpr int32_t kPortraitDx = 17;
+constexpr int32_t kPortraitDy = -40;
 
 // The NPC table's byte 83 of a pet: 0 a partner, other values a beast; -1 for an NPC the
 // table does not know.
@@ -55,7 +64,17 @@ TFNPC_MakeForm::TFNPC_MakeForm() {
   Height = 289;
   MakePictureButton(*this, "Btn_Close_S_1", 200, 25, 18, 18, [this] { Hide(); });
   MakePictureButton(*this, "Btn_Close_1", 99, 251, 56, 20, [this] { Hide(); });
+  for (int i = 0; i < kRows; ++i) {
+    TRe_MiniPetInfo* panel = TSe_GrBasic::Create<TRe_MiniPetInfo>(*this);
+    panel->SetPosition(kPanelLeft, kPanelStep * i + kPanelTop);
+    panel->LevelStrip = "Pet_Num_Lv_Black_1";
+    panel->SetVisible(false);
+    Panels[static_cast<size_t>(i)] = panel;
+  }
+  PlayerFigure = std::make_unique<THuman>(kPortraitObject);
 }
+
+TFNPC_MakeForm::~TFNPC_MakeForm() = default;
 
 void TFNPC_MakeForm::Show() {
   TSe_FixedForm::Show();
@@ -71,6 +90,7 @@ void TFNPC_MakeForm::FillMakers() {
   MakerPetIds.fill(0);
   MakerSlots.fill(0);
   RowCount = 1;
+  for (TRe_MiniPetInfo* panel : Panels) panel->SetVisible(false);
   for (int key = 1; key <= kPetSlots && g_Player != nullptr && RowCount < kRows; ++key) {
     const int slot = g_Player->PetSlotByKey(key);
     const TFollowNpc* pet = slot != 0 ? g_Player->Pet(slot) : nullptr;
@@ -80,6 +100,10 @@ void TFNPC_MakeForm::FillMakers() {
     if (beast != 0) continue;
     MakerPetIds[static_cast<size_t>(RowCount)] = pet->Id;
     MakerSlots[static_cast<size_t>(RowCount)] = slot;
+    TRe_MiniPetInfo* panel = Panels[static_cast<size_t>(RowCount)];
+    panel->Source = 0;
+    panel->Index = static_cast<uint8_t>(slot);
+    panel->SetVisible(true);
     ++RowCount;
   }
   if (RowCount > 1) return;
@@ -180,6 +204,7 @@ void TFNPC_MakeForm::Draw() {
   TSe_FixedForm::Draw();
   if (UIDisplay.BackSurface == nullptr || g_Player == nullptr) return;
   const TPoint at = GetScreenPos();
+  DrawPlayerPortrait(at);
   TTextStyle style;
   style.Foreground = kReadyColour;
   // Panel i lies at (21, 37 i + 63).
@@ -190,6 +215,15 @@ void TFNPC_MakeForm::Draw() {
     style.Foreground = pet->MakingIdle == 1 ? kReadyColour : kWaitingColour;
     DrawText(*UIDisplay.BackSurface, at.X + 21 + 38, at.Y + 37 * row + 63 + 10, pet->Name, style);
   }
+}
+
+void TFNPC_MakeForm::DrawPlayerPortrait(TPoint at) {
+  PlayerFigure->Assign(*g_Player);
+  PlayerFigure->OnMount = 0;
+  PlayerFigure->PosX = PlayerFigure->ScreenX = at.X + kPanelLeft + kPortraitDx;
+  PlayerFigure->PosY = PlayerFigure->ScreenY = at.Y + kPanelTop + kPortraitDy;
+  PlayerFigure->SetPose(0);
+  DrawLookPortrait(*PlayerFigure);
 }
 
 void InstallPartnerMaking() {

@@ -5,10 +5,13 @@
 // making (64/2) or starts a new one (64/1).
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "ui/se_UI.h"
 
 class TFollowNpc;
+class THuman;
+class TRe_MiniPetInfo;
 
 class TFNPC_MakeForm : public TSe_FixedForm {
  public:
@@ -19,6 +22,7 @@ class TFNPC_MakeForm : public TSe_FixedForm {
   static constexpr int32_t kRowHeight = 33;
 
   TFNPC_MakeForm();
+  ~TFNPC_MakeForm() override;
 
   void Show() override;
   void Hide() override;
@@ -36,8 +40,14 @@ class TFNPC_MakeForm : public TSe_FixedForm {
   std::array<int32_t, kRows> MakerPetIds{};
   std::array<int32_t, kRows> MakerSlots{};
   uint16_t MakeRecipe = 0;
+  // Panel i at (21, 37 i + 63): row i's partner's HP, SP and level; hidden without one.
+  std::array<TRe_MiniPetInfo*, kRows> Panels{};
 
  private:
+  // The player's portrait over the first panel.
+  void DrawPlayerPortrait(TPoint at);
+  std::unique_ptr<THuman> PlayerFigure;
+
   bool PartnerRefused(int slot, const TFollowNpc& pet) const;
   void ContinueMaking(int slot, int32_t id);
 };

@@ -7,13 +7,16 @@
 #include "items/EquipNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
+#include "platform/clock.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "services/BlessBalloonForm.h"
 #include "services/ExpressForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
@@ -102,6 +105,13 @@ void InstallHire() {
 }
 
 void SetUpHire(TForm1& form) {
+  // The express courier walks with the figures and is drawn over them.
+  form.Frame.Add(TFramePhase::kWorldUpdate, [] {
+    if (TH_ExpressForm != nullptr) TH_ExpressForm->Walk.Step(platform::GetClock().GetTickCount());
+  });
+  form.Frame.Add(TFramePhase::kWorldFront, [] {
+    if (TH_ExpressForm != nullptr) TH_ExpressForm->Walk.Draw(FrameTarget());
+  });
   // Leaving the game or closing the program stops a running delivery.
   form.Closing.AbortExpress = [] {
     if (TH_ExpressForm != nullptr && g_Player != nullptr && g_Player->Expressing)

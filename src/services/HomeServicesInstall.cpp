@@ -12,6 +12,8 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "sound/SoundManage.h"
+#include "ui/Se_HInput.h"
 
 void InstallHomeServices() {
   SetWindowMaker("TPianoForm", PianoForm);
@@ -31,6 +33,15 @@ void InstallHomeServices() {
     if (tank == 1 && GasCanForm != nullptr) GasCanForm->Show();
     if (tank == 2 && SmallGasForm != nullptr) SmallGasForm->Show();
   };
+  // The piano's seat: the music stops while the window is up; another utensil leaves it.
+  HomePianoNeighbours.ShowPiano = [] {
+    if (PianoForm == nullptr) return;
+    StopMusic();
+    PianoForm->Show();
+  };
+  HomePianoNeighbours.HidePiano = [] {
+    if (PianoForm != nullptr) PianoForm->Hide();
+  };
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kPiano, [] {
     if (PianoForm != nullptr) PianoForm->Playing = false;
   });
@@ -40,6 +51,10 @@ void SetUpHomeServices(TForm1& form) {
   form.InputHooks.PianoVisible = [] { return PianoForm != nullptr && PianoForm->Visible; };
   form.InputHooks.PianoKeyDown = [](uint16_t key) {
     if (PianoForm != nullptr) PianoForm->KeyPress(key);
+  };
+  // A typed character while the piano is up goes to the piano, not the chat bar.
+  form.InputHooks.PianoFocus = [] {
+    if (PianoForm != nullptr && InputDevice != nullptr) InputDevice->SetFocusObject(PianoForm);
   };
   form.InputHooks.PianoKeyUp = [](uint16_t) {
     if (PianoForm != nullptr) PianoForm->KeyReleased();

@@ -5,13 +5,16 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/PetWindows.h"
+#include "graphics/wb_tpu_chin.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
+#include "trade/CY_TradeMenu.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
@@ -25,6 +28,10 @@ constexpr int32_t kLookNoticeMs = 2000;
 constexpr size_t kEligibleByte = 83;
 constexpr size_t kGrowKeyByte = 99;
 constexpr size_t kBodySizeByte = 56;
+// The sides' figures belong to no scene and stand in pose 11; the names in dark grey.
+constexpr int32_t kLookFigureObject = -2;
+constexpr uint8_t kLookFigurePose = 11;
+constexpr uint16_t kLookNameColour = 0x0841;
 constexpr int kSideSteps = 5;
 
 std::string_view LookNpcBytes(uint16_t npcId) {
@@ -122,6 +129,10 @@ bool TLD_BodyOffForm::StateRefused(const TFollowNpc& pet) const {
   }
   if (g_Player->CurrentPet() == &pet) {
     SystemNotice("跟隨狀態下不可使用本功能"_b5, kLookNoticeMs);
+    return true;
+  }
+  if (PetInTrade(pet.Id)) {
+    SystemNotice("交易狀態下不可使用本功能"_b5, kLookNoticeMs);
     return true;
   }
   if (pet.StallPrice != 0) {
@@ -242,10 +253,28 @@ void TLD_BodyOffForm::Draw() {
   DrawCachePicture(greyed, at.X + 78, at.Y + 318);
   DrawCachePicture(greyed, at.X + 260, at.Y + 318);
   DrawCachePicture(greyed, at.X + 135, at.Y + 351);
-  if (const TFollowNpc* target = SidePet(TargetPetSlot, TargetId);
-      target != nullptr && target->LookNpcId != 0)
-    DrawLookChangedMark(at.X + 291, at.Y + 95);
-  if (const TFollowNpc* source = SidePet(SourcePetSlot, SourceId);
-      source != nullptr && source->LookNpcId != 0)
-    DrawLookChangedMark(at.X + 110, at.Y + 95);
+  if (const TFollowNpc* target = SidePet(TargetPetSlot, TargetId); target != nullptr) {
+    DrawPet(*target, {at.X + 287, at.Y + 240});
+    if (target->LookNpcId != 0) DrawLookChangedMark(at.X + 291, at.Y + 95);
+  }
+  if (const TFollowNpc* source = SidePet(SourcePetSlot, SourceId); source != nullptr) {
+    DrawPet(*source, {at.X + 105, at.Y + 240});
+    if (source->LookNpcId != 0) DrawLookChangedMark(at.X + 110, at.Y + 95);
+  }
+}
+
+void TLD_BodyOffForm::DrawPet(const TFollowNpc& pet, TPoint spot) {
+  if (!LookTransferEligible(static_cast<uint16_t>(pet.Id))) return;
+  // The figure wears the borrowed look when it has one.
+  THuman figure(kLookFigureObject);
+  figure.Id = pet.LookNpcId != 0 ? pet.LookNpcId : pet.Id;
+  figure.PosX = figure.ScreenX = spot.X;
+  figure.PosY = figure.ScreenY = spot.Y;
+  figure.SetPose(kLookFigurePose);
+  DrawNpcLook(figure);
+  if (Twb_MemSur* surface = DrawableBackSurface(); surface != nullptr) {
+    TTextStyle style;
+    style.Foreground = kLookNameColour;
+    DrawText(*surface, spot.X - 80, spot.Y + 5, pet.Name, style);
+  }
 }

@@ -64,6 +64,9 @@ class TLD_BodyOffForm : public TSe_FixedForm {
   bool EquipmentRefused(const TFollowNpc& pet) const;
   void ShowOkWhenBothConfirmed();
   void DropLostSide(int32_t& slot, int32_t& shownId, TSe_FixedButton* confirm);
+  // A side's pet standing at its spot with its name; nothing for a pet that fails the
+  // eligibility test.
+  void DrawPet(const TFollowNpc& pet, TPoint spot);
 };
 
 extern TLD_BodyOffForm* LD_BodyOffForm;

@@ -3,10 +3,11 @@
 // one of the town's others, the contract comes back and the contract icon shows it; the
 // contract is cancelled again; then another of the town asks the role to level for him, the
 // role accepts and the memory card's first row shows that hirer; a balloon sent to oneself comes
-// back as the chat's line.
+// back as the chat's line; the carrier pigeon delivers the potion by express.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -15,12 +16,15 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "items/LookPreviews.h"
+#include "items/Se_EquipForm2.h"
 #include "peer/DemoScript.h"
 #include "quests/EnterMsgForm2.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "road_input.h"
 #include "road_program.h"
 #include "services/BlessBalloonForm.h"
+#include "services/ExpressForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
 #include "support/big5_literal.h"
@@ -60,6 +64,9 @@ TEST_F(HireRoadTest, AHireMadeShownAndCancelled) {
   EXPECT_EQ(InsteadEcisForm->Partner.Id, peer::DemoOtherId(1));
   EXPECT_EQ(InsteadEcisForm->Capacity, 500000);
   EXPECT_FALSE(InsteadEcisForm->Waiting);
+  // The leveller's data (action 14): online.
+  ASSERT_TRUE(RunUntil([] { return InsteadEcisForm->PartnerOnline == 1; }))
+      << ::testing::PrintToString(game.Failures());
   // The timed-effect row's contract icon reads the contract.
   EXPECT_EQ(Ask(StatusIconHooks.MemoryCardState, uint8_t{0}), 1);
   // Cancelled: the server ends the contract.
@@ -101,6 +108,74 @@ TEST_F(HireRoadTest, ABalloonToOneselfInTheChat) {
   })) << ::testing::PrintToString(game.Failures());
   EXPECT_TRUE(EnterMsgForm2->MaySend);
   EXPECT_EQ(BlessBalloonForm->BagSlot, 0);
+}
+
+// Express: the carrier pigeon's page of the character window opens the express window; the
+// potion goes to one of the town's others, the courier walks off and comes back, and the
+// potion leaves the bag.
+TEST_F(HireRoadTest, AnExpressStartedAndEnded) {
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_TRUE(RunUntil([] {
+    const TFollowNpc* pigeon = g_Player->Pet(3);
+    return pigeon != nullptr && pigeon->Id == datwriters::kSampleCarrierPet;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_NE(Se_EquipForm2, nullptr);
+  Se_EquipForm2->Show();
+  Se_EquipForm2->SelectPage(static_cast<uint8_t>(g_Player->Pet(3)->PetKey));
+  Frame();
+  ASSERT_TRUE(Se_EquipForm2->ExpressButton->Visible);
+  Click(Se_EquipForm2->ExpressButton);
+  ASSERT_NE(TH_ExpressForm, nullptr);
+  ASSERT_TRUE(TH_ExpressForm->Visible) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(TH_ExpressForm->CourierId, datwriters::kSampleCarrierPet);
+  // The window shows the pigeon standing (pose 11); once it is away, it walks in the scene.
+  std::vector<uint8_t> codes;
+  testing_support::ScopedGlobal<TLookDrawer> recorder{
+      LookDrawer, [&codes](Trole_show& set, int32_t picture, uint8_t code, uint8_t fixedFrame,
+                           uint8_t surfaceMode, THuman& figure) {
+        if (figure.Id == datwriters::kSampleCarrierPet && figure.ObjectNo == -2)
+          codes.push_back(code);
+        return DrawWithRoleShow(set, picture, code, fixedFrame, surfaceMode, figure);
+      }};
+  Se_EquipForm2->Hide();  // its own preview of the pet is not the window's
+  Frame();
+  EXPECT_EQ(codes.size(), 1u);
+  const int potionCount = PlayerStores->Bag[1].Count;
+  ASSERT_GT(potionCount, 0);
+  TH_ExpressForm->PressCell(1);
+  TH_ExpressForm->AddToExpress(1);
+  const TWorldPlayer* receiver = WHumManage->FindById(peer::DemoOtherId(1));
+  ASSERT_NE(receiver, nullptr);
+  TH_ExpressForm->SetName(receiver->Name);
+  const size_t from = written.size();
+  TH_ExpressForm->SendExpress();
+  // Started: the slots frozen, the window hidden, the courier walking off.
+  ASSERT_TRUE(RunUntil([] { return g_Player->Expressing; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> sent = WrittenFrom(from);
+  ASSERT_FALSE(sent.empty());
+  // The pigeon, the receiver, then bag slot 1 with its count.
+  std::string request{'\x19', '\x14'};
+  for (const int32_t id : {int32_t{datwriters::kSampleCarrierPet}, receiver->Id})
+    for (int shift = 0; shift < 32; shift += 8) request += static_cast<char>((id >> shift) & 0xFF);
+  request += '\x01';
+  request += static_cast<char>(potionCount);
+  EXPECT_EQ(sent.front(), testing_support::ToHex(request));
+  EXPECT_FALSE(TH_ExpressForm->Visible);
+  EXPECT_EQ(TH_ExpressForm->CellSecondState(1), 2);
+  EXPECT_EQ(TH_ExpressForm->Courier.State, 1);
+  EXPECT_NE(TH_ExpressForm->Walk.Figure, nullptr) << "the pigeon walks off";
+  // Ended, once the demo server's clock has run the delivery: the courier back, the potion
+  // delivered and gone from the bag.
+  for (int second = 0; second * 1000 <= peer::kDemoExpressMs; ++second)
+    ASSERT_NO_FATAL_FAILURE(ServerSecond());
+  ASSERT_TRUE(RunUntil([] { return !g_Player->Expressing; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(TH_ExpressForm->Courier.State, 3);
+  ASSERT_TRUE(RunUntil([] { return TH_ExpressForm->Walk.Figure == nullptr; }))
+      << "back at the player, the walking figure is gone";
+  EXPECT_EQ(PlayerStores->Bag[1].Count, 0);
+  EXPECT_EQ(TH_ExpressForm->CellState(1), 0);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class HomeStallsRoadTest : public road_test::TDemoRoad {
         std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
     ASSERT_TRUE(RunUntil([] {
       return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
-             UtensilManage.PlacedCount == peer::kDemoHomePieces;
+             UtensilManage.PlacedCount == peer::kDemoHomePieces + peer::kDemoServiceHomePieces;
     })) << ::testing::PrintToString(game.Failures());
     ASSERT_TRUE(RunUntil([] {
       return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].ItemId == datwriters::kSampleBoxFood;

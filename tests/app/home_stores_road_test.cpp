@@ -72,9 +72,11 @@ class HomeStoresRoadTest : public road_test::TDemoRoad {
     ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     FConnect->SedWholeMessage(
         std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
-    ASSERT_TRUE(RunUntil([] {
+    // The services role's home also holds its service utensils.
+    const int pieces = peer::kDemoHomePieces + (services ? peer::kDemoServiceHomePieces : 0);
+    ASSERT_TRUE(RunUntil([pieces] {
       return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
-             UtensilManage.PlacedCount == peer::kDemoHomePieces;
+             UtensilManage.PlacedCount == pieces;
     })) << ::testing::PrintToString(game.Failures());
   }
   // The server places a piece (62/1) on a free cell.

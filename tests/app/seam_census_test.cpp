@@ -326,12 +326,12 @@ TEST(SeamCensus, AWaitingMarkOnAFilledEntryIsStale) {
   std::vector<std::string> after;
   RunTheProgram([&](TForm1& form) {
     before = StaleMarks(TakeSeamCensus(form));
-    form.InputHooks.PianoFocus = [] {};
+    form.InputHooks.ShowBrowserForm = [] {};
     after = StaleMarks(TakeSeamCensus(form));
-    form.InputHooks.PianoFocus = nullptr;
+    form.InputHooks.ShowBrowserForm = nullptr;
   });
   EXPECT_EQ(before, std::vector<std::string>{});
-  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::PianoFocus (services)"});
+  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::ShowBrowserForm (web page form)"});
 }
 
 }  // namespace

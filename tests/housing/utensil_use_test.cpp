@@ -35,6 +35,7 @@ constexpr uint16_t kShowcase = 39001;
 constexpr uint16_t kBath = 39320;
 constexpr uint16_t kGasTank = 39122;
 constexpr uint16_t kSmallGasTank = 39123;
+constexpr uint16_t kPiano = 39110;
 
 using testing_support::HexBytes;
 
@@ -46,7 +47,7 @@ class UseTest : public HomeTest {
     for (uint16_t id :
          {kTwoSeats, kConsole, kTelevision, kSecondConsole, kFishBowl, kCarCase, kShowcase})
       extra.push_back(Furniture(id, 1, 1, 1, 0, 9010, 9011));
-    for (uint16_t id : {kGasTank, kSmallGasTank})
+    for (uint16_t id : {kGasTank, kSmallGasTank, kPiano})
       extra.push_back(Furniture(id, 1, 1, 1, 0, 9010, 9011));
     TItemRecord bath = Furniture(kBath, 1, 1, 1, 0, 9010, 9011);
     bath.Kind = 112;
@@ -251,6 +252,92 @@ TEST_F(UseTest, TheBathSendsTheRiddenPetToRestFirst) {
   player.RidingPet = 0;
   player.Pets[2].reset();
   CH_PetStatus = nullptr;
+}
+
+// The piano's seat: the owner's press and release or a visitor's click sits down (the flag,
+// the window, 23/99); a figure on it, a ride, a team or a blocked side keep the player off.
+TEST_F(UseTest, ThePianosSeat) {
+  ScopedGlobal<THomePianoNeighbours> seams{HomePianoNeighbours, {}};
+  std::vector<std::string> calls;
+  HomePianoNeighbours.ShowPiano = [&] { calls.push_back("show"); };
+  HomePianoNeighbours.HidePiano = [&] { calls.push_back("hide"); };
+  TGdUtensil& piano = Place(5, Piece(kPiano, 40, 40));
+  const auto reset = [&] {
+    sent.clear();
+    calls.clear();
+    notices.ClearLines();
+    player.PlayingPiano = 0;
+    player.UseUtensil = 0;
+    player.UtensilSeat = 0;
+    player.RidingPet = 0;
+    player.TeamRole = 0;
+  };
+  struct Row {
+    const char* what;
+    bool visitor;
+    uint8_t riding;
+    uint8_t team;
+    bool stranger;
+    bool seated;
+    std::string notice;
+  };
+  const std::vector<Row> rows = {
+      {"the owner's press and release", false, 0, 0, false, true, ""},
+      {"the owner on a ride", false, 1, 0, false, false, ""},
+      {"the owner in a team", false, 0, 1, false, false, ""},
+      {"a figure on it", false, 0, 0, true, false, ""},
+      {"a visitor's click", true, 0, 0, false, true, ""},
+      {"a visitor on a ride", true, 1, 0, false, false, "騎乘寵物不能使用鋼琴"_b5},
+      {"a visitor in a team tries the rules below", true, 0, 2, false, false, ""},
+  };
+  for (const Row& r : rows) {
+    reset();
+    UtensilManage.OwnerId = r.visitor ? kOwner + 1 : kOwner;
+    player.RidingPet = r.riding;
+    player.TeamRole = r.team;
+    if (r.stranger) Stranger(1, 5, 1);
+    if (r.visitor) {
+      piano.Click();
+    } else {
+      Release(piano);
+    }
+    EXPECT_EQ(player.PlayingPiano, r.seated ? 1 : 0) << r.what;
+    EXPECT_EQ(calls, r.seated ? std::vector<std::string>{"show"} : std::vector<std::string>{})
+        << r.what;
+    const std::vector<std::string> piano99 =
+        r.seated ? std::vector<std::string>{HexBytes("17 63 05 00")} : std::vector<std::string>{};
+    std::vector<std::string> requests = Requests();
+    std::erase_if(requests, [](const std::string& m) { return m.starts_with("\x17\x47"); });
+    EXPECT_EQ(requests, piano99) << r.what;
+    EXPECT_EQ(LastNotice().Text, r.notice) << r.what;
+    g_Humans[1].reset();
+  }
+  UtensilManage.OwnerId = kOwner;
+
+  // Seated: a click on the piano shows the window again, a click on another piece leaves it.
+  reset();
+  player.PlayingPiano = 1;
+  player.UseUtensil = 5;
+  UtensilManage.OwnerId = kOwner + 1;
+  piano.Click();
+  EXPECT_EQ(calls, std::vector<std::string>{"show"});
+  UtensilManage.OwnerId = kOwner;
+  TGdUtensil& sw = Place(7, Piece(kSwitchA, 44, 44));
+  sw.AnimState = 4;
+  calls.clear();
+  sw.Click();
+  EXPECT_EQ(calls, std::vector<std::string>{"hide"});
+  EXPECT_EQ(player.PlayingPiano, 0);
+
+  // A piece on the piano's west side leaves no room to sit.
+  reset();
+  Place(8, Piece(kTwoSeats, 39, 40));
+  player.PosX = piano.WorldX;
+  player.PosY = piano.WorldY;
+  Release(piano);
+  EXPECT_EQ(LastNotice().Text, "沒有足夠座位空間"_b5);
+  EXPECT_EQ(player.PlayingPiano, 0);
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(UseTest, ThePianosRequestCarriesItsNumber) {

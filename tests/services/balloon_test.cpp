@@ -71,9 +71,11 @@ TEST_F(BalloonTest, SendingToOneselfAndTheAnnouncement) {
   EXPECT_EQ(entry->ReceiverId, kPlayerId);
   EXPECT_EQ(entry->BalloonSlot, 6);
   EXPECT_EQ(Mark(6), kBalloonMark);  // still held while the text is typed
-  // The announcement of one's own balloon releases it.
+  // The announcement of one's own balloon releases it and lights the player's figure.
+  EXPECT_EQ(player.RisingLight, nullptr);
   Rev(23, "D7 04 92100000 92100000 6869");
   EXPECT_EQ(LastLine(), "Hero" + B5("說"_b5) + "hi");
+  EXPECT_NE(player.RisingLight, nullptr);
   EXPECT_EQ(Mark(6), 0);
   EXPECT_EQ(form->BagSlot, 0);
 }
@@ -118,6 +120,7 @@ TEST_F(BalloonTest, AnswersReleaseAndAllowTheNextSend) {
 TEST_F(BalloonTest, UnknownSenderHasAnEmptyName) {
   Rev(23, "D7 04 63000000 92100000 6869");
   EXPECT_EQ(LastLine(), B5("對"_b5) + "Hero" + B5("說"_b5) + "hi");
+  EXPECT_EQ(player.RisingLight, nullptr);  // a sender out of the scene lights nobody
   Rev(23, "D7 04 22A10700 22A10700 6869");
   EXPECT_EQ(LastLine(), "Ann" + B5("說"_b5) + "hi");
 }

@@ -234,6 +234,45 @@ TEST_F(ExpressTest, CourierWalks) {
   EXPECT_FALSE(form->Courier.Walking);
 }
 
+// The walk of a courier with a look: from 400 pixels right of the player to him and, for
+// states 2 and 4, off again once; state 1 from the player off; then the figure is freed.
+TEST_F(ExpressTest, TheCourierFigureWalksAndIsFreed) {
+  struct Row {
+    const char* message;
+    std::vector<double> path;  // Dx after each step of 2,500 ms
+  };
+  const std::vector<Row> rows = {
+      {"15 AA 37 00 00 01", {400}},
+      {"15 AA 37 00 00 02", {0, 400}},
+      {"15 AA 37 00 00 03", {0}},
+      {"15 AA 37 00 00 04", {0, 400}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.message);
+    Rev(25, r.message);
+    TExpressCourierWalk& walk = form->Walk;
+    ASSERT_TRUE(walk.Courier.Walking);
+    ASSERT_NE(walk.Figure, nullptr);
+    uint32_t now = 1000;
+    walk.Step(now);  // the first step only starts the clock
+    for (size_t i = 0; i < r.path.size(); ++i) {
+      now += 2500;
+      walk.Step(now);
+      EXPECT_EQ(walk.Courier.Dx, r.path[i]) << "step " << i;
+    }
+    EXPECT_FALSE(walk.Courier.Walking);
+    EXPECT_EQ(walk.Figure, nullptr);
+  }
+  // Half-way after 1,250 ms at the figures' speed.
+  Rev(25, "15 AA 37 00 00 03");
+  form->Walk.Step(1000);
+  form->Walk.Step(2250);
+  EXPECT_EQ(form->Walk.Courier.Dx, 200);
+  // A scene change takes the figure away.
+  form->ResetExpress();
+  EXPECT_EQ(form->Walk.Figure, nullptr);
+}
+
 }  // namespace
 
 }  // namespace express_test

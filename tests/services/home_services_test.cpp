@@ -7,6 +7,7 @@
 
 #include "characters/DZ_Player.h"
 #include "housing/HomeMaking.h"
+#include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/MakeThingNeighbours.h"
@@ -18,6 +19,7 @@
 #include "services/PianoForm.h"
 #include "services/services_fixture.h"
 #include "shell/DZ_Ctrl.h"
+#include "trade/CY_TradeMenu.h"
 #include "world/AC_Npc.h"
 
 namespace home_services_test {
@@ -32,6 +34,7 @@ class HomeServicesTest : public ServicesTest {
   ScopedGlobal<TItemUseNeighbours> g0_{ItemUseNeighbours};
   ScopedGlobal<THomeMakingNeighbours> g1_{HomeMakingNeighbours};
   ScopedGlobal<TFlowStepTables> g2_{FlowSteps};
+  ScopedGlobal<THomePianoNeighbours> g3_{HomePianoNeighbours};
 };
 
 // --- piano ---------------------------------------------------------------------------------
@@ -103,6 +106,18 @@ TEST_F(PianoTest, AHeldLetterSoundsOnceUntilItsRelease) {
 TEST_F(PianoTest, ClosingClearsThePlayingAndHides) {
   piano->KeyPress('A');
   piano->Hide();
+  EXPECT_FALSE(piano->Visible);
+  EXPECT_FALSE(piano->Playing);
+}
+
+// The seat's ways in and out: taking it shows the window, another utensil closes it.
+TEST_F(PianoTest, TheSeatShowsAndAnotherUtensilHides) {
+  piano->Hide();
+  ASSERT_FALSE(piano->Visible);
+  HomePianoNeighbours.ShowPiano();
+  EXPECT_TRUE(piano->Visible);
+  piano->Playing = true;
+  HomePianoNeighbours.HidePiano();
   EXPECT_FALSE(piano->Visible);
   EXPECT_FALSE(piano->Playing);
 }
@@ -347,6 +362,28 @@ TEST_F(LookTransferTest, TheBattlePetIsRefused) {
   EXPECT_TRUE(form->TargetConfirm->Visible);
 }
 
+// A pet offered in the open pet trade window is refused in its turn, after the battle pet and
+// before the stall.
+TEST_F(LookTransferTest, APetInTheTradeWindowIsRefused) {
+  AddPet(1, kPetA);
+  AddPet(2, kPetB);
+  TCY_TradeFNpcMenu& trade = h.AddWindow<TCY_TradeFNpcMenu>();
+  ScopedGlobal<TCY_TradeFNpcMenu*> g{CY_TradeFNpcMenu, &trade};
+  trade.Show();
+  trade.OwnPetSlot = 1;
+  Open();
+  form->NextTarget();
+  ASSERT_EQ(form->TargetPetSlot, 1);
+  form->ConfirmTarget();
+  ASSERT_FALSE(stateNotices.empty());
+  EXPECT_EQ(stateNotices.back(), "交易狀態下不可使用本功能 2000"_b5);
+  EXPECT_TRUE(form->TargetConfirm->Visible);
+  // Once the trade window is gone the same pet passes.
+  trade.Hide();
+  form->ConfirmTarget();
+  EXPECT_FALSE(form->TargetConfirm->Visible);
+}
+
 TEST_F(LookTransferTest, TheNewLookReachesOnlyThePlayersPet) {
   TFollowNpc& pet = AddPet(1, kPetA);
   Open();
@@ -412,6 +449,18 @@ TEST_F(PartnerMakingTest, RowsAfterAGapKeepTheirPartners) {
   EXPECT_EQ(form->MakerPetIds[1], kPartnerA);
   EXPECT_EQ(form->MakerSlots[2], 4);
   EXPECT_EQ(form->MakerPetIds[2], kPartnerB);
+  // The partners' panels show their pet slots; the rest stay hidden.
+  EXPECT_TRUE(form->Panels[1]->Visible);
+  EXPECT_EQ(form->Panels[1]->Index, 1);
+  EXPECT_TRUE(form->Panels[2]->Visible);
+  EXPECT_EQ(form->Panels[2]->Index, 4);
+  EXPECT_FALSE(form->Panels[3]->Visible);
+  EXPECT_FALSE(form->Panels[4]->Visible);
+  // Filled again without the second partner, its panel hides.
+  player.PetLeaves(4);
+  form->FillMakers();
+  EXPECT_EQ(form->RowCount, 2);
+  EXPECT_FALSE(form->Panels[2]->Visible);
 }
 
 TEST_F(PartnerMakingTest, WithoutPartnersThePlayerMakesAtOnce) {

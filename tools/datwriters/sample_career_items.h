@@ -91,6 +91,12 @@ inline constexpr uint8_t kSampleCollectionBookSlot = 24;
 inline constexpr uint16_t kSampleBlueprint = 41414;
 inline constexpr uint8_t kSampleBlueprintKind = 103;
 inline constexpr uint8_t kSampleBlueprintSlot = 25;
+// The pet look item; the services role's two beasts of one body size (byte 83 = 1, no grow
+// key), the first a carrier (kind 1) that delivers express items.
+inline constexpr uint16_t kSampleLookItem = 34496;
+inline constexpr uint8_t kSampleLookItemSlot = 26;
+inline constexpr uint16_t kSampleCarrierPet = 14250;
+inline constexpr uint16_t kSampleLookPet = 14251;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.
 inline constexpr uint16_t kSampleCareerOutfits[6][5] = {

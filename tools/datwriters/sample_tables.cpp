@@ -255,6 +255,12 @@ std::vector<TNpcRecord> SampleNpcs() {
         Npc(kSampleRoleGameNpcs[kind], roleNames[kind], 3, {kRolePictures[kind], 0, 0, 0, 0, 0}));
   }
   npcs.push_back(Npc(kSampleGhostNpc, "南瓜鬼"_b5, 3, {1006, 0, 0, 0, 0, 0}));
+  // The services role's beasts: a carrier pigeon (kind 1 carries express deliveries) and a
+  // deer of the same body size whose look it can take.
+  npcs.push_back(Npc(kSampleCarrierPet, "信鴿"_b5, 1, {1005, 0, 0, 0, 1, 0}));
+  TNpcRecord deer = Npc(kSampleLookPet, "小鹿"_b5, 4, {1003, 0, 0, 0, 1, 0});
+  deer.LookNumbers.fill(555555555);
+  npcs.push_back(deer);
   return npcs;
 }
 
@@ -607,6 +613,14 @@ std::vector<TItemRecord> SampleItems() {
       kSampleUseSlot;
   bagItem(kSampleBlueprint, "鍊金藥設計圖"_b5, 9, kSampleBlueprintKind, 1, 1).EquipSlot =
       kSampleUseSlot;
+  bagItem(kSampleLookItem, "造型卡"_b5, 9, 0, 1, 1);
+  // The home service utensils (after the rest: their icons).
+  const std::string serviceNames[] = {"鋼琴"_b5, "瓦斯儲存槽"_b5, "小瓦斯桶"_b5, "女僕工作台"_b5};
+  static_assert(std::size(mapwriters::kSampleServiceFurniture) == std::size(serviceNames));
+  size_t service = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleServiceFurniture) {
+    furniturePiece(f, serviceNames[service++], 0);
+  }
   return items;
 }
 

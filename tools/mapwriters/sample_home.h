@@ -121,6 +121,20 @@ inline constexpr SampleFurniture kSampleHouseholdFurniture[] = {
     {kSampleFishBowl, "FISH BOWL", 1, 1, 1, 0, 61061, 61062, 0x4CACDC},
 };
 
+// The home service utensils of the services role's home: the piano, the large and the small
+// gas tank, and a workbench of a maid look, which has the partners make.
+inline constexpr uint16_t kSamplePiano = 39110;
+inline constexpr uint16_t kSampleGasTank = 39122;
+inline constexpr uint16_t kSampleSmallGasTank = 39123;
+inline constexpr uint16_t kSamplePartnerBench = 39066;
+
+inline constexpr SampleFurniture kSampleServiceFurniture[] = {
+    {kSamplePiano, "PIANO", 1, 1, 1, 0, 61121, 61122, 0x3C3C3C},
+    {kSampleGasTank, "GAS TANK", 1, 1, 1, 0, 61123, 61124, 0xCC6C3C},
+    {kSampleSmallGasTank, "GAS 2", 1, 1, 1, 0, 61125, 61126, 0xDC9C5C},
+    {kSamplePartnerBench, "PARTNER BENCH", 1, 1, 1, 0, 61127, 61128, 0x8C7C4C},
+};
+
 // The coverings: a floor covering (its picture covers 4 x 3 pillar cells), a wall covering of
 // the corner table with its corner piece, and one outside the table (the corner stays).
 inline constexpr uint16_t kSampleFloorCovering = 39033;

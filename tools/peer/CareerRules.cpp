@@ -269,6 +269,7 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSampleTransformSlot, kSampleTransformItem, 1),
       bagged(kSampleCollectionBookSlot, kSampleCollectionBook, 1),
       bagged(kSampleBlueprintSlot, kSampleBlueprint, 1),
+      bagged(kSampleLookItemSlot, kSampleLookItem, 1),
   };
 }
 

@@ -308,6 +308,8 @@ void AddExpressRules(TDemoScript& script);
 std::string ExpressArrivedMessage(uint8_t kind, int32_t playerId, uint16_t itemId, uint8_t count);
 inline constexpr int kDemoExpressSender = 0;
 inline constexpr uint8_t kDemoExpressCount = 3;
+// How long the services role's own delivery runs, milliseconds of the peer's clock.
+inline constexpr int kDemoExpressMs = 3000;
 
 // The character services' role: account SVC01 (any password), a level-30 role with the
 // services bag; the elder is its career master, the mission keeper its points merchant, its
@@ -607,6 +609,13 @@ inline constexpr uint16_t kDemoHomeArrivalY = 647;
 inline constexpr int32_t kDemoHomeTableX = 33;
 inline constexpr int32_t kDemoHomeTableY = 33;
 inline constexpr int kDemoHomePieces = 13;
+// The services role's home has four more pieces: the piano, the large and the small gas tank
+// and the partners' workbench (numbers kDemoPianoNumber and on).
+inline constexpr int kDemoServiceHomePieces = 4;
+inline constexpr uint16_t kDemoPianoNumber = 31;
+inline constexpr uint16_t kDemoGasTankNumber = 32;
+inline constexpr uint16_t kDemoSmallGasTankNumber = 33;
+inline constexpr uint16_t kDemoPartnerBenchNumber = 34;
 // How long the demo's making jobs take, milliseconds of the peer's clock.
 inline constexpr int kDemoMakingMs = 3000;
 // Coverings and tents (TentRules.cpp): the own home is covered (62/14, 62/15); back in the

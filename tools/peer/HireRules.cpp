@@ -1,7 +1,7 @@
 // The demo server's levelling for hire and blessing balloon for the services role (account
 // SVC01): on entry the role's online time is enough (25/44 code 2); a hire of one of the
-// town's others is answered with the result (23/104 action 3 code 18), the contract on the
-// card (2), the card's capacity (22) and the leveller's data (14); a cancel (5) ends it (6),
+// town's others is answered with the result (23/104 action 3 code 18), the card's capacity
+// (22), the contract on the card (2) and the leveller's data (14); a cancel (5) ends it (6),
 // and then the next of the town's others asks the role to level for him (1); accepting (2)
 // binds the role's card as a leveller's (4 kind 2) and fills the memory card's first row
 // with that hirer (13); a balloon (23/129) is accepted (23/215 kind 0) and announced (kind 4).
@@ -107,6 +107,20 @@ void Hire(std::string_view request, TPeerConnection& c) {
                .Long(leveller)
                .Long(kHireLook1)
                .Long(kHireLook5)
+               .Take());
+    // The leveller's data: name, looks, id, online, look byte, body, stored experience.
+    const TPlayerSpec spec = DemoOtherSpec(HireOther(leveller));
+    c.Send(HireHead(14)
+               .Long(kDemoOwnId)
+               .Byte(static_cast<uint8_t>(spec.Name.size()))
+               .Bytes(spec.Name)
+               .Long(kHireLook1)
+               .Long(kHireLook5)
+               .Long(leveller)
+               .Byte(1)
+               .Byte(spec.Look1)
+               .Byte(spec.BodyType)
+               .Long(0)
                .Take());
     return;
   }

@@ -11,6 +11,7 @@
 // job started (64/1 of the making window, 64/2) runs and is delivered a few seconds later
 // (64/4, the product into the bag); a pause (64/3) is confirmed; the house is closed or
 // opened (65/4, 65/3: 65/7); the track chosen (62/61) plays (62/59 kind 1).
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,14 @@ std::string Record(const TPiece& p) {
   return bytes;
 }
 
-std::string Layout(int32_t owner) {
+std::string Layout(int32_t owner, bool services) {
+  const TPiece servicePieces[] = {
+      {kDemoPianoNumber, mapwriters::kSamplePiano, 36, 44, 1, 0, 0},
+      {kDemoGasTankNumber, mapwriters::kSampleGasTank, 39, 44, 1, 0, 0},
+      {kDemoSmallGasTankNumber, mapwriters::kSampleSmallGasTank, 36, 47, 1, 0, 0},
+      {kDemoPartnerBenchNumber, mapwriters::kSamplePartnerBench, 39, 47, 1, 0, 0},
+  };
+  static_assert(std::size(servicePieces) == kDemoServiceHomePieces);
   const TPiece pieces[] = {
       {1, mapwriters::kSampleTable, kDemoHomeTableX, kDemoHomeTableY, 1, 0, 0},
       {2, mapwriters::kSampleVase, kDemoHomeTableX + 1, kDemoHomeTableY + 1, 2, 0, 0},
@@ -84,6 +92,10 @@ std::string Layout(int32_t owner) {
   std::string m{static_cast<char>(kHomeMajor), 4};
   m += TBasicConnect::LongToBin(static_cast<uint32_t>(owner));
   for (const TPiece& p : pieces) m += std::string(TBasicConnect::WordToBin(p.Number)) + Record(p);
+  if (services) {
+    for (const TPiece& p : servicePieces)
+      m += std::string(TBasicConnect::WordToBin(p.Number)) + Record(p);
+  }
   return m;
 }
 
@@ -157,7 +169,7 @@ void AddHomeRules(TDemoScript& script) {
     }
     c.Vars["scene"] = "home shown";
     c.Send(std::string("\x05\x04", 2));
-    c.Send(Layout(HomeOwnId(c)));
+    c.Send(Layout(HomeOwnId(c), c.Vars["account"] == kDemoServicesAccount));
     c.Send(TMessageWriter(std::string{static_cast<char>(kHomeMajor), 46})
                .Long(HomeOwnId(c))
                .String("小屋"_b5)

@@ -2,7 +2,9 @@
 // (62/57) comes back as a visitor's note (23/161); gas stored in a tank (62/62 large, 62/63
 // small) takes one gas item of each named bag slot, each worth kDemoGasPerItem, and is
 // answered with the tank's new amount and the stored notice (64/12 or 64/14), then the
-// windows' refresh (64/13 or 64/15).
+// windows' refresh (64/13 or 64/15). A pet look transfer (23/179: look item slot, receiving
+// and giving pet slots) uses up the look item and gives the receiving pet the giving pet's
+// look (107/1).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,7 @@ namespace {
 constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kHomeMajor = 62;
 constexpr uint8_t kMakingMajor = 64;
+constexpr uint8_t kLookMajor = 107;
 constexpr uint16_t kGasItem = 47009;
 constexpr int kDemoGasPerItem = 100;
 constexpr int kLargeCapacity = 6000;
@@ -65,9 +68,28 @@ void StoreGas(std::string_view request, TPeerConnection& c, bool large) {
   c.Send(HomeServiceHead(kMakingMajor, large ? 13 : 15));
 }
 
+uint16_t PetNpcOfSlot(TPeerConnection& c, int slot) {
+  const std::string& npc = c.Vars["pet" + std::to_string(slot)];
+  return npc.empty() ? uint16_t{0} : static_cast<uint16_t>(std::stoi(npc));
+}
+
+// 23/179: u8 look item slot, u16 receiving pet slot, u16 giving pet slot.
+void TransferLook(std::string_view request, TPeerConnection& c) {
+  if (request.size() < 7) return c.Fail("23/179 of " + std::to_string(request.size()));
+  const int itemSlot = static_cast<uint8_t>(request[2]);
+  const int target = TBasicConnect::BinToWord(request.substr(3, 2));
+  const int source = TBasicConnect::BinToWord(request.substr(5, 2));
+  const uint16_t targetNpc = PetNpcOfSlot(c, target);
+  const uint16_t sourceNpc = PetNpcOfSlot(c, source);
+  if (targetNpc == 0 || sourceNpc == 0 || KeptBagItem(c, itemSlot) == 0) return;
+  TakeBagPieces(c, itemSlot, 1);
+  c.Send(TMessageWriter(HomeServiceHead(kLookMajor, 1)).Word(targetNpc).Word(sourceNpc).Take());
+}
+
 }  // namespace
 
 void Add(TDemoScript& script) {
+  OnHomeServices(script, kItemMajor, 179, TransferLook);
   OnHomeServices(script, kHomeMajor, 57, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 3) return;
     c.Send(TMessageWriter(HomeServiceHead(kItemMajor, 161))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datwriters/sample_career_items.h"
 #include "datwriters/sample_tables.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
@@ -100,8 +101,16 @@ std::vector<int> Bytes(std::string_view bytes) {
 void GivePets(TPeerConnection& c) {
   c.Vars[SlotVar(1)] = std::to_string(kDemoWolf);
   c.Vars[SlotVar(2)] = std::to_string(datwriters::kSampleRidePet);
-  c.Send(PetListMessage(
-      {{1, static_cast<uint16_t>(kDemoWolf), "Wolf"}, {2, datwriters::kSampleRidePet, "Pony"}}));
+  std::vector<TPetSpec> pets = {{1, static_cast<uint16_t>(kDemoWolf), "Wolf"},
+                                {2, datwriters::kSampleRidePet, "Pony"}};
+  // The services role also keeps a carrier pigeon and a deer (express, the look transfer).
+  if (c.Vars["account"] == kDemoServicesAccount) {
+    c.Vars[SlotVar(3)] = std::to_string(datwriters::kSampleCarrierPet);
+    c.Vars[SlotVar(4)] = std::to_string(datwriters::kSampleLookPet);
+    pets.push_back({3, datwriters::kSampleCarrierPet, "Pigeon"});
+    pets.push_back({4, datwriters::kSampleLookPet, "Deer"});
+  }
+  c.Send(PetListMessage(pets));
   c.Send(TMessageWriter(PetRulesHead(19, 1)).Long(kDemoWolf).Take());
   c.Send(ShownPetsMessage({{DemoOtherId(0), static_cast<uint16_t>(kDemoWolf), false, "Grey"},
                            {DemoOtherId(kDemoRider), datwriters::kSampleRidePet, true, "Dapple"}}));
