@@ -4,7 +4,7 @@
 // stones down column 1 (a block on its fifth cell, then five down column 3), and back in the
 // hall five seconds after the result. The quiz host takes the player into the quiz hall: a
 // question answered (answer 2 of question 300, right), the two further questions left alone,
-// the ranking and the close. The area host takes the
+// the ranking and the close, then out by the hall's door into the town. The area host takes the
 // player into the area hall: the player walks into the hall's first quarter, whose answer the
 // server gives as the right one, and the close brings the player back to the town.
 #include <gtest/gtest.h>
@@ -151,7 +151,7 @@ TEST_F(EventHallsRoadTest, AGobangGameWonAndBackInTheHall) {
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 
-TEST_F(EventHallsRoadTest, TheQuizIsAnsweredInItsHallAndCloses) {
+TEST_F(EventHallsRoadTest, TheQuizAnsweredAndLeftByTheHallsDoor) {
   serverPaced = true;
   ASSERT_NO_FATAL_FAILURE(TalkToTheKeeper(eventwriters::kSampleQuizHostY));
   ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleQuizHall); }))
@@ -181,6 +181,21 @@ TEST_F(EventHallsRoadTest, TheQuizIsAnsweredInItsHallAndCloses) {
   // Inside its hall the closed quiz asks nothing more.
   EXPECT_FALSE(Wrote("39 08 02", mark));
 
+  // Out by the hall's door, back into the town beside the host. The door lies east of the
+  // arrival's view (the hall is wider than the screen): the player walks east first, so that
+  // the view scrolls and the door's cells come on the screen.
+  const int32_t doorX = eventwriters::kSampleHallDoorColumn * 20 + 20;
+  const int32_t doorY = eventwriters::kSampleHallDoorRow * 20 + 20;
+  ASSERT_GE(doorX - Map->ViewX, 800) << "the door lies off the arrival's view";
+  ASSERT_NO_FATAL_FAILURE(WalkTo(doorX - 120, doorY));
+  ASSERT_LT(doorX - Map->ViewX, 800);
+  Click(TPoint(doorX - Map->ViewX, doorY - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+  ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleTownMap); }))
+      << ::testing::PrintToString(game.Failures()) << " at " << g_Player->PosX << ","
+      << g_Player->PosY;
+  EXPECT_FALSE(ConundrumGame->Visible);
+  EXPECT_EQ(g_Player->PosX, eventwriters::kSampleHallKeeperX + 120);
+  EXPECT_EQ(g_Player->PosY, eventwriters::kSampleQuizHostY + 40);
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 

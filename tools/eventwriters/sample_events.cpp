@@ -19,6 +19,7 @@
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
+#include "eventwriters/sample_machine_hall.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_shops.h"
 #include "eventwriters/sample_table_keeper.h"
@@ -116,6 +117,12 @@ TRE_Scene TownEvents() {
     hallKeeper.LinkedCount = 1;
     hallKeeper.LinkedEvents[1] = k.event;
   }
+  // The machine hall's keeper, east of them, stands the same way.
+  TRe_Npc& machines =
+      AddNpc(scene, kSampleMachineHallLook, 4, kSampleMachineHallX, kSampleMachineHallY);
+  machines.Name = "machine hall keeper";
+  machines.LinkedCount = 1;
+  machines.LinkedEvents[1] = kSampleMachineHallEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -204,6 +211,19 @@ TRE_Scene TownEvents() {
   tableMenu.Entries[2] = TInteractEntry{0, kSampleTableKeeperChess, 1, 3};
   tableMenu.Entries[3] = TInteractEntry{0, kSampleTableKeeperLotto, 1, 3};
 
+  // The machine hall keeper's question: its heading and a list line per machine.
+  TInteract& hallMenu = scene.Interacts.Make(++scene.Interacts.Count);
+  hallMenu.Id = kSampleMachineHallMenu;
+  hallMenu.MenuKind = 1;
+  hallMenu.EntryCount = 7;
+  hallMenu.Entries[1] = TInteractEntry{0, kSampleMachineHallQuestion, 1, 1};
+  hallMenu.Entries[2] = TInteractEntry{0, kSampleMachineHallCapsule, 1, 3};
+  hallMenu.Entries[3] = TInteractEntry{0, kSampleMachineHallCapsule2, 1, 3};
+  hallMenu.Entries[4] = TInteractEntry{0, kSampleMachineHallSlot, 1, 3};
+  hallMenu.Entries[5] = TInteractEntry{0, kSampleMachineHallSlot, 1, 3};
+  hallMenu.Entries[6] = TInteractEntry{0, kSampleMachineHallSlot3, 1, 3};
+  hallMenu.Entries[7] = TInteractEntry{0, kSampleMachineHallWheel, 1, 3};
+
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;
   battle.MusicCode = 2;
@@ -246,6 +266,8 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "gobang";
   AddEvent(scene, 1).Label = "quiz";
   AddEvent(scene, 1).Label = "area";
+  // Event 14, the machine hall keeper's talk.
+  AddEvent(scene, 1).Label = "machine hall";
   return scene;
 }
 

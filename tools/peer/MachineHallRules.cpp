@@ -1,6 +1,7 @@
-// The demo server's machine hall: the game-corner keeper's tenth list line (20/9 with 39)
-// asks the hall's question with a line per machine, and at the first visit gives a lucky star
-// (23/6); the answer (20/9) ends the talk (20/8) and starts the machine of the line (57/1):
+// The demo server's machine hall: a click on its keeper (20/1) plays the keeper's line, the
+// next step (20/6) asks the hall's question with a line per machine and at the first visit
+// gives a lucky star (23/6); the answer (20/9) ends the talk (20/8) and starts the machine of
+// the line (57/1):
 // "轉蛋機" (30) op 6, "轉蛋機2代" (31) op 22, the two "吃角子老虎" lines (32, 33) ops 8 and 10,
 // "爆擊石拉霸機" (34) op 19, "轉轉樂" (35) op 21. A capsule play (71/6, 71/22) wins prize 4 once; a
 // slot play (71/8, 10, 19) wins prize 1 on the stops 3, 5, 7 the first time and prize 0 on 2, 2, 2
@@ -13,7 +14,6 @@
 #include <string>
 
 #include "datwriters/sample_tables.h"
-#include "eventwriters/sample_game_corner.h"
 #include "eventwriters/sample_machine_hall.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
@@ -63,24 +63,40 @@ std::string HallBoard(bool turned) {
 }  // namespace
 
 void AddMachineHallRules(TDemoScript& script) {
-  const TPeerRule answer = HallEarlierRule(script, kHallEvent, 9);
-  script.Game.On(kHallEvent, 9, [answer](std::string_view request, TPeerConnection& c) {
-    const bool keeperAsked = c.Vars["game keeper"] == "asked";
-    const uint8_t code = request.size() >= 3 ? static_cast<uint8_t>(request[2]) : 0;
-    if (keeperAsked && code == eventwriters::kSampleMachineHallAnswer) {
-      // The keeper's tenth line: the hall's question, and a lucky star at the first visit.
-      c.Vars["game keeper"].clear();
-      c.Vars["machine hall"] = "asked";
-      if (c.Vars["lucky star given"].empty()) {
-        c.Vars["lucky star given"] = "yes";
-        TItemSpec star;
-        star.Id = datwriters::kSampleLuckyStar;
-        c.Send(GainedItemMessage(star));
-      }
-      c.Send(EventQuestionStep(eventwriters::kSampleGameKeeperNpc,
-                               eventwriters::kSampleMachineHallMenu));
+  const TPeerRule click = HallEarlierRule(script, kHallEvent, 1);
+  script.Game.On(kHallEvent, 1, [click](std::string_view request, TPeerConnection& c) {
+    const bool keeper =
+        request.size() >= 4 &&
+        static_cast<uint8_t>(request[2]) == (eventwriters::kSampleMachineHallNpc & 0xFF) &&
+        static_cast<uint8_t>(request[3]) == (eventwriters::kSampleMachineHallNpc >> 8);
+    if (!keeper) {
+      if (click) click(request, c);
       return;
     }
+    c.Vars["machine hall"] = "talk";
+    c.Send(HallHead(kHallEvent, 7));
+    c.Send(EventTalkStep(eventwriters::kSampleMachineHallNpc,
+                         eventwriters::kSampleMachineHallTalk));
+  });
+  const TPeerRule next = HallEarlierRule(script, kHallEvent, 6);
+  script.Game.On(kHallEvent, 6, [next](std::string_view request, TPeerConnection& c) {
+    if (c.Vars["machine hall"] != "talk") {
+      if (next) next(request, c);
+      return;
+    }
+    // The hall's question, and a lucky star at the first visit.
+    c.Vars["machine hall"] = "asked";
+    if (c.Vars["lucky star given"].empty()) {
+      c.Vars["lucky star given"] = "yes";
+      TItemSpec star;
+      star.Id = datwriters::kSampleLuckyStar;
+      c.Send(GainedItemMessage(star));
+    }
+    c.Send(EventQuestionStep(eventwriters::kSampleMachineHallNpc,
+                             eventwriters::kSampleMachineHallMenu));
+  });
+  const TPeerRule answer = HallEarlierRule(script, kHallEvent, 9);
+  script.Game.On(kHallEvent, 9, [answer](std::string_view request, TPeerConnection& c) {
     if (c.Vars["machine hall"] != "asked") {
       if (answer) answer(request, c);
       return;
