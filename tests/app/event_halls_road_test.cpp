@@ -22,6 +22,7 @@
 #include "minigames/Gobang.h"
 #include "minigames/SportManage.h"
 #include "minigames/WaterMelon.h"
+#include "quests/BK_EventManage.h"
 #include "road_fixture.h"
 #include "road_input.h"
 #include "road_program.h"
@@ -181,18 +182,23 @@ TEST_F(EventHallsRoadTest, TheQuizAnsweredAndLeftByTheHallsDoor) {
   // Inside its hall the closed quiz asks nothing more.
   EXPECT_FALSE(Wrote("39 08 02", mark));
 
-  // Out by the hall's door, back into the town beside the host. The door lies east of the
-  // arrival's view (the hall is wider than the screen): the player walks east first, so that
-  // the view scrolls and the door's cells come on the screen.
-  const int32_t doorX = eventwriters::kSampleHallDoorColumn * 20 + 20;
-  const int32_t doorY = eventwriters::kSampleHallDoorRow * 20 + 20;
+  // Out by the hall's door, back into the town beside the host. An event file counts its
+  // cells from 1: the door's cells 40..41, 20..21 are the pixels 780..819, 380..419. The door
+  // lies east of the arrival's view (the hall is wider than the screen): the player walks east
+  // first, so that the view scrolls and the door comes on the screen.
+  const int32_t doorX = (eventwriters::kSampleHallDoorColumn - 1) * 20 + 20;
+  const int32_t doorY = (eventwriters::kSampleHallDoorRow - 1) * 20 + 20;
   ASSERT_GE(doorX - Map->ViewX, 800) << "the door lies off the arrival's view";
   ASSERT_NO_FATAL_FAILURE(WalkTo(doorX - 120, doorY));
   ASSERT_LT(doorX - Map->ViewX, 800);
+  const size_t door = written.size();
   Click(TPoint(doorX - Map->ViewX, doorY - Map->ViewY), [&] { clock.ScriptRandom({7}); });
   ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleTownMap); }))
       << ::testing::PrintToString(game.Failures()) << " at " << g_Player->PosX << ","
-      << g_Player->PosY;
+      << g_Player->PosY << ::testing::PrintToString(WrittenFrom(door)) << " file "
+      << EventManage->FileNumber << " doors " << EventManage->DoorCount << " busy "
+      << int{EventManage->EventBusy} << " in " << int{EventManage->InEvent} << " awaiting "
+      << int{EventManage->AwaitingReply} << " zone " << EventManage->LastZone;
   EXPECT_FALSE(ConundrumGame->Visible);
   EXPECT_EQ(g_Player->PosX, eventwriters::kSampleHallKeeperX + 120);
   EXPECT_EQ(g_Player->PosY, eventwriters::kSampleQuizHostY + 40);

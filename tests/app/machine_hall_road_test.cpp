@@ -1,5 +1,5 @@
-// The machine hall on the demo road, from its keeper east of the hall keepers: its line, then
-// its question with a line per machine (the first visit also brings a lucky star into the
+// The machine hall on the demo road, from its walk spot east of the hall keepers: the
+// server's question with a line per machine (the first visit also brings a lucky star into the
 // bag). "轉蛋機" starts the capsule machine: the start window, the machine window, the points
 // question, the play (`47 06 01`), the handle and the capsule, and the prize announced; the
 // exit panel's leave ends it and the server's end (57/2) brings the HUD back. "轉轉樂" starts
@@ -26,11 +26,11 @@
 #include "minigames/PrizeFlow.h"
 #include "minigames/SportManage.h"
 #include "minigames/TurnWheel.h"
-#include "sound/SoundManage.h"
-#include "sound/wb_WaveStream.h"
 #include "road_fixture.h"
 #include "road_input.h"
 #include "road_program.h"
+#include "sound/SoundManage.h"
+#include "sound/wb_WaveStream.h"
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
 
@@ -56,32 +56,26 @@ class MachineHallRoadTest : public road_test::TDemoRoad {
     Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
     ASSERT_TRUE(WalkEnded());
   }
-  // Under the south wall's west end first, then south-east in steps that stay on the screen to
-  // the spot below the keeper (once); a click on it and its line; a click on the box brings
-  // its question.
-  void AskTheKeeper() {
+  // Under the south wall's west end first, then south-east in steps that stay on the screen
+  // onto the hall's walk spot (from beside it when the player stands there already): the
+  // server asks the hall's question.
+  void AskTheHall() {
     const int32_t x = eventwriters::kSampleMachineHallX;
     const int32_t y = eventwriters::kSampleMachineHallY;
-    if (g_Player->PosX != eventwriters::kSampleMachineHallSpotX ||
-        g_Player->PosY != eventwriters::kSampleMachineHallSpotY) {
-      for (const TPoint to : {TPoint(600, 700), TPoint(800, 900), TPoint(960, 1060),
-                              TPoint(eventwriters::kSampleMachineHallSpotX,
-                                     eventwriters::kSampleMachineHallSpotY)}) {
+    if (g_Player->PosX == x && g_Player->PosY == y) {
+      ASSERT_NO_FATAL_FAILURE(WalkTo(x, y + 111));
+    } else {
+      for (const TPoint to : {TPoint(600, 700), TPoint(800, 900), TPoint(960, 1060)})
         ASSERT_NO_FATAL_FAILURE(WalkTo(to.X, to.Y));
-      }
     }
     const size_t before = written.size();
-    Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
-    ASSERT_TRUE(RunUntil([] {
-      return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
-    })) << ::testing::PrintToString(game.Failures())
-        << ::testing::PrintToString(WrittenFrom(before)) << " at " << g_Player->PosX << ","
-        << g_Player->PosY;
-    Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(x, y));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->ChoiceListShown &&
              Se_TalkMsgFormPlus->TextShown;
-    })) << ::testing::PrintToString(game.Failures());
+    })) << ::testing::PrintToString(game.Failures())
+        << ::testing::PrintToString(WrittenFrom(before)) << " at " << g_Player->PosX << ","
+        << g_Player->PosY;
   }
   bool Wrote(const std::string& golden, size_t from) const {
     for (const std::string& message : WrittenFrom(from))
@@ -143,7 +137,7 @@ class MachineHallRoadTest : public road_test::TDemoRoad {
 };
 
 TEST_F(MachineHallRoadTest, ACapsulePlayAndAWheelTurnToTheGrandPrize) {
-  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  ASSERT_NO_FATAL_FAILURE(AskTheHall());
   // The first visit's lucky star is in the bag.
   ASSERT_TRUE(RunUntil([] { return TTrunEggForm::FindLuckyStar() > 0; }))
       << ::testing::PrintToString(game.Failures());
@@ -194,10 +188,11 @@ TEST_F(MachineHallRoadTest, ACapsulePlayAndAWheelTurnToTheGrandPrize) {
   EXPECT_FALSE(TrunEggForm->Visible);
 
   // "轉轉樂": the wheel behind the start window, shown by its start button.
-  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  ASSERT_NO_FATAL_FAILURE(AskTheHall());
   Se_TalkMsgFormPlus->ListClick(5);
-  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == kTurnWheelOp && CH_GameStartForm->Visible; }))
-      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] {
+    return SportManage->Op() == kTurnWheelOp && CH_GameStartForm->Visible;
+  })) << ::testing::PrintToString(game.Failures());
   Click(CH_GameStartForm->StartButton);
   ASSERT_TRUE(RunUntil([] {
     return TurnGameForm->Visible && g_Player->PointBalance == peer::kDemoMachinePoints;

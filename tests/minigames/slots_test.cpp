@@ -283,7 +283,7 @@ TEST_F(SlotsTest, ReelsKeepTurningAndStoppingPastHalfTheTickCounter) {
 }
 
 // The machine window per slot machine: the lever where the three machines have it, the ten
-// prize hints at their places with each machine's text (op 10 the prize's name), and the lucky
+// prize hints at their places with each machine's text (op 8 the prize's name and inlay), and the lucky
 // star offered while the bag holds one; the capsule machine's window has no lucky star.
 TEST_F(SlotsTest, TheWindowLaysOutTheLeverTenHintsAndTheLuckyStarPerMachine) {
   for (const uint8_t op : {kSlotOp, kSlot2Op, kSlot3Op}) {
@@ -291,6 +291,7 @@ TEST_F(SlotsTest, TheWindowLaysOutTheLeverTenHintsAndTheLuckyStarPerMachine) {
     FillBag(10);
     Put(20, kLuckyStar);
     StartMachine(op, 100);
+    Frame();
     EXPECT_EQ(eggForm.MachineOp, op) << name;
     EXPECT_EQ(eggForm.MachineButton->Left, 697) << name;
     EXPECT_EQ(eggForm.MachineButton->Top, 265) << name;
@@ -301,13 +302,14 @@ TEST_F(SlotsTest, TheWindowLaysOutTheLeverTenHintsAndTheLuckyStarPerMachine) {
     }
     EXPECT_TRUE(eggForm.LuckyStarButton->Visible) << name;
     EXPECT_EQ(eggForm.LuckyStarSlot, 20) << name;
-    if (op == kSlot2Op) EXPECT_EQ(eggForm.HintButtons[0]->Hint, "ruby");
+    if (op == kSlotOp) EXPECT_EQ(eggForm.HintButtons[0]->Hint.substr(0, 4), "ruby");
     Dispatch("39 02");
     EXPECT_FALSE(eggForm.LuckyStarButton->Visible) << name;
   }
   FillBag(10);
   Put(20, kLuckyStar);
   StartMachine(kCapsuleOp, 100);
+  Frame();
   EXPECT_FALSE(eggForm.LuckyStarButton->Visible);
 }
 

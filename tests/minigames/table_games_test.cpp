@@ -693,7 +693,7 @@ TEST_F(TablePicturesTest, AResultPageWithItsWinLinesAndTotals) {
   ASSERT_EQ(chess.Pages.size(), 1U);
   h.ClearScreen();
   result.Draw();
-  testing_support::ExpectGoldenFrame(Screen(), "chess_result_page", 0);
+  testing_support::ExpectGoldenFrame(Screen(), "chess_result_page", 0xbbf3bc02e05e53);
 }
 
 // The three-dice table's amounts after a won throw at stake 500: the win, the stake and the
@@ -705,7 +705,10 @@ TEST_F(TablePicturesTest, TheThreeDiceAmountsRightAligned) {
   Receive("3B 03 03");
   ASSERT_EQ(threeDice.ShownAmount, 2000);
   threeDiceTable.Show();
-  h.ClearScreen();
+  // The amounts are written in the window's text colour, which the skin sets (white here),
+  // over a grey ground beside the sample's small panels.
+  threeDiceTable.SetTextColor(0xFFFF);
+  std::fill(h.back.Pixels, h.back.Pixels + 800 * 600, uint16_t{0x8410});
   threeDiceTable.Draw();
   testing_support::ExpectGoldenFrame(Screen(), "three_dice_amounts", 0);
 }

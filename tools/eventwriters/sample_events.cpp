@@ -117,12 +117,6 @@ TRE_Scene TownEvents() {
     hallKeeper.LinkedCount = 1;
     hallKeeper.LinkedEvents[1] = k.event;
   }
-  // The machine hall's keeper, east of them, stands the same way.
-  TRe_Npc& machines =
-      AddNpc(scene, kSampleMachineHallLook, 4, kSampleMachineHallX, kSampleMachineHallY);
-  machines.Name = "machine hall keeper";
-  machines.LinkedCount = 1;
-  machines.LinkedEvents[1] = kSampleMachineHallEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -211,7 +205,8 @@ TRE_Scene TownEvents() {
   tableMenu.Entries[2] = TInteractEntry{0, kSampleTableKeeperChess, 1, 3};
   tableMenu.Entries[3] = TInteractEntry{0, kSampleTableKeeperLotto, 1, 3};
 
-  // The machine hall keeper's question: its heading and a list line per machine.
+  // The machine hall's question (the demo server asks it at the hall's walk spot): its
+  // heading and a list line per machine.
   TInteract& hallMenu = scene.Interacts.Make(++scene.Interacts.Count);
   hallMenu.Id = kSampleMachineHallMenu;
   hallMenu.MenuKind = 1;
@@ -266,8 +261,6 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "gobang";
   AddEvent(scene, 1).Label = "quiz";
   AddEvent(scene, 1).Label = "area";
-  // Event 14, the machine hall keeper's talk.
-  AddEvent(scene, 1).Label = "machine hall";
   return scene;
 }
 

@@ -131,13 +131,14 @@ spritewriters::SpritePicture Portrait(int band, const std::string& label) {
   return picture;
 }
 
-// A life figure: a small standing figure in eight facings, one frame each.
+// A life figure: a small figure in eight facings, one frame each, hanging below its place
+// (the life rows put the count beside it).
 spritewriters::SpritePicture LifeFigure(int band) {
   spritewriters::SpritePicture picture;
   picture.Palette = spritewriters::SamplePalette();
   for (int code = 0; code < 8; ++code) {
     picture.Codes[static_cast<size_t>(code)].push_back(
-        spritewriters::FigureFrame(24, 56, band, code, 0, "L"));
+        spritewriters::FigureFrame(24, 32, band, code, 0, "L", -26));
   }
   return picture;
 }
@@ -205,6 +206,9 @@ bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error) {
       !WriteSampleFile(context, "menu/skins/default/Num_White3_2.bmp",
                        RoleScreensNumberStrip(context, 0xFFFFFF), error) ||
       !WriteSampleFile(context, "menu/skins/default/Num_White3_1.bmp",
+                       DigitColumn(context, 0xFFFFFF, false), error) ||
+      // The count beside the quiz's and the area-answer event's life figures.
+      !WriteSampleFile(context, "menu/skins/default/Num_White5_1.bmp",
                        DigitColumn(context, 0xFFFFFF, false), error) ||
       !WriteSampleFile(context, "menu/skins/default/Num_MainInfo.bmp",
                        DigitColumn(context, 0xFFE080, true), error)) {
