@@ -283,8 +283,8 @@ TEST_F(SlotsTest, ReelsKeepTurningAndStoppingPastHalfTheTickCounter) {
 }
 
 // The machine window per slot machine: the lever where the three machines have it, the ten
-// prize hints at their places with each machine's text (op 8 the prize's name and inlay), and the lucky
-// star offered while the bag holds one; the capsule machine's window has no lucky star.
+// prize hints at their places with each machine's text (op 8 the prize's name and inlay), and the
+// lucky star offered while the bag holds one; the capsule machine's window has no lucky star.
 TEST_F(SlotsTest, TheWindowLaysOutTheLeverTenHintsAndTheLuckyStarPerMachine) {
   for (const uint8_t op : {kSlotOp, kSlot2Op, kSlot3Op}) {
     const std::string name = "op " + std::to_string(op);
