@@ -2,7 +2,9 @@
 // frames, over the sample folder's placeholder art: the board with stones of both colours, the
 // last-move mark and the turn timer; the quiz with its question, answers, the hover frame and
 // the lives; the area-answer event's life display, raised over the timed-effect icon row and
-// not, with the demo role's life figure from the sample folder's portrait sets.
+// not, with the demo role's life figure from the sample folder's portrait sets (the count's
+// digit strip, the role games' picture, is not written here: the frames show the figure and
+// the "x").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "characters/DZ_RoleShows.h"
 #include "characters/DZ_WHumManage.h"
 #include "common/golden_frame.h"
-#include "graphics/se_DrawNumber.h"
 #include "minigames/Conundrum.h"
 #include "minigames/Gobang.h"
 #include "minigames/WaterMelon.h"
@@ -96,9 +97,6 @@ class AreaLifePictures : public GobangPictures {
     const samplefolder::TSampleContext context{folder.path(), {}, {}};
     std::string error;
     EXPECT_TRUE(samplefolder::WriteRoleScreenFiles(context, &error)) << error;
-    // The count's strip was written after the skin folder was listed: loaded by its name.
-    h.pictures.LoadFromMrg("Num_White5_1", 0, false, 0);
-    LoadNumberStrips();
     CreateRoleShows(0, 0);
     player.BodyType = 1;
     player.HeadLook = 0;
@@ -121,7 +119,8 @@ TEST_F(AreaLifePictures, TheLifeDisplayRaisedWhileTheIconRowShowsIcons) {
     bool raised;
     const char* golden;
     uint64_t digest;
-  } cases[] = {{false, "area_lives", 0}, {true, "area_lives_raised", 0}};
+  } cases[] = {{false, "area_lives", 0xa7eee5be960f154f},
+               {true, "area_lives_raised", 0x34881a73ca47254f}};
   for (const auto& c : cases) {
     icons.Count = c.raised ? 1 : 0;
     icons.SetVisible(c.raised);

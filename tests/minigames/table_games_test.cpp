@@ -710,7 +710,7 @@ TEST_F(TablePicturesTest, TheThreeDiceAmountsRightAligned) {
   threeDiceTable.SetTextColor(0xFFFF);
   std::fill(h.back.Pixels, h.back.Pixels + 800 * 600, uint16_t{0x8410});
   threeDiceTable.Draw();
-  testing_support::ExpectGoldenFrame(Screen(), "three_dice_amounts", 0);
+  testing_support::ExpectGoldenFrame(Screen(), "three_dice_amounts", 0x1f376db497310589);
 }
 
 }  // namespace

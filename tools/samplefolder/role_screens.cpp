@@ -207,9 +207,6 @@ bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error) {
                        RoleScreensNumberStrip(context, 0xFFFFFF), error) ||
       !WriteSampleFile(context, "menu/skins/default/Num_White3_1.bmp",
                        DigitColumn(context, 0xFFFFFF, false), error) ||
-      // The count beside the quiz's and the area-answer event's life figures.
-      !WriteSampleFile(context, "menu/skins/default/Num_White5_1.bmp",
-                       DigitColumn(context, 0xFFFFFF, false), error) ||
       !WriteSampleFile(context, "menu/skins/default/Num_MainInfo.bmp",
                        DigitColumn(context, 0xFFE080, true), error)) {
     return false;
