@@ -13,6 +13,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
+#include "items/CY_EquipImage.h"
 #include "minigames/GameStartForm.h"
 #include "minigames/PrizeFlow.h"
 #include "net/DZ_Connect.h"
@@ -21,6 +22,7 @@
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "trade/ReFillForm.h"
 #include "ui/Notices.h"
 
 TTurnGameForm* TurnGameForm = nullptr;
@@ -40,6 +42,8 @@ constexpr int32_t kWheelButtonWidth = 123;
 constexpr int32_t kWheelButtonHeight = 33;
 constexpr int32_t kWheelCellSize = 40;
 constexpr int32_t kWheelRowCellSize = 32;
+// The role a side row's item cell shows its item with.
+constexpr uint8_t kWheelRowRole = 36;
 constexpr int32_t kWheelLightSize = 56;
 constexpr uint16_t kWheelRowNameColour = 2113;
 constexpr const char* kWheelMusic = "sound\\BGM0019.wav";
@@ -47,7 +51,6 @@ constexpr const char* kWheelStepSound = "sound\\wav1603.wav";
 constexpr const char* kWheelPrizeSound = "sound\\wav0152.wav";
 constexpr const char* kWheelGrandPrizeSound = "sound\\wav0150.wav";
 constexpr const char* kWheelShowLightSound = "Sound\\SEB0051.wav";
-constexpr const char* kWheelTopUpWindow = "TSe_ReFillForm";
 constexpr TPoint kWheelShowLightPos[3] = {{300, 200}, {150, 400}, {450, 600}};
 constexpr uint8_t kWheelAllLights = 7;
 
@@ -82,8 +85,7 @@ bool WheelGameRuns() {
 }
 
 bool WheelTopUpShown() {
-  const TSe_GrBasic* topUp = RegisteredWindow(kWheelTopUpWindow);
-  return topUp && topUp->Visible;
+  return ReFillForm && ReFillForm->Visible;
 }
 
 int WheelPicture(const char* name) {
@@ -220,7 +222,9 @@ TTurnGameForm::TTurnGameForm() {
   RefreshButton = make("Btn_TGFresh", 33, [this] { RefreshClick(); });
   DoubleButton = make("Btn_TGDouble", 166, [this] { DoubleClick(); });
   StartButton = make("Btn_TGStart", 299, [this] { StartClick(); });
-  ReFillButton = make("Btn_TGReFill_1", 432, nullptr);
+  // The refill button opens the point top-up window; the wheel never shows it, so only a
+  // caller that shows it reaches the click.
+  ReFillButton = make("Btn_TGReFill_1", 432, [] { RefillClick(); });
   ReFillButton->SetVisible(false);
   const int exitPic = WheelPicture("Poke_Exit_Btn");
   const int32_t exitWidth = CachePicDB && exitPic != -1 ? CachePicDB->GetPicWidth(exitPic) : 0;
@@ -230,6 +234,15 @@ TTurnGameForm::TTurnGameForm() {
   ExitButton->SetPicture("Poke_Exit_Btn", 572, 445, exitWidth, exitHeight, true, 0, 0, exitWidth,
                          exitHeight);
   ExitButton->OnMouseUp = [this] { ExitClick(); };
+  // The side rows' item cells: the prize's icon, and its pop-up while the mouse rests on it.
+  for (int r = 1; r <= kWheelRows; ++r) {
+    auto* cell = TSe_GrBasic::Create<TCY_ItemImage>(*this);
+    cell->Name = "TurnGamePrize";
+    cell->SetPosition(590, 45 + 46 * r);
+    cell->Width = cell->Height = kWheelRowCellSize;
+    cell->CanDrag = false;
+    RowCells[static_cast<size_t>(r)] = cell;
+  }
   for (int cell = 1; cell <= kWheelCells; ++cell) {
     const TPoint at = CellPos(cell);
     Ring[static_cast<size_t>(cell)].X = at.X;
@@ -252,6 +265,7 @@ TPoint TTurnGameForm::CellPos(int i) const {
 void TTurnGameForm::ResetBoard() {
   for (RTGPrizeRd& s : Side) s = RTGPrizeRd{};
   for (RTGPrizeRd2& r : Rows) r = RTGPrizeRd2{};
+  for (int r = 1; r <= kWheelRows; ++r) SetRowItem(r, 0, 0);
   for (TFrameEffect& f : Frames) f.Active = false;
   for (RTGPrizeRd& cell : Ring) {
     cell.Icon = -1;
@@ -296,7 +310,11 @@ void TTurnGameForm::Show() {
   for (TSe_FixedButton* b : {RefreshButton, DoubleButton, StartButton, ExitButton})
     WheelShowButton(b, true);
   if (FConnect) FConnect->SedMessage(34, 1, 0);
-  if (TSe_GrBasic* topUp = RegisteredWindow(kWheelTopUpWindow)) topUp->Top = 70;
+  if (ReFillForm) ReFillForm->Top = 70;
+}
+
+void TTurnGameForm::RefillClick() {
+  if (ReFillForm) ReFillForm->Open();
 }
 
 void TTurnGameForm::Hide() {
@@ -329,12 +347,33 @@ void TTurnGameForm::SetCell(int cell, uint8_t code, const TBoardPrize& prize, bo
     row.Icon = c.Icon;
     row.Item = c.Item;
     row.Count = countInRow ? c.Count : 0;
+    SetRowItem(slot, row.Item, row.Count);
     const char* marker = mark == 1   ? "Icon_TGPrize_A"
                          : mark == 2 ? "Icon_TGPrize_B"
                                      : "Icon_TGPrize_C";
     Frames[static_cast<size_t>(slot)].Setup(WheelPicture(marker), c.X, c.Y);
     return;
   }
+}
+
+void TTurnGameForm::SetRowItem(int row, int32_t item, uint8_t count) {
+  if (row < 1 || row > kWheelRows) return;
+  TCY_ItemImage* cell = RowCells[static_cast<size_t>(row)];
+  if (!cell) return;
+  cell->EmptyIcon();
+  cell->ItemId = 0;
+  cell->Count = 0;
+  cell->Role = 0;
+  if (!FItem || item <= 0 || item > UINT16_MAX) return;
+  // Record 0 stands for an item the table does not know: the cell stays empty.
+  const int index = FItem->IndexOfId(static_cast<uint16_t>(item));
+  if (index == 0) return;
+  cell->ItemId = static_cast<uint16_t>(item);
+  cell->Count = count;
+  cell->Role = kWheelRowRole;
+  cell->Hint = FItem->GetName(static_cast<uint16_t>(item));
+  cell->SetPicture(std::to_string(FItem->Record(index).Icon), cell->Left, cell->Top,
+                   kWheelRowCellSize, kWheelRowCellSize, false, 0, 0, 0, 0);
 }
 
 void TTurnGameForm::RevBoard(const std::array<uint8_t, kWheelCells>& codes) {

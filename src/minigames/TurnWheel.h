@@ -14,6 +14,8 @@
 #include "platform/clock.h"
 #include "ui/se_UI.h"
 
+class TCY_ItemImage;
+
 inline constexpr uint8_t kTurnWheelOp = 21;
 inline constexpr int kWheelCells = 20;
 inline constexpr int kWheelRows = 6;
@@ -96,6 +98,8 @@ class TTurnGameForm : public TSe_Form {
   void DoDouble();
   void StartClick();
   void ExitClick();
+  // The refill button: the point top-up window.
+  static void RefillClick();
 
   void DrawFrame();
   void DrawTexts();
@@ -112,6 +116,8 @@ class TTurnGameForm : public TSe_Form {
   TSe_FixedButton* StartButton = nullptr;
   TSe_FixedButton* ReFillButton = nullptr;
   TSe_FixedButton* ExitButton = nullptr;
+  // The side rows' item cells (the item pop-up shows while the mouse rests on one).
+  std::array<TCY_ItemImage*, kWheelRows + 1> RowCells{};
   std::array<RTGPrizeRd, kWheelCells + 1> Ring{};
   std::array<RTGPrizeRd, kWheelRows + 1> Side{};
   std::array<RTGPrizeRd2, kWheelRows + 1> Rows{};
@@ -152,6 +158,7 @@ class TTurnGameForm : public TSe_Form {
   void EndTurn();
   void AnnouncePrize();
   void SetCell(int cell, uint8_t code, const TBoardPrize& prize, bool countInRow);
+  void SetRowItem(int row, int32_t item, uint8_t count);
   bool ButtonUsable(const TSe_FixedButton* button) const;
 };
 

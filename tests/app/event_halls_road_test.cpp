@@ -4,7 +4,7 @@
 // stones down column 1 (a block on its fifth cell, then five down column 3), and back in the
 // hall five seconds after the result. The quiz host takes the player into the quiz hall: a
 // question answered (answer 2 of question 300, right), the two further questions left alone,
-// the ranking and the close. The area host takes the
+// the ranking and the close, then out by the hall's door into the town. The area host takes the
 // player into the area hall: the player walks into the hall's first quarter, whose answer the
 // server gives as the right one, and the close brings the player back to the town.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "minigames/Gobang.h"
 #include "minigames/SportManage.h"
 #include "minigames/WaterMelon.h"
+#include "quests/BK_EventManage.h"
 #include "road_fixture.h"
 #include "road_input.h"
 #include "road_program.h"
@@ -151,7 +152,7 @@ TEST_F(EventHallsRoadTest, AGobangGameWonAndBackInTheHall) {
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 
-TEST_F(EventHallsRoadTest, TheQuizIsAnsweredInItsHallAndCloses) {
+TEST_F(EventHallsRoadTest, TheQuizAnsweredAndLeftByTheHallsDoor) {
   serverPaced = true;
   ASSERT_NO_FATAL_FAILURE(TalkToTheKeeper(eventwriters::kSampleQuizHostY));
   ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleQuizHall); }))
@@ -181,6 +182,26 @@ TEST_F(EventHallsRoadTest, TheQuizIsAnsweredInItsHallAndCloses) {
   // Inside its hall the closed quiz asks nothing more.
   EXPECT_FALSE(Wrote("39 08 02", mark));
 
+  // Out by the hall's door, back into the town beside the host. An event file counts its
+  // cells from 1: the door's cells 40..41, 20..21 are the pixels 780..819, 380..419. The door
+  // lies east of the arrival's view (the hall is wider than the screen): the player walks east
+  // first, so that the view scrolls and the door comes on the screen.
+  const int32_t doorX = (eventwriters::kSampleHallDoorColumn - 1) * 20 + 20;
+  const int32_t doorY = (eventwriters::kSampleHallDoorRow - 1) * 20 + 20;
+  ASSERT_GE(doorX - Map->ViewX, 800) << "the door lies off the arrival's view";
+  ASSERT_NO_FATAL_FAILURE(WalkTo(doorX - 120, doorY));
+  ASSERT_LT(doorX - Map->ViewX, 800);
+  const size_t door = written.size();
+  Click(TPoint(doorX - Map->ViewX, doorY - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+  ASSERT_TRUE(RunUntil([this] { return InScene(mapwriters::kSampleTownMap); }))
+      << ::testing::PrintToString(game.Failures()) << " at " << g_Player->PosX << ","
+      << g_Player->PosY << ::testing::PrintToString(WrittenFrom(door)) << " file "
+      << EventManage->FileNumber << " doors " << EventManage->DoorCount << " busy "
+      << int{EventManage->EventBusy} << " in " << int{EventManage->InEvent} << " awaiting "
+      << int{EventManage->AwaitingReply} << " zone " << EventManage->LastZone;
+  EXPECT_FALSE(ConundrumGame->Visible);
+  EXPECT_EQ(g_Player->PosX, eventwriters::kSampleHallKeeperX + 120);
+  EXPECT_EQ(g_Player->PosY, eventwriters::kSampleQuizHostY + 40);
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 

@@ -1,18 +1,24 @@
 // Five in a row's board and the quiz window as the player sees them, against committed golden
 // frames, over the sample folder's placeholder art: the board with stones of both colours, the
 // last-move mark and the turn timer; the quiz with its question, answers, the hover frame and
-// the lives.
+// the lives; the area-answer event's life display, raised over the timed-effect icon row and
+// not, with the demo role's life figure from the sample folder's portrait sets (the count's
+// digit strip, the role games' picture, is not written here: the frames show the figure and
+// the "x").
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "characters/DZ_RoleShows.h"
 #include "characters/DZ_WHumManage.h"
 #include "common/golden_frame.h"
 #include "minigames/Conundrum.h"
 #include "minigames/Gobang.h"
+#include "minigames/WaterMelon.h"
 #include "minigames_fixture.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_GameGlobals.h"
 #include "ui/jo_Cursor.h"
@@ -81,6 +87,50 @@ TEST_F(GobangPictures, TheQuizWithQuestionAnswersHoverAndLives) {
   testing_support::ExpectGoldenFrame(
       std::vector<uint16_t>(h.back.Pixels, h.back.Pixels + 800 * 600), "quiz_question",
       0x18e7b85b03761a26);
+}
+
+// The role's figures as the game has them: the sample folder's portrait sets, which hold the
+// small life figures, in the catalogue of sets.
+class AreaLifePictures : public GobangPictures {
+ protected:
+  AreaLifePictures() {
+    const samplefolder::TSampleContext context{folder.path(), {}, {}};
+    std::string error;
+    EXPECT_TRUE(samplefolder::WriteRoleScreenFiles(context, &error)) << error;
+    CreateRoleShows(0, 0);
+    player.BodyType = 1;
+    player.HeadLook = 0;
+    player.SceneId = kAreaAnswerScene;
+  }
+  ~AreaLifePictures() override { FreeRoleShows(); }
+  ScopedGlobal<uint16_t> widthGlobal{ScreenWidth, 800};
+  ScopedGlobal<uint16_t> heightGlobal{ScreenHeight, 600};
+};
+
+TEST_F(AreaLifePictures, TheLifeDisplayRaisedWhileTheIconRowShowsIcons) {
+  auto& area = h.AddWindow<TWaterMelonGame>();
+  ScopedGlobal<TWaterMelonGame*> areaGlobal{WaterMelonGame, &area};
+  auto& icons = h.AddWindow<TTimeEffectStatusForm>();
+  ScopedGlobal<TTimeEffectStatusForm*> iconsGlobal{TimeEffectStatusForm, &icons};
+  Dispatch("39 0A 01");
+  ASSERT_TRUE(area.Visible);
+  ASSERT_GE(area.LifePicSet, 0);
+  const struct {
+    bool raised;
+    const char* golden;
+    uint64_t digest;
+  } cases[] = {{false, "area_lives", 0xa7eee5be960f154f},
+               {true, "area_lives_raised", 0x34881a73ca47254f}};
+  for (const auto& c : cases) {
+    icons.Count = c.raised ? 1 : 0;
+    icons.SetVisible(c.raised);
+    EXPECT_EQ(TWaterMelonGame::LifeTop(),
+              c.raised ? TWaterMelonGame::kRaisedLifeY : TWaterMelonGame::kLifeY);
+    h.ClearScreen();
+    area.Draw();
+    testing_support::ExpectGoldenFrame(
+        std::vector<uint16_t>(h.back.Pixels, h.back.Pixels + 800 * 600), c.golden, c.digest);
+  }
 }
 
 }  // namespace

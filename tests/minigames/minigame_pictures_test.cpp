@@ -4,7 +4,9 @@
 // machine with its dolls, NPC figures drawn from the sample folder's figure sets and NPC
 // table; the boxing machine after two punches, its score board's digits drawn; the picture
 // spinner's strips stopped with the winning blink; the card-flip table dealt with one face
-// shown; the dig-hole board with open holes and the pointing finger.
+// shown; the dig-hole board with open holes and the pointing finger; the capsule machine with
+// its ten prizes, the slot machine's reels mid-spin with the banner sliding away, and the turn
+// wheel's board with its prizes' running frames and the double mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,10 +17,12 @@
 #include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
 #include "datwriters/sample_tables.h"
+#include "egg_machine_fixture.h"
 #include "graphics/draw_target.h"
 #include "minigames/DigHole.h"
 #include "minigames/Poke.h"
 #include "minigames/Spinners.h"
+#include "minigames/TurnWheel.h"
 #include "minigames_fixture.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_GameGlobals.h"
@@ -199,6 +203,78 @@ TEST_F(MiniGamePictures, TheDigHoleBoardWithOpenHolesAndTheFinger) {
   std::fill(frame.begin(), frame.end(), uint16_t{0});
   manage.DrawFrame();
   testing_support::ExpectGoldenFrame(frame, "dig_hole_board", 0x6bf1408155aeac86);
+}
+
+// The machine window's machines and the turn wheel over the sample folder's placeholder art:
+// the pictures are in the cache before the wheel's window is made, as the loader makes it.
+class MachinePictures : public EggMachineFixture {
+ protected:
+  MachinePictures() { InstallTurnWheel(manage); }
+  bool LoadPictures() {
+    const samplefolder::TSampleContext context{folder.path(), {}, {}};
+    std::string error;
+    EXPECT_TRUE(samplefolder::WriteBoxFiles(context, &error)) << error;
+    EXPECT_TRUE(samplefolder::WriteMiniGameFiles(context, &error)) << error;
+    h.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
+    h.pictures.LoadArchive("pic\\jpeg_01.Jmg");
+    h.UseRenderedFont();
+    return true;
+  }
+  // The machine's frame and its later layer (the prize names, the wheel's texts) as the
+  // manager draws them, on a cleared frame.
+  void DrawMachine() {
+    std::fill(frame.begin(), frame.end(), uint16_t{0});
+    manage.DrawFrame();
+    manage.DrawOverlay();
+  }
+
+  bool loaded = LoadPictures();
+  TTurnGameForm& wheel = h.AddWindow<TTurnGameForm>();
+  ScopedGlobal<TTurnGameForm*> wheelGlobal{TurnGameForm, &wheel};
+};
+
+TEST_F(MachinePictures, TheCapsuleMachineWithItsTenPrizes) {
+  StartMachine(kCapsuleOp, 100);
+  Frame();
+  ASSERT_TRUE(eggForm.Visible);
+  DrawMachine();
+  testing_support::ExpectGoldenFrame(frame, "capsule_machine", 0xeafd80a333415998);
+}
+
+TEST_F(MachinePictures, TheReelsMidSpinWithTheBannerSlidingAway) {
+  FillBag(10);
+  StartMachine(kSlotOp, 100);
+  PayAndPress();
+  Dispatch("47 08 01 01 03 05 07 01");
+  // 600 ms into the spin: every reel turns, the banner has slid 60 pixels.
+  for (int i = 0; i < 20; ++i) Frame();
+  auto* slot = dynamic_cast<TSlotmachGame*>(manage.Game(kSlotOp));
+  ASSERT_NE(slot, nullptr);
+  ASSERT_TRUE(slot->Spinning);
+  DrawMachine();
+  testing_support::ExpectGoldenFrame(frame, "slot_reels_spinning", 0x5a70b091b749286e);
+}
+
+TEST_F(MachinePictures, TheWheelBoardWithItsRunningFramesAndTheDoubleMark) {
+  player.PointBalance = 100;
+  Dispatch("39 01 15 0000 00");
+  start.ButtonClick(1);
+  ASSERT_TRUE(wheel.Visible);
+  // Prize A on cell 1, the prizes B on cells 2 and 3, the prizes C on cells 4 to 6.
+  std::string board = "39 0C 01 01 1F 20 3D 3E 3F";
+  for (int i = 0; i < 14; ++i) board += " 6E";
+  Dispatch(board);
+  ASSERT_EQ(wheel.WheelState, 1);
+  wheel.Doubled = true;
+  // The frames run a few pixels round their cells.
+  for (int i = 0; i < 12; ++i) {
+    h.clock.Advance(30);
+    manage.UpdateFrame();
+    DrawMachine();
+  }
+  wheel.BlinkPhase = 0;
+  DrawMachine();
+  testing_support::ExpectGoldenFrame(frame, "turn_wheel_board", 0xd827f9a53b422487);
 }
 
 }  // namespace

@@ -282,5 +282,36 @@ TEST_F(SlotsTest, ReelsKeepTurningAndStoppingPastHalfTheTickCounter) {
   EXPECT_EQ(s.ReelPos, (std::array<int32_t, kReels>{3, 3, 3}));
 }
 
+// The machine window per slot machine: the lever where the three machines have it, the ten
+// prize hints at their places with each machine's text (op 8 the prize's name and inlay), and the
+// lucky star offered while the bag holds one; the capsule machine's window has no lucky star.
+TEST_F(SlotsTest, TheWindowLaysOutTheLeverTenHintsAndTheLuckyStarPerMachine) {
+  for (const uint8_t op : {kSlotOp, kSlot2Op, kSlot3Op}) {
+    const std::string name = "op " + std::to_string(op);
+    FillBag(10);
+    Put(20, kLuckyStar);
+    StartMachine(op, 100);
+    Frame();
+    EXPECT_EQ(eggForm.MachineOp, op) << name;
+    EXPECT_EQ(eggForm.MachineButton->Left, 697) << name;
+    EXPECT_EQ(eggForm.MachineButton->Top, 265) << name;
+    for (int i = 1; i <= 10; ++i) {
+      const TSe_FixedButton& hint = *eggForm.HintButtons[static_cast<size_t>(i - 1)];
+      EXPECT_EQ(TPoint(hint.Left, hint.Top), SlotPrizePos(i)) << name << " hint " << i;
+      EXPECT_TRUE(hint.Visible) << name << " hint " << i;
+    }
+    EXPECT_TRUE(eggForm.LuckyStarButton->Visible) << name;
+    EXPECT_EQ(eggForm.LuckyStarSlot, 20) << name;
+    if (op == kSlotOp) EXPECT_EQ(eggForm.HintButtons[0]->Hint.substr(0, 4), "ruby");
+    Dispatch("39 02");
+    EXPECT_FALSE(eggForm.LuckyStarButton->Visible) << name;
+  }
+  FillBag(10);
+  Put(20, kLuckyStar);
+  StartMachine(kCapsuleOp, 100);
+  Frame();
+  EXPECT_FALSE(eggForm.LuckyStarButton->Visible);
+}
+
 }  // namespace
 }  // namespace minigames_test

@@ -11,6 +11,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "common/game_screen.h"
+#include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "minigames/BiDaXiao.h"
 #include "minigames/Lotto.h"
@@ -18,6 +19,7 @@
 #include "minigames/TableWindows.h"
 #include "minigames/ZMChessTable.h"
 #include "minigames/ZMChessWindows.h"
+#include "samplefolder/sample_folder.h"
 #include "support/big5_literal.h"
 #include "support/utf8_bridge.h"
 
@@ -651,6 +653,64 @@ TEST_F(TableWindowsTest, LottoExitsSendTheLeaveAndSayThanks) {
   EXPECT_EQ(Notice(), std::string("謝謝光臨!"_b5));
   threeDiceTable.QuitClick();
   EXPECT_EQ(Sent(), std::vector<std::string>{"39 01 00"});
+}
+
+// The windows as the player sees them, against committed golden frames, over the sample
+// folder's placeholder art: the pictures are in the cache before the windows are made, as the
+// loader makes them.
+class TablePicturesTest : public TableGamesTest {
+ protected:
+  bool LoadPictures() {
+    const samplefolder::TSampleContext context{folder.path(), {}, {}};
+    std::string error;
+    EXPECT_TRUE(samplefolder::WriteBoxFiles(context, &error)) << error;
+    EXPECT_TRUE(samplefolder::WriteTableGameFiles(context, &error)) << error;
+    EXPECT_TRUE(samplefolder::WriteMissionFiles(context, &error)) << error;
+    EXPECT_TRUE(samplefolder::WriteOrganFiles(context, &error)) << error;
+    h.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
+    h.UseRenderedFont();
+    return true;
+  }
+  std::vector<uint16_t> Screen() const {
+    return std::vector<uint16_t>(h.back.Pixels, h.back.Pixels + 800 * 600);
+  }
+
+  bool loaded = LoadPictures();
+  TRE_ZMChessResult& result = h.AddWindow<TRE_ZMChessResult>();
+  TShiBaDoMain& threeDiceTable = h.AddWindow<TShiBaDoMain>();
+  ScopedGlobal<TRE_ZMChessResult*> w1{ZMChessResult, &result};
+  ScopedGlobal<TShiBaDoMain*> w2{ShiBaDoMain, &threeDiceTable};
+};
+
+// A self-drawn win's page at base 100 with two points: its win marks ("ZMC_Bingo"), each
+// seat's line and the totals, the page number and its arrows.
+TEST_F(TablePicturesTest, AResultPageWithItsWinLinesAndTotals) {
+  SeatFour();
+  chess.BaseStake = 100;
+  chess.Player.WinOptions = {0, 5, 0, 0};
+  Receive("3C 01 02 00");
+  ASSERT_TRUE(result.Visible);
+  ASSERT_EQ(chess.Pages.size(), 1U);
+  h.ClearScreen();
+  result.Draw();
+  testing_support::ExpectGoldenFrame(Screen(), "chess_result_page", 0xbbf3bc02e05e53);
+}
+
+// The three-dice table's amounts after a won throw at stake 500: the win, the stake and the
+// third amount, each right-aligned to its field.
+TEST_F(TablePicturesTest, TheThreeDiceAmountsRightAligned) {
+  threeDice.Stake = 500;
+  Receive("3B 01 02");
+  Receive("3B 02 03 03 05 05");
+  Receive("3B 03 03");
+  ASSERT_EQ(threeDice.ShownAmount, 2000);
+  threeDiceTable.Show();
+  // The amounts are written in the window's text colour, which the skin sets (white here),
+  // over a grey ground beside the sample's small panels.
+  threeDiceTable.SetTextColor(0xFFFF);
+  std::fill(h.back.Pixels, h.back.Pixels + 800 * 600, uint16_t{0x8410});
+  threeDiceTable.Draw();
+  testing_support::ExpectGoldenFrame(Screen(), "three_dice_amounts", 0x1f376db497310589);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "egg_machine_fixture.h"
+#include "hud/Se_PopInfoForm.h"
+#include "items/CY_EquipImage.h"
 #include "support/big5_literal.h"
+#include "trade/ReFillForm.h"
 
 namespace minigames_test {
 namespace {
@@ -288,6 +291,54 @@ TEST_F(TurnWheelTest, LeavingWhileTheLightRunsAnnouncesAtOnce) {
   EXPECT_EQ(Sent(), std::vector<std::string>{"39 01 00"});
   Dispatch("39 02");
   EXPECT_FALSE(wheel.Visible);
+}
+
+// The refill button opens the point top-up window, which then holds the wheel's buttons: they
+// neither ask for payment nor send while it shows. The wheel itself never shows the button.
+TEST_F(TurnWheelTest, TheRefillButtonOpensTheTopUpWindowWhichHoldsTheButtons) {
+  TSe_ReFillForm& topUp = h.AddWindow<TSe_ReFillForm>();
+  ScopedGlobal<TSe_ReFillForm*> topUpGlobal{ReFillForm, &topUp};
+  FillBag(10);
+  StartWheel(100);
+  EXPECT_FALSE(wheel.ReFillButton->Visible);
+  EXPECT_EQ(topUp.Top, 70) << "showing the wheel puts the top-up window at 70";
+  ASSERT_TRUE(wheel.ReFillButton->OnMouseUp);
+  wheel.ReFillButton->OnMouseUp();
+  EXPECT_TRUE(topUp.Visible);
+  wheel.StartClick();
+  wheel.RefreshClick();
+  EXPECT_FALSE(game.Visible);
+  EXPECT_FALSE(speaker.Visible);
+  EXPECT_TRUE(Sent().empty());
+  topUp.Hide();
+  PayWithPoints();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"39 0C 03"});
+}
+
+// A side row's item cell shows its prize, and the item pop-up shows while the mouse rests on
+// it; a row without a prize, or a new board, leaves the cell empty.
+TEST_F(TurnWheelTest, ARowsItemCellShowsThePrizeAndItsPopUp) {
+  TSe_PopInfoForm& pop = h.AddWindow<TSe_PopInfoForm>();
+  ScopedGlobal<TSe_PopInfoForm*> popGlobal{Se_PopInfoForm, &pop};
+  StartWheel(100);
+  TCY_ItemImage& row = *wheel.RowCells[1];
+  EXPECT_EQ(row.Name, "TurnGamePrize");
+  EXPECT_EQ(row.GetScreenPos(), TPoint(wheel.FormLeft + 590, wheel.FormTop + 91));
+  EXPECT_EQ(row.Width, 32);
+  EXPECT_EQ(row.ItemId, kPrizeA);
+  EXPECT_EQ(row.Role, 36);
+  EXPECT_FALSE(row.CanDrag);
+  EXPECT_EQ(wheel.RowCells[2]->ItemId, 0) << "no prize B on this board";
+  pop.Hover(&row);
+  ASSERT_TRUE(pop.Visible);
+  ASSERT_FALSE(pop.Text().Lines.empty());
+  EXPECT_NE(pop.Text().Lines[0].find("crown"), std::string::npos);
+  pop.Hover(&wheel);
+  EXPECT_FALSE(pop.Visible);
+  // A board without prize A empties the row's cell.
+  Dispatch("39 0C 01" + Codes(20));
+  EXPECT_EQ(row.ItemId, 0);
+  EXPECT_EQ(row.PicIndex, -1);
 }
 
 }  // namespace

@@ -621,6 +621,17 @@ std::vector<TItemRecord> SampleItems() {
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleServiceFurniture) {
     furniturePiece(f, serviceNames[service++], 0);
   }
+  // The machine hall (after the rest: their icons): the slot machines' lucky star and the
+  // prizes the demo server hands out, by the machines' prize tables (the capsule machines'
+  // fourth prize, the slot machines' first and their entry 0) and the wheel's board codes (the
+  // reinforce stone above is the wheel's prize A).
+  bagItem(kSampleLuckyStar, "幸運星"_b5, 9, 0, 1, 1).Description = "拉霸時使用"_b5;
+  const std::pair<uint16_t, std::string> machinePrizes[] = {
+      {34122, "扭蛋公仔"_b5}, {62011, "水果禮盒"_b5}, {61044, "拉霸徽章"_b5},
+      {34123, "爆擊石"_b5},   {30063, "安慰糖果"_b5}, {32095, "小石頭"_b5},
+      {34189, "金色皇冠"_b5}, {34243, "銀色手環"_b5}, {25164, "藍色帽子"_b5},
+      {25166, "紅色帽子"_b5}, {25168, "綠色帽子"_b5}, {32162, "幸運草"_b5}};
+  for (const auto& [id, name] : machinePrizes) bagItem(id, name, 9, 0, 1, 1).Description = name;
   return items;
 }
 

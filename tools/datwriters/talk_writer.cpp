@@ -48,6 +48,12 @@ std::vector<TTalkRecord> SampleTalks() {
       {61, "南瓜大戰"_b5},
       {62, "幸運接接樂"_b5},
       {63, "丟丟樂"_b5},
+      // The machine hall's list lines.
+      {72, "轉蛋機"_b5},
+      {73, "轉蛋機2代"_b5},
+      {74, "吃角子老虎"_b5},
+      {75, "爆擊石拉霸機"_b5},
+      {76, "轉轉樂"_b5},
       // The tables' keeper's line, its question and the question's list lines.
       {80, "賭桌開張囉!"_b5},
       {81, "想上哪一張賭桌?"_b5},
@@ -57,6 +63,8 @@ std::vector<TTalkRecord> SampleTalks() {
       {84, "來下一盤五子棋吧!"_b5},
       {85, "機智問答要開始囉!"_b5},
       {86, "站到答案的位置上吧!"_b5},
+      // The machine hall's question.
+      {87, "想玩哪一台機器?"_b5},
   };
 }
 

@@ -19,6 +19,7 @@
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
+#include "eventwriters/sample_machine_hall.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_shops.h"
 #include "eventwriters/sample_table_keeper.h"
@@ -203,6 +204,20 @@ TRE_Scene TownEvents() {
   tableMenu.Entries[1] = TInteractEntry{0, kSampleTableKeeperQuestion, 1, 1};
   tableMenu.Entries[2] = TInteractEntry{0, kSampleTableKeeperChess, 1, 3};
   tableMenu.Entries[3] = TInteractEntry{0, kSampleTableKeeperLotto, 1, 3};
+
+  // The machine hall's question (the demo server asks it at the hall's walk spot): its
+  // heading and a list line per machine.
+  TInteract& hallMenu = scene.Interacts.Make(++scene.Interacts.Count);
+  hallMenu.Id = kSampleMachineHallMenu;
+  hallMenu.MenuKind = 1;
+  hallMenu.EntryCount = 7;
+  hallMenu.Entries[1] = TInteractEntry{0, kSampleMachineHallQuestion, 1, 1};
+  hallMenu.Entries[2] = TInteractEntry{0, kSampleMachineHallCapsule, 1, 3};
+  hallMenu.Entries[3] = TInteractEntry{0, kSampleMachineHallCapsule2, 1, 3};
+  hallMenu.Entries[4] = TInteractEntry{0, kSampleMachineHallSlot, 1, 3};
+  hallMenu.Entries[5] = TInteractEntry{0, kSampleMachineHallSlot, 1, 3};
+  hallMenu.Entries[6] = TInteractEntry{0, kSampleMachineHallSlot3, 1, 3};
+  hallMenu.Entries[7] = TInteractEntry{0, kSampleMachineHallWheel, 1, 3};
 
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;

@@ -1,6 +1,7 @@
-// The demo server's machine hall: the game-corner keeper's tenth list line (20/9 with 39)
-// asks the hall's question with a line per machine, and at the first visit gives a lucky star
-// (23/6); the answer (20/9) ends the talk (20/8) and starts the machine of the line (57/1):
+// The demo server's machine hall: a walk whose target lies at the hall's spot (6/1) asks the
+// hall's question with a line per machine, spoken by the game-corner keeper, and at the first
+// visit gives a lucky star (23/6); the answer (20/9) ends the talk (20/8) and starts the
+// machine of the line (57/1):
 // "轉蛋機" (30) op 6, "轉蛋機2代" (31) op 22, the two "吃角子老虎" lines (32, 33) ops 8 and 10,
 // "爆擊石拉霸機" (34) op 19, "轉轉樂" (35) op 21. A capsule play (71/6, 71/22) wins prize 4 once; a
 // slot play (71/8, 10, 19) wins prize 1 on the stops 3, 5, 7 the first time and prize 0 on 2, 2, 2
@@ -27,6 +28,10 @@ constexpr uint8_t kHallEvent = 20;
 constexpr uint8_t kHallMiniGame = 57;
 constexpr uint8_t kHallPrize = 71;
 constexpr uint8_t kHallFirstLine = 30;
+// A walk report's end (its target's x and y words at 3 and 5) and how near the spot its
+// target must lie.
+constexpr size_t kHallWalkEnd = 7;
+constexpr int32_t kHallReach = 20;
 constexpr std::array<uint8_t, 6> kHallOps = {6, 22, 8, 10, 19, 21};
 constexpr uint8_t kHallCapsulePrize = 4;
 constexpr uint8_t kHallWheelOp = 21;
@@ -38,6 +43,10 @@ constexpr std::array<uint8_t, 6> kHallMarkedCodes = {1, 31, 32, 61, 62, 63};
 constexpr uint8_t kHallFirstACell = 1;
 constexpr uint8_t kHallTurnedACell = 11;
 constexpr uint8_t kHallOrdinaryCell = 20;
+
+int32_t HallWord(std::string_view m, size_t at) {
+  return static_cast<uint8_t>(m[at]) | static_cast<uint8_t>(m[at + 1]) << 8;
+}
 
 std::string HallHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
@@ -63,24 +72,31 @@ std::string HallBoard(bool turned) {
 }  // namespace
 
 void AddMachineHallRules(TDemoScript& script) {
+  const TPeerRule walked = HallEarlierRule(script, 6, 1);
+  script.Game.On(6, 1, [walked](std::string_view request, TPeerConnection& c) {
+    if (walked) walked(request, c);
+    if (request.size() < kHallWalkEnd) return;
+    const int32_t x = HallWord(request, 3);
+    const int32_t y = HallWord(request, 5);
+    if (x < eventwriters::kSampleMachineHallX - kHallReach ||
+        x > eventwriters::kSampleMachineHallX + kHallReach ||
+        y < eventwriters::kSampleMachineHallY - kHallReach ||
+        y > eventwriters::kSampleMachineHallY + kHallReach)
+      return;
+    // The hall's question, and a lucky star at the first visit.
+    c.Vars["machine hall"] = "asked";
+    c.Send(HallHead(kHallEvent, 7));
+    if (c.Vars["lucky star given"].empty()) {
+      c.Vars["lucky star given"] = "yes";
+      TItemSpec star;
+      star.Id = datwriters::kSampleLuckyStar;
+      c.Send(GainedItemMessage(star));
+    }
+    c.Send(EventQuestionStep(eventwriters::kSampleGameKeeperNpc,
+                             eventwriters::kSampleMachineHallMenu));
+  });
   const TPeerRule answer = HallEarlierRule(script, kHallEvent, 9);
   script.Game.On(kHallEvent, 9, [answer](std::string_view request, TPeerConnection& c) {
-    const bool keeperAsked = c.Vars["game keeper"] == "asked";
-    const uint8_t code = request.size() >= 3 ? static_cast<uint8_t>(request[2]) : 0;
-    if (keeperAsked && code == eventwriters::kSampleMachineHallAnswer) {
-      // The keeper's tenth line: the hall's question, and a lucky star at the first visit.
-      c.Vars["game keeper"].clear();
-      c.Vars["machine hall"] = "asked";
-      if (c.Vars["lucky star given"].empty()) {
-        c.Vars["lucky star given"] = "yes";
-        TItemSpec star;
-        star.Id = datwriters::kSampleLuckyStar;
-        c.Send(GainedItemMessage(star));
-      }
-      c.Send(EventQuestionStep(eventwriters::kSampleGameKeeperNpc,
-                               eventwriters::kSampleMachineHallMenu));
-      return;
-    }
     if (c.Vars["machine hall"] != "asked") {
       if (answer) answer(request, c);
       return;

@@ -1,7 +1,7 @@
 // The character screens' files of the sample game folder: the page pictures (JPEG files
 // under menu\skins\white\), labelled placeholders of their buttons, icons, gauges, career
-// icons and number strips, the portrait sprite sets "002f".."005f" and "008", and a few role
-// voices.
+// icons and number strips, the portrait sprite sets "002f".."005f" (with the quiz's and the
+// area-answer event's life figures) and "008", and a few role voices.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,6 +131,18 @@ spritewriters::SpritePicture Portrait(int band, const std::string& label) {
   return picture;
 }
 
+// A life figure: a small figure in eight facings, one frame each, hanging below its place
+// (the life rows put the count beside it).
+spritewriters::SpritePicture LifeFigure(int band) {
+  spritewriters::SpritePicture picture;
+  picture.Palette = spritewriters::SamplePalette();
+  for (int code = 0; code < 8; ++code) {
+    picture.Codes[static_cast<size_t>(code)].push_back(
+        spritewriters::FigureFrame(24, 32, band, code, 0, "L", -26));
+  }
+  return picture;
+}
+
 std::vector<spritewriters::SpritePicture> Rows(size_t count) {
   std::vector<spritewriters::SpritePicture> rows(count);
   for (auto& row : rows) row.Palette = spritewriters::SamplePalette();
@@ -199,12 +211,14 @@ bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error) {
                        DigitColumn(context, 0xFFE080, true), error)) {
     return false;
   }
-  // Portraits: rows from picture 601 (the look index's portrait) and 621 (the other one).
+  // Portraits: rows from picture 601 (the look index's portrait) and 621 (the other one);
+  // from 641 the small life figures the quiz and the area-answer event count lives with.
   for (int body = 2; body <= 5; ++body) {
-    std::vector<spritewriters::SpritePicture> rows = Rows(28);
+    std::vector<spritewriters::SpritePicture> rows = Rows(48);
     for (int look = 0; look < 8; ++look) {
       rows[static_cast<size_t>(look)] = Portrait(2 + look % 2, "P" + std::to_string(look));
       rows[static_cast<size_t>(20 + look)] = Portrait(4 + look % 2, "Q" + std::to_string(look));
+      rows[static_cast<size_t>(40 + look)] = LifeFigure(2 + look % 2);
     }
     if (!WriteSet(context, "00" + std::to_string(body) + "f", rows, error)) return false;
   }
