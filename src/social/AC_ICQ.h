@@ -95,6 +95,8 @@ class TFriendTable {
   bool RemoveFriend(int32_t id, std::string& name);
   void SetFriendLevel(int32_t id, uint8_t level);
   void SetFriendCareer(int32_t id, uint8_t career);
+  // The adventure (VIP) level of the record with the id.
+  void SetFriendVipLevel(int32_t id, uint8_t level);
   // The system row as every refresh of the friends page sets it.
   void ResetServiceRow();
   void Clear();

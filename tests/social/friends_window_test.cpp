@@ -134,5 +134,54 @@ TEST_F(FriendsWindowTest, AClickOnARowsPortraitWhispers) {
   EXPECT_EQ(bar.WhisperTarget, 700002);
 }
 
+TEST_F(FriendsWindowTest, RowsShowTheFriendsFigureFromTheWorldListOrTheRecord) {
+  Friends(2);
+  window.Friends.FriendList[1].Look1 = 123456789;
+  window.Friends.FriendList[1].BodyType = 2;
+  window.Friends.FriendList[2].Level = 5;
+  TWorldPlayer& listed = Listed(700002, "F2");
+  listed.Level = 33;
+  listed.BodyType = 3;
+  listed.LookPattern.fill(7);
+  window.Show();
+  h.Frame();
+  EXPECT_EQ(window.RowFigure(0), nullptr) << "the service contact's row";
+  const THuman* off = window.RowFigure(1);
+  ASSERT_NE(off, nullptr);
+  EXPECT_EQ(off->BodyType, 2);
+  EXPECT_EQ(off->LookPattern[0], 1);
+  EXPECT_EQ(off->LookPattern[30], 4);
+  const THuman* on = window.RowFigure(2);
+  ASSERT_NE(on, nullptr);
+  EXPECT_EQ(on->BodyType, 3);
+  EXPECT_EQ(on->LookPattern[30], 7);
+  EXPECT_EQ(window.Friends.FriendList[2].Level, 33) << "the record follows the world list";
+  EXPECT_EQ(window.RowFigure(3), nullptr) << "an empty row";
+
+  // The level tip: over a drawn row's level area (78, 76 + 58 i), 100 x 16; none elsewhere.
+  const TPoint at = window.GetScreenPos();
+  EXPECT_EQ(window.LevelTipAt({at.X + 80, at.Y + 76 + 58 + 2}), std::string("等級"_b5));
+  EXPECT_EQ(window.LevelTipAt({at.X + 80, at.Y + 76 + 58 * 3 + 2}), "") << "an empty row";
+  EXPECT_EQ(window.LevelTipAt({at.X + 180, at.Y + 76 + 58 + 2}), "") << "right of the area";
+}
+
+TEST_F(FriendsWindowTest, TheNewMailMarkSwitchesItsFrameEvery800Ms) {
+  Friends(1);
+  window.Friends.FriendList[1].NewMail = 1;
+  window.Show();
+  // The frames (30 ms apart) at which the frame shown switches.
+  std::vector<int> flips;
+  uint8_t phase = window.BlinkPhase;
+  for (int k = 0; k < 100; ++k) {
+    h.Frame();
+    if (window.BlinkPhase != phase) flips.push_back(k);
+    phase = window.BlinkPhase;
+  }
+  ASSERT_GE(flips.size(), 3u);
+  // More than 800 ms apart: the 28th frame after the last switch.
+  EXPECT_EQ(flips[2] - flips[1], 27);
+  EXPECT_EQ(flips[1] - flips[0], 27);
+}
+
 }  // namespace
 }  // namespace friends_test

@@ -99,6 +99,19 @@ TEST_F(MarriageTest, TheApplicationAnswersOnceAndTheCloseLetsTheEventGoOn) {
   EXPECT_FALSE(application.Visible);
 }
 
+TEST_F(MarriageTest, TheMarryButtonBelowTheSkinTakesAClick) {
+  // The button stands at y 214 of a 209-pixel skin: it is drawn and hit below the skin.
+  h.AddSolidPicture("btn_Marry_1", 61, 60, 0x808080);
+  ASSERT_EQ(Receive("2D 01 C2 27 09 00"), TDispatch::kHandled);
+  ASSERT_TRUE(application.MarryShown());
+  const TPoint at = application.GetScreenPos();
+  h.Move(at.X + 73 + 30, at.Y + 214 + 10);
+  h.Frame();
+  h.LeftClick(at.X + 73 + 30, at.Y + 214 + 10);
+  h.Frame();
+  EXPECT_EQ(sent, (std::vector<std::string>{"2D 0B 21 A1 07 00 C2 27 09 00 01"}));
+}
+
 TEST_F(MarriageTest, AnApplicationForSomeoneOutsideTheSceneShowsNothing) {
   Receive("2D 01 C9 27 09 00");
   EXPECT_FALSE(application.Visible);
@@ -322,6 +335,23 @@ TEST_F(MarriageTest, TheCoupleRecordFillsTheCardAsBothSubCodes) {
     EXPECT_EQ(card.Spouse.Kind, 2);
     EXPECT_EQ(card.Portrait.Name, "Bob");
   }
+}
+
+TEST_F(MarriageTest, TheCardShowsTheSpousesElementAndItsPageButtonsOpenThePages) {
+  ASSERT_EQ(Receive(CoupleRecordHex(3)), TDispatch::kHandled);
+  card.ShowAsPage();
+  h.Frame();
+  EXPECT_EQ(card.ElementHint(), std::string("火"_b5)) << "element 3";
+  card.EmotionPageClick();
+  EXPECT_FALSE(card.Visible);
+  EXPECT_TRUE(emotion.Visible);
+  EXPECT_EQ(emotion.Page, TSe_EmotiomForm::kEmotionPage);
+  emotion.ShowCoupleCard();
+  card.SetupPageClick();
+  EXPECT_EQ(emotion.Page, TSe_EmotiomForm::kSetupPage);
+  emotion.ShowCoupleCard();
+  card.FriendPageClick();
+  EXPECT_EQ(emotion.Page, TSe_EmotiomForm::kFriendPage);
 }
 
 TEST_F(MarriageTest, TheCardsSmallMessages) {

@@ -595,6 +595,8 @@ std::vector<TItemRecord> SampleItems() {
   // Levelling for hire's memory card and the blessing balloon.
   bagItem(kSampleMemoryCard, "記憶卡"_b5, 9, 0, 1, 1);
   bagItem(kSampleBlessBalloon, "祝福氣球"_b5, 9, 0, 1, 1);
+  // The friends' charm magnet (after the rest: its icon), used from the bag like the flower.
+  bagItem(kSampleCharmMagnet, "魅力吸鐵"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   return items;
 }
 
