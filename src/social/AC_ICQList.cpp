@@ -29,6 +29,7 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"

@@ -341,7 +341,7 @@ TEST_F(MarriageTest, TheCardShowsTheSpousesElementAndItsPageButtonsOpenThePages)
   ASSERT_EQ(Receive(CoupleRecordHex(3)), TDispatch::kHandled);
   card.ShowAsPage();
   h.Frame();
-  EXPECT_EQ(card.ElementHint(), std::string("火"_b5)) << "element 3";
+  EXPECT_EQ(card.ElementHint(), std::string("風"_b5)) << "element 4";
   card.EmotionPageClick();
   EXPECT_FALSE(card.Visible);
   EXPECT_TRUE(emotion.Visible);

@@ -415,7 +415,8 @@ TEST_F(TeamPanel, TheTeamPageAsDrawn) {
   g_Humans[2]->VipLevel = 12;
   Frame();
   Frame();
-  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, "team_page", 0x0);
+  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, "team_page",
+                                     0xb8365a83c33e9e54);
 }
 
 // Pet rows.// Pet rows.
