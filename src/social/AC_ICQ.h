@@ -15,6 +15,8 @@ inline constexpr int kMaxFriends = 50;
 inline constexpr size_t kFriendTextBytes = 14;
 inline constexpr int32_t kServiceContactId = 100;
 inline constexpr int32_t kServiceContactAltId = 101;
+// The service contact's figure: this picture of the NPC role set, in both friend lists.
+inline constexpr int32_t kServiceContactPicture = 84;
 
 constexpr bool IsServiceContact(int32_t id) {
   return id == kServiceContactId || id == kServiceContactAltId;

@@ -76,7 +76,7 @@ TAC_ICQList::TAC_ICQList() {
   SetVisible(false);
   SetHint("郵件 [Ctrl+F]"_b5);
   Friends.ResetServiceRow();
-  Friends.FriendList[0].Figure1 = 84;
+  Friends.FriendList[0].Figure1 = kServiceContactPicture;
   smallClose_ =
       MakePictureButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17, [this] { Hide(); });
   close_ = MakePictureButton(
@@ -514,12 +514,22 @@ void TAC_ICQList::Draw() {
 
 void TAC_ICQList::DrawRowLook(int row, int32_t id, TFriendRecord* friendRecord,
                               const TOrgMemberRec* member) {
-  if (IsServiceContact(id) || (!friendRecord && !member)) return;
+  if (!friendRecord && !member) return;
   const TPoint at = GetScreenPos();
   const int32_t top = at.Y + kRowStep * row + RowOffset;
   auto& slot = rowFigures_[static_cast<size_t>(row)];
   if (!slot) slot = std::make_unique<THuman>(-2);
   THuman& figure = *slot;
+  if (IsServiceContact(id)) {
+    // The service contact has neither body nor level: his fixed picture stands where a
+    // friend's figure would; the row is no dressed figure (no level tip).
+    figure.PosX = figure.ScreenX = at.X + 46;
+    figure.PosY = figure.ScreenY = top + 66;
+    figure.Frame = 1;
+    figure.FrameIndex = 0;
+    DrawNpcSetLook(figure, kServiceContactPicture);
+    return;
+  }
   TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr;
   uint8_t element = 0, level = 0, bodyType = 0;
   if (friendRecord) {

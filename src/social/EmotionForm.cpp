@@ -383,7 +383,12 @@ void TSe_EmotiomForm::Draw() {
     figure.PosY = figure.ScreenY = at.Y + 97 + 65 * (k - 1);
     figure.Frame = 1;
     figure.FrameIndex = 0;
-    DrawHumanLook(figure);
+    // Record 0 is the service contact: no body to dress, his fixed picture instead.
+    if (record == 0) {
+      DrawNpcSetLook(figure, kServiceContactPicture);
+    } else {
+      DrawHumanLook(figure);
+    }
     social_rows::DrawVipMark(f.VipLevel, TPoint(figure.ScreenX, figure.ScreenY), 30);
     DrawText(*surface, at.X + 87, at.Y + 65 * k - 4, figure.Name, style);
     DrawText(*surface, at.X + 132, at.Y + 65 * k + 30, f.Nickname, style);

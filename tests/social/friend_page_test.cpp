@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
+#include "items/LookPreviews.h"
 #include "mail_fixture.h"
 #include "shell/DZ_Ctrl.h"
 
@@ -24,6 +27,29 @@ class FriendPage : public MailScene {
   TFCtrl ctrl;
   ScopedGlobal<TFCtrl*> k1{FCtrl, &ctrl};
 };
+
+// Record 0, the service contact, stands his fixed picture of the NPC set at row 1's figure
+// point; a friend's row is drawn from his own body.
+TEST_F(FriendPage, TheServiceContactRowDrawsHisFixedPicture) {
+  CreateRoleShows(0, 0);
+  std::vector<std::string> drawn;
+  LookDrawer = [&drawn](Trole_show& set, int32_t picture, uint8_t, uint8_t, uint8_t,
+                        THuman& figure) {
+    drawn.push_back(set.Name() + " " + std::to_string(picture) + " " +
+                    std::to_string(figure.ScreenX) + "," + std::to_string(figure.ScreenY));
+    return true;
+  };
+  Friends(1);
+  window.Friends.FriendList[1].BodyType = 3;
+  emotion.Show();
+  h.Frame();
+  const TPoint at = emotion.GetScreenPos();
+  ASSERT_GE(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0], "008 84 " + std::to_string(at.X + 56) + "," + std::to_string(at.Y + 97));
+  EXPECT_EQ(drawn[1].rfind("004f ", 0), 0u) << drawn[1] << ": a friend keeps his body's set";
+  LookDrawer = DrawWithRoleShow;
+  FreeRoleShows();
+}
 
 TEST_F(FriendPage, NoFriendsShowRecord0AloneAndFiveMakeTwoPages) {
   emotion.FriendPagePass();
