@@ -1309,6 +1309,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PointsShopTakesPoints, "services");
     SEAM_ENTRY(MallTakesPoints, "item mall");
     SEAM_ENTRY(MiniGameTakesPoints, "mini-games");
+    SEAM_ENTRY(AdventureLevelChanged, "friends");
   }
   {
     const TTradeLockNeighbours& s = TradeLockNeighbours;
@@ -1383,6 +1384,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TTeamPanelNeighbours", s);
     SEAM_ENTRY(OwnMaking, "housing");
     SEAM_ENTRY(AskPetMaking, "housing");
+    SEAM_ENTRY(ExpressPetId, "services");
   }
   {
     const THotKeyNeighbours& s = HotKeyNeighbours;

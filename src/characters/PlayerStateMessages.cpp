@@ -474,6 +474,7 @@ void RevAdventureLevel(const TMessageContext& context, const TPlayerStateMessage
                               std::to_string(AdventureRankLevel(f.Value)));
   }
   effects->AdventureLevel = f.Value;
+  if (g_Player) Call(PlayerStateNeighbours.AdventureLevelChanged, g_Player->Id, f.Value);
 }
 
 struct TAdventureUses {

@@ -19,6 +19,9 @@ struct TPlayerStateNeighbours {
   TSeam<bool(int32_t)> PointsShopTakesPoints;  // the points shop open: it takes the sum
   TSeam<bool(int32_t)> MallTakesPoints;        // the item mall open: it takes the sum
   TSeam<bool(int32_t)> MiniGameTakesPoints;    // a running prize game takes the sum
+  // The player's adventure (VIP) level changed (35/12): the friends table's and the member
+  // table's records of the player follow it (nothing).
+  TSeam<void(int32_t id, uint8_t level)> AdventureLevelChanged;
 };
 
 extern TPlayerStateNeighbours PlayerStateNeighbours;

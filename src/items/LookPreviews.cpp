@@ -148,6 +148,10 @@ bool DrawNpcLook(THuman& figure) {
   return LookDrawer(*set, picture + 1000, code, kAnimated, kDisplaySurface, figure);
 }
 
+bool DrawNpcSetLook(THuman& figure, int32_t picture) {
+  return Draw("008", picture, figure.GetFacing(0), figure.FrameIndex, kDisplaySurface, figure);
+}
+
 bool DrawLookPortrait(THuman& figure) {
   return DrawPortraitLook(figure, kDisplaySurface);
 }

@@ -22,6 +22,9 @@ bool DrawWithRoleShow(Trole_show& set, int32_t picture, uint8_t code, uint8_t fi
 bool DrawHumanLook(THuman& figure);
 // An NPC figure, animated.
 bool DrawNpcLook(THuman& figure);
+// A picture of the NPC role set standing at the figure's point, whatever the figure's own
+// look: the friend lists' service contact has no body to dress.
+bool DrawNpcSetLook(THuman& figure, int32_t picture);
 // The look with the portrait pictures, on the display surface or scaled into the world
 // buffer.
 bool DrawLookPortrait(THuman& figure);

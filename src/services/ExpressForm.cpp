@@ -16,6 +16,7 @@
 #include "net/DZ_Connect.h"
 #include "services/PickPlayerNames.h"
 #include "shell/DZ_Loader.h"
+#include "social/Se_TeamForm.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/NoticeTexts.h"
@@ -444,6 +445,9 @@ void InstallExpressForm() {
     TH_ExpressForm->StopRequested = 0;
     TH_ExpressForm->MarkSentSlots();
     TH_ExpressForm->Hide();
+  };
+  TeamPanelNeighbours.ExpressPetId = [] {
+    return TH_ExpressForm != nullptr ? TH_ExpressForm->CourierId : 0;
   };
   ItemNeighbours.ExpressEnded = [] {
     if (TH_ExpressForm == nullptr) return;

@@ -143,6 +143,10 @@ void TFriendTable::SetFriendCareer(int32_t id, uint8_t career) {
   if (const int r = FindFriendById(id); r != 0) FriendList[static_cast<size_t>(r)].Career = career;
 }
 
+void TFriendTable::SetFriendVipLevel(int32_t id, uint8_t level) {
+  if (const int r = FindFriendById(id); r != 0) FriendList[static_cast<size_t>(r)].VipLevel = level;
+}
+
 void TFriendTable::ResetServiceRow() {
   TFriendRecord& row = FriendList[0];
   row.Id = kServiceContactId;

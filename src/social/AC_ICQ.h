@@ -15,6 +15,8 @@ inline constexpr int kMaxFriends = 50;
 inline constexpr size_t kFriendTextBytes = 14;
 inline constexpr int32_t kServiceContactId = 100;
 inline constexpr int32_t kServiceContactAltId = 101;
+// The service contact's figure: this picture of the NPC role set, in both friend lists.
+inline constexpr int32_t kServiceContactPicture = 84;
 
 constexpr bool IsServiceContact(int32_t id) {
   return id == kServiceContactId || id == kServiceContactAltId;
@@ -95,6 +97,8 @@ class TFriendTable {
   bool RemoveFriend(int32_t id, std::string& name);
   void SetFriendLevel(int32_t id, uint8_t level);
   void SetFriendCareer(int32_t id, uint8_t career);
+  // The adventure (VIP) level of the record with the id.
+  void SetFriendVipLevel(int32_t id, uint8_t level);
   // The system row as every refresh of the friends page sets it.
   void ResetServiceRow();
   void Clear();

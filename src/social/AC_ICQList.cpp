@@ -8,6 +8,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "characters/MainStatusDraw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
@@ -15,17 +16,22 @@
 #include "hud/ChatText.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameStatus.h"
 #include "social/FriendMessages.h"
+#include "social/SocialRows.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
+#include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 
 TAC_ICQList* FriendsWindow = nullptr;
@@ -70,7 +76,7 @@ TAC_ICQList::TAC_ICQList() {
   SetVisible(false);
   SetHint("郵件 [Ctrl+F]"_b5);
   Friends.ResetServiceRow();
-  Friends.FriendList[0].Figure1 = 84;
+  Friends.FriendList[0].Figure1 = kServiceContactPicture;
   smallClose_ =
       MakePictureButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17, [this] { Hide(); });
   close_ = MakePictureButton(
@@ -145,6 +151,8 @@ void TAC_ICQList::SelectSubTab(uint8_t tab) {
   }
   Refresh();
 }
+
+TAC_ICQList::~TAC_ICQList() = default;
 
 void TAC_ICQList::Show() {
   SetLayout(g_Player && g_Player->OrganId != 0 ? 1 : 0);
@@ -455,6 +463,7 @@ void TAC_ICQList::Draw() {
     DrawText(target, at.X + 20, at.Y + 104, header[3], style);
   }
   const int32_t levelIcon = CachePicIndex("Icon_LV");
+  rowDrawn_ = {};
   for (int i = 0; i < kRows; ++i) {
     const int32_t y = at.Y + 44 + kRowStep * i + RowOffset;
     std::string name;
@@ -489,6 +498,11 @@ void TAC_ICQList::Draw() {
     }
     if (const int32_t pic = CachePicIndex(icon); pic >= 0 && CachePicDB)
       CachePicDB->DrawPic(pic, at.X + 80, at.Y + 62 + kRowStep * i + RowOffset, true);
+    TFriendRecord* friendRecord = nullptr;
+    if (const int r = FriendPage * kRows + i;
+        Tab == 0 && r <= std::min(Friends.FriendCount, kMaxFriends))
+      friendRecord = &Friends.FriendList[static_cast<size_t>(r)];
+    DrawRowLook(i, id, friendRecord, Tab == 0 ? nullptr : OrgRowRecord(i));
   }
   if (EmblemShown())
     DrawEnsign(IcqOrgan()->GetEnsign(g_Player->OrganIndex)->Ensign, target, at.X + kIcqEmblemAt.X,
@@ -496,6 +510,123 @@ void TAC_ICQList::Draw() {
   const std::string page = PageText();
   DrawText(target, at.X + (Width - TextWidth(page, style)) / 2, at.Y + 345 + RowOffset, page,
            style);
+}
+
+void TAC_ICQList::DrawRowLook(int row, int32_t id, TFriendRecord* friendRecord,
+                              const TOrgMemberRec* member) {
+  if (!friendRecord && !member) return;
+  const TPoint at = GetScreenPos();
+  const int32_t top = at.Y + kRowStep * row + RowOffset;
+  auto& slot = rowFigures_[static_cast<size_t>(row)];
+  if (!slot) slot = std::make_unique<THuman>(-2);
+  THuman& figure = *slot;
+  if (IsServiceContact(id)) {
+    // The service contact has neither body nor level: his fixed picture stands where a
+    // friend's figure would; the row is no dressed figure (no level tip).
+    figure.PosX = figure.ScreenX = at.X + 46;
+    figure.PosY = figure.ScreenY = top + 66;
+    figure.Frame = 1;
+    figure.FrameIndex = 0;
+    DrawNpcSetLook(figure, kServiceContactPicture);
+    return;
+  }
+  TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr;
+  uint8_t element = 0, level = 0, bodyType = 0;
+  if (friendRecord) {
+    // A friend in the world list shows as he is now; his record follows the level (the
+    // world list carries no VIP level, so the record keeps its own).
+    if (entry) friendRecord->Level = entry->Level;
+    social_rows::DressFromFriend(figure, *friendRecord);
+    element = friendRecord->Element;
+    level = friendRecord->Level;
+  } else {
+    figure.Id = member->PlayerId;
+    figure.BodyType = member->Profile[4];
+    figure.HeadLook = member->Profile[5];
+    figure.Look2 = member->LookByte;
+    figure.Level = member->Profile[0];
+    figure.Career = member->Profile[1];
+    figure.Element = member->Profile[3];
+    figure.LookPattern.fill(4);
+    THumManage::SeparatePatt(figure.LookPattern, member->LookCode1, 255, 1);
+    THumManage::SeparatePatt(figure.LookPattern, member->LookCode2, 255, 5);
+    figure.Kind = 2;
+    element = member->Profile[3];
+    level = member->Profile[0];
+  }
+  if (entry) {
+    figure.LookPattern = entry->LookPattern;
+    figure.BodyType = entry->BodyType;
+    figure.HeadLook = entry->Look2;
+  }
+  bodyType = figure.BodyType;
+  if (element >= 1 && element <= 4 && CachePicDB) {
+    const int32_t pic = CachePicIndex("btn_Element" + std::to_string(element));
+    if (pic >= 0) CachePicDB->DrawPicRect(pic, at.X + 165, top + 64, TRect{0, 56, 28, 84}, true);
+  }
+  figure.PosX = figure.ScreenX = at.X + 46;
+  figure.PosY = figure.ScreenY = top + 66;
+  figure.Frame = 1;
+  figure.FrameIndex = 0;
+  DrawHumanLook(figure);
+  rowDrawn_[static_cast<size_t>(row)] = true;
+  social_rows::DrawPicture("Icon_LV", at.X + 81, top + 77);
+  if (level != 0 && bodyType != 0)
+    main_status::DrawLevelNumber(level, TPoint(at.X + 100, top + 77));
+}
+
+const THuman* TAC_ICQList::RowFigure(int row) const {
+  return row >= 0 && row < kRows && rowDrawn_[static_cast<size_t>(row)]
+             ? rowFigures_[static_cast<size_t>(row)].get()
+             : nullptr;
+}
+
+std::string TAC_ICQList::LevelTipAt(TPoint mouse) const {
+  const TPoint at = GetScreenPos();
+  const int32_t x = mouse.X - at.X;
+  const int32_t y = mouse.Y - at.Y - RowOffset;
+  for (int i = 0; i < kRows; ++i) {
+    const int32_t top = 76 + kRowStep * i;
+    if (x >= 78 && x < 78 + 100 && y >= top && y < top + 16 && rowDrawn_[static_cast<size_t>(i)])
+      return "等級"_b5;
+  }
+  return {};
+}
+
+void TAC_ICQList::Render(TSe_HInputDevice& Input) {
+  TSe_FixedForm::Render(Input);
+  if (!Visible) return;
+  const uint32_t now = platform::GetClock().GetTickCount();
+  if (now - BlinkTime > kBlinkIntervalMs) {
+    BlinkTime = now;
+    BlinkPhase = BlinkPhase == 0 ? 1 : 0;
+  }
+  const TPoint at = GetScreenPos();
+  const int32_t blink = CachePicIndex("anim_Gotmail");
+  for (int i = 0; i < kRows && blink >= 0 && CachePicDB; ++i) {
+    bool newMail = false;
+    int32_t top = 0;
+    if (Tab == 0) {
+      const TFriendRecord* record = Friends.Record(FriendPage * kRows + i);
+      newMail = record && record->Id != 0 && record->NewMail != 0;
+      top = 44;
+    } else if (const TOrgMemberRec* member = OrgRowRecord(i)) {
+      newMail = member->PlayerId != 0 && member->NewMail != 0;
+      top = 69;
+    }
+    if (!newMail) continue;
+    const int32_t frame = 25 * BlinkPhase;
+    CachePicDB->DrawPicRect(blink, at.X + 200, at.Y + top + kRowStep * i + RowOffset,
+                            TRect{0, frame, 70, frame + 25}, true);
+  }
+  const TSe_GrBasic* over = Input.FStopObject.get();
+  if (over != this && (over == nullptr || over->Parent != this)) return;
+  const TPoint mouse = Input.GetMousePos();
+  const std::string tip = LevelTipAt(mouse);
+  if (tip.empty()) return;
+  const int32_t row = (mouse.Y - at.Y - RowOffset - 76) / kRowStep;
+  DrawTipBox(at.X + 78, at.Y + 76 + kRowStep * row + 16 + RowOffset, tip, 0xFFFFFF, 0xF98B3D,
+             0xFF0000);
 }
 
 void TAC_ICQList::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {

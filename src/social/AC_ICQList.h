@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ class TAC_ICQList : public TSe_FixedForm {
   static constexpr int32_t kTallOffset = 26;
   static constexpr uint8_t kStateOnline = 0, kStateAway = 1, kStateBusy = 2;
 
+  static constexpr uint32_t kBlinkIntervalMs = 800;
+
   TAC_ICQList();
+  ~TAC_ICQList() override;
 
   // The add-friend click on another player: the local checks, then 14/2.
   void RequestFriend(const THuman& clicked);
@@ -62,6 +66,8 @@ class TAC_ICQList : public TSe_FixedForm {
 
   void Show() override;
   void Draw() override;
+  // After the children: the new-mail blink of the rows and the level tip under the mouse.
+  void Render(TSe_HInputDevice& Input) override;
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
 
   // What the window shows: the row buttons, for the tests and the road.
@@ -79,6 +85,10 @@ class TAC_ICQList : public TSe_FixedForm {
   std::vector<std::string> OrgHeaderLines() const;
   // Whether the organisation's emblem is drawn (the organisation rows' first page).
   bool EmblemShown() const;
+  // The figure row 0..4 was last drawn with; null for a row drawn without one.
+  const THuman* RowFigure(int row) const;
+  // The level tip at a screen point: "等級" over a shown row's level area, else empty.
+  std::string LevelTipAt(TPoint mouse) const;
 
   TFriendTable Friends;
   bool StateMenuOpen = false;
@@ -92,6 +102,9 @@ class TAC_ICQList : public TSe_FixedForm {
   int32_t RowOffset = 0;
   uint8_t Layout = 0;
   uint8_t Tab = 0;
+  // The new-mail blink: the tick of its last step and the frame shown (0 or 1).
+  uint32_t BlinkTime = 0;
+  uint8_t BlinkPhase = 0;
 
   // Plays a sound file below the program folder (the sound manager; tests put their own).
   std::function<void(const std::string& file)> PlaySound;
@@ -107,6 +120,8 @@ class TAC_ICQList : public TSe_FixedForm {
   void PlaceBottomButtons();
   // The member record shown in row 0..4 of the organisation rows; null for none.
   const TOrgMemberRec* OrgRowRecord(int row) const;
+  // A row's element icon, figure and level, from the world list while the player is in it.
+  void DrawRowLook(int row, int32_t id, TFriendRecord* friendRecord, const TOrgMemberRec* member);
 
   std::array<TSe_FixedButton*, kRows> rowMail_{};
   std::array<TSe_FixedButton*, kRows> rowDelete_{};
@@ -117,6 +132,8 @@ class TAC_ICQList : public TSe_FixedForm {
   TSe_FixedButton* smallClose_ = nullptr;
   TSe_FixedButton* left_ = nullptr;
   TSe_FixedButton* right_ = nullptr;
+  std::array<std::unique_ptr<THuman>, kRows> rowFigures_{};
+  std::array<bool, kRows> rowDrawn_{};
 };
 
 extern TAC_ICQList* FriendsWindow;

@@ -4,19 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "characters/MainStatusDraw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/LookPreviews.h"
 #include "shell/DZ_Ctrl.h"
 #include "social/AC_ICQList.h"
 #include "social/MailBox.h"
 #include "social/MailForms.h"
 #include "social/Marriage.h"
+#include "social/SocialRows.h"
+#include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/ui_display.h"
@@ -63,6 +69,15 @@ TSe_EmotiomForm::TSe_EmotiomForm() {
                                                            20, 15, [this, k] { MailIconClick(k); });
     checkBoxes_[static_cast<size_t>(k)] = MakePictureButton(
         *this, "btn_UnCheck_1", 305, 65 * k + 42, 16, 16, [this, k] { CheckBoxClick(k); });
+    TSe_panel* career = Create<TSe_panel>(*this);
+    career->SetPicture("", 181, 65 * k + 8, 16, 16, false, 0, 0, 0, 0);
+    career->SetVisible(false);
+    careerIcons_[static_cast<size_t>(k)] = career;
+    TSe_panel* element = Create<TSe_panel>(*this);
+    element->SetPicture("", 270, 66 * k + 7, 30, 30, false, 0, 0, 0, 0);
+    element->SetVisible(false);
+    elementIcons_[static_cast<size_t>(k)] = element;
+    rowFigures_[static_cast<size_t>(k)] = std::make_unique<THuman>(-2);
   }
   if (TFriendTable* t = EmotionFriends()) {
     for (int r = 0; r <= t->FriendCount; ++r) t->FriendList[static_cast<size_t>(r)].Checked = 0;
@@ -72,6 +87,8 @@ TSe_EmotiomForm::TSe_EmotiomForm() {
   BuildSetupPage();
   FriendPagePass();
 }
+
+TSe_EmotiomForm::~TSe_EmotiomForm() = default;
 
 void TSe_EmotiomForm::ResetFriendStatuses() {
   FriendStatus.fill(kFriendOffline);
@@ -174,10 +191,28 @@ void TSe_EmotiomForm::FriendPagePass() {
   PageNo = std::clamp(PageNo, 1, PageCount);
   for (int k = 1; k <= kRows; ++k) {
     const int record = RecordOfRow(k);
-    mailIcons_[static_cast<size_t>(k)]->SetVisible(record >= 0);
-    checkBoxes_[static_cast<size_t>(k)]->SetVisible(record > 0);
-    RowStatus[static_cast<size_t>(k)] = record >= 0 ? StatusOfRecord(record) : kFriendOffline;
+    const auto i = static_cast<size_t>(k);
+    mailIcons_[i]->SetVisible(record >= 0);
+    checkBoxes_[i]->SetVisible(record > 0);
+    RowStatus[i] = record >= 0 ? StatusOfRecord(record) : kFriendOffline;
+    TSe_panel* career = careerIcons_[i];
+    career->SetVisible(false);
+    career->SetPicture("", career->Left, career->Top, 16, 16, false, 0, 0, 0, 0);
+    career->SetHint("");
+    elementIcons_[i]->SetVisible(false);
     if (record < 0 || !t) continue;
+    const TFriendRecord& f = t->FriendList[static_cast<size_t>(record)];
+    social_rows::DressFromFriend(*rowFigures_[i], f);
+    TSe_panel* element = elementIcons_[i];
+    elementPictures_[i] = "Icon_Element_" + std::to_string(std::min<int>(f.Element, 4)) + "_1";
+    element->SetPicture(elementPictures_[i], element->Left, element->Top, 30, 30, true, 0, 0, 30,
+                        30);
+    element->SetVisible(true);
+    if (const social_rows::TCareerIcon* icon = social_rows::CareerIcon(f.Career)) {
+      career->SetPicture(icon->Picture, career->Left, career->Top, 16, 16, true, 0, 0, 16, 16);
+      career->SetHint(std::string(icon->Name));
+      career->SetVisible(true);
+    }
     const bool dim = t->FriendList[static_cast<size_t>(record)].NewMail != 0 && MailBlinkPhase == 1;
     TSe_FixedButton* icon = mailIcons_[static_cast<size_t>(k)];
     icon->SetPicture(dim ? "icon_mailGary_1" : "icon_mail_1", icon->Left, icon->Top, 20, 15, true,
@@ -343,19 +378,69 @@ void TSe_EmotiomForm::Draw() {
     const int record = RecordOfRow(k);
     if (record < 0) continue;
     const TFriendRecord& f = t->FriendList[static_cast<size_t>(record)];
-    DrawText(*surface, at.X + 87, at.Y + 65 * k - 4, f.Name, style);
+    THuman& figure = *rowFigures_[static_cast<size_t>(k)];
+    figure.PosX = figure.ScreenX = at.X + 56;
+    figure.PosY = figure.ScreenY = at.Y + 97 + 65 * (k - 1);
+    figure.Frame = 1;
+    figure.FrameIndex = 0;
+    // Record 0 is the service contact: no body to dress, his fixed picture instead.
+    if (record == 0) {
+      DrawNpcSetLook(figure, kServiceContactPicture);
+    } else {
+      DrawHumanLook(figure);
+    }
+    social_rows::DrawVipMark(f.VipLevel, TPoint(figure.ScreenX, figure.ScreenY), 30);
+    DrawText(*surface, at.X + 87, at.Y + 65 * k - 4, figure.Name, style);
     DrawText(*surface, at.X + 132, at.Y + 65 * k + 30, f.Nickname, style);
     DrawText(*surface, at.X + 132, at.Y + 65 * k + 48, f.SecondText, style);
     const int32_t status = RowStatus[static_cast<size_t>(k)];
     if (status >= 0 && status <= 3) {
-      DrawText(*surface, at.X + 205, at.Y + 73 + 65 * (k - 1), "Lv" + std::to_string(f.Level),
-               style);
+      main_status::DrawLevelNumber(f.Level, TPoint(at.X + 205, at.Y + 73 + 65 * (k - 1)), true);
       if (CachePicDB) {
         if (const int pic = CachePicDB->GetPicIndex(kStatusIcons[status]); pic >= 0)
           CachePicDB->DrawPic(pic, at.X + 260, at.Y + 66 * k + 38, true);
       }
     }
   }
-  DrawText(*surface, at.X + 160, at.Y + 400,
-           std::to_string(PageNo) + "/" + std::to_string(PageCount), style);
+  social_rows::DrawPageDigits(PageNo, PageCount, at.X + 160, at.Y + 400, false);
+}
+
+void TSe_EmotiomForm::DblClick() {
+  TSe_FixedForm::DblClick();
+  if (!InputDevice) return;
+  const TPoint mouse = InputDevice->GetMousePos();
+  const TPoint at = GetScreenPos();
+  DblClickAt(mouse.X - at.X, mouse.Y - at.Y);
+}
+
+void TSe_EmotiomForm::DblClickAt(int32_t x, int32_t y) {
+  const TFriendTable* t = EmotionFriends();
+  if (Page != kFriendPage || !t) return;
+  constexpr int32_t kPortrait = 60;
+  for (int r = 0; r < kRows; ++r) {
+    const int32_t top = 65 + 65 * r;
+    if (x < 30 || x >= 30 + kPortrait || y < top || y >= top + kPortrait) continue;
+    const int record = RecordOfRow(r + 1);
+    if (record < 0 || RowStatus[static_cast<size_t>(r + 1)] == kFriendOffline) return;
+    const int32_t id = t->FriendList[static_cast<size_t>(record)].Id;
+    if (IsGameMasterKind(AccountKindOfId(id)) || !Se_InputBar) return;
+    Se_InputBar->SetWhisperTarget(id);
+    return;
+  }
+}
+
+std::string TSe_EmotiomForm::CareerIconHint(int row) const {
+  if (row < 1 || row > kRows) return {};
+  const TSe_panel* icon = careerIcons_[static_cast<size_t>(row)];
+  return icon->Visible ? icon->Hint : std::string();
+}
+
+std::string TSe_EmotiomForm::ElementIconPicture(int row) const {
+  if (row < 1 || row > kRows) return {};
+  const TSe_panel* icon = elementIcons_[static_cast<size_t>(row)];
+  return icon->Visible ? elementPictures_[static_cast<size_t>(row)] : std::string();
+}
+
+const THuman* TSe_EmotiomForm::RowFigure(int row) const {
+  return row >= 1 && row <= kRows ? rowFigures_[static_cast<size_t>(row)].get() : nullptr;
 }

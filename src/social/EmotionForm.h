@@ -8,6 +8,7 @@
 // marriage's.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "social/HotkeyFile.h"
 #include "ui/se_UI.h"
 
+class THuman;
 class TSe_Editor;
 class TSe_FixedButton;
+class TSe_panel;
 class TActionImage;
 class TAnimateImage;
 class TSe_DragItem;
@@ -34,6 +37,7 @@ class TSe_EmotiomForm : public TSe_FixedForm {
   static constexpr int32_t kEmotionPage = 1, kFriendPage = 2, kSetupPage = 3, kCouplePage = 4;
 
   TSe_EmotiomForm();
+  ~TSe_EmotiomForm() override;
 
   // Every status and own state back to off line.
   void ResetFriendStatuses();
@@ -64,8 +68,17 @@ class TSe_EmotiomForm : public TSe_FixedForm {
   bool CheckBoxShown(int row) const;
   bool MailIconShown(int row) const;
   bool CoupleTabShown() const;
+  // A row's career icon: its picture and hint while shown, empty else.
+  std::string CareerIconHint(int row) const;
+  std::string ElementIconPicture(int row) const;
+  // The preview figure of row 1..5 as the last pass dressed it; null before.
+  const THuman* RowFigure(int row) const;
+  // A double click at a point relative to the window: on a row's portrait, the row's friend
+  // becomes the whisper target unless off line or a game master.
+  void DblClickAt(int32_t x, int32_t y);
 
   void Draw() override;
+  void DblClick() override;
   // Showing re-reads the hot-key file; hiding writes the shortcut tags.
   void Show() override;
   void Hide() override;
@@ -199,6 +212,10 @@ class TSe_EmotiomForm : public TSe_FixedForm {
 
   std::array<TSe_FixedButton*, kRows + 1> mailIcons_{};
   std::array<TSe_FixedButton*, kRows + 1> checkBoxes_{};
+  std::array<TSe_panel*, kRows + 1> careerIcons_{};
+  std::array<TSe_panel*, kRows + 1> elementIcons_{};
+  std::array<std::string, kRows + 1> elementPictures_{};
+  std::array<std::unique_ptr<THuman>, kRows + 1> rowFigures_{};
   std::array<TSe_FixedButton*, 4> tabs_{};
   std::array<TEmotionImage*, kEmoteBarSlots + 1> barSlots_{};
   std::array<TEmotionImage*, kEmoteCount + 1> emotes_{};

@@ -6,6 +6,7 @@
 #include "characters/FigureDataNeighbours.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PlayerStateNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "guild/CY_Organ.h"
@@ -102,6 +103,12 @@ void FillFriendFigureSeams() {
   };
   WorldPlayerNeighbours.FriendLeft = refreshFor;
   SceneNeighbours.RefreshSocialLists = refreshFor;
+  PlayerStateNeighbours.AdventureLevelChanged = [](int32_t id, uint8_t level) {
+    if (FriendsWindow) FriendsWindow->Friends.SetFriendVipLevel(id, level);
+    if (!CY_OrganManage) return;
+    for (TOrgMemberRec& member : CY_OrganManage->OrgMemberList)
+      if (member.PlayerId == id && id != 0) member.LastByte = level;
+  };
   FigureDataNeighbours.PlayerLevelChanged.Add(
       [](int32_t id, int32_t level) {
         if (FriendsWindow && FCtrl && FCtrl->ServerFlag != 0)

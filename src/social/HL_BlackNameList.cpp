@@ -16,6 +16,7 @@
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/ui_display.h"
 
 THL_BlackNameListForm* BlackNameListForm = nullptr;
@@ -64,6 +65,14 @@ THL_BlackNameListForm::THL_BlackNameListForm() {
   SetVisible(false);
   SetHint("黑名單"_b5);
   NameEdit = TSe_GrBasic::Create<TSe_Editor>(*this);
+  ScrollBar = Create<TSe_ScrollButton>(*this);
+  ScrollBar->SetThumbPicture("bar_H4", 0, 0, 0, 0);
+  ScrollBar->SetPicture("Rail_H5", 217, 105, 17, 245, false, 0, 0, 0, 0);
+  ScrollBar->SetRange(0, kBlackShownRows);
+  ScrollBar->OnChange = [this] {
+    TopRow = std::clamp(static_cast<int>(ScrollBar->Position), 0,
+                        std::max(0, static_cast<int>(Rows.size()) - kBlackShownRows));
+  };
   NameEdit->SetPosition(99, 59);
   NameEdit->Width = 86;
   NameEdit->Height = 20;
@@ -250,11 +259,13 @@ void THL_BlackNameListForm::Draw() {
   const TPoint at = GetScreenPos();
   TTextStyle style;
   style.Foreground = TextColor;
-  for (int k = 0; k < kBlackShownRows && k < static_cast<int>(Rows.size()); ++k) {
+  ScrollBar->SetRange(static_cast<int32_t>(Rows.size()), kBlackShownRows);
+  TopRow = std::clamp(TopRow, 0, std::max(0, static_cast<int>(Rows.size()) - kBlackShownRows));
+  for (int k = 0; k < kBlackShownRows && TopRow + k < static_cast<int>(Rows.size()); ++k) {
     TTextStyle row = style;
-    if (k == Selected) row.Foreground = 0xFFE0;
+    if (TopRow + k == Selected) row.Foreground = 0xFFE0;
     DrawText(target, at.X + kBlackListLeft + 4, at.Y + kBlackListTop + 4 + kBlackRowHeight * k,
-             Rows[static_cast<size_t>(k)], row);
+             Rows[static_cast<size_t>(TopRow + k)], row);
   }
 }
 
@@ -264,5 +275,6 @@ void THL_BlackNameListForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   const int32_t y = Y - Top - kBlackListTop;
   if (x < 0 || x >= kBlackListWidth || y < 0) return;
   const int row = y / kBlackRowHeight;
-  if (row < kBlackShownRows && row < static_cast<int>(Rows.size())) Selected = row;
+  if (row < kBlackShownRows && TopRow + row < static_cast<int>(Rows.size()))
+    Selected = TopRow + row;
 }

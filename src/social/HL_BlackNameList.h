@@ -13,6 +13,7 @@
 #include "ui/se_UI.h"
 
 class TSe_Editor;
+class TSe_ScrollButton;
 
 inline constexpr int kBlacklistEntries = 20;
 
@@ -52,6 +53,9 @@ class THL_BlackNameListForm : public TSe_Form {
 
   // The rows as the list shows them, and the selected row (-1 none).
   std::vector<std::string> Rows;
+  // The first row shown; the scroll bar beside the list moves it.
+  int TopRow = 0;
+  TSe_ScrollButton* ScrollBar = nullptr;
   int Selected = -1;
 
   std::array<TBlacklistEntry, kBlacklistEntries + 1> Entries{};

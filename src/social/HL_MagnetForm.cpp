@@ -20,6 +20,7 @@
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/ui_display.h"
 #include "world/AC_SceneData.h"
 #include "world/GameFunctions.h"
@@ -132,6 +133,14 @@ THL_MagnetForm::THL_MagnetForm() {
              kMagnetWidth, kMagnetHeight);
   SetVisible(false);
   NameEdit = TSe_GrBasic::Create<TSe_Editor>(*this);
+  ScrollBar = Create<TSe_ScrollButton>(*this);
+  ScrollBar->SetThumbPicture("bar_H4", 0, 0, 0, 0);
+  ScrollBar->SetPicture("Rail_H5", 192, 123, 17, 226, false, 0, 0, 0, 0);
+  ScrollBar->SetRange(0, kMagnetShownRows);
+  ScrollBar->OnChange = [this] {
+    TopRow = std::clamp(static_cast<int>(ScrollBar->Position), 0,
+                        std::max(0, static_cast<int>(Rows.size()) - kMagnetShownRows));
+  };
   NameEdit->SetPosition(96, 64);
   NameEdit->Width = 86;
   NameEdit->Height = 20;
@@ -318,9 +327,11 @@ void THL_MagnetForm::Draw() {
   const TPoint at = GetScreenPos();
   TTextStyle style;
   style.Foreground = TextColor;
-  for (int k = 0; k < kMagnetShownRows && k < static_cast<int>(Rows.size()); ++k)
+  ScrollBar->SetRange(static_cast<int32_t>(Rows.size()), kMagnetShownRows);
+  TopRow = std::clamp(TopRow, 0, std::max(0, static_cast<int>(Rows.size()) - kMagnetShownRows));
+  for (int k = 0; k < kMagnetShownRows && TopRow + k < static_cast<int>(Rows.size()); ++k)
     DrawText(target, at.X + kMagnetListLeft + 4, at.Y + kMagnetListTop + 4 + kMagnetRowHeight * k,
-             Rows[static_cast<size_t>(k)], style);
+             Rows[static_cast<size_t>(TopRow + k)], style);
 }
 
 void THL_MagnetForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
@@ -329,5 +340,5 @@ void THL_MagnetForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   const int32_t y = Y - Top - kMagnetListTop;
   if (x < 0 || x >= kMagnetListWidth || y < 0) return;
   const int row = y / kMagnetRowHeight;
-  if (row < kMagnetShownRows) ListSelect(row);
+  if (row < kMagnetShownRows) ListSelect(TopRow + row);
 }

@@ -12,6 +12,7 @@
 #include "ui/se_UI.h"
 
 class TSe_Editor;
+class TSe_ScrollButton;
 
 inline constexpr uint16_t kCharmMagnetItem = 34021;
 
@@ -44,6 +45,9 @@ class THL_MagnetForm : public TSe_FixedForm {
 
   std::array<bool, 3> SourceChecked{false, true, true};  // [1] friends, [2] members
   std::vector<std::string> Rows;
+  // The first row shown; the scroll bar beside the list moves it.
+  int TopRow = 0;
+  TSe_ScrollButton* ScrollBar = nullptr;
   TSe_Editor* NameEdit = nullptr;
   int32_t TargetId = 0;
   int32_t BagSlot = 0;

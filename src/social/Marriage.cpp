@@ -7,6 +7,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "characters/MainStatusDraw.h"
 #include "characters/WornEquip.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_InputBar.h"
@@ -27,6 +28,7 @@
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
+#include "ui/se_ImgListBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
@@ -614,6 +616,8 @@ TMarryCard::TMarryCard() {
   MakePictureButton(*this, "Btn_setup_2", 151, 43, 66, 21, [this] { SetupPageClick(); });
   refresh_ = MakePictureButton(*this, "Btn_Marry", 217, 43, 66, 21, [this] { RefreshClick(); });
   MakePictureButton(*this, "icon_mail_1", 295, 80, 20, 15, [this] { MailClick(); });
+  element_ = Create<TRe_ElementIconPanel>(*this);
+  element_->SetElement(0, 135, 75, 25, 25, "", 0, false);
   Reset();
 }
 
@@ -734,12 +738,16 @@ void TMarryCard::FriendPageClick() {
 
 void TMarryCard::EmotionPageClick() {
   LeaveForFriendsWindow();
-  if (EmotionForm) EmotionForm->Page = TSe_EmotiomForm::kEmotionPage;
+  if (EmotionForm) EmotionForm->ShowEmotionPage();
 }
 
 void TMarryCard::SetupPageClick() {
   LeaveForFriendsWindow();
-  if (EmotionForm) EmotionForm->Page = TSe_EmotiomForm::kSetupPage;
+  if (EmotionForm) EmotionForm->ShowSetupPage();
+}
+
+std::string TMarryCard::ElementHint() const {
+  return element_->Visible ? element_->Hint : std::string();
 }
 
 void TMarryCard::MailClick() {
@@ -809,6 +817,9 @@ void TMarryCard::Draw() {
   Portrait.SpecialFigure = kPartnerPicture;
   Portrait.Frame = 2;
   DrawFigureAt(Portrait, at, kPortraitX, kPortraitY);
+  element_->SetElement(std::min<int>(Spouse.Element, 4), 135, 75, 25, 25, "", 0, false);
+  main_status::DrawLevelNumber(Spouse.Level, TPoint(at.X + 160, at.Y + 110));
+  main_status::DrawCareerIcon(Spouse.Career, TPoint(at.X + 140, at.Y + 110));
   const TDrawTarget target = *surface;
   TTextStyle style;
   style.Foreground = TextColor;

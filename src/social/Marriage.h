@@ -14,6 +14,7 @@
 #include "ui/se_UI.h"
 
 class TMessageView;
+class TRe_ElementIconPanel;
 class TSe_FixedButton;
 
 inline constexpr uint8_t kMarryMajor = 45;
@@ -213,6 +214,11 @@ class TMarryCard : public TSe_FixedForm {
   void LeaveForFriendsWindow();
   TSe_FixedButton* refresh_ = nullptr;
   TSe_FixedButton* status_ = nullptr;
+  TRe_ElementIconPanel* element_ = nullptr;
+
+ public:
+  // The element icon's hint while it shows (the spouse's element), for the tests.
+  std::string ElementHint() const;
 };
 
 extern TMarryApplication* MarryApplication;

@@ -196,6 +196,8 @@ void TSe_EmotiomForm::ShowFriendWidgets(bool shown) {
     for (int k = 1; k <= kRows; ++k) {
       mailIcons_[static_cast<size_t>(k)]->SetVisible(false);
       checkBoxes_[static_cast<size_t>(k)]->SetVisible(false);
+      careerIcons_[static_cast<size_t>(k)]->SetVisible(false);
+      elementIcons_[static_cast<size_t>(k)]->SetVisible(false);
     }
   }
 }

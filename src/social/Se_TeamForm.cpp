@@ -29,6 +29,7 @@
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/ForageForm.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
@@ -45,6 +46,7 @@
 #include "social/MailForms.h"
 #include "social/NoticeBoards.h"
 #include "social/OrgPages.h"
+#include "social/SocialRows.h"
 #include "social/TeamMessages.h"
 #include "support/AccountKinds.h"
 #include "support/big5_chars.h"
@@ -92,14 +94,6 @@ constexpr uint8_t kLeaveTeam = 4;
 const char* const kStatePictures[] = {"btn_AssignRest_1", "btn_AssignFight_1", "Btn_AssignRide_1",
                                       "Btn_Make_1"};
 
-struct TJob {
-  const char* Picture;
-  std::string_view Name;
-};
-const TJob kJobs[] = {{"Icon_Asn", "殺手"_b5},       {"Icon_Samurai", "武士"_b5},
-                      {"Icon_Knight", "騎士"_b5},    {"Icon_Sage", "智者"_b5},
-                      {"Icon_Clergyman", "牧師"_b5}, {"Icon_Prophet", "先知"_b5}};
-
 bool PlayerFights() {
   return g_Player && IsFighting(g_Player->InFight);
 }
@@ -143,31 +137,10 @@ void Text(int32_t x, int32_t y, std::string_view text, uint16_t colour, uint16_t
   DrawText(*UIDisplay.BackSurface, x, y, text, s);
 }
 
-void Picture(std::string_view name, int32_t x, int32_t y) {
-  if (CachePicDB == nullptr) return;
-  const int index = CachePicDB->GetPicIndex(name);
-  if (index >= 0) CachePicDB->DrawPic(index, x, y, true);
-}
+using social_rows::DrawPicture;
 
-// The VIP badge of a team row: the badge with its left 35 pixels left of the figure and its
-// bottom 32 pixels below it, then the level's digits from the strip of the badge's rank.
-void DrawRowVip(uint8_t vipLevel, TPoint figure) {
-  const std::string badge = VipBadgePicture(vipLevel);
-  if (badge.empty() || CachePicDB == nullptr) return;
-  const int index = CachePicDB->GetPicIndex(badge);
-  if (index < 0) return;
-  const int32_t x = figure.X - 35;
-  const int32_t y = figure.Y + 32 - CachePicDB->GetPicHeight(index);
-  CachePicDB->DrawPic(index, x, y, true);
-  const int strip = CachePicDB->GetPicIndex(VipDigitStrip(vipLevel));
-  if (strip < 0) return;
-  constexpr int32_t kCell = 7, kCellHeight = 8;
-  int32_t at = x + CachePicDB->GetPicWidth(index);
-  for (const char c : std::to_string(vipLevel)) {
-    const int32_t cell = VipDigitCell(c - '0') * kCell;
-    CachePicDB->DrawPicRect(strip, at, y + 3, TRect{cell, 0, cell + kCell, kCellHeight}, true);
-    at += kCell;
-  }
+void Picture(std::string_view name, int32_t x, int32_t y) {
+  DrawPicture(name, x, y);
 }
 
 }  // namespace
@@ -457,10 +430,9 @@ void TSe_TeamForm::DrawTeamRow(int row, int32_t id) {
   }
   Text(ox + 75, oy, w.Name, TextColor, ShadowColor, NameStyle);
   main_status::DrawLevelNumber(w.Level, TPoint(ox + 169, oy + 16));
-  if (w.Career >= 1 && w.Career <= 6) {
-    const TJob& job = kJobs[w.Career - 1];
-    jobIcons_[r]->SetPicture(job.Picture, 149, 75 * row + 237, 16, 16, false, 0, 0, 0, 0);
-    jobIcons_[r]->SetHint(std::string(job.Name));
+  if (const social_rows::TCareerIcon* job = social_rows::CareerIcon(w.Career)) {
+    jobIcons_[r]->SetPicture(job->Picture, 149, 75 * row + 237, 16, 16, false, 0, 0, 0, 0);
+    jobIcons_[r]->SetHint(std::string(job->Name));
     jobIcons_[r]->SetVisible(true);
     Picture("Icon_Career", ox + 76, oy + 44);
   }
@@ -471,7 +443,7 @@ void TSe_TeamForm::DrawTeamRow(int row, int32_t id) {
   elements_[r]->SetElement(w.Element, 204, 75 * row + 226, 25, 25, "", 0, false);
   elements_[r]->SetVisible(true);
   const TBasePlayer* scene = TeamFigureById(id);
-  DrawRowVip(scene ? scene->VipLevel : 0, TPoint(ox + 31, oy + 36));
+  social_rows::DrawVipMark(scene ? scene->VipLevel : 0, TPoint(ox + 31, oy + 36), 35);
 }
 
 bool TSe_TeamForm::StillMember(int32_t id) const {
@@ -785,6 +757,15 @@ void TSe_TeamForm::ChangePetState(int row) {
     g_FightField->EndCommandInput();
     Hide();
   }
+  // With no command slot left acting, the field's spare fighter (slot 0) is marked as having
+  // chosen and the input moves on, as after any command of the round.
+  if (PlayerFights() && g_FightField && g_FightField->ActingSlot == 0) {
+    TFightHum* first = g_FightField->Fighters[0].get();
+    if (first && first->CommandSent == 0 && first->CommandReady == 0) {
+      first->CommandReady = 1;
+      g_FightField->NextCommandSlot();
+    }
+  }
   CommitRename();
 }
 
@@ -818,6 +799,11 @@ void TSe_TeamForm::AskReleasePet(int row) {
   int slot = 0;
   TFollowNpc* pet = PetOfRow(row, &slot);
   if (!pet) return;
+  if (const int32_t courier = Ask(TeamPanelNeighbours.ExpressPetId, 0);
+      courier != 0 && courier == pet->Id)
+    return SystemNotice("快遞中的寵物，無法驅逐"_b5, 1200);
+  if (ForageForm && ForageForm->PetId != 0 && ForageForm->PetId == pet->Id)
+    return SystemNotice("找尋物品中的寵物，不可驅逐"_b5, 1200);
   if (Yes(PetMessageNeighbours.PetInStall, static_cast<uint8_t>(slot)))
     return SystemNotice("販售中的寵物，無法驅逐"_b5, 1200);
   if (DeadInSiege(slot)) return SystemNotice("城戰期間,陣亡寵物不能放逐"_b5, 1200);
@@ -1572,14 +1558,13 @@ void TSe_TeamForm::DrawMemberLook(int j, const TOrgMemberRec& r, bool own) {
   memberElements_[i]->SetElement(std::min<int>(r.Profile[3], 4), 278, 65 * j + 30, 30, 30, "", 0,
                                  false);
   memberElements_[i]->SetVisible(true);
-  if (job >= 1 && job <= 6) {
-    const TJob& kind = kJobs[job - 1];
-    memberJobs_[i]->SetPicture(kind.Picture, 247, 65 * j + 67, 16, 16, false, 0, 0, 0, 0);
-    memberJobs_[i]->SetHint(std::string(kind.Name));
+  if (const social_rows::TCareerIcon* kind = social_rows::CareerIcon(job)) {
+    memberJobs_[i]->SetPicture(kind->Picture, 247, 65 * j + 67, 16, 16, false, 0, 0, 0, 0);
+    memberJobs_[i]->SetHint(std::string(kind->Name));
     memberJobs_[i]->SetVisible(true);
     Picture("Icon_Career", at.X + 204, at.Y + 65 * j + 64);
   }
-  DrawRowVip(r.LastByte, TPoint(figure.ScreenX, figure.ScreenY));
+  social_rows::DrawVipMark(r.LastByte, TPoint(figure.ScreenX, figure.ScreenY), 35);
 }
 
 const THuman* TSe_TeamForm::MemberFigure(int row) const {

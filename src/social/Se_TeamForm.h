@@ -32,6 +32,8 @@ struct TTeamPanelNeighbours {
   // The making question of a pet row: pause, cancel or abandon the making the player's pet
   // does (nothing).
   TSeam<void()> AskPetMaking;
+  // The id of the pet the express window has as its courier (0: none).
+  TSeam<int32_t()> ExpressPetId;
 };
 extern TTeamPanelNeighbours TeamPanelNeighbours;
 

@@ -12,6 +12,7 @@
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/ui_display.h"
 
 TSe_BlockMsgList* BlockMsgList = nullptr;
@@ -95,6 +96,16 @@ TSe_BlockMsgList::TSe_BlockMsgList() {
         kBlockListTop + kBlockRowHeight * i - 2, 44, 20, [this, i] { UnblockClick(i); });
     unblock_[static_cast<size_t>(i)]->SetVisible(false);
   }
+  scroll_ = Create<TSe_ScrollButton>(*this);
+  scroll_->SetThumbPicture("bar_H3", 0, 0, 0, 0);
+  scroll_->SetPicture("rail_H3", kBlockListLeft + kBlockListWidth + 46, kBlockListTop, 15,
+                      kBlockRowHeight * kButtons, false, 0, 0, 0, 0);
+  scroll_->SetRange(0, kButtons);
+  scroll_->OnChange = [this] {
+    const int most = std::max(0, static_cast<int>(Rows.size()) - kButtons);
+    TopRow = std::clamp(static_cast<int>(scroll_->Position), 0, most);
+    RefreshUnblockButtons();
+  };
   NameEdit = TSe_GrBasic::Create<TSe_Editor>(*this);
   NameEdit->SetPosition(16, 63 + 208 + 10);
   NameEdit->Width = 140;
@@ -189,6 +200,13 @@ void TSe_BlockMsgList::ScrollTo(int row) {
 }
 
 void TSe_BlockMsgList::RefreshUnblockButtons() {
+  if (scroll_) scroll_->SetRange(static_cast<int32_t>(Rows.size()), kButtons);
+  if (scroll_ && scroll_->Position != TopRow) {
+    // The bar follows the rows without scrolling them again.
+    const TNotifyEvent change = std::move(scroll_->OnChange);
+    scroll_->SetPosition(TopRow);
+    scroll_->OnChange = change;
+  }
   for (int i = 0; i < kButtons; ++i) {
     const size_t r = static_cast<size_t>(i + TopRow);
     unblock_[static_cast<size_t>(i)]->SetVisible(r < Rows.size() && !Rows[r].empty());

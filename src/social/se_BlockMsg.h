@@ -14,6 +14,7 @@
 
 class TSe_Editor;
 class TSe_FixedButton;
+class TSe_ScrollButton;
 
 // Each byte of a line of the block-list file (not the line ends) is XORed with this key.
 inline constexpr uint8_t kBlockListKey = 0x5A;
@@ -58,6 +59,8 @@ class TSe_BlockMsgList : public TSe_Form {
   // The list scrolled so that `row` is its top row.
   void ScrollTo(int row);
   bool UnblockShown(int i) const;
+  // The scroll bar beside the rows: its range follows the rows, moving it scrolls them.
+  TSe_ScrollButton* ScrollBar() const { return scroll_; }
 
   void Show() override;
   void Draw() override;
@@ -70,6 +73,7 @@ class TSe_BlockMsgList : public TSe_Form {
 
  private:
   std::array<TSe_FixedButton*, kButtons> unblock_{};
+  TSe_ScrollButton* scroll_ = nullptr;
 };
 
 extern TSe_BlockMsgList* BlockMsgList;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
@@ -219,8 +220,14 @@ TEST_F(PlayerStateMessagesTest, CutMessagesChangeNothing) {
 }
 
 TEST_F(PlayerStateMessagesTest, AdventureLevelRanks) {
+  std::vector<std::pair<int32_t, uint8_t>> told;
+  PlayerStateNeighbours.AdventureLevelChanged = [&told](int32_t id, uint8_t level) {
+    told.emplace_back(id, level);
+  };
   EXPECT_EQ(Dispatch("23 0C 1F"), std::vector<std::string>{"box 2000 " + S("提升為冒險等級?1"_b5)});
   EXPECT_EQ(E().AdventureLevel, 31);
+  EXPECT_EQ(told, (std::vector<std::pair<int32_t, uint8_t>>{{kOwnId, 31}}))
+      << "the friend and member records of the player follow";
   // Not above the current level: stored without a notice.
   EXPECT_EQ(Dispatch("23 0C 05"), std::vector<std::string>{});
   EXPECT_EQ(E().AdventureLevel, 5);

@@ -13,6 +13,7 @@
 #include "services/ExpressForm.h"
 #include "services/services_fixture.h"
 #include "social/AC_ICQList.h"
+#include "social/Se_TeamForm.h"
 #include "support/seam_calls.h"
 
 namespace express_test {
@@ -58,6 +59,7 @@ class ExpressTest : public ServicesTest {
   ScopedGlobal<TTH_ExpressForm*> g0_{TH_ExpressForm};
   ScopedGlobal<TWHumManage*> g1_{WHumManage, world.get()};
   ScopedGlobal<TItemNeighbours> g2_{ItemNeighbours};
+  ScopedGlobal<TTeamPanelNeighbours> g3_{TeamPanelNeighbours};
 };
 
 TEST_F(ExpressTest, RequestBytes) {
@@ -72,6 +74,12 @@ TEST_F(ExpressTest, RequestBytes) {
   form->AbortExpress();
   EXPECT_EQ(sent, (std::vector<std::string>{"19 15"}));
   EXPECT_EQ(form->StopRequested, 1);
+}
+
+TEST_F(ExpressTest, TheTeamPanelAsksForTheCourierPet) {
+  EXPECT_EQ(Ask(TeamPanelNeighbours.ExpressPetId, 0), kPet);
+  form->CourierId = 0;
+  EXPECT_EQ(Ask(TeamPanelNeighbours.ExpressPetId, 0), 0);
 }
 
 TEST_F(ExpressTest, SendRefusals) {

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
+#include "ui/se_ScrollButton.h"
 
 namespace friends_test {
 namespace {
@@ -152,6 +153,24 @@ TEST_F(BlockListTest, TwelveRowsScrolledByTwo) {
   EXPECT_TRUE(blocks.IsBlocked(800010));
 }
 
+TEST_F(BlockListTest, TheScrollBarFollowsTheRowsAndScrollsThem) {
+  for (int k = 0; k < 12; ++k) {
+    blocks.Rows.push_back("P" + std::to_string(k));
+    blocks.BlockIds.push_back(800000 + k);
+  }
+  blocks.ScrollTo(1);
+  TSe_ScrollButton& bar = *blocks.ScrollBar();
+  EXPECT_EQ(bar.Total, 12);
+  EXPECT_EQ(bar.Position, 1) << "the bar follows the list";
+  bar.SetPosition(2);
+  EXPECT_EQ(blocks.TopRow, 2);
+  blocks.UnblockClick(9);
+  EXPECT_FALSE(blocks.IsBlocked(800011));
+  EXPECT_EQ(bar.Total, 11);
+  bar.SetPosition(5);
+  EXPECT_EQ(blocks.TopRow, 1) << "never past the last page";
+}
+
 class BlacklistTest : public FriendsScene {
  public:
   void Add(const std::string& name) {
@@ -160,6 +179,18 @@ class BlacklistTest : public FriendsScene {
   }
   void Rev(const std::string& hex) { Receive("0E " + hex); }
 };
+
+TEST_F(BlacklistTest, TheScrollBarReachesTheEntriesPastTheNinth) {
+  blacklist.Show();
+  for (int k = 1; k <= 12; ++k) blacklist.Rows.push_back("B" + std::to_string(k));
+  h.Frame();
+  EXPECT_EQ(blacklist.ScrollBar->Total, 12);
+  blacklist.ScrollBar->SetPosition(2);
+  EXPECT_EQ(blacklist.TopRow, 2);
+  // The list's first shown line now selects the third entry.
+  blacklist.MouseUp(0, blacklist.Left + 26 + 10, blacklist.Top + 90 + 5);
+  EXPECT_EQ(blacklist.Selected, 2);
+}
 
 TEST_F(BlacklistTest, AnAddIsSentOnceAndConfirmedByTheServer) {
   Listed(600007, "路人7"_b5);

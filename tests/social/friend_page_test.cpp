@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
+#include "items/LookPreviews.h"
 #include "mail_fixture.h"
 #include "shell/DZ_Ctrl.h"
 
@@ -24,6 +27,29 @@ class FriendPage : public MailScene {
   TFCtrl ctrl;
   ScopedGlobal<TFCtrl*> k1{FCtrl, &ctrl};
 };
+
+// Record 0, the service contact, stands his fixed picture of the NPC set at row 1's figure
+// point; a friend's row is drawn from his own body.
+TEST_F(FriendPage, TheServiceContactRowDrawsHisFixedPicture) {
+  CreateRoleShows(0, 0);
+  std::vector<std::string> drawn;
+  LookDrawer = [&drawn](Trole_show& set, int32_t picture, uint8_t, uint8_t, uint8_t,
+                        THuman& figure) {
+    drawn.push_back(set.Name() + " " + std::to_string(picture) + " " +
+                    std::to_string(figure.ScreenX) + "," + std::to_string(figure.ScreenY));
+    return true;
+  };
+  Friends(1);
+  window.Friends.FriendList[1].BodyType = 3;
+  emotion.Show();
+  h.Frame();
+  const TPoint at = emotion.GetScreenPos();
+  ASSERT_GE(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0], "008 84 " + std::to_string(at.X + 56) + "," + std::to_string(at.Y + 97));
+  EXPECT_EQ(drawn[1].rfind("004f ", 0), 0u) << drawn[1] << ": a friend keeps his body's set";
+  LookDrawer = DrawWithRoleShow;
+  FreeRoleShows();
+}
 
 TEST_F(FriendPage, NoFriendsShowRecord0AloneAndFiveMakeTwoPages) {
   emotion.FriendPagePass();
@@ -131,6 +157,62 @@ TEST_F(FriendPage, TheCoupleTabShowsWhileMarried) {
   player.SpouseId = kDan;
   h.Frame();
   EXPECT_TRUE(emotion.CoupleTabShown());
+}
+
+TEST_F(FriendPage, ARowShowsItsFriendsFigureCareerElementAndVipBadge) {
+  constexpr uint32_t kBadge = 0xC00000;
+  h.AddSolidPicture("icon_svip_3", 20, 16, kBadge);
+  // The strip's ten cells, each 7 x 8 of its own blue.
+  std::vector<uint32_t> strip(70 * 8);
+  for (size_t i = 0; i < strip.size(); ++i)
+    strip[i] = static_cast<uint32_t>(0x10 * (i % 70 / 7 + 1));
+  h.AddPicture("Num_SVip_3", 70, 8, strip);
+  Friends(1);
+  TFriendRecord& f = window.Friends.FriendList[1];
+  f.Career = 2;
+  f.Element = 3;
+  f.BodyType = 1;
+  f.Level = 30;
+  f.Look1 = 123456789;
+  f.VipLevel = 45;
+  emotion.Show();
+  h.Frame();
+  EXPECT_EQ(emotion.CareerIconHint(2), std::string("武士"_b5));
+  EXPECT_EQ(emotion.CareerIconHint(1), "") << "the service contact has no career";
+  EXPECT_EQ(emotion.ElementIconPicture(2), "Icon_Element_3_1");
+  EXPECT_EQ(emotion.ElementIconPicture(3), "") << "an empty row";
+  const THuman* figure = emotion.RowFigure(2);
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->Id, 700001);
+  EXPECT_EQ(figure->Name, "F1");
+  EXPECT_EQ(figure->LookPattern[0], 1);
+  EXPECT_EQ(figure->LookPattern[8], 9);
+  EXPECT_EQ(figure->LookPattern[20], 4) << "the groups the looks leave keep the digit 4";
+  // Row 2's figure stands at (56, 97 + 65); the badge 30 left of it, its bottom 32 below.
+  const TPoint at = emotion.GetScreenPos();
+  const int32_t x = at.X + 56 - 30;
+  const int32_t bottom = at.Y + 97 + 65 + 32;
+  EXPECT_EQ(h.CountPixels({x, bottom - 16, x + 20, bottom}, UIHarness::PixelOf(kBadge)), 20 * 16);
+  // "45": the 4 from cell 3, the 5 from cell 4.
+  EXPECT_EQ(h.Pixel(x + 20 + 3, bottom - 16 + 3 + 4), UIHarness::PixelOf(0x40));
+  EXPECT_EQ(h.Pixel(x + 27 + 3, bottom - 16 + 3 + 4), UIHarness::PixelOf(0x50));
+}
+
+TEST_F(FriendPage, ADoubleClickOnAPortraitWhispersToAFriendOnLineOnly) {
+  Friends(3);
+  window.Friends.FriendList[3].Id = 120;  // a game master's id
+  Listed(700001, "F1");
+  Listed(120, "GM");
+  emotion.FriendPagePass();
+  // Rows 2..4 hold records 1..3; row r's portrait square is (30, 65 + 65 (r - 1)), 60 x 60.
+  emotion.DblClickAt(40, 65 + 65 * 2 + 10);
+  EXPECT_EQ(bar.WhisperTarget, 0) << "F2 is off line";
+  emotion.DblClickAt(40, 65 + 65 * 3 + 10);
+  EXPECT_EQ(bar.WhisperTarget, 0) << "a game master";
+  emotion.DblClickAt(100, 65 + 65 * 1 + 10);
+  EXPECT_EQ(bar.WhisperTarget, 0) << "beside the portrait";
+  emotion.DblClickAt(40, 65 + 65 * 1 + 10);
+  EXPECT_EQ(bar.WhisperTarget, 700001);
 }
 
 }  // namespace

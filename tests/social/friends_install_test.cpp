@@ -9,6 +9,7 @@
 #include "characters/FigureDataNeighbours.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PlayerStateNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "friends_fixture.h"
@@ -49,6 +50,7 @@ class FriendsInstall : public FriendsScene {
   ScopedGlobal<TFigureNeighbours> k10{FigureNeighbours, TFigureNeighbours{}};
   ScopedGlobal<TItemRuleNeighbours> k11{ItemRuleNeighbours, TItemRuleNeighbours{}};
   ScopedGlobal<TFlowSteps<TResetStep>> k12{ResetSteps};
+  ScopedGlobal<TPlayerStateNeighbours> k15{PlayerStateNeighbours, TPlayerStateNeighbours{}};
   ScopedGlobal<TFlowStepTables> k13{FlowSteps};
   TFCtrl ctrl;
   ScopedGlobal<TFCtrl*> k14{FCtrl, &ctrl};
@@ -97,6 +99,19 @@ TEST_F(FriendsInstall, LevelCareerAndLookChangesReachTheTables) {
   FigureMessageNeighbours.LookNumberChanged(kBob, 789, 3);
   EXPECT_EQ(organ.OrgMemberList[2].LookCode1, 123);
   EXPECT_EQ(organ.OrgMemberList[2].LookCode2, 456);
+}
+
+TEST_F(FriendsInstall, TheAdventureLevelReachesTheRecordsOfThatId) {
+  window.Friends.Append({.Id = kAnn, .Name = "Ann"});
+  window.Friends.Append({.Id = kBob, .Name = "Bob"});
+  TCY_OrganManage organ;
+  ScopedGlobal<TCY_OrganManage*> organGlobal{CY_OrganManage, &organ};
+  organ.OrgMemberList[3].PlayerId = kBob;
+  PlayerStateNeighbours.AdventureLevelChanged(kBob, 45);
+  EXPECT_EQ(window.Friends.FriendList[2].VipLevel, 45);
+  EXPECT_EQ(window.Friends.FriendList[1].VipLevel, 0);
+  EXPECT_EQ(organ.OrgMemberList[3].LastByte, 45);
+  EXPECT_EQ(organ.OrgMemberList[4].LastByte, 0) << "an empty record (id 0) is not the player's";
 }
 
 TEST_F(FriendsInstall, TheAddFriendClickAndTheMagnetStop) {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
 #include "friends_fixture.h"
 #include "hud/Se_InputBar.h"
+#include "items/LookPreviews.h"
 #include "support/big5_literal.h"
 
 namespace friends_test {
@@ -132,6 +135,90 @@ TEST_F(FriendsWindowTest, AClickOnARowsPortraitWhispers) {
   // Row 2's portrait square, relative to the window: (18, 41 + 58 * 2).
   window.MouseUp(0, window.Left + 30, window.Top + 41 + 58 * 2 + 10);
   EXPECT_EQ(bar.WhisperTarget, 700002);
+}
+
+TEST_F(FriendsWindowTest, RowsShowTheFriendsFigureFromTheWorldListOrTheRecord) {
+  Friends(2);
+  window.Friends.FriendList[1].Look1 = 123456789;
+  window.Friends.FriendList[1].BodyType = 2;
+  window.Friends.FriendList[2].Level = 5;
+  TWorldPlayer& listed = Listed(700002, "F2");
+  listed.Level = 33;
+  listed.BodyType = 3;
+  listed.LookPattern.fill(7);
+  window.Show();
+  h.Frame();
+  EXPECT_EQ(window.RowFigure(0), nullptr) << "the service contact's row";
+  const THuman* off = window.RowFigure(1);
+  ASSERT_NE(off, nullptr);
+  EXPECT_EQ(off->BodyType, 2);
+  EXPECT_EQ(off->LookPattern[0], 1);
+  EXPECT_EQ(off->LookPattern[30], 4);
+  const THuman* on = window.RowFigure(2);
+  ASSERT_NE(on, nullptr);
+  EXPECT_EQ(on->BodyType, 3);
+  EXPECT_EQ(on->LookPattern[30], 7);
+  EXPECT_EQ(window.Friends.FriendList[2].Level, 33) << "the record follows the world list";
+  EXPECT_EQ(window.RowFigure(3), nullptr) << "an empty row";
+
+  // The level tip: over a drawn row's level area (78, 76 + 58 i), 100 x 16; none elsewhere.
+  const TPoint at = window.GetScreenPos();
+  EXPECT_EQ(window.LevelTipAt({at.X + 80, at.Y + 76 + 58 + 2}), std::string("等級"_b5));
+  EXPECT_EQ(window.LevelTipAt({at.X + 80, at.Y + 76 + 58 * 3 + 2}), "") << "an empty row";
+  EXPECT_EQ(window.LevelTipAt({at.X + 180, at.Y + 76 + 58 + 2}), "") << "right of the area";
+}
+
+// The service contact's row stands his fixed picture of the NPC set where a friend's figure
+// stands; the friends' rows keep their own body sets, page 2 has no service contact.
+TEST_F(FriendsWindowTest, TheServiceContactRowDrawsHisFixedPicture) {
+  CreateRoleShows(0, 0);
+  std::vector<std::string> drawn;
+  LookDrawer = [&drawn](Trole_show& set, int32_t picture, uint8_t, uint8_t, uint8_t,
+                        THuman& figure) {
+    drawn.push_back(set.Name() + " " + std::to_string(picture) + " " +
+                    std::to_string(figure.ScreenX) + "," + std::to_string(figure.ScreenY));
+    return true;
+  };
+  Friends(5);
+  window.Friends.FriendList[1].BodyType = 2;
+  window.Show();
+  h.Frame();
+  const TPoint at = window.GetScreenPos();
+  const int32_t y0 = at.Y + 66 + window.RowOffset;
+  ASSERT_GE(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0], "008 84 " + std::to_string(at.X + 46) + "," + std::to_string(y0));
+  EXPECT_EQ(drawn[1].rfind("003f ", 0), 0u) << drawn[1] << ": a friend keeps his body's set";
+  EXPECT_EQ(window.RowFigure(0), nullptr) << "no dressed figure, no level tip";
+  // 14/5 may rewrite record 0 with the alternate id: the same picture.
+  window.Friends.FriendList[0].Id = kServiceContactAltId;
+  drawn.clear();
+  h.Frame();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0].rfind("008 84 ", 0), 0u);
+  window.PageClick(1);
+  drawn.clear();
+  h.Frame();
+  for (const std::string& d : drawn) EXPECT_NE(d.rfind("008 84 ", 0), 0u) << d;
+  LookDrawer = DrawWithRoleShow;
+  FreeRoleShows();
+}
+
+TEST_F(FriendsWindowTest, TheNewMailMarkSwitchesItsFrameEvery800Ms) {
+  Friends(1);
+  window.Friends.FriendList[1].NewMail = 1;
+  window.Show();
+  // The frames (30 ms apart) at which the frame shown switches.
+  std::vector<int> flips;
+  uint8_t phase = window.BlinkPhase;
+  for (int k = 0; k < 100; ++k) {
+    h.Frame();
+    if (window.BlinkPhase != phase) flips.push_back(k);
+    phase = window.BlinkPhase;
+  }
+  ASSERT_GE(flips.size(), 3u);
+  // More than 800 ms apart: the 28th frame after the last switch.
+  EXPECT_EQ(flips[2] - flips[1], 27);
+  EXPECT_EQ(flips[1] - flips[0], 27);
 }
 
 }  // namespace

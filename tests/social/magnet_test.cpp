@@ -13,6 +13,7 @@
 #include "items/DZ_ThingManage.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
+#include "ui/se_ScrollButton.h"
 #include "world/AC_SceneData.h"
 
 namespace friends_test {
@@ -197,6 +198,22 @@ TEST_F(MagnetTest, TheListsTakeAFriendWhoIsAMemberOnce) {
   EXPECT_EQ(magnet.NameEdit->Text, "");
   magnet.ListSelect(1);
   EXPECT_EQ(magnet.NameEdit->Text, "Bob");
+}
+
+TEST_F(MagnetTest, TheScrollBarReachesTheNamesPastTheNinth) {
+  magnet.Show();
+  for (int k = 1; k <= 12; ++k) magnet.Rows.push_back("P" + std::to_string(k));
+  Listed(800012, "P12");
+  h.Frame();
+  ASSERT_NE(magnet.ScrollBar, nullptr);
+  EXPECT_EQ(magnet.ScrollBar->Total, 12);
+  magnet.ScrollBar->SetPosition(3);
+  EXPECT_EQ(magnet.TopRow, 3);
+  // The list's ninth shown line (rows 26 pixels apart from 118) is the twelfth name.
+  magnet.MouseUp(0, magnet.Left + 22 + 10, magnet.Top + 118 + 26 * 8 + 5);
+  EXPECT_EQ(magnet.NameEdit->Text, "P12");
+  magnet.ScrollBar->SetPosition(9);
+  EXPECT_EQ(magnet.TopRow, 3) << "never past the last page";
 }
 
 }  // namespace

@@ -99,6 +99,19 @@ TEST_F(MarriageTest, TheApplicationAnswersOnceAndTheCloseLetsTheEventGoOn) {
   EXPECT_FALSE(application.Visible);
 }
 
+TEST_F(MarriageTest, TheMarryButtonBelowTheSkinTakesAClick) {
+  // The button stands at y 214 of a 209-pixel skin: it is drawn and hit below the skin.
+  h.AddSolidPicture("btn_Marry_1", 61, 60, 0x808080);
+  ASSERT_EQ(Receive("2D 01 C2 27 09 00"), TDispatch::kHandled);
+  ASSERT_TRUE(application.MarryShown());
+  const TPoint at = application.GetScreenPos();
+  h.Move(at.X + 73 + 30, at.Y + 214 + 10);
+  h.Frame();
+  h.LeftClick(at.X + 73 + 30, at.Y + 214 + 10);
+  h.Frame();
+  EXPECT_EQ(sent, (std::vector<std::string>{"2D 0B 21 A1 07 00 C2 27 09 00 01"}));
+}
+
 TEST_F(MarriageTest, AnApplicationForSomeoneOutsideTheSceneShowsNothing) {
   Receive("2D 01 C9 27 09 00");
   EXPECT_FALSE(application.Visible);
@@ -321,6 +334,67 @@ TEST_F(MarriageTest, TheCoupleRecordFillsTheCardAsBothSubCodes) {
     EXPECT_EQ(card.Spouse.Equip[1].ItemId, 2001);
     EXPECT_EQ(card.Spouse.Kind, 2);
     EXPECT_EQ(card.Portrait.Name, "Bob");
+  }
+}
+
+TEST_F(MarriageTest, TheCardShowsTheSpousesElementAndItsPageButtonsOpenThePages) {
+  ASSERT_EQ(Receive(CoupleRecordHex(3)), TDispatch::kHandled);
+  card.ShowAsPage();
+  h.Frame();
+  EXPECT_EQ(card.ElementHint(), std::string("風"_b5)) << "element 4";
+  card.EmotionPageClick();
+  EXPECT_FALSE(card.Visible);
+  EXPECT_TRUE(emotion.Visible);
+  EXPECT_EQ(emotion.Page, TSe_EmotiomForm::kEmotionPage);
+  emotion.ShowCoupleCard();
+  card.SetupPageClick();
+  EXPECT_EQ(emotion.Page, TSe_EmotiomForm::kSetupPage);
+  emotion.ShowCoupleCard();
+  card.FriendPageClick();
+  EXPECT_EQ(emotion.Page, TSe_EmotiomForm::kFriendPage);
+}
+
+// The card's level digits (the white strip, one 6 x 8 cell per digit, each next digit one
+// pixel over the last) at (160, 110) and the career's small icon at (140, 110); no icon for a
+// career outside 1..6.
+TEST_F(MarriageTest, TheCardDrawsTheSpousesLevelDigitsAndCareerIcon) {
+  std::vector<uint32_t> strip(6 * 80);
+  for (size_t i = 0; i < strip.size(); ++i) strip[i] = static_cast<uint32_t>(0x10 * (i / 48 + 1));
+  h.AddPicture("Num_White3_1", 6, 80, strip);
+  constexpr uint32_t kKnight = 0xE00000, kProphet = 0x00E000;
+  h.AddPicture("Icon_Knight", 16, 16, std::vector<uint32_t>(16 * 16, kKnight));
+  h.AddPicture("Icon_Prophet", 16, 16, std::vector<uint32_t>(16 * 16, kProphet));
+  ASSERT_EQ(Receive(CoupleRecordHex(3)), TDispatch::kHandled);
+  card.ShowAsPage();
+  struct Case {
+    int32_t level;
+    uint8_t career;
+    std::vector<uint32_t> digits;  // the cell colour of each digit, left to right
+    uint32_t icon;                 // 0: no icon
+  };
+  const Case cases[] = {
+      {37, 3, {0x40, 0x80}, kKnight},
+      {5, 6, {0x60}, kProphet},
+      {120, 0, {0x20, 0x30, 0x10}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    card.Spouse.Level = c.level;
+    card.Spouse.Career = c.career;
+    h.ClearScreen();
+    h.Frame();
+    const TPoint at = card.GetScreenPos();
+    for (size_t d = 0; d < c.digits.size(); ++d) {
+      const int32_t x = at.X + 160 + 5 * static_cast<int32_t>(d);
+      EXPECT_EQ(
+          h.CountPixels({x + 1, at.Y + 110, x + 5, at.Y + 118}, UIHarness::PixelOf(c.digits[d])),
+          4 * 8)
+          << "digit " << d;
+    }
+    const TRect icon{at.X + 140, at.Y + 110, at.X + 156, at.Y + 126};
+    for (const uint32_t colour : {kKnight, kProphet}) {
+      EXPECT_EQ(h.CountPixels(icon, UIHarness::PixelOf(colour)), colour == c.icon ? 16 * 16 : 0);
+    }
   }
 }
 

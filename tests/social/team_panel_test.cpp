@@ -13,9 +13,12 @@
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PetWindows.h"
 #include "characters/PoseMessages.h"
+#include "common/golden_frame.h"
+#include "fight/DZ_Fight.h"
 #include "fight/FightMessages.h"
 #include "guild/CY_Organ.h"
 #include "hud/Se_InputBar.h"
+#include "items/ForageForm.h"
 #include "quests/BK_EventManage.h"
 #include "quests/DupMisForm.h"
 #include "social/MailBox.h"
@@ -380,7 +383,43 @@ TEST_F(TeamPanel, TheSpGaugeOfRowTwoTipsThatMembersSpAndAnEmptyRowNone) {
   EXPECT_EQ(panel.TipAt({at.X + 10, at.Y + 10}), "");
 }
 
-// Pet rows.
+// The team page as drawn: a leader's three members with their jobs, elements, gauges and a
+// VIP badge, and two pets with their names, elements and state buttons.
+TEST_F(TeamPanel, TheTeamPageAsDrawn) {
+  for (int e = 0; e <= 4; ++e)
+    h.AddSolidPicture("Icon_Element_" + std::to_string(e) + "_1", 25, 25, 0x101080 + 0x200000 * e);
+  for (const char* name : {"Icon_Samurai", "Icon_Sage", "Icon_Knight", "Icon_Career"})
+    h.AddSolidPicture(name, 16, 16, 0xC0C000);
+  h.AddSolidPicture("Word_Hp_2", 20, 10, 0xE04040);
+  h.AddSolidPicture("Word_Sp_2", 20, 10, 0x4040E0);
+  h.AddSolidPicture("icon_vip_3", 20, 16, 0xC00000);
+  for (const char* name : {"btn_DismissTeam_1", "Btn_AssignLeave_2", "Btn_AssignLeader_1"})
+    h.AddSolidPicture(name, 71, 60, 0x608060);
+  for (const char* name : {"btn_AssignRest_1", "btn_AssignFight_1"})
+    h.AddSolidPicture(name, 43, 60, 0x806060);
+  AddPet(kWolf, "Wolf").Element = 2;
+  AddPet(kCat3, "Cat");
+  LeadThree();
+  const struct {
+    int32_t id;
+    uint8_t career, element, level;
+  } rows[] = {{kAnn, 2, 1, 20}, {kBob, 4, 3, 35}, {kCat, 3, 4, 50}};
+  for (const auto& r : rows) {
+    TWorldPlayer& w = *worldList.FindById(r.id);
+    w.Career = r.career;
+    w.Element = r.element;
+    w.Level = r.level;
+    w.Hp = 40;
+    w.Sp = 10;
+  }
+  g_Humans[2]->VipLevel = 12;
+  Frame();
+  Frame();
+  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, "team_page",
+                                     0xb8365a83c33e9e54);
+}
+
+// Pet rows.// Pet rows.
 
 TEST_F(TeamPanel, APetOfTheSecondRenameClassCannotBeRenamed) {
   AddPet(kWolf, "Wolf", 2);
@@ -511,6 +550,52 @@ TEST_F(TeamPanel, ReleaseRefusalsAndTheQuestion) {
   EXPECT_NE(Question().find("確定要放逐Wolf？"_b5), std::string::npos);
   speaker.OkClick();
   EXPECT_EQ(sent, std::vector<std::string>{"0F 02 01"});
+}
+
+TEST_F(TeamPanel, ThePetOnExpressOrOutForagingIsNotReleased) {
+  TFollowNpc& wolf = AddPet(kWolf, "Wolf");
+  Frame();
+  int32_t courier = kWolf;
+  TeamPanelNeighbours.ExpressPetId = [&courier] { return courier; };
+  panel.AskReleasePet(1);
+  EXPECT_EQ(LastNotice(), (TNotice{"快遞中的寵物，無法驅逐"_b5, 1200}));
+  courier = 0;
+  TForageForm& forage = h.AddWindow<TForageForm>();
+  ScopedGlobal<TForageForm*> g{ForageForm, &forage};
+  forage.PetId = wolf.Id;
+  panel.AskReleasePet(1);
+  EXPECT_EQ(LastNotice(), (TNotice{"找尋物品中的寵物，不可驅逐"_b5, 1200}));
+  EXPECT_FALSE(speaker.Visible);
+  forage.PetId = kCat3;
+  panel.AskReleasePet(1);
+  EXPECT_TRUE(speaker.Visible) << "another pet forages";
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TeamPanel, AStateChangeInTheCommandTurnEndsInputAndMarksTheSpareFighter) {
+  AddPet(kWolf, "Wolf");
+  Frame();
+  g_FightField = std::make_unique<TFightField>(0);
+  player.InFight = 1;
+  TFightHum& own = *g_FightField->Fighter(1);
+  own.Present = 1;
+  own.Kind = kKindPlayer;
+  own.Id = player.Id;
+  g_FightField->SetActingSlot(1);
+  panel.PetRowState[1] = 1;
+  panel.ChangePetState(1);
+  EXPECT_EQ(sent, std::vector<std::string>{"13 01 B9 0B 00 00"});
+  EXPECT_EQ(g_FightField->ActingSlot, 0);
+  EXPECT_EQ(g_FightField->Fighters[0]->CommandReady, 1);
+  // Already marked: a second change leaves the spare fighter as it is.
+  g_FightField->Fighters[0]->CommandReady = 0;
+  g_FightField->Fighters[0]->CommandSent = 1;
+  g_FightField->SetActingSlot(1);
+  panel.ChangePetState(1);
+  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_EQ(g_FightField->Fighters[0]->CommandReady, 0);
+  g_FightField.reset();
+  player.InFight = 0;
 }
 
 TEST_F(TeamPanel, AButtonOfARowWhosePetHasGoneDoesNothing) {

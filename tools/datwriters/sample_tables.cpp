@@ -632,6 +632,8 @@ std::vector<TItemRecord> SampleItems() {
       {34189, "金色皇冠"_b5}, {34243, "銀色手環"_b5}, {25164, "藍色帽子"_b5},
       {25166, "紅色帽子"_b5}, {25168, "綠色帽子"_b5}, {32162, "幸運草"_b5}};
   for (const auto& [id, name] : machinePrizes) bagItem(id, name, 9, 0, 1, 1).Description = name;
+  // The friends' charm magnet (after the rest: its icon), used from the bag like the flower.
+  bagItem(kSampleCharmMagnet, "魅力吸鐵"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   return items;
 }
 

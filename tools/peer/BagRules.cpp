@@ -86,7 +86,8 @@ std::vector<TItemSpec> BagOfConnection(TPeerConnection& c) {
   if (c.Vars["account"] == kDemoPaidAccount) return {Bagged(1, datwriters::kSampleHpPotion, 10)};
   if (c.Vars["account"] == kDemoWeddingAccount)
     return {Bagged(1, datwriters::kSampleHpPotion, 10),
-            Bagged(kDemoFlowerSlot, datwriters::kSampleLoveFlower, 1)};
+            Bagged(kDemoFlowerSlot, datwriters::kSampleLoveFlower, 1),
+            Bagged(kDemoMagnetSlot, datwriters::kSampleCharmMagnet, 1)};
   std::vector<TItemSpec> bag = DemoBag();
   // The developer's role also carries resource packages for the organisation windows.
   if (c.Vars["account"] == kDemoDeveloperAccount)

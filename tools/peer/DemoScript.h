@@ -716,5 +716,7 @@ inline constexpr std::string_view kDemoWeddingAccount = "WED01";
 // The account whose town hears the siege and battle-royale steps (SiegeRules.cpp).
 inline constexpr std::string_view kDemoSiegeAccount = "SIE01";
 inline constexpr uint8_t kDemoFlowerSlot = 2;
+// The charm magnet in the same bag.
+inline constexpr uint8_t kDemoMagnetSlot = 3;
 
 }  // namespace peer

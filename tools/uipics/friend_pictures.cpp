@@ -19,6 +19,20 @@ const std::vector<TNamedPicture>& FriendPictures() {
       {"offline", 14, 14, TCut::Plain, 1, 0},
       {"Away", 14, 14, TCut::Plain, 1, 0},
       {"OnBusy", 14, 14, TCut::Plain, 1, 0},
+      // The rows' level label and the new-mail mark (two frames, 25 pixels apart).
+      {"Icon_LV", 17, 12, TCut::Plain, 1, 0},
+      {"anim_Gotmail", 70, 50, TCut::StateRows, 2, 0},
+      // The mail box, the composer and the readers.
+      {"Form_MailBox_1", 602, 391, TCut::Plain, 1, 0},
+      {"Form_MailSend_1", 249, 355, TCut::Plain, 1, 0},
+      {"form_MailReceive_1", 253, 371, TCut::Plain, 1, 0},
+      {"Btn_MailBoxTab_1", 64, 63, TCut::StateRows, 3, 0},
+      {"Btn_MailBoxTab_2", 64, 63, TCut::StateRows, 3, 0},
+      {"btn_Clear_1", 56, 60, TCut::StateRows, 3, 0},
+      {"btn_PastMail_1", 56, 60, TCut::StateRows, 3, 0},
+      {"btn_NextMail_1", 56, 60, TCut::StateRows, 3, 0},
+      {"btn_PrevMail_1", 56, 60, TCut::StateRows, 3, 0},
+      {"btn_reply_1", 56, 60, TCut::StateRows, 3, 0},
       // The block list (its window is the organisation window's module picture).
       {"btn_unBlock", 44, 60, TCut::StateRows, 3, 0},
       {"btn_Block", 44, 75, TCut::StateRows, 3, 0},
