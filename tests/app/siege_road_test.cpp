@@ -1,6 +1,6 @@
 // The castle siege and the battle royale on the demo road: the siege's lines reach the chat,
 // the castle's owner becomes "晨星會" (the message markup names nobody before), the battle
-// royale's top three and the win count come; an item goes into the castle warehouse.
+// royale's top three and the win count come; an item goes into the castle warehouse and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +58,7 @@ class SiegeRoadTest : public road_test::TDemoRoad {
   }
 };
 
-TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouse) {
+TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
   ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
   ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey, peer::kDemoSiegeAccount));
   ASSERT_NO_FATAL_FAILURE(EnterTown(1));
@@ -101,6 +101,22 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouse) {
       << ::testing::PrintToString(sent);
   EXPECT_EQ(PlayerStores->CastleWare.Slots[1].ItemId, id);
   EXPECT_EQ(PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count, 0);
+
+  // And back out: the warehouse's first cell chosen, the right arrow.
+  Frame();
+  mark = written.size();
+  Click(CY_WareMenu->WareCells[1]);
+  ASSERT_TRUE(CY_WareMenu->WareCells[1]->Selected);
+  Click(CY_WareMenu->TakeOutButton);
+  ASSERT_TRUE(RunUntil([&] {
+    return PlayerStores->CastleWare.Slots[1].Count == 0 &&
+           PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count > 0;
+  })) << ::testing::PrintToString(game.Failures())
+      << ::testing::PrintToString(WrittenFrom(mark));
+  sent = WrittenFrom(mark);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "17 23 01"), sent.end())
+      << ::testing::PrintToString(sent);
+  EXPECT_EQ(PlayerStores->Bag.Slots[static_cast<size_t>(slot)].ItemId, id);
   Click(CY_WareMenu->CloseButton);
   EXPECT_FALSE(CY_WareMenu->Visible);
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());

@@ -19,6 +19,7 @@
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
+#include "eventwriters/sample_herald.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_shops.h"
 #include "eventwriters/sample_table_keeper.h"
@@ -116,6 +117,16 @@ TRE_Scene TownEvents() {
     hallKeeper.LinkedCount = 1;
     hallKeeper.LinkedEvents[1] = k.event;
   }
+  // The ranking herald keeps its index whatever the corners before it: records still missing
+  // below it are stood in for by hidden NPCs out of the way.
+  while (scene.Npcs.Count + 1 < kSampleHeraldNpc) {
+    TRe_Npc& standIn = AddNpc(scene, kSampleHeraldLook, 4, 40, 40);
+    standIn.Flags = 4;  // hidden on entry
+  }
+  TRe_Npc& herald = AddNpc(scene, kSampleHeraldLook, 4, kSampleHeraldX, kSampleHeraldY);
+  herald.Name = "ranking herald";
+  herald.LinkedCount = 1;
+  herald.LinkedEvents[1] = kSampleHeraldEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
