@@ -142,12 +142,13 @@ TLD_Top100Form::TLD_Top100Form() {
   MakePictureButton(*this, "Btn_ArrowR_8", 214, 25, kArrowSize, kArrowSize,
                     [this] { ToggleMode(); });
   for (int t = 0; t < 5; ++t) {
-    RankTabs[static_cast<size_t>(t)] = MakePictureButton(
-        *this, kRankTabPictures[t], 18 + 63 * t, kTabTop, kTabWidth, kTabHeight, [this, t] {
-          if (t < 3) OpenList(static_cast<uint8_t>(t + 1));
-          if (t == 3) OpenPkTab();
-          if (t == 4) OpenEventTab();
-        });
+    RankTabs[static_cast<size_t>(t)] = MakePictureButton(*this, kRankTabPictures[t], 18 + 63 * t,
+                                                         kTabTop, kTabWidth, kTabHeight, [this, t] {
+                                                           if (t < 3)
+                                                             OpenList(static_cast<uint8_t>(t + 1));
+                                                           if (t == 3) OpenPkTab();
+                                                           if (t == 4) OpenEventTab();
+                                                         });
   }
   DamageTab = MakePictureButton(*this, "Btn_TopDamage_1", 18, kTabTop, kTabWidth, kTabHeight,
                                 [this] { OpenList(8); });
@@ -264,8 +265,8 @@ void TLD_Top100Form::OpenList(uint8_t kind) {
   }
   ListKind = kind;
   Page = 1;
-  const bool ownRankMissing = (kind == 1 && OwnLevelRank == 0) ||
-                              (kind == 2 && OwnGoldRank == 0) || (kind == 8 && DamageRank == 0);
+  const bool ownRankMissing = (kind == 1 && OwnLevelRank == 0) || (kind == 2 && OwnGoldRank == 0) ||
+                              (kind == 8 && DamageRank == 0);
   // Lists 1, 2, 3 and 8 look at their first page's rows whatever the count.
   if (MissingWithin(kind, 1, Top100RowsPerPage(kind)) || ownRankMissing) Ask();
 }
@@ -384,8 +385,8 @@ void TLD_Top100Form::RevRanking(TMessageView& m) {
   const int rowsPerPage = Top100RowsPerPage(p.Kind);
   // Rows of kinds 1 to 3 stop at the list's count.
   const auto pageRows = [&](uint8_t kind) {
-    const int64_t left = static_cast<int64_t>(Count(kind)) - (static_cast<int64_t>(p.Page) - 1) *
-                                                                 rowsPerPage;
+    const int64_t left =
+        static_cast<int64_t>(Count(kind)) - (static_cast<int64_t>(p.Page) - 1) * rowsPerPage;
     return static_cast<int>(std::clamp<int64_t>(left, 0, rowsPerPage));
   };
   switch (p.Kind) {
@@ -607,8 +608,9 @@ void TLD_Top100Form::Draw() {
   }
   const std::vector<std::string> own = OwnLines();
   for (size_t k = 0; k < own.size(); ++k)
-    DrawText(target, at.X + 30, at.Y + kOwnLineTop - (ListKind == 8 ? 40 : 0) + 18 * static_cast<int32_t>(k),
-             own[k], style);
+    DrawText(target, at.X + 30,
+             at.Y + kOwnLineTop - (ListKind == 8 ? 40 : 0) + 18 * static_cast<int32_t>(k), own[k],
+             style);
   if (PageCount() > 0) {
     const int32_t y = at.Y + (ListKind == 8 ? kDamageCounterTop : kCounterTop);
     DrawHpNumbersFor(Page, PageCount(), TPoint(at.X + 160, y));
@@ -667,10 +669,9 @@ void InstallTop100Messages(TFConnect& connect) {
                           Decoded<TNoTop100Fields>([](const TMessageContext&, const auto&) {
                             if (LD_Top100Form) LD_Top100Form->Show();
                           }));
-  connect.RegisterHandler(kTop100Major, kRankingSub,
-                          [](const TMessageContext&, TMessageView& m) {
-                            if (LD_Top100Form) LD_Top100Form->RevRanking(m);
-                          });
+  connect.RegisterHandler(kTop100Major, kRankingSub, [](const TMessageContext&, TMessageView& m) {
+    if (LD_Top100Form) LD_Top100Form->RevRanking(m);
+  });
   connect.RegisterHandler(
       kTop100Major, kDamageRecordSub,
       Decoded<TDamageRecordFields>([](const TMessageContext&, const TDamageRecordFields& f) {

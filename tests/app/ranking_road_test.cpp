@@ -99,10 +99,8 @@ TEST_F(RankingRoadTest, TheHeraldOpensTheTop100WindowAndTheContestRanking) {
   size_t mark = written.size();
   Click(TPoint(eventwriters::kSampleHeraldX - Map->ViewX,
                eventwriters::kSampleHeraldY - 40 - Map->ViewY));
-  ASSERT_TRUE(RunUntil([] {
-    return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
-  })) << ::testing::PrintToString(game.Failures())
-      << ::testing::PrintToString(WrittenFrom(mark));
+  ASSERT_TRUE(RunUntil([] { return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown; }))
+      << ::testing::PrintToString(game.Failures()) << ::testing::PrintToString(WrittenFrom(mark));
   mark = written.size();
   Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
 
@@ -136,8 +134,7 @@ TEST_F(RankingRoadTest, TheHeraldOpensTheTop100WindowAndTheContestRanking) {
   mark = written.size();
   Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
   ASSERT_TRUE(RunUntil([] { return RE_GalaxyRankForm->Visible; }))
-      << ::testing::PrintToString(game.Failures())
-      << ::testing::PrintToString(WrittenFrom(mark));
+      << ::testing::PrintToString(game.Failures()) << ::testing::PrintToString(WrittenFrom(mark));
   EXPECT_EQ(RE_GalaxyRankForm->TitleLine(), "[鬥陣擂台一]  團P比賽"_b5);
 }
 

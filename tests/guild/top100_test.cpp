@@ -177,10 +177,10 @@ TEST_F(Top100Test, ServerLabels) {
     std::string name;
     std::string label;
   };
-  for (const TCase& c : {TCase{"word(3)", "word"}, TCase{"abcde", "abcde   "},
-                         TCase{"abcdefgh", "abcdefgh"}, TCase{"abcdefghij", "abcdefgh"},
-                         TCase{"示範一"_b5, "示範一  "_b5}, TCase{"示範示範一"_b5, "示範示範"_b5},
-                         TCase{"示範示範示範示範(1)"_b5, "示範示範示"_b5}}) {
+  for (const TCase& c :
+       {TCase{"word(3)", "word"}, TCase{"abcde", "abcde   "}, TCase{"abcdefgh", "abcdefgh"},
+        TCase{"abcdefghij", "abcdefgh"}, TCase{"示範一"_b5, "示範一  "_b5},
+        TCase{"示範示範一"_b5, "示範示範"_b5}, TCase{"示範示範示範示範(1)"_b5, "示範示範示"_b5}}) {
     EXPECT_EQ(Top100ServerLabel(c.name), c.label) << c.name;
   }
   // The labels of 84/2 come from the server list.
@@ -254,8 +254,8 @@ TEST_F(Top100Test, DamageModeWhileHiddenSwitchesToTheDamageTab) {
   list.Word(2).String("Zero").Long(0).Long(0).String("").Byte(3);
   Bytes(list.Take());
   Receive("54 05 C8 00 00 00");
-  EXPECT_EQ(form.OwnLines(), (std::vector<std::string>{"最高達成傷害10000，排行為2名"_b5,
-                                                       "本次達成傷害200"_b5}));
+  EXPECT_EQ(form.OwnLines(),
+            (std::vector<std::string>{"最高達成傷害10000，排行為2名"_b5, "本次達成傷害200"_b5}));
   // A zero damage ends the page.
   EXPECT_EQ(Texts(), std::vector<std::string>{"Hit"});
   Receive("54 04 00");

@@ -187,8 +187,7 @@ void AddRankingRules(TDemoScript& script) {
     if (step == "talk") {
       c.Vars["herald"] = "contest";
       c.Send(RankingHead(kRankingTop100Major, 1));
-      c.Send(
-          EventTalkStep(eventwriters::kSampleHeraldNpc, eventwriters::kSampleHeraldContestTalk));
+      c.Send(EventTalkStep(eventwriters::kSampleHeraldNpc, eventwriters::kSampleHeraldContestTalk));
       return;
     }
     c.Vars["herald"].clear();
