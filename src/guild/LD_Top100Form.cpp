@@ -587,8 +587,8 @@ void TLD_Top100Form::Draw() {
     switch (ListKind) {
       case 1:
         DrawNamed("Main_Word_Lv", at.X + 200, y);
-        DrawLevelNumber(line.Row.Level, TPoint(at.X + 228, y));
-        DrawCareerIcon(line.Row.Career, TPoint(at.X + 92, y));
+        main_status::DrawLevelNumber(line.Row.Level, TPoint(at.X + 228, y));
+        main_status::DrawCareerIcon(line.Row.Career, TPoint(at.X + 92, y));
         DrawText(target, at.X + 112, y, line.Text, style);
         break;
       case 2:
@@ -596,7 +596,7 @@ void TLD_Top100Form::Draw() {
         DrawText(target, at.X + 128, y, line.Text, style);
         break;
       case 8:
-        DrawCareerIcon(line.Row.Career, TPoint(at.X + 92, y));
+        main_status::DrawCareerIcon(line.Row.Career, TPoint(at.X + 92, y));
         DrawText(target, at.X + 112, y, line.Text, style);
         DrawDigitColumn("Num_YellowRed10_4", line.Row.Damage, at.X + 240, y);
         break;
@@ -613,7 +613,7 @@ void TLD_Top100Form::Draw() {
              style);
   if (PageCount() > 0) {
     const int32_t y = at.Y + (ListKind == 8 ? kDamageCounterTop : kCounterTop);
-    DrawHpNumbersFor(Page, PageCount(), TPoint(at.X + 160, y));
+    main_status::DrawHpNumbersFor(Page, PageCount(), TPoint(at.X + 160, y));
   }
 }
 

@@ -224,6 +224,11 @@ TEST_F(Top100Test, ANewServerSelectionClearsTheListsAndAsksForTheSummary) {
   ShowWithLevels(40);
   form.RevDamageMode(true);
   form.Hide();
+  // The same selection again keeps the lists.
+  form.Show();
+  EXPECT_EQ(form.Count(1), 40);
+  select.RememberedServer = 2;
+  form.Hide();
   form.Show();
   EXPECT_EQ(form.Count(1), 0);
   EXPECT_EQ(form.Entry(1, 1)->Name, "");
@@ -231,7 +236,7 @@ TEST_F(Top100Test, ANewServerSelectionClearsTheListsAndAsksForTheSummary) {
   EXPECT_EQ(form.Mode, 1);
   EXPECT_EQ(form.ListKind, 0);
   EXPECT_EQ(sent.back(), "54 01 00 00");
-  EXPECT_EQ(form.SeenSelection, 1);
+  EXPECT_EQ(form.SeenSelection, 2);
 }
 
 TEST_F(Top100Test, DamageModeWhileHiddenSwitchesToTheDamageTab) {
@@ -267,7 +272,7 @@ TEST_F(Top100Test, DamageModeWhileHiddenSwitchesToTheDamageTab) {
 TEST_F(Top100Test, CapacitiesCutNamesAndCutMessages) {
   // Entries past a list's capacity (quiz 20) are not stored.
   form.Show();
-  Bytes(Summary(400, 400, 25));
+  Bytes(Summary(400, 16, 25));
   TMessageWriter quiz(Head(2));
   quiz.Byte(3).Byte(2);
   for (int k = 16; k <= 25; ++k) quiz.String("Q" + std::to_string(k));
