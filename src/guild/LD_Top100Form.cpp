@@ -23,50 +23,50 @@ TLD_Top100Form* LD_Top100Form = nullptr;
 
 namespace {
 
-constexpr uint8_t kAskSub = 1;
-constexpr uint8_t kShowSub = 1;
-constexpr uint8_t kRankingSub = 2;
-constexpr uint8_t kDamageRecordSub = 3;
-constexpr uint8_t kDamageModeSub = 4;
-constexpr uint8_t kThisDamageSub = 5;
-constexpr size_t kNameBytes = 14;
-constexpr size_t kLabelBytes = 10;
-constexpr size_t kLabelWidth = 8;
-constexpr int32_t kTabTop = 71;
-constexpr int32_t kTabWidth = 60;
-constexpr int32_t kTabHeight = 24;
-constexpr int32_t kSubTabTop = 97;
-constexpr int32_t kSubTabWidth = 60;
-constexpr int32_t kSubTabHeight = 20;
-constexpr int32_t kArrowSize = 24;
-constexpr int32_t kArrowTop = 423;
-constexpr int32_t kDamageArrowTop = 403;
-constexpr int32_t kRowStep = 22;
-constexpr int32_t kRowTop = 92;
-constexpr int32_t kPkRowTop = 122;
-constexpr int32_t kCounterTop = 426;
-constexpr int32_t kDamageCounterTop = 406;
-constexpr int32_t kOwnLineTop = 400;
+constexpr uint8_t kTopAskSub = 1;
+constexpr uint8_t kTopShowSub = 1;
+constexpr uint8_t kTopRankingSub = 2;
+constexpr uint8_t kTopDamageRecordSub = 3;
+constexpr uint8_t kTopDamageModeSub = 4;
+constexpr uint8_t kTopThisDamageSub = 5;
+constexpr size_t kTopNameBytes = 14;
+constexpr size_t kTopLabelBytes = 10;
+constexpr size_t kTopLabelWidth = 8;
+constexpr int32_t kTopTabTop = 71;
+constexpr int32_t kTopTabWidth = 60;
+constexpr int32_t kTopTabHeight = 24;
+constexpr int32_t kTopSubTabTop = 97;
+constexpr int32_t kTopSubTabWidth = 60;
+constexpr int32_t kTopSubTabHeight = 20;
+constexpr int32_t kTopArrowSize = 24;
+constexpr int32_t kTopArrowTop = 423;
+constexpr int32_t kTopDamageArrowTop = 403;
+constexpr int32_t kTopRowStep = 22;
+constexpr int32_t kTopRowTop = 92;
+constexpr int32_t kTopPkRowTop = 122;
+constexpr int32_t kTopCounterTop = 426;
+constexpr int32_t kTopDamageCounterTop = 406;
+constexpr int32_t kTopOwnLineTop = 400;
 
-std::string CutName(std::string_view name) {
-  return std::string(CutBig5(name, kNameBytes));
+std::string Top100CutName(std::string_view name) {
+  return std::string(CutBig5(name, kTopNameBytes));
 }
 
-const char* const kRankTabPictures[] = {"Btn_TopLV_1", "Btn_TopGold_1", "Btn_TopQA_1",
-                                        "Btn_TopPK_1", "Btn_TopDEvent_1"};
+const char* const kTopRankTabPictures[] = {"Btn_TopLV_1", "Btn_TopGold_1", "Btn_TopQA_1",
+                                           "Btn_TopPK_1", "Btn_TopDEvent_1"};
 
 // A name field: a length byte and that many bytes.
-std::string ReadName(TMessageView& m) {
-  return CutName(m.ReadString());
+std::string Top100ReadName(TMessageView& m) {
+  return Top100CutName(m.ReadString());
 }
 
 // The server list's name of server `number` (empty when it has none).
-std::string ServerName(uint8_t number) {
+std::string Top100ServerName(uint8_t number) {
   return ServerNameTable[number];
 }
 
 // The digits of a strip whose ten rows are the digits 0 to 9, one cell a tenth of its height.
-void DrawDigitColumn(const char* strip, uint32_t value, int32_t x, int32_t y) {
+void Top100DrawDigitColumn(const char* strip, uint32_t value, int32_t x, int32_t y) {
   const int32_t pic = CachePicIndex(strip);
   if (pic < 0) return;
   const int32_t width = CachePictureWidth(pic, 0);
@@ -78,7 +78,7 @@ void DrawDigitColumn(const char* strip, uint32_t value, int32_t x, int32_t y) {
   }
 }
 
-void DrawNamed(const char* name, int32_t x, int32_t y) {
+void Top100DrawNamed(const char* name, int32_t x, int32_t y) {
   const int32_t pic = CachePicIndex(name);
   if (pic >= 0) DrawCachePicture(pic, x, y);
 }
@@ -121,13 +121,13 @@ std::string Top100ServerLabel(std::string_view serverName) {
   const size_t open = serverName.find('(');
   if (open != std::string_view::npos && serverName.find(')') != std::string_view::npos) {
     label = std::string(serverName.substr(0, open));
-  } else if (serverName.size() > kLabelWidth) {
-    label = std::string(CutBig5(serverName, kLabelWidth));
+  } else if (serverName.size() > kTopLabelWidth) {
+    label = std::string(CutBig5(serverName, kTopLabelWidth));
   } else {
     label = std::string(serverName);
-    label.resize(kLabelWidth, ' ');
+    label.resize(kTopLabelWidth, ' ');
   }
-  return std::string(CutBig5(label, kLabelBytes));
+  return std::string(CutBig5(label, kTopLabelBytes));
 }
 
 TLD_Top100Form::TLD_Top100Form() {
@@ -137,36 +137,36 @@ TLD_Top100Form::TLD_Top100Form() {
              kWidth, kHeight);
   for (uint8_t kind = 1; kind <= kTop100Kinds; ++kind)
     Lists[kind].resize(static_cast<size_t>(Top100Capacity(kind)));
-  MakePictureButton(*this, "Btn_ArrowL_8", 125, 25, kArrowSize, kArrowSize,
+  MakePictureButton(*this, "Btn_ArrowL_8", 125, 25, kTopArrowSize, kTopArrowSize,
                     [this] { ToggleMode(); });
-  MakePictureButton(*this, "Btn_ArrowR_8", 214, 25, kArrowSize, kArrowSize,
+  MakePictureButton(*this, "Btn_ArrowR_8", 214, 25, kTopArrowSize, kTopArrowSize,
                     [this] { ToggleMode(); });
   for (int t = 0; t < 5; ++t) {
-    RankTabs[static_cast<size_t>(t)] = MakePictureButton(*this, kRankTabPictures[t], 18 + 63 * t,
-                                                         kTabTop, kTabWidth, kTabHeight, [this, t] {
-                                                           if (t < 3)
-                                                             OpenList(static_cast<uint8_t>(t + 1));
-                                                           if (t == 3) OpenPkTab();
-                                                           if (t == 4) OpenEventTab();
-                                                         });
+    RankTabs[static_cast<size_t>(t)] =
+        MakePictureButton(*this, kTopRankTabPictures[t], 18 + 63 * t, kTopTabTop, kTopTabWidth,
+                          kTopTabHeight, [this, t] {
+                            if (t < 3) OpenList(static_cast<uint8_t>(t + 1));
+                            if (t == 3) OpenPkTab();
+                            if (t == 4) OpenEventTab();
+                          });
   }
-  DamageTab = MakePictureButton(*this, "Btn_TopDamage_1", 18, kTabTop, kTabWidth, kTabHeight,
-                                [this] { OpenList(8); });
+  DamageTab = MakePictureButton(*this, "Btn_TopDamage_1", 18, kTopTabTop, kTopTabWidth,
+                                kTopTabHeight, [this] { OpenList(8); });
   DamageTab->SetVisible(false);
-  PkSubTabs[0] = MakePictureButton(*this, "Btn_TopPK_a", 23, kSubTabTop, kSubTabWidth,
-                                   kSubTabHeight, [this] { OpenSubTab(4); });
-  PkSubTabs[1] = MakePictureButton(*this, "Btn_TopPK_b", 86, kSubTabTop, kSubTabWidth,
-                                   kSubTabHeight, [this] { OpenSubTab(5); });
-  EventSubTabs[0] = MakePictureButton(*this, "Btn_TopDPK_1", 23, kSubTabTop, kSubTabWidth,
-                                      kSubTabHeight, [this] { OpenSubTab(6); });
-  EventSubTabs[1] = MakePictureButton(*this, "Btn_TopDPK_2", 86, kSubTabTop, kSubTabWidth,
-                                      kSubTabHeight, [this] { OpenSubTab(7); });
+  PkSubTabs[0] = MakePictureButton(*this, "Btn_TopPK_a", 23, kTopSubTabTop, kTopSubTabWidth,
+                                   kTopSubTabHeight, [this] { OpenSubTab(4); });
+  PkSubTabs[1] = MakePictureButton(*this, "Btn_TopPK_b", 86, kTopSubTabTop, kTopSubTabWidth,
+                                   kTopSubTabHeight, [this] { OpenSubTab(5); });
+  EventSubTabs[0] = MakePictureButton(*this, "Btn_TopDPK_1", 23, kTopSubTabTop, kTopSubTabWidth,
+                                      kTopSubTabHeight, [this] { OpenSubTab(6); });
+  EventSubTabs[1] = MakePictureButton(*this, "Btn_TopDPK_2", 86, kTopSubTabTop, kTopSubTabWidth,
+                                      kTopSubTabHeight, [this] { OpenSubTab(7); });
   for (TSe_FixedButton* tab : {PkSubTabs[0], PkSubTabs[1], EventSubTabs[0], EventSubTabs[1]})
     tab->SetVisible(false);
-  PrevArrow = MakePictureButton(*this, "Btn_ArrowL_8", 125, kArrowTop, kArrowSize, kArrowSize,
-                                [this] { PrevPage(); });
-  NextArrow = MakePictureButton(*this, "Btn_ArrowR_8", 214, kArrowTop, kArrowSize, kArrowSize,
-                                [this] { NextPage(); });
+  PrevArrow = MakePictureButton(*this, "Btn_ArrowL_8", 125, kTopArrowTop, kTopArrowSize,
+                                kTopArrowSize, [this] { PrevPage(); });
+  NextArrow = MakePictureButton(*this, "Btn_ArrowR_8", 214, kTopArrowTop, kTopArrowSize,
+                                kTopArrowSize, [this] { NextPage(); });
   PrevArrow->SetVisible(false);
   NextArrow->SetVisible(false);
   MakePictureButton(*this, "Btn_Close_1", 153, 485, 56, 20, [this] { Hide(); });
@@ -183,7 +183,7 @@ void TLD_Top100Form::SetBackground(const std::string& name) {
 }
 
 void TLD_Top100Form::Ask() {
-  if (FConnect) FConnect->SedMessage(kTop100Major, kAskSub, 0);
+  if (FConnect) FConnect->SedMessage(kTop100Major, kTopAskSub, 0);
 }
 
 bool TLD_Top100Form::MissingWithin(uint8_t kind, int first, int last) const {
@@ -257,11 +257,11 @@ void TLD_Top100Form::OpenList(uint8_t kind) {
   if (kind == 1) SetBackground("Form_Top100_1");
   if (kind == 8) {
     SetBackground("Form_Top100_2");
-    PrevArrow->Top = kDamageArrowTop;
-    NextArrow->Top = kDamageArrowTop;
+    PrevArrow->Top = kTopDamageArrowTop;
+    NextArrow->Top = kTopDamageArrowTop;
   } else {
-    PrevArrow->Top = kArrowTop;
-    NextArrow->Top = kArrowTop;
+    PrevArrow->Top = kTopArrowTop;
+    NextArrow->Top = kTopArrowTop;
   }
   ListKind = kind;
   Page = 1;
@@ -304,8 +304,8 @@ void TLD_Top100Form::OpenSubTab(uint8_t kind) {
   }
   PrevArrow->SetVisible(false);
   NextArrow->SetVisible(false);
-  PrevArrow->Top = kArrowTop;
-  NextArrow->Top = kArrowTop;
+  PrevArrow->Top = kTopArrowTop;
+  NextArrow->Top = kTopArrowTop;
   ListKind = kind;
   Page = 1;
   const int within = std::min(Count(kind), Top100RowsPerPage(kind));
@@ -365,7 +365,7 @@ const TTop100Row* TLD_Top100Form::Entry(uint8_t kind, int entry) const {
 namespace {
 
 // 84/2 read whole before anything is stored.
-struct TRankingPage {
+struct TTop100RankingPage {
   uint8_t Kind = 0;
   uint8_t Page = 0;
   std::array<int32_t, kTop100Kinds + 1> Counts{};
@@ -378,7 +378,7 @@ struct TRankingPage {
 }  // namespace
 
 void TLD_Top100Form::RevRanking(TMessageView& m) {
-  TRankingPage p;
+  TTop100RankingPage p;
   p.Kind = m.ReadByte();
   p.Page = m.ReadByte();
   if (m.IsShort()) return;
@@ -406,7 +406,7 @@ void TLD_Top100Form::RevRanking(TMessageView& m) {
           row.Career = m.ReadByte();
           row.Level = m.ReadByte();
         }
-        row.Name = ReadName(m);
+        row.Name = Top100ReadName(m);
         p.Rows.push_back(std::move(row));
       }
       if (p.Page == 1 && p.Kind != 3) {
@@ -424,8 +424,8 @@ void TLD_Top100Form::RevRanking(TMessageView& m) {
       for (int k = 0; k < count && !m.IsShort(); ++k) {
         TTop100Row row;
         row.Rank = m.ReadByte();
-        if (p.Kind >= 6) row.ServerLabel = Top100ServerLabel(ServerName(m.ReadByte()));
-        row.Name = ReadName(m);
+        if (p.Kind >= 6) row.ServerLabel = Top100ServerLabel(Top100ServerName(m.ReadByte()));
+        row.Name = Top100ReadName(m);
         if (p.Kind == 4) row.Wins = m.ReadWord();
         p.Rows.push_back(std::move(row));
       }
@@ -439,10 +439,10 @@ void TLD_Top100Form::RevRanking(TMessageView& m) {
       for (int k = 0; k < count && !m.IsShort(); ++k) {
         TTop100Row row;
         row.Value = m.ReadWord();
-        row.Name = ReadName(m);
+        row.Name = Top100ReadName(m);
         row.Damage = static_cast<uint32_t>(m.ReadLong());
         row.SecondValue = m.ReadLong();
-        row.SecondName = ReadName(m);
+        row.SecondName = Top100ReadName(m);
         row.Career = m.ReadByte();
         p.Rows.push_back(std::move(row));
       }
@@ -577,28 +577,28 @@ void TLD_Top100Form::Draw() {
   style.Foreground = 0xFFFF;
   if (HeadingShown && ListKind == 1) DrawText(target, at.X + 80, at.Y + 49, Heading, style);
   const bool pk = ListKind >= 4 && ListKind <= 7;
-  if (pk) DrawNamed("DEventBg_1", at.X + 23, at.Y + 117);
+  if (pk) Top100DrawNamed("DEventBg_1", at.X + 23, at.Y + 117);
   const std::vector<TTop100Line> lines = PageLines();
-  const int32_t top = pk ? kPkRowTop : kRowTop;
+  const int32_t top = pk ? kTopPkRowTop : kTopRowTop;
   for (size_t k = 0; k < lines.size(); ++k) {
     const TTop100Line& line = lines[k];
-    const int32_t y = at.Y + top + kRowStep * static_cast<int32_t>(k);
+    const int32_t y = at.Y + top + kTopRowStep * static_cast<int32_t>(k);
     DrawText(target, at.X + 24, y, line.RankLabel, style);
     switch (ListKind) {
       case 1:
-        DrawNamed("Main_Word_Lv", at.X + 200, y);
+        Top100DrawNamed("Main_Word_Lv", at.X + 200, y);
         main_status::DrawLevelNumber(line.Row.Level, TPoint(at.X + 228, y));
         main_status::DrawCareerIcon(line.Row.Career, TPoint(at.X + 92, y));
         DrawText(target, at.X + 112, y, line.Text, style);
         break;
       case 2:
-        DrawNamed("GdMoney2", at.X + 92, y - 8);
+        Top100DrawNamed("GdMoney2", at.X + 92, y - 8);
         DrawText(target, at.X + 128, y, line.Text, style);
         break;
       case 8:
         main_status::DrawCareerIcon(line.Row.Career, TPoint(at.X + 92, y));
         DrawText(target, at.X + 112, y, line.Text, style);
-        DrawDigitColumn("Num_YellowRed10_4", line.Row.Damage, at.X + 240, y);
+        Top100DrawDigitColumn("Num_YellowRed10_4", line.Row.Damage, at.X + 240, y);
         break;
       default:
         DrawText(target, at.X + 92, y, line.Text, style);
@@ -609,10 +609,10 @@ void TLD_Top100Form::Draw() {
   const std::vector<std::string> own = OwnLines();
   for (size_t k = 0; k < own.size(); ++k)
     DrawText(target, at.X + 30,
-             at.Y + kOwnLineTop - (ListKind == 8 ? 40 : 0) + 18 * static_cast<int32_t>(k), own[k],
-             style);
+             at.Y + kTopOwnLineTop - (ListKind == 8 ? 40 : 0) + 18 * static_cast<int32_t>(k),
+             own[k], style);
   if (PageCount() > 0) {
-    const int32_t y = at.Y + (ListKind == 8 ? kDamageCounterTop : kCounterTop);
+    const int32_t y = at.Y + (ListKind == 8 ? kTopDamageCounterTop : kTopCounterTop);
     main_status::DrawHpNumbersFor(Page, PageCount(), TPoint(at.X + 160, y));
   }
 }
@@ -632,11 +632,11 @@ void InstallTop100Form() {
 
 namespace {
 
-struct TNoTop100Fields {
+struct TTop100NoFields {
   void Read(TMessageView&) {}
 };
 
-struct TDamageRecordFields {
+struct TTop100DamageRecordFields {
   int32_t Best = 0;
   int32_t Rank = 0;
   int32_t ThisTime = 0;
@@ -647,12 +647,12 @@ struct TDamageRecordFields {
   }
 };
 
-struct TDamageModeFields {
+struct TTop100DamageModeFields {
   bool Damage = false;
   void Read(TMessageView& m) { Damage = m.ReadBool(); }
 };
 
-struct TThisDamageFields {
+struct TTop100ThisDamageFields {
   int32_t ThisTime = 0;
   void Read(TMessageView& m) { ThisTime = m.ReadLong(); }
 };
@@ -660,33 +660,36 @@ struct TThisDamageFields {
 }  // namespace
 
 void InstallTop100Messages(TFConnect& connect) {
-  connect.RegisterBuilder(kTop100Major, kAskSub, [](TMessageWriter& m, uint8_t, int32_t) {
+  connect.RegisterBuilder(kTop100Major, kTopAskSub, [](TMessageWriter& m, uint8_t, int32_t) {
     if (!LD_Top100Form) return false;
     m.Byte(LD_Top100Form->ListKind).Byte(LD_Top100Form->Page);
     return true;
   });
-  connect.RegisterHandler(kTop100Major, kShowSub,
-                          Decoded<TNoTop100Fields>([](const TMessageContext&, const auto&) {
+  connect.RegisterHandler(kTop100Major, kTopShowSub,
+                          Decoded<TTop100NoFields>([](const TMessageContext&, const auto&) {
                             if (LD_Top100Form) LD_Top100Form->Show();
                           }));
-  connect.RegisterHandler(kTop100Major, kRankingSub, [](const TMessageContext&, TMessageView& m) {
-    if (LD_Top100Form) LD_Top100Form->RevRanking(m);
-  });
-  connect.RegisterHandler(
-      kTop100Major, kDamageRecordSub,
-      Decoded<TDamageRecordFields>([](const TMessageContext&, const TDamageRecordFields& f) {
-        if (LD_Top100Form)
-          LD_Top100Form->RevDamageRecord(static_cast<uint32_t>(f.Best), f.Rank,
-                                         static_cast<uint32_t>(f.ThisTime));
-      }));
-  connect.RegisterHandler(
-      kTop100Major, kDamageModeSub,
-      Decoded<TDamageModeFields>([](const TMessageContext&, const TDamageModeFields& f) {
-        if (LD_Top100Form) LD_Top100Form->RevDamageMode(f.Damage);
-      }));
-  connect.RegisterHandler(
-      kTop100Major, kThisDamageSub,
-      Decoded<TThisDamageFields>([](const TMessageContext&, const TThisDamageFields& f) {
-        if (LD_Top100Form) LD_Top100Form->RevThisDamage(static_cast<uint32_t>(f.ThisTime));
-      }));
+  connect.RegisterHandler(kTop100Major, kTopRankingSub,
+                          [](const TMessageContext&, TMessageView& m) {
+                            if (LD_Top100Form) LD_Top100Form->RevRanking(m);
+                          });
+  connect.RegisterHandler(kTop100Major, kTopDamageRecordSub,
+                          Decoded<TTop100DamageRecordFields>(
+                              [](const TMessageContext&, const TTop100DamageRecordFields& f) {
+                                if (LD_Top100Form)
+                                  LD_Top100Form->RevDamageRecord(static_cast<uint32_t>(f.Best),
+                                                                 f.Rank,
+                                                                 static_cast<uint32_t>(f.ThisTime));
+                              }));
+  connect.RegisterHandler(kTop100Major, kTopDamageModeSub,
+                          Decoded<TTop100DamageModeFields>(
+                              [](const TMessageContext&, const TTop100DamageModeFields& f) {
+                                if (LD_Top100Form) LD_Top100Form->RevDamageMode(f.Damage);
+                              }));
+  connect.RegisterHandler(kTop100Major, kTopThisDamageSub,
+                          Decoded<TTop100ThisDamageFields>(
+                              [](const TMessageContext&, const TTop100ThisDamageFields& f) {
+                                if (LD_Top100Form)
+                                  LD_Top100Form->RevThisDamage(static_cast<uint32_t>(f.ThisTime));
+                              }));
 }

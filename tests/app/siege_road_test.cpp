@@ -1,6 +1,9 @@
 // The castle siege and the battle royale on the demo road: the siege's lines reach the chat,
 // the castle's owner becomes "晨星會" (the message markup names nobody before), the battle
 // royale's top three and the win count come; an item goes into the castle warehouse and back.
+// The town's castle spot leads into the first castle: the siege runs there, the structures
+// carry their labels, the rejoin countdown runs, and the warehouse keeper's line names the
+// holder before his next step opens the warehouse.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +13,11 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "eventwriters/sample_castle.h"
 #include "guild/CY_WareMenu.h"
 #include "guild/CastleManage.h"
 #include "hud/Se_TalkMsgForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "peer/DemoScript.h"
 #include "road_input.h"
@@ -20,6 +25,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "world/CY_Map.h"
 
 namespace siege_road_test {
 
@@ -50,6 +56,13 @@ class SiegeRoadTest : public road_test::TDemoRoad {
       if (::testing::Test::HasFatalFailure()) return false;
     }
     return RunUntil(done);
+  }
+  void WalkTo(int32_t x, int32_t y) {
+    Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount;
+    })) << g_Player->PosX
+        << "," << g_Player->PosY;
   }
   static std::string CastleHolder() {
     return Form1 && Form1->ToolkitNeighbours().CastleHolder
@@ -120,6 +133,36 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
   Click(CY_WareMenu->CloseButton);
   EXPECT_FALSE(CY_WareMenu->Visible);
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
+
+  // The town's castle spot: into the first castle, where the siege runs, the structures carry
+  // their labels and the rejoin countdown runs.
+  ASSERT_NO_FATAL_FAILURE(WalkTo(600, 700));
+  ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 900));
+  ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 1100));
+  Click(TPoint(eventwriters::kSampleCastleWalkX - Map->ViewX,
+               eventwriters::kSampleCastleWalkY - Map->ViewY),
+        [&] { clock.ScriptRandom({7}); });
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->SceneId == eventwriters::kSampleCastleScene && g_HumManage->SceneReady == 1 &&
+           form->TransitionKind == 0 && g_Player->CastleCounting != 0;
+  })) << ::testing::PrintToString(game.Failures())
+      << " " << g_Player->PosX << "," << g_Player->PosY;
+  EXPECT_EQ(CastleManage->Running, 1);
+  EXPECT_EQ(CastleManage->GetDefenceLabel(eventwriters::kSampleCastleScene, 1), "東塔"_b5);
+  EXPECT_EQ(CastleManage->GetStructure2Label(eventwriters::kSampleCastleScene, 1), "投石車一"_b5);
+  EXPECT_EQ(CastleManage->GetStructure3Label(eventwriters::kSampleCastleScene, 1), "正門"_b5);
+  ASSERT_NE(MapNpc(eventwriters::kSampleCastleDefenceNpc), nullptr);
+
+  // The warehouse keeper's line names the holder; his next step opens the warehouse.
+  Click(TPoint(eventwriters::kSampleWareKeeperX - Map->ViewX,
+               eventwriters::kSampleWareKeeperY - 40 - Map->ViewY));
+  ASSERT_TRUE(RunUntil([] { return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::string line = Se_TalkMsgFormPlus->Text;
+  EXPECT_NE(line.find("晨星會"_b5), std::string::npos) << line;
+  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
+  ASSERT_TRUE(RunUntil([] { return CY_WareMenu->Visible; }))
+      << ::testing::PrintToString(game.Failures());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "datwriters/sample_tables.h"
 #include "datwriters/talk_writer.h"
 #include "eventwriters/event_writers.h"
+#include "eventwriters/sample_castle.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_event_halls.h"
 #include "eventwriters/sample_exit.h"
@@ -257,6 +258,10 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "gobang";
   AddEvent(scene, 1).Label = "quiz";
   AddEvent(scene, 1).Label = "area";
+  // The ranking herald's talk keeps its number whatever the corners' events before it; the
+  // numbers still missing below it are stood in for by events nothing links.
+  while (scene.Events.Count + 1 < kSampleHeraldEvent) AddEvent(scene, 1).Label = "reserved";
+  AddEvent(scene, 1).Label = "herald";
   return scene;
 }
 
@@ -278,6 +283,22 @@ TRE_Scene HallEvents() {
   door.LinkedCount = 1;
   door.LinkedEvents[1] = 1;
   AddEvent(scene, 0).Label = "hall door";
+  return scene;
+}
+
+// The first castle: the statue, the three structures and the warehouse keeper, whose click
+// starts his talk (event 1).
+TRE_Scene CastleEvents() {
+  TRE_Scene scene = NewScene();
+  AddNpc(scene, kSampleCastleStatue, 4, 150, 200);
+  AddNpc(scene, kSampleCastleDefence, 4, 500, 160);
+  AddNpc(scene, kSampleCastleSecond, 4, 650, 160);
+  AddNpc(scene, kSampleCastleThird, 4, 800, 160);
+  TRe_Npc& keeper = AddNpc(scene, kSampleWareKeeperLook, 4, kSampleWareKeeperX, kSampleWareKeeperY);
+  keeper.Name = "warehouse keeper";
+  keeper.LinkedCount = 1;
+  keeper.LinkedEvents[1] = kSampleWareKeeperEvent;
+  AddEvent(scene, 1).Label = "warehouse keeper";
   return scene;
 }
 
@@ -303,6 +324,9 @@ std::string SampleEveArchive() {
     member.Number = hall;
     member.Bytes = MakeSceneFile(HallEvents());
   }
+  TEveMember& castle = members.emplace_back();
+  castle.Number = kSampleCastleScene;
+  castle.Bytes = MakeSceneFile(CastleEvents());
   return MakeEveArchive(members, {{1, 1, "sample"}});
 }
 
