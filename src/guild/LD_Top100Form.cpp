@@ -34,7 +34,7 @@ constexpr size_t kTopLabelBytes = 10;
 constexpr size_t kTopLabelWidth = 8;
 constexpr int32_t kTopTabTop = 71;
 constexpr int32_t kTopTabWidth = 60;
-constexpr int32_t kTopTabHeight = 24;
+constexpr int32_t kTopTabHeight = 21;
 constexpr int32_t kTopSubTabTop = 97;
 constexpr int32_t kTopSubTabWidth = 60;
 constexpr int32_t kTopSubTabHeight = 20;
@@ -46,7 +46,9 @@ constexpr int32_t kTopRowTop = 92;
 constexpr int32_t kTopPkRowTop = 122;
 constexpr int32_t kTopCounterTop = 426;
 constexpr int32_t kTopDamageCounterTop = 406;
-constexpr int32_t kTopOwnLineTop = 400;
+// The own lines under the page counter (two for the damage list, under its own counter).
+constexpr int32_t kTopOwnLineTop = 452;
+constexpr int32_t kTopDamageOwnLineTop = 432;
 
 std::string Top100CutName(std::string_view name) {
   return std::string(CutBig5(name, kTopNameBytes));
@@ -169,7 +171,7 @@ TLD_Top100Form::TLD_Top100Form() {
                                 kTopArrowSize, [this] { NextPage(); });
   PrevArrow->SetVisible(false);
   NextArrow->SetVisible(false);
-  MakePictureButton(*this, "Btn_Close_1", 153, 485, 56, 20, [this] { Hide(); });
+  CloseButton = MakePictureButton(*this, "Btn_Close_1", 153, 485, 56, 20, [this] { Hide(); });
   MakePictureButton(*this, "Btn_Close_s_1", 307, 24, 18, 18, [this] { Hide(); });
 }
 
@@ -206,7 +208,7 @@ void TLD_Top100Form::Clear() {
   Heading.clear();
   HeadingShown = false;
   ListKind = 0;
-  Page = 1;
+  Page = 0;
   Mode = 1;
   for (TSe_FixedButton* tab : RankTabs) tab->SetVisible(true);
   DamageTab->SetVisible(false);
@@ -609,7 +611,8 @@ void TLD_Top100Form::Draw() {
   const std::vector<std::string> own = OwnLines();
   for (size_t k = 0; k < own.size(); ++k)
     DrawText(target, at.X + 30,
-             at.Y + kTopOwnLineTop - (ListKind == 8 ? 40 : 0) + 18 * static_cast<int32_t>(k),
+             at.Y + (ListKind == 8 ? kTopDamageOwnLineTop : kTopOwnLineTop) +
+                 18 * static_cast<int32_t>(k),
              own[k], style);
   if (PageCount() > 0) {
     const int32_t y = at.Y + (ListKind == 8 ? kTopDamageCounterTop : kTopCounterTop);

@@ -98,7 +98,7 @@ class TLD_Top100Form : public TSe_FixedForm {
   bool PageArrowsShown() const;
 
   uint8_t ListKind = 0;  // 0: the summary asked for
-  uint8_t Page = 1;
+  uint8_t Page = 0;      // 1-based; 0 before any list was opened
   uint8_t Mode = 1;
   std::array<int32_t, kTop100Kinds + 1> Counts{};  // by kind
   int32_t OwnLevelRank = 0;
@@ -121,6 +121,7 @@ class TLD_Top100Form : public TSe_FixedForm {
   std::array<TSe_FixedButton*, 2> EventSubTabs{};
   TSe_FixedButton* PrevArrow = nullptr;
   TSe_FixedButton* NextArrow = nullptr;
+  TSe_FixedButton* CloseButton = nullptr;
 
  private:
   void PressTab(TSe_FixedButton* pressed);

@@ -3,7 +3,7 @@
 // player's plate then shows it; the contest ranking window holds the server's two pages, the
 // first "[鬥陣擂台一]  團P比賽". On the ranking account's road the town's herald opens the
 // Top-100 window with the server's level list and the player's rank; the right arrow asks for
-// page 2; the herald's next step shows the contest window.
+// page 2; a second talk with him shows the contest window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +39,17 @@ class RankingRoadTest : public road_test::TDemoRoad {
   void WalkTo(int32_t x, int32_t y) {
     Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
     ASSERT_TRUE(WalkEnded()) << g_Player->PosX << "," << g_Player->PosY;
+  }
+  // A click on the herald, his line, and a click on the box that ends the talk.
+  void TalkToTheHerald() {
+    const size_t before = written.size();
+    Click(TPoint(eventwriters::kSampleHeraldX - Map->ViewX,
+                 eventwriters::kSampleHeraldY - 40 - Map->ViewY));
+    ASSERT_TRUE(RunUntil([] {
+      return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
+    })) << ::testing::PrintToString(game.Failures())
+        << ::testing::PrintToString(WrittenFrom(before));
+    Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
   }
   bool Wrote(const std::string& golden, size_t from) const {
     const std::vector<std::string> sent = WrittenFrom(from);
@@ -97,13 +108,7 @@ TEST_F(RankingRoadTest, TheHeraldOpensTheTop100WindowAndTheContestRanking) {
   ASSERT_NO_FATAL_FAILURE(
       WalkTo(eventwriters::kSampleHeraldWalkX, eventwriters::kSampleHeraldWalkY));
   size_t mark = written.size();
-  Click(TPoint(eventwriters::kSampleHeraldX - Map->ViewX,
-               eventwriters::kSampleHeraldY - 40 - Map->ViewY));
-  ASSERT_TRUE(RunUntil([] { return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown; }))
-      << ::testing::PrintToString(game.Failures()) << ::testing::PrintToString(WrittenFrom(mark));
-  mark = written.size();
-  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
-
+  ASSERT_NO_FATAL_FAILURE(TalkToTheHerald());
   // The window asks for the summary, then opens the level list and asks for its page 1.
   ASSERT_TRUE(RunUntil([] {
     return LD_Top100Form->Visible && LD_Top100Form->ListKind == 1 &&
@@ -128,11 +133,11 @@ TEST_F(RankingRoadTest, TheHeraldOpensTheTop100WindowAndTheContestRanking) {
   }));
   EXPECT_EQ(LD_Top100Form->Page, 2);
 
-  // The herald's next step: the contest ranking window.
-  LD_Top100Form->Hide();
-  Frame();
+  // A second talk with the herald: the contest ranking window.
+  Click(LD_Top100Form->CloseButton);
+  ASSERT_FALSE(LD_Top100Form->Visible);
   mark = written.size();
-  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
+  ASSERT_NO_FATAL_FAILURE(TalkToTheHerald());
   ASSERT_TRUE(RunUntil([] { return RE_GalaxyRankForm->Visible; }))
       << ::testing::PrintToString(game.Failures()) << ::testing::PrintToString(WrittenFrom(mark));
   EXPECT_EQ(RE_GalaxyRankForm->TitleLine(), "[鬥陣擂台一]  團P比賽"_b5);

@@ -120,12 +120,20 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
   mark = written.size();
   Click(CY_WareMenu->WareCells[1]);
   ASSERT_TRUE(CY_WareMenu->WareCells[1]->Selected);
+  const TPoint arrow = road_test::Middle(CY_WareMenu->TakeOutButton);
+  std::string over;
+  for (const TSe_GrBasic* window : UIHandler->Forms) {
+    const TRect r = window->GetScreenRect();
+    if (window->Visible && arrow.X >= r.Left && arrow.X < r.Right && arrow.Y >= r.Top &&
+        arrow.Y < r.Bottom)
+      over += window->Name + " ";
+  }
   Click(CY_WareMenu->TakeOutButton);
   ASSERT_TRUE(RunUntil([&] {
     return PlayerStores->CastleWare.Slots[1].Count == 0 &&
            PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count > 0;
   })) << ::testing::PrintToString(game.Failures())
-      << ::testing::PrintToString(WrittenFrom(mark));
+      << ::testing::PrintToString(WrittenFrom(mark)) << " windows over the arrow: " << over;
   sent = WrittenFrom(mark);
   EXPECT_NE(std::find(sent.begin(), sent.end(), "17 23 01"), sent.end())
       << ::testing::PrintToString(sent);
@@ -142,7 +150,7 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
   Click(TPoint(eventwriters::kSampleCastleWalkX - Map->ViewX,
                eventwriters::kSampleCastleWalkY - Map->ViewY),
         [&] { clock.ScriptRandom({7}); });
-  ASSERT_TRUE(RunUntil([] {
+  ASSERT_TRUE(RunUntil([this] {
     return g_Player->SceneId == eventwriters::kSampleCastleScene && g_HumManage->SceneReady == 1 &&
            form->TransitionKind == 0 && g_Player->CastleCounting != 0;
   })) << ::testing::PrintToString(game.Failures())
@@ -158,7 +166,8 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
                eventwriters::kSampleWareKeeperY - 40 - Map->ViewY));
   ASSERT_TRUE(RunUntil([] { return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown; }))
       << ::testing::PrintToString(game.Failures());
-  const std::string line = Se_TalkMsgFormPlus->Text;
+  std::string line;
+  for (const std::string& part : Se_TalkMsgFormPlus->Lines) line += part;
   EXPECT_NE(line.find("晨星會"_b5), std::string::npos) << line;
   Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
   ASSERT_TRUE(RunUntil([] { return CY_WareMenu->Visible; }))

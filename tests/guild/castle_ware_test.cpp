@@ -197,6 +197,8 @@ TEST_F(CastleWareTest, ChosenCellsShowTheOrangeOverlay) {
   Put(Bag(7), kPlain, 5);
   Put(Ware(3), kPlain, 2);
   ware.PixelHit = false;
+  // The white skin's colour, which the counts take.
+  ware.SetTextColor(0xFFFF);
   Open();
   ClickCell(1, 7);
   ClickCell(0, 3);

@@ -328,31 +328,38 @@ TEST_F(Top100Test, ALevelPageAndADamagePageAsPictures) {
   h.UseRenderedFont();
   h.AddSolidPicture("Form_Top100_1", 356, 523, 0x203040);
   h.AddSolidPicture("Form_Top100_2", 356, 523, 0x402030);
-  h.AddSolidPicture("Btn_TopLV_1", 60, 72, 0x6080A0);
-  h.AddSolidPicture("Btn_TopDamage_1", 60, 72, 0xA08060);
+  h.AddSolidPicture("Btn_TopLV_1", 60, 63, 0x6080A0);
+  h.AddSolidPicture("Btn_TopGold_1", 60, 63, 0x60A080);
+  h.AddSolidPicture("Btn_TopDamage_1", 60, 63, 0xA08060);
   h.AddSolidPicture("Btn_ArrowL_8", 24, 72, 0x40A0A0);
   h.AddSolidPicture("Btn_ArrowR_8", 24, 72, 0x40A0A0);
+  h.AddSolidPicture("Btn_Close_1", 56, 60, 0x806040);
   h.AddSolidPicture("Main_Word_Lv", 28, 14, 0xE0E020);
   h.AddSolidPicture("Icon_Samurai", 16, 16, 0xE04040);
   h.AddSolidPicture("Icon_Knight", 16, 16, 0x40E040);
   h.AddSolidPicture("Num_White3_1", 9, 120, 0xF0F0F0);
   h.AddSolidPicture("Num_MainInfo", 9, 143, 0xF0C0C0);
   h.AddSolidPicture("Num_YellowRed10_4", 10, 140, 0xF0A020);
-  form.PixelHit = false;
-  ShowWithLevels(16);
+  // A window made after its pictures, so that its buttons find them.
+  TLD_Top100Form& shown = h.AddWindow<TLD_Top100Form>();
+  ScopedGlobal<TLD_Top100Form*> shownGlobal{LD_Top100Form, &shown};
+  shown.PixelHit = false;
+  shown.Show();
+  Bytes(Summary(16, 20));
+  Bytes(LevelPage(1, 1, 15));
   h.Frame();
   std::vector<uint16_t> frame(h.back.Pixels, h.back.Pixels + 800 * 600);
-  testing_support::ExpectGoldenFrame(frame, "top100_level_page", 0);
-  form.RevDamageRecord(1234, 2, 99);
+  testing_support::ExpectGoldenFrame(frame, "top100_level_page", 0x14a38b6f4d92c680);
+  shown.RevDamageRecord(1234, 2, 99);
   TMessageWriter list(Head(2));
   list.Byte(8).Byte(1).Long(2).Byte(2);
   list.Word(1).String("Hit").Long(900).Long(0).String("").Byte(2);
   list.Word(2).String("Hurt").Long(45).Long(0).String("").Byte(3);
   Bytes(list.Take());
-  form.SetMode(2);
+  shown.SetMode(2);
   h.Frame();
   std::vector<uint16_t> damage(h.back.Pixels, h.back.Pixels + 800 * 600);
-  testing_support::ExpectGoldenFrame(damage, "top100_damage_page", 0);
+  testing_support::ExpectGoldenFrame(damage, "top100_damage_page", 0x5cb6b5e1cc0cf41e);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The sample town's ranking herald: an event NPC south-east of the arrival, standing as a
 // patrol without points (no walk cell blocked, no random number drawn when the town is
 // entered) and without a mini-map sign; a click starts its talk event. The demo server plays
-// its line and opens the Top-100 ranking window; its second step shows the contest ranking
-// window and ends the talk.
+// its line and, at the talk's end, opens the Top-100 ranking window; a second talk shows the
+// contest ranking window.
 #include <cstdint>
 
 namespace eventwriters {

@@ -3,13 +3,13 @@
 // (36/9: contest 99 in the team mode, server 7 in the free-for-all mode); on the ranking
 // account's entry also the titles of the player (1) and of the first other (the picture title
 // 12) (10/6); a title applied (10/5) is answered with the player's new title (10/6).
-// The town's ranking herald: its click plays its line, its next step opens the Top-100
-// window (84/1) with its second line, the step after shows the contest window (36/10) and
-// ends the talk. The Top-100 requests (84/1) are answered with the summary (level 40, gold
-// 20, quiz 5, PK 12 and 8, event PK 6 and 6, damage 30), a page of the level, gold or quiz
-// list (the level list's page 1 with the own rank 17 and its heading, the gold list's with
-// "not ranked"), the whole PK and event-PK lists (the sample servers 101, 102 and 201), and
-// the damage record (84/3) with the whole damage list.
+// The town's ranking herald: its first talk's next step ends it and opens the Top-100 window
+// (84/1); a later talk plays his second line, whose next step shows the contest window (36/10). The
+// Top-100 requests (84/1) are answered with the summary (level 40, gold 20, quiz 5, PK 12 and 8,
+// event PK 6 and 6, damage 30), a page of the level, gold or quiz list (the level list's page 1
+// with the own rank 17 and its heading, the gold list's with "not ranked"), the whole PK and
+// event-PK lists (the sample servers 101, 102 and 201), and the damage record (84/3) with the whole
+// damage list.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -173,9 +173,13 @@ void AddRankingRules(TDemoScript& script) {
       if (click) click(request, c);
       return;
     }
-    c.Vars["herald"] = "talk";
+    // The first talk opens the Top-100 window, every later one the contest ranking.
+    const bool again = !c.Vars["herald seen"].empty();
+    c.Vars["herald"] = again ? "contest" : "top100";
     c.Send(RankingHead(kRankingEventMajor, 7));
-    c.Send(EventTalkStep(eventwriters::kSampleHeraldNpc, eventwriters::kSampleHeraldTalk));
+    c.Send(
+        EventTalkStep(eventwriters::kSampleHeraldNpc, again ? eventwriters::kSampleHeraldContestTalk
+                                                            : eventwriters::kSampleHeraldTalk));
   });
   const TPeerRule next = RankingEarlierRule(script, kRankingEventMajor, 6);
   script.Game.On(kRankingEventMajor, 6, [next](std::string_view request, TPeerConnection& c) {
@@ -184,15 +188,11 @@ void AddRankingRules(TDemoScript& script) {
       if (next) next(request, c);
       return;
     }
-    if (step == "talk") {
-      c.Vars["herald"] = "contest";
-      c.Send(RankingHead(kRankingTop100Major, 1));
-      c.Send(EventTalkStep(eventwriters::kSampleHeraldNpc, eventwriters::kSampleHeraldContestTalk));
-      return;
-    }
     c.Vars["herald"].clear();
+    c.Vars["herald seen"] = "yes";
     c.Send(RankingHead(kRankingEventMajor, 8));
-    c.Send(RankingHead(kRankingBoardMajor, 10));
+    c.Send(RankingHead(step == "top100" ? kRankingTop100Major : kRankingBoardMajor,
+                       step == "top100" ? 1 : 10));
   });
   script.Game.On(kRankingTop100Major, 1, [](std::string_view request, TPeerConnection& c) {
     if (request.size() != 4) return c.Fail("84/1 is the list kind and the page");
