@@ -120,20 +120,16 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
   mark = written.size();
   Click(CY_WareMenu->WareCells[1]);
   ASSERT_TRUE(CY_WareMenu->WareCells[1]->Selected);
-  const TPoint arrow = road_test::Middle(CY_WareMenu->TakeOutButton);
-  std::string over;
-  for (const TSe_GrBasic* window : UIHandler->Forms) {
-    const TRect r = window->GetScreenRect();
-    if (window->Visible && arrow.X >= r.Left && arrow.X < r.Right && arrow.Y >= r.Top &&
-        arrow.Y < r.Bottom)
-      over += window->Name + " ";
-  }
+  // The chosen cell's item hint lies over the arrow until the mouse has left the cell: the
+  // mouse rests on the arrow a frame before the press, as a hand's move would.
+  Move(road_test::Middle(CY_WareMenu->TakeOutButton));
+  Frame();
   Click(CY_WareMenu->TakeOutButton);
   ASSERT_TRUE(RunUntil([&] {
     return PlayerStores->CastleWare.Slots[1].Count == 0 &&
            PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count > 0;
   })) << ::testing::PrintToString(game.Failures())
-      << ::testing::PrintToString(WrittenFrom(mark)) << " windows over the arrow: " << over;
+      << ::testing::PrintToString(WrittenFrom(mark));
   sent = WrittenFrom(mark);
   EXPECT_NE(std::find(sent.begin(), sent.end(), "17 23 01"), sent.end())
       << ::testing::PrintToString(sent);

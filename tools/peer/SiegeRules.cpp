@@ -199,8 +199,8 @@ void AddSiegeRules(TDemoScript& script) {
     if (request.size() < kSiegeWalkEnd || c.Vars["scene"].starts_with("castle")) return;
     const int32_t x = SiegeWordAt(request, 3);
     const int32_t y = SiegeWordAt(request, 5);
-    if (std::abs(x - eventwriters::kSampleCastleWalkX) > 8 ||
-        std::abs(y - eventwriters::kSampleCastleWalkY) > 8)
+    if (std::abs(x - eventwriters::kSampleCastleWalkX) > kDemoShopReach ||
+        std::abs(y - eventwriters::kSampleCastleWalkY) > kDemoShopReach)
       return;
     c.Vars["scene"] = "castle";
     c.Send(SceneChangeMessage(SiegeOwnId(c), eventwriters::kSampleCastleScene,
@@ -223,17 +223,17 @@ void AddSiegeRules(TDemoScript& script) {
       if (click) click(request, c);
       return;
     }
-    c.Vars["keeper"] = "talk";
+    c.Vars["ware keeper"] = "talk";
     c.Send(SiegeHead(kSiegeEventMajor, 7));
     c.Send(EventTalkStep(eventwriters::kSampleWareKeeperNpc, eventwriters::kSampleWareKeeperTalk));
   });
   const TPeerRule next = SiegeEarlierRule(script, kSiegeEventMajor, 6);
   script.Game.On(kSiegeEventMajor, 6, [next](std::string_view request, TPeerConnection& c) {
-    if (c.Vars["keeper"] != "talk") {
+    if (c.Vars["ware keeper"] != "talk") {
       if (next) next(request, c);
       return;
     }
-    c.Vars["keeper"].clear();
+    c.Vars["ware keeper"].clear();
     c.Send(SiegeHead(kSiegeEventMajor, 8));
     std::vector<TItemSpec> kept;
     for (int slot = 1; slot <= kSiegeWareSlots; ++slot) {
