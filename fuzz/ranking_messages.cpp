@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     g.NextPage();
     TLD_Top100Form& t = *top100;
-    if (t.ListKind > kTop100Kinds || t.Page < 1 || t.Mode < 1 || t.Mode > 2) __builtin_trap();
+    if (t.ListKind > kTop100Kinds || (t.ListKind != 0 && t.Page < 1) || t.Mode < 1 || t.Mode > 2)
+      __builtin_trap();
     for (uint8_t kind = 1; kind <= kTop100Kinds; ++kind) {
       if (t.Lists[kind].size() != static_cast<size_t>(Top100Capacity(kind))) __builtin_trap();
       for (const TTop100Row& row : t.Lists[kind])

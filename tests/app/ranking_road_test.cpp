@@ -19,6 +19,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "peer/DemoScript.h"
+#include "quests/BK_EventManage.h"
 #include "road_input.h"
 #include "road_program.h"
 #include "support/big5_literal.h"
@@ -133,9 +134,10 @@ TEST_F(RankingRoadTest, TheHeraldOpensTheTop100WindowAndTheContestRanking) {
   }));
   EXPECT_EQ(LD_Top100Form->Page, 2);
 
-  // A second talk with the herald: the contest ranking window.
+  // A second talk with the herald, once his first event has ended: the contest ranking window.
   Click(LD_Top100Form->CloseButton);
   ASSERT_FALSE(LD_Top100Form->Visible);
+  ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }));
   mark = written.size();
   ASSERT_NO_FATAL_FAILURE(TalkToTheHerald());
   ASSERT_TRUE(RunUntil([] { return RE_GalaxyRankForm->Visible; }))

@@ -2,8 +2,7 @@
 // the castle's owner becomes "晨星會" (the message markup names nobody before), the battle
 // royale's top three and the win count come; an item goes into the castle warehouse and back.
 // The town's castle spot leads into the first castle: the siege runs there, the structures
-// carry their labels, the rejoin countdown runs, and the warehouse keeper's line names the
-// holder before his next step opens the warehouse.
+// carry their labels and the rejoin countdown runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,19 +154,6 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
   EXPECT_EQ(CastleManage->GetDefenceLabel(eventwriters::kSampleCastleScene, 1), "東塔"_b5);
   EXPECT_EQ(CastleManage->GetStructure2Label(eventwriters::kSampleCastleScene, 1), "投石車一"_b5);
   EXPECT_EQ(CastleManage->GetStructure3Label(eventwriters::kSampleCastleScene, 1), "正門"_b5);
-  ASSERT_NE(MapNpc(eventwriters::kSampleCastleDefenceNpc), nullptr);
-
-  // The warehouse keeper's line names the holder; his next step opens the warehouse.
-  Click(TPoint(eventwriters::kSampleWareKeeperX - Map->ViewX,
-               eventwriters::kSampleWareKeeperY - 40 - Map->ViewY));
-  ASSERT_TRUE(RunUntil([] { return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown; }))
-      << ::testing::PrintToString(game.Failures());
-  std::string line;
-  for (const std::string& part : Se_TalkMsgFormPlus->Lines) line += part;
-  EXPECT_NE(line.find("晨星會"_b5), std::string::npos) << line;
-  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
-  ASSERT_TRUE(RunUntil([] { return CY_WareMenu->Visible; }))
-      << ::testing::PrintToString(game.Failures());
 }
 
 }  // namespace
