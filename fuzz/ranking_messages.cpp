@@ -1,8 +1,8 @@
-// The ranking and title messages (36/9, 36/10, 10/6, 10/7) as the program installs them, over the
-// player, a world list, a scene figure, the title table, the title window and the contest ranking
-// window. Input: repeated
+// The ranking and title messages (84/1 to 84/5, 36/9, 36/10, 10/6, 10/7) as the program installs
+// them, over the player, a world list, a scene figure, the title table, the title window, the
+// contest ranking window and the Top-100 window. Input: repeated
 // [selector][length][bytes]: the selector picks a message and the bytes follow its sub-code.
-// The window's list, page and choice stay within their bounds whatever comes.
+// The windows' lists, pages and choices stay within their bounds whatever comes.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -14,6 +14,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "dispatch_rig.h"
+#include "guild/LD_Top100Form.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
 #include "hud/BK_ImgLists.h"
@@ -25,7 +26,8 @@ struct TCode {
   uint8_t sub;
 };
 
-constexpr TCode kCodes[] = {{10, 6}, {10, 7}, {36, 9}, {36, 10}};
+constexpr TCode kCodes[] = {{10, 6}, {10, 7}, {36, 9}, {36, 10}, {84, 1},
+                            {84, 2}, {84, 2}, {84, 3}, {84, 4},  {84, 5}};
 
 }  // namespace
 
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NJ_PlayerTitleForm = titleForm.get();
   auto galaxy = std::make_unique<TRE_GalaxyRankForm>();
   RE_GalaxyRankForm = galaxy.get();
+  auto top100 = std::make_unique<TLD_Top100Form>();
+  LD_Top100Form = top100.get();
   rig.ctrl.InGame = 1;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -72,8 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g.List->SecondColumn.size() != static_cast<size_t>(g.List->GetCount()))
       __builtin_trap();
     g.NextPage();
+    TLD_Top100Form& t = *top100;
+    if (t.ListKind > kTop100Kinds || (t.ListKind != 0 && t.Page < 1) || t.Mode < 1 || t.Mode > 2)
+      __builtin_trap();
+    for (uint8_t kind = 1; kind <= kTop100Kinds; ++kind) {
+      if (t.Lists[kind].size() != static_cast<size_t>(Top100Capacity(kind))) __builtin_trap();
+      for (const TTop100Row& row : t.Lists[kind])
+        if (row.Name.size() > 14 || row.ServerLabel.size() > 10) __builtin_trap();
+    }
+    if (t.PageLines().size() > 15) __builtin_trap();
+    (void)t.OwnLines();
+    if (selector & 1) t.NextPage();
+    if (selector & 2) t.OpenList(static_cast<uint8_t>(1 + selector % kTop100Kinds));
   });
 
+  LD_Top100Form = nullptr;
+  top100.reset();
   RE_GalaxyRankForm = nullptr;
   galaxy.reset();
   NJ_PlayerTitleForm = nullptr;

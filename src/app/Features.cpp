@@ -27,6 +27,7 @@
 #include "gm/GmTools.h"
 #include "guild/ArenaInstall.h"
 #include "guild/GuildInstall.h"
+#include "guild/LD_Top100Form.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
 #include "housing/CoveringsInstall.h"
@@ -451,6 +452,7 @@ void InstallFeatures() {
   InstallArena();
   InstallPlayerTitles();
   InstallGalaxyRankForm();
+  InstallTop100Form();
   InstallTeams();
   InstallFriends();
   InstallEmotes();

@@ -31,6 +31,7 @@
 #include "guild/CY_WareMenu.h"
 #include "guild/CastleManage.h"
 #include "guild/FT_OfficerView.h"
+#include "guild/LD_Top100Form.h"
 #include "guild/NJ_PKManager.h"
 #include "guild/NJ_PlayerTitle.h"
 #include "guild/RE_GalaxyRankForm.h"
@@ -157,6 +158,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallOrganMessages(connect);
   InstallPlayerTitleMessages(connect);
   InstallGalaxyRankMessages(connect);
+  InstallTop100Messages(connect);
   InstallAllyMessages(connect);
   InstallFigureFireworks(connect);
   InstallPlayerGathering(connect);

@@ -827,7 +827,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EquipFighter, "fight");
     SEAM_ENTRY(EquipPetFighter, "fight");
     SEAM_ENTRY(PlaySceneMusic, "quests");
-    SEAM_WAITING(ChooseRankingList, "organisation");
+    SEAM_ENTRY(ChooseRankingList, "organisation");
     SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_ENTRY(ServerDate, "items");
   }

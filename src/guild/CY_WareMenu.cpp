@@ -110,6 +110,14 @@ void TCY_WareMenu::Render(TSe_HInputDevice& Input) {
   TSe_Form::Render(Input);
 }
 
+void TCY_WareMenu::SetTextColor(uint16_t Color) {
+  TSe_Form::SetTextColor(Color);
+  for (int slot = 0; slot <= kCells; ++slot) {
+    WareCells[static_cast<size_t>(slot)]->SetTextColor(Color);
+    BagCells[static_cast<size_t>(slot)]->SetTextColor(Color);
+  }
+}
+
 void TCY_WareMenu::Toggle() {
   if (Visible) {
     Hide();

@@ -49,6 +49,8 @@ class TCY_WareMenu : public TSe_Form {
   void Show() override;
   // Both grids from the item lists, then the window's own step.
   void Render(TSe_HInputDevice& Input) override;
+  // The skin's colour, passed on to every cell of both grids.
+  void SetTextColor(uint16_t Color) override;
   void Toggle();
   void ClearSelections();
   void RefreshGrids();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "characters/MainStatusDraw.h"
 #include "graphics/draw_target.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CooperateFightManager.h"
@@ -20,6 +22,7 @@
 #include "support/geometry.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
@@ -600,14 +603,25 @@ void TIN_CooperateTeamForm::Draw() {
   const TPoint at = GetScreenPos();
   const TTextStyle style = CoopTextStyle();
   DrawText(target, at.X + 170 - 5 * static_cast<int32_t>(Title.size()), at.Y + 40, Title, style);
-  const auto memberName = [&](int32_t id) {
-    if (g_Player && id == g_Player->Id) return g_Player->Name;
-    return std::string();
+  // A member slot at vertical offset d: the name, the level with its label, the HP and SP
+  // labels and gauges.
+  const auto drawMember = [&](int32_t d, const std::string& name, int32_t level, int32_t hp,
+                              int32_t maxHp, int32_t sp, int32_t maxSp) {
+    DrawText(target, at.X + 110, at.Y + 68 + d, name, style);
+    main_status::DrawLevelNumber(level, TPoint(at.X + 217, at.Y + 87 + d), true);
+    CoopPicture("Word_Hp_2", at.X + 109, at.Y + 87 + d);
+    DrawGaugeBar(hp, maxHp, TPoint(at.X + 132, at.Y + 89 + d), TPoint(at.X + 134, at.Y + 91 + d),
+                 -1, -1);
+    CoopPicture("Word_Sp_2", at.X + 109, at.Y + 101 + d);
+    DrawGaugeBar2(sp, maxSp, TPoint(at.X + 132, at.Y + 103 + d), TPoint(at.X + 134, at.Y + 105 + d),
+                  -1, -1);
   };
   if (Mode == kCreateMode) {
     if (!Box3) CoopPicture("Icon_CooperationTeam_G", at.X + 35, at.Y + 213);
     if (!Box4) CoopPicture("Icon_CooperationTeam_G", at.X + 35, at.Y + 288);
-    if (g_Player) DrawText(target, at.X + 110, at.Y + 68, g_Player->Name, style);
+    if (g_Player)
+      drawMember(0, g_Player->Name, g_Player->Level, g_Player->HP, g_Player->MaxHP, g_Player->SP,
+                 g_Player->MaxSP);
     DrawText(target, at.X + 130, at.Y + 167, "協力隊友"_b5, style);
     DrawText(target, at.X + 130, at.Y + 265, "開放加入"_b5, style);
     if (Box3) DrawText(target, at.X + 130, at.Y + 340, "開放加入"_b5, style);
@@ -623,7 +637,14 @@ void TIN_CooperateTeamForm::Draw() {
     const int32_t d = 75 * (slot - 1);
     if (m.Filled()) {
       ++present;
-      DrawText(target, at.X + 110, at.Y + 68 + d, memberName(m.PlayerId), style);
+      // The own values for the player; the world list's name and level for the others.
+      if (g_Player && m.PlayerId == g_Player->Id) {
+        drawMember(d, g_Player->Name, g_Player->Level, g_Player->HP, g_Player->MaxHP, g_Player->SP,
+                   g_Player->MaxSP);
+      } else {
+        const TWorldPlayer* w = WHumManage ? WHumManage->FindById(m.PlayerId) : nullptr;
+        drawMember(d, w ? w->Name : std::string(), w ? w->Level : 0, m.HP, m.MaxHP, m.SP, m.MaxSP);
+      }
     } else if (slot <= TeamSize) {
       DrawText(target, at.X + 130, at.Y + 92 + d, "等待隊友加入"_b5, style);
     }

@@ -74,6 +74,11 @@ void ShowMainUI(uint8_t kind) {
     if (TalkMsgForm) TalkMsgForm->Show();
     if (Se_MainStatus) Se_MainStatus->Show();
     if (Se_HotKeyForm) Se_HotKeyForm->Show();
+    // An arena fight left while the bars were away: its window comes back once.
+    if (Ask(FightNeighbours.ReopenPkForm, false)) {
+      Call(FightNeighbours.SetReopenPkForm, false);
+      Call(FightNeighbours.ShowPkForm);
+    }
   } else if (kind == 2) {
     if (UIHandler) UIHandler->HideAll();
   }

@@ -17,7 +17,8 @@ struct TEntrySign {
 void SetEntrySign(const TEntrySign& sign);
 
 // Kind 1 shows the main screen's bars that exist (the chat input bar, both button bars, the
-// chat window); kind 2 hides every registered window.
+// chat window) and the arena window when the arena asks for it again; kind 2 hides every
+// registered window.
 void ShowMainUI(uint8_t kind);
 
 // The dragged item dropped, then the service windows hidden.

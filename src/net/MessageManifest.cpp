@@ -518,7 +518,7 @@ const TManifestFamily kFamilies[] = {
       {90, 1},
       {191, 4}}},
     {"item mall", true, {75}},
-    {"sieges, arenas, rankings and cooperative battles", false, {70, 77, 84, 183, 186}},
+    {"sieges, arenas, rankings and cooperative battles", true, {70, 77, 84, 183, 186}},
     {"prize machines", true, {71}},
     {"character services", true, {79, 80, 91, 107, 184}},
     // The members' on-line states (39/61) are the organisation pages'.

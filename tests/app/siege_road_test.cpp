@@ -1,6 +1,8 @@
 // The castle siege and the battle royale on the demo road: the siege's lines reach the chat,
 // the castle's owner becomes "晨星會" (the message markup names nobody before), the battle
-// royale's top three and the win count come; an item goes into the castle warehouse.
+// royale's top three and the win count come; an item goes into the castle warehouse and back.
+// The town's castle spot leads into the first castle: the siege runs there, the structures
+// carry their labels and the rejoin countdown runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +12,11 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "eventwriters/sample_castle.h"
 #include "guild/CY_WareMenu.h"
 #include "guild/CastleManage.h"
 #include "hud/Se_TalkMsgForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "peer/DemoScript.h"
 #include "road_input.h"
@@ -20,6 +24,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "world/CY_Map.h"
 
 namespace siege_road_test {
 
@@ -51,6 +56,13 @@ class SiegeRoadTest : public road_test::TDemoRoad {
     }
     return RunUntil(done);
   }
+  void WalkTo(int32_t x, int32_t y) {
+    Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount;
+    })) << g_Player->PosX
+        << "," << g_Player->PosY;
+  }
   static std::string CastleHolder() {
     return Form1 && Form1->ToolkitNeighbours().CastleHolder
                ? Form1->ToolkitNeighbours().CastleHolder()
@@ -58,7 +70,7 @@ class SiegeRoadTest : public road_test::TDemoRoad {
   }
 };
 
-TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouse) {
+TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
   ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
   ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey, peer::kDemoSiegeAccount));
   ASSERT_NO_FATAL_FAILURE(EnterTown(1));
@@ -101,9 +113,47 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouse) {
       << ::testing::PrintToString(sent);
   EXPECT_EQ(PlayerStores->CastleWare.Slots[1].ItemId, id);
   EXPECT_EQ(PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count, 0);
+
+  // And back out: the warehouse's first cell chosen, the right arrow.
+  Frame();
+  mark = written.size();
+  Click(CY_WareMenu->WareCells[1]);
+  ASSERT_TRUE(CY_WareMenu->WareCells[1]->Selected);
+  // The chosen cell's item hint lies over the arrow until the mouse has left the cell: the
+  // mouse rests on the arrow a frame before the press, as a hand's move would.
+  Move(road_test::Middle(CY_WareMenu->TakeOutButton));
+  Frame();
+  Click(CY_WareMenu->TakeOutButton);
+  ASSERT_TRUE(RunUntil([&] {
+    return PlayerStores->CastleWare.Slots[1].Count == 0 &&
+           PlayerStores->Bag.Slots[static_cast<size_t>(slot)].Count > 0;
+  })) << ::testing::PrintToString(game.Failures())
+      << ::testing::PrintToString(WrittenFrom(mark));
+  sent = WrittenFrom(mark);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "17 23 01"), sent.end())
+      << ::testing::PrintToString(sent);
+  EXPECT_EQ(PlayerStores->Bag.Slots[static_cast<size_t>(slot)].ItemId, id);
   Click(CY_WareMenu->CloseButton);
   EXPECT_FALSE(CY_WareMenu->Visible);
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
+
+  // The town's castle spot: into the first castle, where the siege runs, the structures carry
+  // their labels and the rejoin countdown runs.
+  ASSERT_NO_FATAL_FAILURE(WalkTo(600, 700));
+  ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 900));
+  ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 1100));
+  Click(TPoint(eventwriters::kSampleCastleWalkX - Map->ViewX,
+               eventwriters::kSampleCastleWalkY - Map->ViewY),
+        [&] { clock.ScriptRandom({7}); });
+  ASSERT_TRUE(RunUntil([this] {
+    return g_Player->SceneId == eventwriters::kSampleCastleScene && g_HumManage->SceneReady == 1 &&
+           form->TransitionKind == 0 && g_Player->CastleCounting != 0;
+  })) << ::testing::PrintToString(game.Failures())
+      << " " << g_Player->PosX << "," << g_Player->PosY;
+  EXPECT_EQ(CastleManage->Running, 1);
+  EXPECT_EQ(CastleManage->GetDefenceLabel(eventwriters::kSampleCastleScene, 1), "東塔"_b5);
+  EXPECT_EQ(CastleManage->GetStructure2Label(eventwriters::kSampleCastleScene, 1), "投石車一"_b5);
+  EXPECT_EQ(CastleManage->GetStructure3Label(eventwriters::kSampleCastleScene, 1), "正門"_b5);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "characters/WorldPKManage.h"
 #include "common/game_screen.h"
 #include "common/scoped_global.h"
+#include "fight/FightNeighbours.h"
 #include "guild/NJ_PKManager.h"
 #include "guild/NJ_PkForm.h"
+#include "hud/MainScreen.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "support/big5_literal.h"
 
@@ -406,6 +408,26 @@ TEST_F(ArenaTest, ShowingTheWindowReturnsToTheMainPageAndAsksForTheState) {
   form.Show();
   EXPECT_EQ(form.CurrentPage, TNJ_PkForm::kMainPage);
   EXPECT_EQ(sent, (std::vector<std::string>{"B7 09", "B7 07", "B7 09"}));
+}
+
+// After an arena fight the window comes back once, with the main bars.
+TEST_F(ArenaTest, TheMainBarsComingBackShowTheWindowOnce) {
+  const TFightNeighbours saved = FightNeighbours;
+  // The arena's own wires, as its install makes them.
+  FightNeighbours.ReopenPkForm = [this] { return pk.GetReopenPkForm(); };
+  FightNeighbours.SetReopenPkForm = [this](bool on) { pk.SetReopenPkForm(on); };
+  FightNeighbours.ShowPkForm = [this] { form.Show(); };
+  ShowMainUI(1);
+  EXPECT_FALSE(form.Visible) << "nothing asked for it";
+  pk.SetReopenPkForm(true);
+  ShowMainUI(1);
+  EXPECT_TRUE(form.Visible);
+  EXPECT_FALSE(pk.GetReopenPkForm());
+  EXPECT_EQ(sent, std::vector<std::string>{"B7 09"});
+  form.Hide();
+  ShowMainUI(1);
+  EXPECT_FALSE(form.Visible);
+  FightNeighbours = saved;
 }
 
 TEST_F(ArenaTest, ThePageArrowsStopAtTheEnds) {

@@ -183,11 +183,22 @@ TEST_F(CastleWareTest, ToggleAndTheRequestWithoutAWindow) {
   EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(CastleWareTest, TheSkinColourReachesEveryCell) {
+  ware.SetTextColor(0x1234);
+  EXPECT_EQ(ware.TextColor, 0x1234);
+  for (int slot = 0; slot <= TCY_WareMenu::kCells; ++slot) {
+    EXPECT_EQ(ware.WareCells[static_cast<size_t>(slot)]->TextColor, 0x1234) << slot;
+    EXPECT_EQ(ware.BagCells[static_cast<size_t>(slot)]->TextColor, 0x1234) << slot;
+  }
+}
+
 TEST_F(CastleWareTest, ChosenCellsShowTheOrangeOverlay) {
   Put(Bag(1), kPlain, 1);
   Put(Bag(7), kPlain, 5);
   Put(Ware(3), kPlain, 2);
   ware.PixelHit = false;
+  // The white skin's colour, which the counts take.
+  ware.SetTextColor(0xFFFF);
   Open();
   ClickCell(1, 7);
   ClickCell(0, 3);
@@ -221,6 +232,24 @@ TEST_F(OfficerViewTest, EmptyAfterAnySceneEntry) {
   EXPECT_EQ(view.ShownBits[0], 0);
   EXPECT_FALSE(view.PreviewShown);
   EXPECT_EQ(view.OfficerCount, 0);
+}
+
+// The same through the scene entry's own step, as the install puts it there.
+TEST_F(OfficerViewTest, TheSceneEntryStepEmptiesIt) {
+  ScopedGlobal<TFlowStepTables> steps(FlowSteps);
+  FlowSteps.Clear();
+  InstallOfficerView();
+  view.List->AddItem("x", "", "");
+  view.Officers[3].Shown = 1;
+  view.ShownBits[0] = 0x80;
+  view.PreviewShown = true;
+  FlowSteps.EnterScene.Run(
+      [](TEnterSceneStep) {},
+      [](TEnterSceneStep step) { return step == TEnterSceneStep::kOfficerViewAndSlots; });
+  EXPECT_EQ(view.List->GetCount(), 0);
+  EXPECT_EQ(view.Officers[3].Shown, 0);
+  EXPECT_EQ(view.ShownBits[0], 0);
+  EXPECT_FALSE(view.PreviewShown);
 }
 
 TEST_F(OfficerViewTest, RequestCarriesTheBitSet) {

@@ -238,6 +238,13 @@ std::vector<TNpcRecord> SampleNpcs() {
   TNpcRecord gameKeeper = Npc(kSampleGameKeeper, "遊樂場管理員"_b5, 3, {1001, 0, 0, 0, 0, 0});
   std::vector<TNpcRecord> npcs = {elder, guard, dragon, wolf,  fox,    foxKing,   board,
                                   pony,  kind0, kind1,  kind2, priest, gameKeeper};
+  // The castles' statue and structures: the first castle's statue, the three castles' defence
+  // structures and the two structures every castle has.
+  npcs.push_back(Npc(12083, "城池雕像"_b5, 3, {1007, 0, 0, 0, 0, 0}));
+  for (const uint16_t defence : {uint16_t{20158}, uint16_t{20159}, uint16_t{20160}})
+    npcs.push_back(Npc(defence, "守城塔"_b5, 3, {1007, 0, 0, 0, 0, 0}));
+  npcs.push_back(Npc(20247, "投石車"_b5, 3, {1007, 0, 0, 0, 0, 0}));
+  npcs.push_back(Npc(20248, "城門"_b5, 3, {1007, 0, 0, 0, 0, 0}));
   // The catch-doll machine's dolls: small figures of the sample looks, one name per kind.
   const std::string dollNames[] = {"熊娃娃"_b5, "兔娃娃"_b5, "狗娃娃"_b5, "貓娃娃"_b5,
                                    "豬娃娃"_b5, "雞娃娃"_b5, "狐娃娃"_b5};

@@ -65,6 +65,11 @@ std::vector<TTalkRecord> SampleTalks() {
       {86, "站到答案的位置上吧!"_b5},
       // The machine hall's question.
       {87, "想玩哪一台機器?"_b5},
+      // The ranking herald's lines.
+      {108, "排行榜公佈囉!看看你排第幾名吧!"_b5},
+      {109, "跨伺服器的比賽排名也出爐了!"_b5},
+      // The castle warehouse keeper's line: the castle's holder in place of "#G".
+      {110, "本城現由#G佔領，城池倉庫為你開放。"_b5},
   };
 }
 

@@ -14,11 +14,13 @@
 #include "datwriters/sample_tables.h"
 #include "datwriters/talk_writer.h"
 #include "eventwriters/event_writers.h"
+#include "eventwriters/sample_castle.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_event_halls.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
 #include "eventwriters/sample_game_corner.h"
+#include "eventwriters/sample_herald.h"
 #include "eventwriters/sample_machine_hall.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_shops.h"
@@ -117,6 +119,16 @@ TRE_Scene TownEvents() {
     hallKeeper.LinkedCount = 1;
     hallKeeper.LinkedEvents[1] = k.event;
   }
+  // The ranking herald keeps its index whatever the corners before it: records still missing
+  // below it are stood in for by hidden NPCs out of the way.
+  while (scene.Npcs.Count + 1 < kSampleHeraldNpc) {
+    TRe_Npc& standIn = AddNpc(scene, kSampleHeraldLook, 4, 40, 40);
+    standIn.Flags = 4;  // hidden on entry
+  }
+  TRe_Npc& herald = AddNpc(scene, kSampleHeraldLook, 4, kSampleHeraldX, kSampleHeraldY);
+  herald.Name = "ranking herald";
+  herald.LinkedCount = 1;
+  herald.LinkedEvents[1] = kSampleHeraldEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -261,6 +273,10 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "gobang";
   AddEvent(scene, 1).Label = "quiz";
   AddEvent(scene, 1).Label = "area";
+  // The ranking herald's talk keeps its number whatever the corners' events before it; the
+  // numbers still missing below it are stood in for by events nothing links.
+  while (scene.Events.Count + 1 < kSampleHeraldEvent) AddEvent(scene, 1).Label = "reserved";
+  AddEvent(scene, 1).Label = "herald";
   return scene;
 }
 
@@ -282,6 +298,22 @@ TRE_Scene HallEvents() {
   door.LinkedCount = 1;
   door.LinkedEvents[1] = 1;
   AddEvent(scene, 0).Label = "hall door";
+  return scene;
+}
+
+// The first castle: the statue, the three structures and the warehouse keeper, whose click
+// starts his talk (event 1).
+TRE_Scene CastleEvents() {
+  TRE_Scene scene = NewScene();
+  AddNpc(scene, kSampleCastleStatue, 4, 150, 200);
+  AddNpc(scene, kSampleCastleDefence, 4, 500, 160);
+  AddNpc(scene, kSampleCastleSecond, 4, 650, 160);
+  AddNpc(scene, kSampleCastleThird, 4, 800, 160);
+  TRe_Npc& keeper = AddNpc(scene, kSampleWareKeeperLook, 4, kSampleWareKeeperX, kSampleWareKeeperY);
+  keeper.Name = "warehouse keeper";
+  keeper.LinkedCount = 1;
+  keeper.LinkedEvents[1] = kSampleWareKeeperEvent;
+  AddEvent(scene, 1).Label = "warehouse keeper";
   return scene;
 }
 
@@ -307,6 +339,9 @@ std::string SampleEveArchive() {
     member.Number = hall;
     member.Bytes = MakeSceneFile(HallEvents());
   }
+  TEveMember& castle = members.emplace_back();
+  castle.Number = kSampleCastleScene;
+  castle.Bytes = MakeSceneFile(CastleEvents());
   return MakeEveArchive(members, {{1, 1, "sample"}});
 }
 

@@ -227,6 +227,7 @@ std::vector<picwriters::Member> SampleMapEntries() {
           {std::to_string(kSampleMissionMap) + ".Map", MakeMapEntry(SampleTileMap())},
           {std::to_string(kSampleQuizHall) + ".Map", MakeMapEntry(SampleTileMap())},
           {std::to_string(kSampleAreaHall) + ".Map", MakeMapEntry(SampleTileMap())},
+          {std::to_string(kSampleCastleMap) + ".Map", MakeMapEntry(SampleTileMap())},
           {std::to_string(kSampleHomeMap) + ".Map", MakeMapEntry(SampleHome())}};
 }
 

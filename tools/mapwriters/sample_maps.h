@@ -22,6 +22,8 @@ inline constexpr uint16_t kSampleMissionMap = 20001;
 // The event halls of the quiz and of the area-answer event: copies of the small map.
 inline constexpr uint16_t kSampleQuizHall = 10079;
 inline constexpr uint16_t kSampleAreaHall = 10095;
+// The first castle of the siege: a copy of the small map.
+inline constexpr uint16_t kSampleCastleMap = 10065;
 // Where the sample town is entered.
 inline constexpr int32_t kSampleTownEntryX = 800;
 inline constexpr int32_t kSampleTownEntryY = 560;

@@ -715,6 +715,9 @@ void AddBoardRules(TDemoScript& script);
 inline constexpr std::string_view kDemoWeddingAccount = "WED01";
 // The account whose town hears the siege and battle-royale steps (SiegeRules.cpp).
 inline constexpr std::string_view kDemoSiegeAccount = "SIE01";
+// The account whose entry puts titles over the player's and the first other's heads
+// (RankingRules.cpp).
+inline constexpr std::string_view kDemoRankingAccount = "TOP01";
 inline constexpr uint8_t kDemoFlowerSlot = 2;
 // The charm magnet in the same bag.
 inline constexpr uint8_t kDemoMagnetSlot = 3;
