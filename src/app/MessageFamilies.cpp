@@ -37,6 +37,7 @@
 #include "housing/CoveringsInstall.h"
 #include "housing/HomeMaking.h"
 #include "housing/Household.h"
+#include "housing/MaidManager.h"
 #include "housing/UtensilManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -179,6 +180,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallUtensilUse(connect);
   InstallUtensilMessages(connect);
   InstallHouseholdMessages(connect);
+  InstallMaidMessages(connect);
   InstallHomeMakingMessages(connect);
   InstallCoveringMessages(connect);
   InstallWorldMapMessages(connect);

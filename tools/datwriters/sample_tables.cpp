@@ -595,6 +595,14 @@ std::vector<TItemRecord> SampleItems() {
   // Levelling for hire's memory card and the blessing balloon.
   bagItem(kSampleMemoryCard, "記憶卡"_b5, 9, 0, 1, 1);
   bagItem(kSampleBlessBalloon, "祝福氣球"_b5, 9, 0, 1, 1);
+  // The robot maid in two outfits and the outfit item that changes her (after the rest: their
+  // icons).
+  const std::string maidNames[] = {"機器女僕"_b5, "機器女僕-夏"_b5};
+  static_assert(std::size(mapwriters::kSampleMaidFurniture) == std::size(maidNames));
+  size_t maid = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleMaidFurniture)
+    furniturePiece(f, maidNames[maid++], 0);
+  bagItem(mapwriters::kSampleMaidOutfit, "季節女僕裝"_b5, 9, 0, 1, 1);
   return items;
 }
 
