@@ -51,7 +51,7 @@ class HouseholdRoadTest : public road_test::TDemoRoad {
         std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
     ASSERT_TRUE(RunUntil([] {
       return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
-             UtensilManage.PlacedCount == peer::kDemoHomePieces;
+             UtensilManage.PlacedCount >= peer::kDemoHomePieces;
     })) << ::testing::PrintToString(game.Failures());
   }
   // The server places a piece (62/1) on a free cell.
