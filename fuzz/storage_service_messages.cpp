@@ -1,9 +1,9 @@
 // The paid storage services' server messages as the program installs them: the extra bag
-// (68), lost property (86) and the web sale (23/63..23/67), with a small item table, items in
-// the bag and the extra bag and the windows made. Input: repeated [selector][length][bytes]:
-// the selector picks a message and the bytes follow its sub-code. Whatever comes, no slot
-// holds more than 50, the lost-property window keeps at most 1,000 rows and its marks name
-// rows it has.
+// (68), lost property (86), the web sale (23/63..23/67) and the robot maid (76), with a small
+// item table, items in the bag and the extra bag and the windows made. Input: repeated
+// [selector][length][bytes]: the selector picks a message and the bytes follow its sub-code.
+// Whatever comes, no slot holds more than 50, the lost-property window keeps at most 1,000 rows and
+// its marks name rows it has; the maid's pending request never outlives a message of hers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "dispatch_rig.h"
 #include "game_rig.h"
+#include "housing/MaidManager.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
@@ -38,8 +39,8 @@ struct TCode {
 };
 
 constexpr TCode kCodes[] = {
-    {68, 1}, {68, 2}, {68, 3},  {68, 4},  {68, 5},  {68, 9},  {86, 1},
-    {86, 2}, {86, 3}, {23, 63}, {23, 64}, {23, 65}, {23, 67},
+    {68, 1},  {68, 2},  {68, 3},  {68, 4},  {68, 5}, {68, 9}, {86, 1}, {86, 2},   {86, 3},
+    {23, 63}, {23, 64}, {23, 65}, {23, 67}, {76, 1}, {76, 2}, {76, 3}, {76, 250},
 };
 
 }  // namespace
@@ -62,10 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Re_MiniThingGridForm = extra.get();
   CY_SaleMenu = sale.get();
   CY_SaleNetMenu = net.get();
+  auto maid = std::make_unique<THL_MaidManager>();
+  HL_MaidManager = maid.get();
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
     const TCode code = kCodes[selector % (sizeof kCodes / sizeof kCodes[0])];
+    // The maid talks to the player (her utensil 7) before some of the messages.
+    if (selector & 0x08) {
+      maid->ActiveSlot = 7;
+      maid->ActiveFlag = 1;
+      maid->PendingBody = "\x01\x07";
+    }
     rig.connect.RevMessage(code.Major,
                            std::string(1, static_cast<char>(code.Sub)) + std::string(bytes));
     // What a player would do next.
@@ -74,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (selector & 0x20) extra->MoveInside(selector % 26, selector % 7 + 1, true, 1);
     if (selector & 0x10) net->CheckCell(selector % 12);
     extra->RefreshCells();
+    if (code.Major == THL_MaidManager::kMajor && maid->Active() && !maid->PendingBody.empty() &&
+        !(code.Sub == THL_MaidManager::kOutfitSub && bytes.size() < 3))
+      __builtin_trap();
     if (property->Rows.size() > TPropertyForm::kMostEntries) __builtin_trap();
     for (int s = 1; s <= TPropertyForm::kMarkSlots; ++s) {
       const int16_t mark = property->Marks[static_cast<size_t>(s)];
@@ -88,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Re_MiniThingGridForm = nullptr;
   CY_SaleMenu = nullptr;
   CY_SaleNetMenu = nullptr;
+  HL_MaidManager = nullptr;
   ItemGrid = before;
   return 0;
 }

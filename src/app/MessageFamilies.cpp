@@ -38,6 +38,7 @@
 #include "housing/CoveringsInstall.h"
 #include "housing/HomeMaking.h"
 #include "housing/Household.h"
+#include "housing/MaidManager.h"
 #include "housing/UtensilManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -181,6 +182,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallUtensilUse(connect);
   InstallUtensilMessages(connect);
   InstallHouseholdMessages(connect);
+  InstallMaidMessages(connect);
   InstallHomeMakingMessages(connect);
   InstallCoveringMessages(connect);
   InstallWorldMapMessages(connect);

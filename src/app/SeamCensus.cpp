@@ -279,6 +279,7 @@ std::span<const char* const> SeamOwners() {
       // Lost property, the paid extra bag and the web sale.
       "paid storage services",
       "paid services",  // the top-up, refill, exchange code, adventure and gift card windows
+      "robot maid",     // the robot maid's dialogue and its messages
   };
   return kOwners;
 }
@@ -287,7 +288,6 @@ std::span<const TWaitingRequest> WaitingRequests() {
   static constexpr TWaitingRequest kWaiting[] = {
       {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
       {16, 2, "left out"},  // the GM question command: no request layout, its log line only
-      {76, 250, "trade"},   // the maid's inn window closed
   };
   return kWaiting;
 }
@@ -948,6 +948,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowPetLevelRefusal, "services");
     SEAM_ENTRY(StarMapBusy, "star sky");
     SEAM_ENTRY(HomeOwnerId, "housing");
+    SEAM_ENTRY(ResetMaidMenu, "robot maid");
   }
   {
     const TItemNeighbours& s = ItemNeighbours;
@@ -1280,7 +1281,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshBedWindow, "housing");
     SEAM_ENTRY(RefreshPotentialWindows, "services");
     SEAM_ENTRY(ClearKeeperMark, "money services");
-    SEAM_WAITING(MaidFlag, "trade");
+    SEAM_ENTRY(MaidFlag, "robot maid");
     SEAM_ENTRY(EndNpcEvent, "event windows");
     SEAM_ENTRY(PetInStall, "pet and utensil stalls");
     SEAM_ENTRY(PetMakingItems, "housing");
@@ -1418,7 +1419,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TStarSystemNeighbours& s = StarSystemNeighbours;
     TStructCensus taken(census, "TStarSystemNeighbours", s);
-    SEAM_WAITING(MaidBusy, "trade");
+    SEAM_ENTRY(MaidBusy, "robot maid");
     SEAM_ENTRY(ToggleMonsterBook, "services");
   }
   // The item windows as the program registered them, by item id.

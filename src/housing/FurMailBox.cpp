@@ -5,9 +5,13 @@
 #include <string_view>
 
 #include "characters/DZ_Player.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
+#include "housing/Household.h"
 #include "hud/Se_InputBar.h"
+#include "items/AC_Item.h"
+#include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
@@ -37,6 +41,29 @@ constexpr size_t kLetterInvitationBytes = sizeof(kInvitationMarker) - 1;
 
 std::string LetterSpouseName() {
   return g_Player && g_Player->SpouseId != 0 && MarryCard ? MarryCard->Spouse.Name : std::string();
+}
+
+// The other party of a letter: the spouse's figure at (193, 249) when `party` is the spouse,
+// else the mailbox's icon at (165, 208).
+void DrawLetterParty(const TSe_GrBasic& window, THuman& spouseFigure, const std::string& party) {
+  const std::string spouse = LetterSpouseName();
+  const TPoint at = window.GetScreenPos();
+  if (!spouse.empty() && party == spouse) {
+    spouseFigure.PosX = spouseFigure.ScreenX = at.X + 193;
+    spouseFigure.PosY = spouseFigure.ScreenY = at.Y + 249;
+    spouseFigure.FrameIndex = 2;
+    DrawBodyLook(spouseFigure, 206);
+    return;
+  }
+  const int32_t icon = FItem ? FItem->GetIconIndex(kMailboxUtensil) : -1;
+  if (icon >= 0 && CachePicDB) CachePicDB->DrawPic(icon, at.X + 165, at.Y + 208, true);
+}
+
+// The marriage card's figure, as the windows show it (never at a map point of its own).
+void CopySpouseFigure(THuman& figure) {
+  if (MarryCard) figure.Assign(MarryCard->Spouse);
+  figure.PosX = -1;
+  figure.PosY = -1;
 }
 
 std::string LetterTrimmed(std::string_view text) {
@@ -93,7 +120,7 @@ void TFurMailFields::Read(TMessageView& m) {
   }
 }
 
-TFurMailBoxForm::TFurMailBoxForm() {
+TFurMailBoxForm::TFurMailBoxForm() : SpouseFigure(std::make_unique<THuman>(-2)) {
   Name = "TFurMailBoxForm";
   SetPicture("Form_MailBox", 230, 30, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
   Width = kWidth;
@@ -146,6 +173,7 @@ void TFurMailBoxForm::Show() {
   if (Visible) return;
   TSe_Form::Show();
   if (InputDevice) InputDevice->SetFocusObject(LetterMemo);
+  CopySpouseFigure(*SpouseFigure);
   TReadFurMailBoxForm* reader = ReadFurMailBoxForm;
   if (reader && reader->Visible) {
     if (reader->ReplyCarry != 0) ReplyMode = reader->ReplyCarry;
@@ -239,7 +267,7 @@ void TFurMailBoxForm::Reset() {
   ReceiverEditor->SetText({});
 }
 
-TReadFurMailBoxForm::TReadFurMailBoxForm() {
+TReadFurMailBoxForm::TReadFurMailBoxForm() : SpouseFigure(std::make_unique<THuman>(-2)) {
   Name = "TReadFurMailBoxForm";
   SetPicture("form_MailReceive_1", 10, 50, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
   Width = kWidth;
@@ -284,6 +312,7 @@ void TReadFurMailBoxForm::Show() {
   }
   if (Visible) return;
   TSe_FixedForm::Show();
+  CopySpouseFigure(*SpouseFigure);
 }
 
 void TReadFurMailBoxForm::Hide() {
@@ -354,6 +383,13 @@ void TReadFurMailBoxForm::Draw() {
   style.Foreground = TextColor;
   DrawText(*surface, Left + 27, Top + 52, DateText, style);
   DrawText(*surface, Left + 76, Top + 67, SenderText, style);
+  DrawLetterParty(*this, *SpouseFigure, SenderText);
+}
+
+void TFurMailBoxForm::Draw() {
+  TSe_Form::Draw();
+  if (!DrawableBackSurface()) return;
+  DrawLetterParty(*this, *SpouseFigure, ReceiverEditor ? ReceiverEditor->Text : std::string());
 }
 
 void StoreFurMailLetter(const TFurMailFields& letter) {

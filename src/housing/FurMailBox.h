@@ -4,6 +4,7 @@
 // and the reading window for the mailbox letters of the mail box. Both share the mail
 // windows' place on the screen and keep their letters in the mail box's stores.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "net/DZ_BasicConnect.h"
@@ -11,6 +12,7 @@
 #include "social/MailRecord.h"
 #include "ui/se_UI.h"
 
+class THuman;
 class TSe_Editor;
 class TSe_Memo;
 
@@ -45,6 +47,7 @@ class TFurMailBoxForm : public TSe_Form {
   void SetLetterText(const std::string& text);
   // Shows a sent copy read only.
   void ViewSent(const std::string& name, const std::string& text);
+  void Draw() override;
 
   TSe_Editor* ReceiverEditor = nullptr;
   TSe_Memo* LetterMemo = nullptr;
@@ -55,6 +58,8 @@ class TFurMailBoxForm : public TSe_Form {
   uint8_t ReceiverHasMailbox = 0;
   std::string LastSentText;
   int8_t ViewMode = 0;
+  // The spouse's figure, copied from the marriage card when the window shows.
+  std::unique_ptr<THuman> SpouseFigure;
   // What the next 14/6 carries.
   std::string RequestName;
   std::string RequestText;
@@ -87,6 +92,8 @@ class TReadFurMailBoxForm : public TSe_FixedForm {
   uint8_t IsInvitation = 0;
   uint8_t ReplyCarry = 0;
   int32_t CurrentIndex = 0;
+  // The spouse's figure, copied from the marriage card when the window shows.
+  std::unique_ptr<THuman> SpouseFigure;
 };
 
 extern TFurMailBoxForm* FurMailBoxForm;

@@ -21,6 +21,7 @@
 #include "housing/HomeStalls.h"
 #include "housing/HomeState.h"
 #include "housing/Household.h"
+#include "housing/MaidManager.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/RetainFurForm.h"
@@ -356,6 +357,9 @@ void SetUpHousing(TForm1& form) {
   // A program just started has played no home music: its first start is never refused as
   // following too soon on another.
   UtensilManage.MusicStarted = false;
+  // While the robot maid talks, world clicks and walking keys are ignored.
+  form.InputHooks.MallOrMaidOpen.Add([] { return HL_MaidManager && HL_MaidManager->Active(); },
+                                     "robot maid");
   // The cell under the mouse follows it on a house floor before the way mark sees the move,
   // so that a drop names the cell it was let go over.
   form.InputHooks.HomeMouseMove.AddFirst(
@@ -430,6 +434,7 @@ void InstallHousing() {
   InstallStoreForms();
   InstallHomeStalls();
   InstallHousehold();
+  InstallMaidManager();
   FillMakingSeams();
   FillFigureSeams();
   FillWalkSeams();

@@ -123,6 +123,23 @@ uint16_t TUtensilManage::FindByNumber(uint16_t number) const {
   return 0;
 }
 
+bool TUtensilManage::SetUtensilLook(uint16_t number, uint16_t itemId) {
+  const uint16_t slot = FindByNumber(number);
+  if (slot == 0 || !Grid) return false;
+  const TFurnitureItem item = FurnitureItemOf(Items, EffectiveFurnitureId(Items, itemId));
+  if (!item.Known) return false;
+  FurnitureRecord record = Grid->Record(number);
+  record.ItemId = itemId;
+  Grid->SetRecord(number, record);
+  TGdUtensil& u = Utensils[slot];
+  u.ItemId = itemId;
+  int32_t picture = -1;
+  if (record.Turned == 0) picture = Picture(std::to_string(item.FloorPicture));
+  if (record.Turned == 1) picture = Picture(std::to_string(item.TurnedPicture));
+  ApplyPicture(u, picture);
+  return true;
+}
+
 uint16_t TUtensilManage::FindFreeSlot() const {
   for (int i = 1; i <= kSlots; ++i)
     if (Utensils[static_cast<size_t>(i)].ItemId == 0) return static_cast<uint16_t>(i);

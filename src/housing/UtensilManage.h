@@ -210,6 +210,10 @@ class TUtensilManage {
   std::function<TPoint(int32_t picture)> PictureSize;
 
   uint16_t AddUtensil(const FurnitureRecord& record, uint16_t number, uint16_t slot);
+  // The utensil `number` takes another look item (the robot maid's outfit): its record's item
+  // and its placed picture for the way it stands. False for a number without a placed piece
+  // or an item the table does not know as furniture.
+  bool SetUtensilLook(uint16_t number, uint16_t itemId);
   bool RemoveUtensil(uint16_t number);
   bool MoveUtensil(uint16_t number, const FurnitureRecord& record);
   void ComputeStackOffset(uint16_t slot);

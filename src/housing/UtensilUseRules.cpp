@@ -18,6 +18,7 @@
 #include "housing/HomeState.h"
 #include "housing/HomeStores.h"
 #include "housing/Household.h"
+#include "housing/MaidManager.h"
 #include "housing/PillarManage.h"
 #include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
@@ -304,6 +305,11 @@ void TUtensilManage::UseReleased() {
     if (!Re_GarageForm) return;
     Re_GarageForm->UtensilNumber = number;
     Re_GarageForm->Show();
+    return;
+  }
+  // The robot maid talks to the player, unless the player follows a team leader.
+  if (TFItem::GetMaidLookCode(item) >= 2 && player.TeamRole != kTeamMember) {
+    if (HL_MaidManager) HL_MaidManager->Start(number);
     return;
   }
   if (TFItem::IsCapsuleMachineUtensil(item)) return UseCapsuleMachine(sprite);

@@ -137,6 +137,11 @@ bool DrawHumanLook(THuman& figure) {
   return false;
 }
 
+bool DrawBodyLook(THuman& figure, int32_t look) {
+  if (figure.BodyType < 1 || figure.BodyType > 4) return false;
+  return DrawBodyPortrait(figure, look, kDisplaySurface);
+}
+
 bool DrawNpcLook(THuman& figure) {
   figure.HeldFrame = kNoFrame;
   const int32_t picture =

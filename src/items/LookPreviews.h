@@ -20,6 +20,9 @@ bool DrawWithRoleShow(Trole_show& set, int32_t picture, uint8_t code, uint8_t fi
 
 // The portrait look of a figure of any body kind; false when nothing is drawn.
 bool DrawHumanLook(THuman& figure);
+// A player-body figure's look `look` (the picture base of its body's portrait set) on the
+// display surface; false for other bodies or when nothing is drawn.
+bool DrawBodyLook(THuman& figure, int32_t look);
 // An NPC figure, animated.
 bool DrawNpcLook(THuman& figure);
 // A picture of the NPC role set standing at the figure's point, whatever the figure's own

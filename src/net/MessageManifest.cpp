@@ -471,8 +471,8 @@ const TManifestFamily kFamilies[] = {
       {62, 59}},
      {{64, 2}, {64, 3}, {64, 4}, {65, 3}, {65, 4}, {62, 53}, {62, 54}}},
     {"world gadgets, partners and effects", false, {66, 67, 69, 74, 78, 83, 92}},
-    {"shops and paid services", false, {76, 104, 105, 191}, {87, 90}, {88}},
-    // Lost property, the paid extra bag and the web sale (the robot maid's 76 waits).
+    {"shops and paid services", true, {76, 104, 105, 191}, {87, 90}, {88}},
+    // Lost property, the paid extra bag and the web sale.
     {"paid storage services",
      true,
      {68, 86},

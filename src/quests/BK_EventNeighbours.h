@@ -57,6 +57,9 @@ struct TEventNeighbours {
   TSeam<bool()> StarMapBusy;
   // The id of the home's owner (default 0).
   TSeam<int32_t()> HomeOwnerId;
+  // The player's task counters were loaded anew: the robot maid's dialogue starts over
+  // (default nothing).
+  TSeam<void()> ResetMaidMenu;
 };
 
 extern TEventNeighbours EventNeighbours;

@@ -17,6 +17,7 @@
 #include "quests/jo_OnLineTip.h"
 #include "quests/jo_TaskView.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/se_Editor.h"
 #include "world/GameFunctions.h"
 
@@ -101,6 +102,7 @@ void InstallTaskMessages(TFConnect& connect) {
   connect.RegisterHandler(kTaskMajor, 6, [](const TMessageContext&, TMessageView& m) {
     const std::span<const uint8_t> groups = RestBytes(m);
     if (g_Player) g_Player->Tasks.LoadTaskCounters(groups);
+    Call(EventNeighbours.ResetMaidMenu);
   });
   connect.RegisterHandler(kTaskMajor, 7, [](const TMessageContext&, TMessageView& m) {
     const std::span<const uint8_t> pairs = RestBytes(m);

@@ -56,7 +56,9 @@ struct TFormInputHooks {
   Flag StarSky;           // the star-sky view is active
   Flag QuizVisible;       // the quiz event window exists and is shown
   TSeam<int()> MiniGame;  // the running mini-game's number, 0 none
-  Flag MallOrMaidOpen;    // the item mall, the mall cart or the robot-maid menu
+  // The item mall, the mall cart or the robot-maid menu is open: each listens, any yes holds
+  // the world still.
+  TListeners<bool()> MallOrMaidOpen;
   Flag BlockingWindowOpen;
 
   // Mouse move: the command menu's move (in the game); the home's furniture pick and the

@@ -133,7 +133,7 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
   const auto uiOnly = [&] { InputDevice->MouseDown(Button, Shift, X, Y, false); };
   const auto endSkillTarget = [&] { Call(h.EndSkillTarget); };
   if (inGame && r.StarSky()) return uiOnly();
-  if (inGame && (Ask(h.MallOrMaidOpen, false) || Ask(h.BlockingWindowOpen, false))) {
+  if (inGame && (h.MallOrMaidOpen.Any() || Ask(h.BlockingWindowOpen, false))) {
     if (fMouse) fMouse->LastShift = Shift;
     return uiOnly();
   }
@@ -396,7 +396,7 @@ void TForm1::KeyboardWalk() {
   if (!p.Present || p.WalkLock1 || p.Passenger || IsFighting(p.FightState) || p.PickHeld ||
       p.EventBusy || Ask(h.BuyVenderVisible, false) || MouseMode != 0 || p.WalkBlocked ||
       p.UtensilAction || p.ActionLocked || r.miniGame != 0 || r.StarSky() ||
-      Ask(h.MallOrMaidOpen, false) || r.Quiz() || FocusIsTextEntry()) {
+      h.MallOrMaidOpen.Any() || r.Quiz() || FocusIsTextEntry()) {
     return;
   }
   const uint32_t now = platform::GetClock().GetTickCount();

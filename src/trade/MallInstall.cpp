@@ -74,9 +74,9 @@ void InstallItemMall() {
 }
 
 void SetUpItemMall(TForm1& form) {
-  form.InputHooks.MallOrMaidOpen = [] {
-    return MallWindowShown(ShoppingForm) || MallWindowShown(ShoppingCarForm);
-  };
+  form.InputHooks.MallOrMaidOpen.Add(
+      [] { return MallWindowShown(ShoppingForm) || MallWindowShown(ShoppingCarForm); },
+      "item mall");
   // A mouse release over the shown mall tries a goods row on or starts a corner game.
   form.InputHooks.MallEndDrag = [] {
     if (MallWindowShown(ShoppingForm)) ShoppingForm->ClickGoodsArea();

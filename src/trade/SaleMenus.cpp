@@ -32,6 +32,30 @@ constexpr uint16_t kSaleRefusedFlags = 0x01 | 0x02 | 0x20;
 constexpr uint8_t kSaleRefusedCategory = 53;
 constexpr int32_t kSaleLeft = 191;
 constexpr int32_t kSaleTop = 78;
+constexpr int32_t kSaleCellSize = 32;
+// The bag cells stand in 10 rows of 5, the sale cells in 2 rows of 5, on 36-pixel steps.
+constexpr int32_t kSaleCellStep = 36;
+constexpr int32_t kSaleBagLeft = 16;
+constexpr int32_t kSaleBagTop = 16;
+constexpr int32_t kSaleSlotsLeft = 250;
+constexpr int32_t kSaleSlotsTop = 60;
+// The web cells: 2 rows of 5, 35 pixels apart, rows 59 apart, each check cell under its web
+// cell.
+constexpr int32_t kWebLeft = 30;
+constexpr int32_t kWebTop = 60;
+constexpr int32_t kWebStep = 35;
+constexpr int32_t kWebRowStep = 59;
+constexpr int32_t kCheckSize = 16;
+constexpr int32_t kCheckGap = 36;
+// A marked cell's translucent green box, as 0x00BBGGRR.
+constexpr uint32_t kSaleMarkColour = 0x0000FF00;
+constexpr uint8_t kSaleMarkAlpha = 80;
+
+void DrawPictureAt(const char* picture, TPoint at) {
+  if (CachePicDB == nullptr) return;
+  const int32_t pic = CachePicIndex(picture);
+  if (pic >= 0) CachePicDB->DrawPic(pic, at.X, at.Y, true, 0);
+}
 
 TSe_Editor* SaleEditor(TSe_GrBasic& owner, int32_t x, int32_t y) {
   auto* editor = TSe_GrBasic::Create<TSe_Editor>(owner);
@@ -71,6 +95,65 @@ void SaleDrawAmount(TSe_GrBasic& window, int32_t right, int32_t y, int64_t amoun
 
 }  // namespace
 
+// ---- the sale menu's cells ----
+
+TCY_SaleCell::TCY_SaleCell(TCY_SaleMenu& menu, int slot) : Menu(menu), Slot(slot) {
+  CanDrag = false;
+  Width = kSaleCellSize;
+  Height = kSaleCellSize;
+  ItemId = 0;
+}
+
+void TCY_SaleCell::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_Component::MouseDown(Shift, X, Y);
+  Press();
+}
+
+void TCY_SaleCell::Draw() {
+  TCY_ItemImage::Draw();
+  if (!Marked()) return;
+  if (Twb_MemSur* surface = DrawableBackSurface()) {
+    const TPoint at = GetScreenPos();
+    AlphaFillRect(*surface, Bounds(at.X, at.Y, Width, Height), kSaleMarkColour, kSaleMarkAlpha);
+  }
+}
+
+void TCY_SaleCell::ShowThing(const TThing& thing) {
+  if (thing.ItemId == 0 || thing.Count == 0) {
+    EmptyIcon();
+    ItemId = 0;
+    Count = 0;
+    Hint.clear();
+    return;
+  }
+  ItemId = thing.ItemId;
+  Count = thing.Count;
+  PicIndex = FItem != nullptr ? FItem->GetIconIndex(thing.ItemId) : -1;
+  Hint = FItem != nullptr ? FItem->GetName(thing.ItemId) : std::string();
+  TakeAttributes(AttributesOf(thing));
+}
+
+TCY_SaleBody::TCY_SaleBody(TCY_SaleMenu& menu, int slot) : TCY_SaleCell(menu, slot) {
+  Role = 1;
+  CompareSwitch = 1;
+}
+
+bool TCY_SaleBody::Marked() const {
+  return Menu.BagMarks[static_cast<size_t>(Slot)];
+}
+
+void TCY_SaleBody::Press() {
+  Menu.MarkBagCell(Slot);
+}
+
+bool TCY_SaleItem::Marked() const {
+  return Menu.SaleMarks[static_cast<size_t>(Slot)];
+}
+
+void TCY_SaleItem::Press() {
+  Menu.MarkSaleCell(Slot);
+}
+
 // ---- the sale menu ----
 
 TCY_SaleMenu::TCY_SaleMenu() {
@@ -96,6 +179,38 @@ TCY_SaleMenu::TCY_SaleMenu() {
   });
   MakePictureButton(*this, "icon_SaleManage", 250, 330, 60, 24, [this] { OpenManage(); });
   MakePictureButton(*this, "icon_SendSale", 250, 360, 60, 24, [this] { SendSale(); });
+  for (int slot = 1; slot <= kBagCells; ++slot) {
+    auto* cell = TSe_GrBasic::Create<TCY_SaleBody>(*this, *this, slot);
+    cell->Name = "SaleBody";
+    cell->SetPosition(BagCellPlace(slot).X, BagCellPlace(slot).Y);
+    BagCells[static_cast<size_t>(slot)] = cell;
+  }
+  for (int slot = 1; slot <= kSaleCells; ++slot) {
+    auto* cell = TSe_GrBasic::Create<TCY_SaleItem>(*this, *this, slot);
+    cell->Name = "SaleItem";
+    cell->SetPosition(SaleCellPlace(slot).X, SaleCellPlace(slot).Y);
+    SaleCells[static_cast<size_t>(slot)] = cell;
+  }
+}
+
+TPoint TCY_SaleMenu::BagCellPlace(int slot) {
+  const int n = slot - 1;
+  return {kSaleBagLeft + (n % 5) * kSaleCellStep, kSaleBagTop + (n / 5) * kSaleCellStep};
+}
+
+TPoint TCY_SaleMenu::SaleCellPlace(int slot) {
+  const int n = slot - 1;
+  return {kSaleSlotsLeft + (n % 5) * kSaleCellStep, kSaleSlotsTop + (n / 5) * kSaleCellStep};
+}
+
+void TCY_SaleMenu::RefreshCells() {
+  static const TThing kNone;
+  for (int slot = 1; slot <= kBagCells; ++slot)
+    BagCells[static_cast<size_t>(slot)]->ShowThing(PlayerStores != nullptr ? PlayerStores->Bag[slot]
+                                                                           : kNone);
+  for (int slot = 1; slot <= kSaleCells; ++slot)
+    SaleCells[static_cast<size_t>(slot)]->ShowThing(
+        PlayerStores != nullptr ? PlayerStores->WebSale[slot] : kNone);
 }
 
 TCY_SaleMenu::~TCY_SaleMenu() {
@@ -202,6 +317,7 @@ void TCY_SaleMenu::RefreshMarks() {
 void TCY_SaleMenu::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
   RefreshMarks();
+  RefreshCells();
   TSe_Form::Render(Input);
 }
 
@@ -224,6 +340,64 @@ void TCY_SaleMenu::CashDown() {
   SaleStepEditor(CashEditor, -1, 0, kCashMost);
 }
 
+// ---- the web list's cells ----
+
+TCY_WebImage::TCY_WebImage(TCY_SaleNetMenu& menu, int cell) : Menu(menu), Cell(cell) {
+  CanDrag = false;
+  Width = kSaleCellSize;
+  Height = kSaleCellSize;
+  ItemId = 0;
+}
+
+void TCY_WebImage::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_Component::MouseDown(Shift, X, Y);
+}
+
+void TCY_WebImage::ShowCell(const TWebCell& cell) {
+  if (cell.ItemId == 0) {
+    EmptyIcon();
+    ItemId = 0;
+    Count = 0;
+    Hint.clear();
+    return;
+  }
+  ItemId = cell.ItemId;
+  Count = cell.Count;
+  PicIndex = FItem != nullptr ? FItem->GetIconIndex(cell.ItemId) : -1;
+  Hint = FItem != nullptr ? FItem->GetName(cell.ItemId) : std::string();
+  Condition = cell.Attributes[0];
+  Attr2 = cell.Attributes[1];
+  Attr3 = cell.Attributes[2];
+}
+
+void TCY_WebImage::Draw() {
+  TCY_ItemImage::Draw();
+  const uint8_t state = Menu.Cells[static_cast<size_t>(Cell)].State;
+  if (state == TCY_SaleNetMenu::kForSale) DrawPictureAt("icon_ForSale", GetScreenPos());
+  if (state == TCY_SaleNetMenu::kCompeting) DrawPictureAt("icon_Compete", GetScreenPos());
+}
+
+TCY_CheckImage::TCY_CheckImage(TCY_SaleNetMenu& menu, int cell) : Menu(menu), Cell(cell) {
+  ShowState(TCY_SaleNetMenu::kUnchecked);
+}
+
+void TCY_CheckImage::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_Component::MouseDown(Shift, X, Y);
+  Menu.CheckCell(Cell);
+}
+
+void TCY_CheckImage::ShowState(uint8_t state) {
+  const TPoint at = TCY_SaleNetMenu::CheckCellPlace(Cell);
+  if (state == TCY_SaleNetMenu::kForSale || state == TCY_SaleNetMenu::kCompeting) {
+    PicIndex = -1;
+  } else {
+    SetPicture(state == TCY_SaleNetMenu::kChecked ? "icon_Check" : "icon_unCheck", at.X, at.Y,
+               kCheckSize, kCheckSize, false, 0, 0, 0, 0);
+  }
+  SetPosition(at.X, at.Y);
+  SetSize(kCheckSize, kCheckSize);
+}
+
 // ---- the web list ----
 
 TCY_SaleNetMenu::TCY_SaleNetMenu() {
@@ -237,6 +411,35 @@ TCY_SaleNetMenu::TCY_SaleNetMenu() {
   MakePictureButton(*this, "arrow_up1", 164, 298, 17, 10, [this] { AmountUp(); });
   MakePictureButton(*this, "arrow_dw1", 164, 310, 17, 10, [this] { AmountDown(); });
   MakePictureButton(*this, "icon_Get", 90, 330, 60, 24, [this] { TakeFromWeb(); });
+  for (int cell = 1; cell <= kCells; ++cell) {
+    auto* web = TSe_GrBasic::Create<TCY_WebImage>(*this, *this, cell);
+    web->Name = "WebImage";
+    web->SetPosition(WebCellPlace(cell).X, WebCellPlace(cell).Y);
+    WebImages[static_cast<size_t>(cell)] = web;
+    auto* check = TSe_GrBasic::Create<TCY_CheckImage>(*this, *this, cell);
+    check->Name = "CheckImage";
+    CheckImages[static_cast<size_t>(cell)] = check;
+  }
+}
+
+TPoint TCY_SaleNetMenu::WebCellPlace(int cell) {
+  const int n = cell - 1;
+  return {kWebLeft + (n % 5) * kWebStep, kWebTop + (n / 5) * kWebRowStep};
+}
+
+TPoint TCY_SaleNetMenu::CheckCellPlace(int cell) {
+  const TPoint web = WebCellPlace(cell);
+  return {web.X + (kSaleCellSize - kCheckSize) / 2, web.Y + kCheckGap};
+}
+
+void TCY_SaleNetMenu::RefreshCells() {
+  for (int cell = 1; cell <= kCells; ++cell) {
+    const TWebCell& c = Cells[static_cast<size_t>(cell)];
+    if (WebImages[static_cast<size_t>(cell)] != nullptr)
+      WebImages[static_cast<size_t>(cell)]->ShowCell(c);
+    if (CheckImages[static_cast<size_t>(cell)] != nullptr)
+      CheckImages[static_cast<size_t>(cell)]->ShowState(c.State);
+  }
 }
 
 TCY_SaleNetMenu::~TCY_SaleNetMenu() {
@@ -245,6 +448,7 @@ TCY_SaleNetMenu::~TCY_SaleNetMenu() {
 
 void TCY_SaleNetMenu::ClearCells() {
   Cells.fill(TWebCell{});
+  RefreshCells();
 }
 
 void TCY_SaleNetMenu::RevWebList(int32_t siteMoney, const std::vector<TRecord>& records) {
@@ -260,6 +464,7 @@ void TCY_SaleNetMenu::RevWebList(int32_t siteMoney, const std::vector<TRecord>& 
     }
     cell.State = r.State == kForSale || r.State == kCompeting ? r.State : kUnchecked;
   }
+  RefreshCells();
   Show();
 }
 
@@ -268,6 +473,8 @@ void TCY_SaleNetMenu::CheckCell(int cell) {
   TWebCell& c = Cells[static_cast<size_t>(cell)];
   if (c.State == kForSale || c.ItemId == 0) return;
   c.State = c.State == kChecked ? kUnchecked : kChecked;
+  if (CheckImages[static_cast<size_t>(cell)] != nullptr)
+    CheckImages[static_cast<size_t>(cell)]->ShowState(c.State);
 }
 
 void TCY_SaleNetMenu::TakeFromWeb() {
@@ -281,6 +488,8 @@ void TCY_SaleNetMenu::TakeFromWeb() {
     if (c.State != kChecked) continue;
     body.Byte(static_cast<uint8_t>(n));
     c.State = kUnchecked;
+    if (CheckImages[static_cast<size_t>(n)] != nullptr)
+      CheckImages[static_cast<size_t>(n)]->ShowState(c.State);
   }
   Pending = body.bytes();
   CY_SaleMenu->WebSaleBusy = 3;

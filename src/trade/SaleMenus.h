@@ -9,9 +9,50 @@
 #include <string>
 #include <vector>
 
+#include "items/CY_EquipImage.h"
 #include "ui/se_UI.h"
 
 class TSe_Editor;
+class TCY_SaleMenu;
+class TCY_SaleNetMenu;
+
+// A cell of the sale menu: the bag slot (`TCY_SaleBody`, role 1) or the sale slot
+// (`TCY_SaleItem`) it shows, refreshed every frame; a press flips the slot's mark and a
+// marked cell is drawn under a translucent green box. Nothing is picked up from it.
+class TCY_SaleCell : public TCY_ItemImage {
+ public:
+  TCY_SaleCell(TCY_SaleMenu& menu, int slot);
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void DblClick() override {}
+  void Draw() override;
+  // The slot's item, count, name and attributes; an empty slot empties the cell.
+  void ShowThing(const TThing& thing);
+  virtual bool Marked() const = 0;
+
+  TCY_SaleMenu& Menu;
+  const int Slot;
+
+ protected:
+  virtual void Press() = 0;
+};
+
+class TCY_SaleBody : public TCY_SaleCell {
+ public:
+  TCY_SaleBody(TCY_SaleMenu& menu, int slot);
+  bool Marked() const override;
+
+ protected:
+  void Press() override;
+};
+
+class TCY_SaleItem : public TCY_SaleCell {
+ public:
+  using TCY_SaleCell::TCY_SaleCell;
+  bool Marked() const override;
+
+ protected:
+  void Press() override;
+};
 
 class TCY_SaleMenu : public TSe_Form {
  public:
@@ -42,6 +83,11 @@ class TCY_SaleMenu : public TSe_Form {
   void MarkSaleCell(int slot);
   // The marks of slots whose count is 0 are dropped.
   void RefreshMarks();
+  // The cells shown again from the bag and sale slots (done every frame while shown).
+  void RefreshCells();
+  // The cells' places in the window: bag cell `slot` 1..50, sale cell `slot` 1..10.
+  static TPoint BagCellPlace(int slot);
+  static TPoint SaleCellPlace(int slot);
   // The sale-account and cash editors' arrows.
   void AccountUp();
   void AccountDown();
@@ -55,6 +101,8 @@ class TCY_SaleMenu : public TSe_Form {
 
   TSe_Editor* AccountEditor = nullptr;
   TSe_Editor* CashEditor = nullptr;
+  std::array<TCY_SaleBody*, kBagCells + 1> BagCells{};
+  std::array<TCY_SaleItem*, kSaleCells + 1> SaleCells{};
   std::array<bool, kBagCells + 1> BagMarks{};
   std::array<bool, kSaleCells + 1> SaleMarks{};
   // What the next request carries: the amount of 26/3 or 26/4, the slot bytes of 23/40, 23/41.
@@ -71,6 +119,33 @@ struct TWebCell {
   uint8_t Count = 0;
   std::array<uint8_t, 3> Attributes{};
   uint8_t State = 0;  // 0 unchecked, 1 checked, 2 for sale, 3 in competition
+};
+
+// A web cell of the web list: the item the site holds, with "icon_ForSale" or "icon_Compete"
+// over it while its check cell is in state 2 or 3.
+class TCY_WebImage : public TCY_ItemImage {
+ public:
+  TCY_WebImage(TCY_SaleNetMenu& menu, int cell);
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void DblClick() override {}
+  void Draw() override;
+  void ShowCell(const TWebCell& cell);
+
+  TCY_SaleNetMenu& Menu;
+  const int Cell;
+};
+
+// The check cell under a web cell: "icon_Check" while checked, "icon_unCheck" while not,
+// no picture for an item for sale or in competition; a press checks or unchecks it.
+class TCY_CheckImage : public TSe_Component {
+ public:
+  TCY_CheckImage(TCY_SaleNetMenu& menu, int cell);
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  // The picture of the cell's state.
+  void ShowState(uint8_t state);
+
+  TCY_SaleNetMenu& Menu;
+  const int Cell;
 };
 
 class TCY_SaleNetMenu : public TSe_Form {
@@ -102,8 +177,15 @@ class TCY_SaleNetMenu : public TSe_Form {
   void TakeFromWeb();
   void AmountUp();
   void AmountDown();
+  // The web and check cells shown again from `Cells`.
+  void RefreshCells();
+  // The places of web cell `cell` 1..10 and of its check cell.
+  static TPoint WebCellPlace(int cell);
+  static TPoint CheckCellPlace(int cell);
 
   TSe_Editor* AmountEditor = nullptr;
+  std::array<TCY_WebImage*, kCells + 1> WebImages{};
+  std::array<TCY_CheckImage*, kCells + 1> CheckImages{};
   std::array<TWebCell, kCells + 1> Cells{};
   int32_t SiteMoney = 0;
   std::string Pending;

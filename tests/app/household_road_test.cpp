@@ -5,21 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/DZ_Player.h"
 #include "housing/BlackBoardForm.h"
 #include "housing/FishBoxForms.h"
 #include "housing/FurMailBox.h"
+#include "housing/MaidManager.h"
 #include "housing/PortraitForm.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "mapwriters/sample_home.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
 #include "platform/clock.h"
+#include "quests/CH_StarSystem.h"
 #include "road_input.h"
 #include "road_program.h"
+#include "services/BankItemForm.h"
+#include "shell/DZ_FormInput.h"
 #include "social/MailBox.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
@@ -37,15 +43,15 @@ std::string Word(uint16_t v) {
 
 class HouseholdRoadTest : public road_test::TDemoRoad {
  protected:
-  void IntoTheHome() {
+  void IntoTheHome(std::string_view account = peer::kDemoAccount) {
     ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
-    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey, account));
     ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     FConnect->SedWholeMessage(
         std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
     ASSERT_TRUE(RunUntil([] {
       return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
-             UtensilManage.PlacedCount == peer::kDemoHomePieces;
+             UtensilManage.PlacedCount >= peer::kDemoHomePieces;
     })) << ::testing::PrintToString(game.Failures());
   }
   // The server places a piece (62/1) on a free cell.
@@ -162,6 +168,52 @@ TEST_F(HouseholdRoadTest, TheHouseholdUtensilsAnswer) {
   EXPECT_FALSE(writer.Visible);
   EXPECT_EQ(MailBox->SentCount(), sentBefore + 1);
   EXPECT_EQ(writer.LastSentText, "謝謝"_b5);
+  Frame();
+  EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
+}
+
+// Account MAID01 finds the robot maid at home: used, she greets, opens the item bank (closing it
+// ends her dialogue through 76/250) and changes into the summer outfit the bag holds.
+TEST_F(HouseholdRoadTest, TheRobotMaidOpensTheBankAndChangesHerOutfit) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome(peer::kDemoMaidAccount));
+  ASSERT_TRUE(RunUntil([] { return UtensilManage.FindByNumber(peer::kDemoMaidNumber) != 0; }))
+      << ::testing::PrintToString(game.Failures());
+  THL_MaidManager& maid = *HL_MaidManager;
+  THL_TalkMsgFormPlus_1& box = *HL_TalkMsgFormPlus_1;
+  const TGdUtensil& sprite =
+      UtensilManage.Utensils[UtensilManage.FindByNumber(peer::kDemoMaidNumber)];
+  EXPECT_EQ(sprite.ItemId, mapwriters::kSampleMaid);
+
+  // The bank: asked for, shown by the server's answer, closed: the dialogue ends.
+  Use(peer::kDemoMaidNumber);
+  ASSERT_TRUE(maid.Active());
+  EXPECT_TRUE(form->InputHooks.MallOrMaidOpen.Any()) << "the world is held still";
+  EXPECT_TRUE(StarSystemNeighbours.MaidBusy());
+  Frame();
+  box.Close();
+  ASSERT_TRUE(box.ChoiceListShown);
+  box.ListClick(0);
+  ASSERT_TRUE(RunUntil([] { return TH_BankItemForm && TH_BankItemForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(maid.Active());
+  TH_BankItemForm->Hide();
+  ASSERT_TRUE(RunUntil([&] { return !maid.Active(); }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(form->InputHooks.MallOrMaidOpen.Any());
+
+  // The summer outfit from the bag: 76/3 goes out, her new look comes back.
+  Use(peer::kDemoMaidNumber);
+  box.Close();
+  box.ListClick(2);
+  box.Close();
+  box.ListClick(1);
+  EXPECT_EQ(maid.PendingBody, std::string({1, static_cast<char>(peer::kDemoMaidOutfitSlot)}));
+  box.Close();
+  ASSERT_TRUE(RunUntil([&] { return sprite.ItemId == mapwriters::kSampleSummerMaid; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(maid.Active());
+  EXPECT_EQ(maid.Speaker->Id, mapwriters::kSampleSummerMaid);
+  EXPECT_GE(sprite.PicIndex, 0) << "her summer picture is in the sample folder";
   Frame();
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }

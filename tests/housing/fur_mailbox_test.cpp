@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_RoleShows.h"
 #include "common/temp_folder.h"
 #include "housing/FurMailBox.h"
 #include "housing/Household.h"
 #include "housing/housing_fixture.h"
+#include "items/LookPreviews.h"
 #include "platform/files.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
@@ -132,6 +134,48 @@ TEST_F(FurMailBoxTest, TheSpouseNeedsNoReportAndTheCopyIsMarkedFour) {
   ASSERT_EQ(sent.size(), 1u);
   ASSERT_EQ(box.SentCount(), 1);
   EXPECT_EQ(box.Sent.At(1)->Kind, kMailSpouse);
+}
+
+// With the spouse as the other party both windows draw her portrait look (206 above her body's
+// thousand) at (193, 249); with anyone else they draw the mailbox's icon instead.
+TEST_F(FurMailBoxTest, TheSpousesFigureStandsInPlaceOfTheMailbox) {
+  TMarryCard& card = h.AddWindow<TMarryCard>();
+  card.Spouse.Name = "Amy";
+  card.Spouse.BodyType = 2;
+  card.Spouse.HeadLook = 1;
+  ScopedGlobal<TMarryCard*> k6{MarryCard, &card};
+  player.SpouseId = 600001;
+  CreateRoleShows(0, 0);
+  std::vector<std::string> drawn;
+  LookDrawer = [&drawn](Trole_show&, int32_t picture, uint8_t, uint8_t, uint8_t, THuman& f) {
+    drawn.push_back(std::to_string(picture) + " " + std::to_string(f.ScreenX) + "," +
+                    std::to_string(f.ScreenY));
+    return true;
+  };
+  Letter("Amy", "hi");
+  Letter("Bob", "yo");
+  reader.ShowLetter(2, *box.Received.At(2));
+  ASSERT_EQ(reader.SenderText, "Amy");
+  h.Frame();
+  const std::string place =
+      std::to_string(reader.Left + 193) + "," + std::to_string(reader.Top + 249);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"3207 " + place}));
+  EXPECT_EQ(reader.SpouseFigure->PosX, reader.Left + 193);
+  drawn.clear();
+  reader.ShowLetter(1, *box.Received.At(1));
+  h.Frame();
+  EXPECT_TRUE(drawn.empty()) << "a stranger's letter shows the mailbox";
+  reader.Hide();
+
+  Write("Amy", "hi");
+  h.Frame();
+  EXPECT_EQ(drawn.size(), 1u) << "the writer to the spouse";
+  writer.ReceiverEditor->SetText("Bob");
+  drawn.clear();
+  h.Frame();
+  EXPECT_TRUE(drawn.empty());
+  LookDrawer = DrawWithRoleShow;
+  FreeRoleShows();
 }
 
 TEST_F(FurMailBoxTest, LettersArriveAndAreReadBrowsedAndDeleted) {

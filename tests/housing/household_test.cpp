@@ -6,13 +6,16 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/golden_frame.h"
 #include "common/temp_folder.h"
 #include "housing/BlackBoardForm.h"
 #include "housing/FishBowl.h"
 #include "housing/FishBoxForms.h"
+#include "housing/FurMailBox.h"
 #include "housing/Household.h"
 #include "housing/PortraitForm.h"
 #include "housing/UtensilManage.h"
@@ -548,6 +551,104 @@ TEST(PortraitOffsets, RoleModelsMoveTheFigures) {
   EXPECT_EQ(TPortraitForm::RightModelOffset(12), 4);
   EXPECT_EQ(TPortraitForm::RightModelOffset(15), 8);
   EXPECT_EQ(TPortraitForm::RightModelOffset(9), 0);
+}
+
+}  // namespace
+}  // namespace housing_testing
+
+namespace housing_testing {
+namespace {
+
+// The eight household windows as drawn, each alone on a cleared screen, over solid skins put
+// into the cache before the windows are made.
+TEST_F(HouseholdTest, TheHouseholdWindowsAsDrawn) {
+  struct TCase {
+    const char* golden;
+    const char* skin;
+    int32_t width, height;
+    uint32_t colour;
+    std::function<TSe_GrBasic&()> open;
+    uint64_t digest;
+  };
+  const std::vector<TCase> cases = {
+      {"household_doorplate", "Form1_doorplate_1", TH_doorplateInPutForm::kWidth,
+       TH_doorplateInPutForm::kHeight, 0x203040,
+       [&]() -> TSe_GrBasic& {
+         auto& w = h.AddWindow<TH_doorplateInPutForm>();
+         w.Show();
+         return w;
+       },
+       0xa15aec2b89a31cfa},
+      {"household_blackboard", "Form_BlackBoard_1", TH_BlackBoardForm::kWidth,
+       TH_BlackBoardForm::kHeight, 0x204020,
+       [&]() -> TSe_GrBasic& {
+         auto& w = h.AddWindow<TH_BlackBoardForm>();
+         w.Show();
+         return w;
+       },
+       0x71fdd7e2b91cb805},
+      {"household_portrait", "Portrait3a", TPortraitForm::kWidth, TPortraitForm::kHeight, 0x402020,
+       [&]() -> TSe_GrBasic& {
+         auto& w = h.AddWindow<TPortraitForm>();
+         w.Show();
+         return w;
+       },
+       0x68ad3cce271f41ed},
+      {"household_fish_bowl", "fishbow", 550, 370, 0x102060,
+       [&]() -> TSe_GrBasic& {
+         auto& w = h.AddWindow<TFishBoxForm>();
+         w.Show();
+         return w;
+       },
+       0xa8c7965f1ed524f5},
+      {"household_fish_buy", "FormBuyFish", TFishBuyForm::kWidth, TFishBuyForm::kHeight, 0x406040,
+       [&]() -> TSe_GrBasic& {
+         // The window the bowl knows, placed beside it (its skin is taken at the opening).
+         bowl.Show();
+         h.AddSolidPicture("fish_03", 160, 60, 0xE08020);  // four frames by two
+         buy.Open(TFishBuyForm::kBuy);
+         return buy;
+       },
+       0x834624a942af439d},
+      {"household_fish_annotate", "Fishbowl_Explan_Form", TFishAnnotate::kWidth,
+       TFishAnnotate::kHeight, 0x604020,
+       [&]() -> TSe_GrBasic& {
+         auto& w = h.AddWindow<TFishAnnotate>();
+         w.Show();
+         return w;
+       },
+       0x5729badf31c7127b},
+      {"household_mailbox_writer", "Form_MailBox", TFurMailBoxForm::kWidth,
+       TFurMailBoxForm::kHeight, 0x303060,
+       [&]() -> TSe_GrBasic& {
+         auto& w = h.AddWindow<TFurMailBoxForm>();
+         w.Show();
+         return w;
+       },
+       0xbf4da9e2fbbabe83},
+      {"household_mailbox_reader", "form_MailReceive_1", TReadFurMailBoxForm::kWidth,
+       TReadFurMailBoxForm::kHeight, 0x603030,
+       [&]() -> TSe_GrBasic& {
+         auto& w = h.AddWindow<TReadFurMailBoxForm>();
+         w.Show();
+         return w;
+       },
+       0x674a7323b6cee08f},
+  };
+  for (const char* button : {"Btn_Close_S_1", "Btn_Close_s_1", "Btn_Close_1", "Btn_OK_1"})
+    h.AddSolidPicture(button, 18, 18, 0xC0C0C0);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.golden);
+    h.AddSolidPicture(c.skin, c.width, c.height, c.colour);
+    TSe_GrBasic& window = c.open();
+    h.ClearScreen();
+    h.Frame();
+    EXPECT_TRUE(window.Visible);
+    testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, c.golden,
+                                       c.digest);
+    window.Hide();
+    bowl.Hide();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "common/game_screen.h"
+#include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -20,6 +21,7 @@
 #include "items/RE_ItemGrid.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "trade/MiniThingGridForm.h"
 #include "trade/PropertyForm.h"
@@ -84,6 +86,32 @@ class StorageTest : public testing_support::GameScreenTest {
   void PutInBag(int slot, uint16_t item, int count) {
     AddItemToBag(item, count, slot, TItemAttributes{});
   }
+
+  std::vector<uint16_t> Shot() const { return {h.back.Pixels, h.back.Pixels + 800 * 600}; }
+
+  // The windows' pictures and the item icons ("1" the herb, "3" the chest, "10" the sword) as
+  // solid placeholders, in the cache before the windows are made.
+  bool pictures_ = [this] {
+    h.AddSolidPicture("Form_Property", TPropertyForm::kWidth, TPropertyForm::kHeight, 0x203040);
+    h.AddSolidPicture("Icon_BlueNet32x32_1", 32, 32, 0x2060C0);
+    h.AddSolidPicture("Form_ThingGrid5x5_1", 209, 287, 0x302040);
+    // The 2 x 2 frame: a yellow outline over a see-through middle.
+    std::vector<uint32_t> frame(66 * 66, 0);
+    for (int y = 0; y < 66; ++y)
+      for (int x = 0; x < 66; ++x)
+        if (x < 2 || y < 2 || x > 63 || y > 63) frame[static_cast<size_t>(y * 66 + x)] = 0xC0C000;
+    h.AddPicture("2x2Grid", 66, 66, frame);
+    h.AddSolidPicture("Form_Sale", TCY_SaleMenu::kWidth, TCY_SaleMenu::kHeight, 0x204030);
+    h.AddSolidPicture("Form_SaleNet", TCY_SaleNetMenu::kWidth, TCY_SaleNetMenu::kHeight, 0x403020);
+    h.AddSolidPicture("icon_Check", 16, 16, 0x00C000);
+    h.AddSolidPicture("icon_unCheck", 16, 16, 0x808080);
+    h.AddSolidPicture("icon_ForSale", 32, 32, 0xC00000);
+    h.AddSolidPicture("icon_Compete", 32, 32, 0x0000C0);
+    h.AddSolidPicture("1", 32, 32, 0x60A060);
+    h.AddSolidPicture("3", 60, 60, 0xA06060);
+    h.AddSolidPicture("10", 32, 32, 0x6060A0);
+    return true;
+  }();
 
   TFItem table;
   TPlayerStores stores;
@@ -467,6 +495,124 @@ TEST_F(StorageTest, WebListAndOpenAndSiteError) {
   sale.CloseSale();
   EXPECT_FALSE(sale.Visible);
   EXPECT_FALSE(net.Visible);
+}
+
+// The cells stand where the windows place them, and a click on a cell reaches the marking:
+// bag cells (refused items included), sale cells and the web list's check cells.
+TEST_F(StorageTest, SaleCellsTakeClicksAtTheirPlaces) {
+  const struct {
+    TPoint got, want;
+  } places[] = {
+      {TCY_SaleMenu::BagCellPlace(1), {16, 16}},
+      {TCY_SaleMenu::BagCellPlace(5), {160, 16}},
+      {TCY_SaleMenu::BagCellPlace(6), {16, 52}},
+      {TCY_SaleMenu::BagCellPlace(50), {160, 340}},
+      {TCY_SaleMenu::SaleCellPlace(1), {250, 60}},
+      {TCY_SaleMenu::SaleCellPlace(10), {394, 96}},
+      {TCY_SaleNetMenu::WebCellPlace(1), {30, 60}},
+      {TCY_SaleNetMenu::WebCellPlace(6), {30, 119}},
+      {TCY_SaleNetMenu::WebCellPlace(5), {170, 60}},
+      {TCY_SaleNetMenu::CheckCellPlace(7), {73, 155}},
+  };
+  for (const auto& c : places) {
+    EXPECT_EQ(c.got.X, c.want.X);
+    EXPECT_EQ(c.got.Y, c.want.Y);
+  }
+  PutInBag(7, kHerb, 3);
+  PutInBag(8, kNoSale, 1);
+  stores.WebSale[2].SetItem(kHerb, 1, TItemAttributes{});
+  sale.Show();
+  h.Frame();
+  EXPECT_EQ(sale.BagCells[7]->ItemId, kHerb) << "the frame shows the bag in the cells";
+  EXPECT_EQ(sale.BagCells[7]->Count, 3);
+  EXPECT_EQ(sale.BagCells[7]->Hint, "Herb");
+  EXPECT_EQ(sale.SaleCells[2]->ItemId, kHerb);
+  const auto click = [&](TSe_Form& window, TPoint cell) {
+    h.Move(window.Left + cell.X + 5, window.Top + cell.Y + 5);
+    h.Frame();
+    return h.LeftClick(window.Left + cell.X + 5, window.Top + cell.Y + 5);
+  };
+  ASSERT_TRUE(click(sale, TCY_SaleMenu::BagCellPlace(7)));
+  EXPECT_TRUE(sale.BagMarks[7]);
+  ASSERT_TRUE(click(sale, TCY_SaleMenu::SaleCellPlace(2)));
+  EXPECT_TRUE(sale.SaleMarks[2]);
+  ASSERT_TRUE(click(sale, TCY_SaleMenu::BagCellPlace(7)));
+  EXPECT_FALSE(sale.BagMarks[7]) << "a second click unmarks";
+  click(sale, TCY_SaleMenu::BagCellPlace(9));
+  EXPECT_FALSE(sale.BagMarks[9]) << "an empty cell";
+  stores.WebSale[2].Clear();
+  h.Frame();
+  EXPECT_FALSE(sale.SaleMarks[2]) << "a used-up stack loses its mark at the next frame";
+  EXPECT_EQ(sale.SaleCells[2]->ItemId, 0);
+  EXPECT_EQ(sale.SaleCells[2]->PicIndex, -1);
+
+  sale.Hide();
+  Receive("17 3F 00 00 00 00 01 31 75 02 00 00 00 00 02 31 75 01 00 00 00 02");
+  EXPECT_EQ(net.WebImages[1]->ItemId, kHerb);
+  EXPECT_EQ(net.WebImages[1]->Count, 2);
+  const int32_t unchecked = CachePicIndex("icon_unCheck");
+  EXPECT_EQ(net.CheckImages[1]->PicIndex, unchecked);
+  EXPECT_EQ(net.CheckImages[2]->PicIndex, -1) << "for sale: no check picture";
+  h.Frame();
+  ASSERT_TRUE(click(net, TCY_SaleNetMenu::CheckCellPlace(1)));
+  EXPECT_EQ(net.Cells[1].State, TCY_SaleNetMenu::kChecked);
+  EXPECT_EQ(net.CheckImages[1]->PicIndex, CachePicIndex("icon_Check"));
+  net.TakeFromWeb();
+  EXPECT_EQ(sent.back(), "17 2B 00 00 00 00 01");
+  EXPECT_EQ(net.CheckImages[1]->PicIndex, unchecked) << "taking unchecks the cell";
+
+  // Last, as its notice then lies over the windows: a refused item's cell.
+  net.Hide();
+  sale.Show();
+  ASSERT_TRUE(click(sale, TCY_SaleMenu::BagCellPlace(8)));
+  EXPECT_FALSE(sale.BagMarks[8]);
+  EXPECT_EQ(LastNotice().Text, "該物品禁止販賣"_b5);
+}
+
+// The sale menu with two marked bag cells and a marked sale cell, and the web list with an
+// item for sale, one in competition and one checked.
+TEST_F(StorageTest, SaleWindowsAsDrawn) {
+  PutInBag(1, kHerb, 3);
+  PutInBag(7, kSword, 1);
+  PutInBag(12, kHerb, 1);
+  stores.WebSale[3].SetItem(kHerb, 2, TItemAttributes{});
+  sale.MarkBagCell(1);
+  sale.MarkBagCell(12);
+  sale.MarkSaleCell(3);
+  sale.Show();
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Shot(), "sale_menu", 0x19ee06120a4ed015);
+  sale.Hide();
+  Receive(
+      "17 3F 10 27 00 00 01 31 75 02 00 00 00 02 02 31 75 01 00 00 00 03 06 3A 75 01 00 00 00 "
+      "01");
+  net.CheckCell(6);
+  h.ClearScreen();
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Shot(), "sale_web_list", 0x5119d869eb051a75);
+}
+
+// The lost-property window with the first and third rows marked, and the extra bag holding a
+// 2 x 2 chest in its frame and a herb.
+TEST_F(StorageTest, LostPropertyAndExtraBagAsDrawn) {
+  Receive("56 01 04 00" + LostEntry(kSword, 100, 3, 0x0102) + LostEntry(kHerb, 0, 0, 0x0304) +
+          LostEntry(kHerb, 0, 0, 0x0506) + LostEntry(kUnknown, 0, 0, 0x0708));
+  property.SelectRow(0);
+  property.SelectRow(2);
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Shot(), "lost_property_marked", 0x40c7d41eb8e35c3a);
+  property.Hide();
+
+  TGridPicIndex grids = GridPicIndex;
+  grids[1][2][2] = CachePicIndex("2x2Grid");
+  ScopedGlobal<TGridPicIndex> frames{GridPicIndex, grids};
+  stores.ValueAdded[7].SetItem(kChest, 1, TItemAttributes{});
+  stores.ValueAdded[1].SetItem(kHerb, 4, TItemAttributes{});
+  extra.Show();
+  extra.RefreshCells();
+  h.ClearScreen();
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Shot(), "extra_bag_chest", 0x4f6e7ffe6454894a);
 }
 
 }  // namespace

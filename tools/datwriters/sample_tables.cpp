@@ -641,6 +641,14 @@ std::vector<TItemRecord> SampleItems() {
   for (const auto& [id, name] : machinePrizes) bagItem(id, name, 9, 0, 1, 1).Description = name;
   // The friends' charm magnet (after the rest: its icon), used from the bag like the flower.
   bagItem(kSampleCharmMagnet, "魅力吸鐵"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  // The robot maid in two outfits and the outfit item that changes her (after the rest: their
+  // icons).
+  const std::string maidNames[] = {"機器女僕"_b5, "機器女僕-夏"_b5};
+  static_assert(std::size(mapwriters::kSampleMaidFurniture) == std::size(maidNames));
+  size_t maid = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleMaidFurniture)
+    furniturePiece(f, maidNames[maid++], 0);
+  bagItem(mapwriters::kSampleMaidOutfit, "季節女僕裝"_b5, 9, 0, 1, 1);
   return items;
 }
 

@@ -135,6 +135,17 @@ inline constexpr SampleFurniture kSampleServiceFurniture[] = {
     {kSamplePartnerBench, "PARTNER BENCH", 1, 1, 1, 0, 61127, 61128, 0x8C7C4C},
 };
 
+// The robot maid in her default outfit and in the summer one her outfit item (the bag's
+// season outfit) changes her to.
+inline constexpr uint16_t kSampleMaid = 39096;
+inline constexpr uint16_t kSampleSummerMaid = 39117;
+inline constexpr uint16_t kSampleMaidOutfit = 34175;
+
+inline constexpr SampleFurniture kSampleMaidFurniture[] = {
+    {kSampleMaid, "MAID", 1, 1, 1, 0, 61063, 61064, 0xDC8AAC},
+    {kSampleSummerMaid, "MAID 2", 1, 1, 1, 0, 61065, 61066, 0x8ADCAC},
+};
+
 // The coverings: a floor covering (its picture covers 4 x 3 pillar cells), a wall covering of
 // the corner table with its corner piece, and one outside the table (the corner stays).
 inline constexpr uint16_t kSampleFloorCovering = 39033;

@@ -293,6 +293,10 @@ std::vector<picwriters::Member> SampleMapPictures() {
     pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
     pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
   }
+  for (const SampleFurniture& f : kSampleMaidFurniture) {
+    pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
+    pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
+  }
   // The fish bowl's world: seven fish strips (four frames across, two rows: facing left and
   // right), the food and its four frames under each other; the food counter's icon; the
   // portrait's four frames and their "a" versions.

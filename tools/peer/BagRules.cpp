@@ -7,6 +7,7 @@
 #include "datwriters/sample_marriage_items.h"
 #include "datwriters/sample_service_items.h"
 #include "datwriters/sample_tables.h"
+#include "mapwriters/sample_home.h"
 #include "peer/DemoScript.h"
 #include "peer/ItemMessageWriters.h"
 
@@ -84,6 +85,10 @@ std::vector<TItemSpec> BagOfConnection(TPeerConnection& c) {
   if (c.Vars["account"] == kDemoServicesAccount) return ServicesBag();
   // The paid services' account carries little, so that a gift card's goods find room.
   if (c.Vars["account"] == kDemoPaidAccount) return {Bagged(1, datwriters::kSampleHpPotion, 10)};
+  // The robot maid's account carries her summer outfit.
+  if (c.Vars["account"] == kDemoMaidAccount)
+    return {Bagged(1, datwriters::kSampleHpPotion, 10),
+            Bagged(kDemoMaidOutfitSlot, mapwriters::kSampleMaidOutfit, 1)};
   if (c.Vars["account"] == kDemoWeddingAccount)
     return {Bagged(1, datwriters::kSampleHpPotion, 10),
             Bagged(kDemoFlowerSlot, datwriters::kSampleLoveFlower, 1),

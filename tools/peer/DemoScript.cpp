@@ -152,6 +152,7 @@ TDemoScript MakeDemoScript() {
   AddStoreRules(script);
   AddHomeStallRules(script);
   AddHouseholdRules(script);
+  AddMaidRules(script);
   AddTentRules(script);
   AddNeighbourHomeRules(script);
   AddVehicleRules(script);

@@ -712,6 +712,16 @@ void AddEmoteRules(TDemoScript& script);
 // the rows anew) and deleted (82/4); the organisation's board holds one notice; 39/61 follows
 // the organisation's record; an expelled member (39/7) leaves (39/6, 39/7 code 0).
 void AddBoardRules(TDemoScript& script);
+// The robot maid (MaidRules.cpp): account MAID01's first arrival in the own home places a maid
+// (62/1, utensil kDemoMaidNumber) and its bag holds her summer outfit in kDemoMaidOutfitSlot;
+// 76/1 and 76/2 are answered by the same, showing the item bank and the inn, 76/3 by her new
+// look (the outfit table's look of the line asked for), 76/250 by 76/250.
+void AddMaidRules(TDemoScript& script);
+inline constexpr std::string_view kDemoMaidAccount = "MAID01";
+inline constexpr uint16_t kDemoMaidNumber = 60;
+inline constexpr int32_t kDemoMaidCellX = 41;
+inline constexpr int32_t kDemoMaidCellY = 33;
+inline constexpr uint8_t kDemoMaidOutfitSlot = 7;
 inline constexpr std::string_view kDemoWeddingAccount = "WED01";
 // The account whose town hears the siege and battle-royale steps (SiegeRules.cpp).
 inline constexpr std::string_view kDemoSiegeAccount = "SIE01";

@@ -1,0 +1,337 @@
+// The robot maid: her dialogue from the utensil's use through the menu and the outfit pages,
+// the requests of major 76 with their bytes, the server's answers, the voices by the random
+// bands, and the dialogue's end on every way out (closing the box, the server, a reset).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "characters/PetWindows.h"
+#include "housing/MaidManager.h"
+#include "housing/housing_fixture.h"
+#include "items/DZ_ThingManage.h"
+#include "items/ItemNeighbours.h"
+#include "support/big5_literal.h"
+
+namespace housing_testing {
+namespace {
+
+using testing_support::HexBytes;
+
+constexpr uint16_t kWinterMaid = 39096;  // look code 2: the default figure
+constexpr uint16_t kSummerMaid = 39117;  // look code 3
+constexpr uint16_t kRabbitMaid = 39118;  // look code 4
+constexpr uint16_t kButlerMaid = 39264;  // look code 30: the winking answers
+constexpr uint16_t kOldMaid = 39066;     // look code 1
+constexpr uint16_t kSeasonOutfit = 34175;
+constexpr uint16_t kMaidNumber = 7;
+// Floor pictures: 9100 for the first maid look, two numbers further for each next one.
+constexpr uint16_t kFirstMaidPicture = 9100;
+
+class MaidTest : public HomeTest {
+ protected:
+  MaidTest() {
+    std::vector<TItemRecord> extra;
+    uint16_t picture = kFirstMaidPicture;
+    for (uint16_t id : {kWinterMaid, kSummerMaid, kRabbitMaid, kButlerMaid, kOldMaid}) {
+      extra.push_back(Furniture(id, 1, 1, 1, 0, picture, static_cast<uint16_t>(picture + 1)));
+      picture = static_cast<uint16_t>(picture + 2);
+    }
+    extra.push_back(PlainItem(kSeasonOutfit, 1));
+    items.Load(FurnitureTable(extra));
+    grid.StandardSetup(&items);
+    UtensilManage.OwnerId = kOwner;
+    InstallMaidMessages(connect);
+  }
+
+  // The maid utensil placed as number 7.
+  TGdUtensil& PlaceMaid(uint16_t look) {
+    const uint16_t slot = UtensilManage.AddUtensil(Piece(look, 40, 40), kMaidNumber, 0);
+    return UtensilManage.Utensils[slot];
+  }
+  // Used by a press and release on it.
+  void Use(TGdUtensil& sprite) {
+    UtensilManage.SelectedSlot = static_cast<uint16_t>(sprite.SlotIndex);
+    UtensilManage.UseReleased();
+  }
+  // The maid used and her greeting closed: the main menu is up.
+  TGdUtensil& ToMenu(uint16_t look = kWinterMaid) {
+    TGdUtensil& sprite = PlaceMaid(look);
+    Use(sprite);
+    EXPECT_TRUE(maid.Active());
+    EXPECT_EQ(Shown(), "主人, 您現在要我為您做什麼呢?"_b5);
+    box.Close();
+    EXPECT_TRUE(box.ChoiceListShown);
+    return sprite;
+  }
+  // From the main menu to the outfit list: the question first.
+  void ToOutfits() {
+    box.ListClick(2);
+    EXPECT_EQ(Shown(), "主人, 您決定要我穿什麼服裝呢?"_b5);
+    EXPECT_FALSE(box.ChoiceListShown);
+    box.Close();
+    EXPECT_TRUE(box.ChoiceListShown);
+  }
+  std::string Shown() const {
+    std::string text;
+    for (const std::string& line : box.Lines) text += line;
+    return text;
+  }
+  std::vector<std::string> Offered() const { return box.ChoiceList->Items; }
+
+  THL_TalkMsgFormPlus_1& box = h.AddWindow<THL_TalkMsgFormPlus_1>();
+  THL_MaidManager& maid = h.AddWindow<THL_MaidManager>();
+  TPlayerStores stores;
+  ScopedGlobal<THL_TalkMsgFormPlus_1*> g10{HL_TalkMsgFormPlus_1, &box};
+  ScopedGlobal<THL_MaidManager*> g11{HL_MaidManager, &maid};
+  ScopedGlobal<TPlayerStores*> g12{PlayerStores, &stores};
+};
+
+TEST_F(MaidTest, AnOutfitChosenSendsItsLineAndBagSlotAndTheAnswerDressesHer) {
+  stores.Bag[7].SetItem(kSeasonOutfit, 1, TItemAttributes{});
+  TGdUtensil& sprite = ToMenu();
+  EXPECT_EQ(Offered(), (std::vector<std::string>{"物品銀行存取"_b5, "寵物寄放領取"_b5,
+                                                 "更換服裝"_b5, "其他..."_b5, "什麼也不做..."_b5}));
+  ToOutfits();
+  box.ListClick(1);  // "季節女僕裝-夏"
+  EXPECT_EQ(Shown(), "主人, 請稍等一下喔... (臉紅)"_b5);
+  EXPECT_TRUE(sent.empty()) << "sent once her line is closed";
+  box.Close();
+  EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("4C 03 07 01 07")}));
+  EXPECT_TRUE(maid.Active()) << "active until the server answers";
+
+  // 76/3 for her: the utensil's record, item and picture and the speaker take the look.
+  Receive("4C 03 07 CD 98");  // 39117
+  EXPECT_EQ(sprite.ItemId, kSummerMaid);
+  EXPECT_EQ(grid.Record(kMaidNumber).ItemId, kSummerMaid);
+  EXPECT_EQ(sprite.PicIndex, kFirstMaidPicture + 2);
+  EXPECT_EQ(maid.Speaker->Id, kSummerMaid);
+  EXPECT_EQ(Shown(), "主人, 好看嗎? (羞)"_b5);
+  EXPECT_FALSE(maid.Active());
+  EXPECT_TRUE(maid.PendingBody.empty());
+}
+
+TEST_F(MaidTest, TheOutfitRefusals) {
+  struct Case {
+    const char* what;
+    uint16_t look;
+    bool locked;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"only in a locked slot", kWinterMaid, true, "主人, 您身上並沒有這套服裝喔~"_b5},
+      {"already worn", kSummerMaid, false, "主人, 我現在已經是穿這套服裝了喔~ (笑)"_b5},
+  };
+  for (const Case& c : cases) {
+    stores = TPlayerStores{};
+    stores.Bag[7].SetItem(kSeasonOutfit, 1, TItemAttributes{});
+    stores.BagLocks[7].Busy[0] = c.locked ? 1 : 0;
+    UtensilManage.RemoveUtensil(kMaidNumber);
+    sent.clear();
+    ToMenu(c.look);
+    ToOutfits();
+    box.ListClick(1);
+    EXPECT_EQ(Shown(), c.said) << c.what;
+    EXPECT_FALSE(maid.Active()) << c.what;
+    box.Close();
+    EXPECT_TRUE(sent.empty()) << c.what;
+  }
+}
+
+TEST_F(MaidTest, ThePagesOfferNoPageBeyondTheFirstAndTheLast) {
+  ToMenu();
+  ToOutfits();
+  EXPECT_EQ(Offered(), (std::vector<std::string>{"季節女僕裝-冬 (預設服裝)"_b5, "季節女僕裝-夏"_b5,
+                                                 "兔子女僕裝"_b5, "小貓女僕裝"_b5, "下一頁"_b5}));
+  const std::vector<std::vector<std::string>> pages = {
+      {"萬聖女僕裝"_b5, "惡魔女僕裝"_b5, "旗袍女僕裝"_b5, "上一頁"_b5, "下一頁"_b5},
+      {"復活兔女僕裝"_b5, "復活兔執事裝"_b5, "浴袍執事裝"_b5, "上一頁"_b5, "下一頁"_b5},
+      {"聖誕女僕裝"_b5, "上一頁"_b5, "沒有衣服可穿"_b5},
+  };
+  for (const auto& page : pages) {
+    box.ListClick(4);  // "下一頁"
+    // Each change of page asks the question again first.
+    EXPECT_EQ(Shown(), "主人, 您決定要我穿什麼服裝呢?"_b5);
+    box.Close();
+    EXPECT_EQ(Offered(), page);
+  }
+  EXPECT_EQ(maid.Page, 4);
+  box.ListClick(1);  // "上一頁" on page 4
+  box.Close();
+  EXPECT_EQ(maid.Page, 3);
+  box.ListClick(4);
+  box.Close();
+  box.ListClick(2);  // "沒有衣服可穿"
+  EXPECT_EQ(Shown(), "主人...這樣我會不好意思的...(羞)"_b5);
+  EXPECT_FALSE(maid.Active());
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(MaidTest, TheBankAndTheInnAreAskedForAndShownWhileSheTalks) {
+  int bankShown = 0;
+  const auto kept = ItemNeighbours.ShowItemBankWindow;
+  ItemNeighbours.ShowItemBankWindow = [&] { ++bankShown; };
+  TRe_InnForm& inn = h.AddWindow<TRe_InnForm>();
+  ScopedGlobal<TRe_InnForm*> g20{Re_InnForm, &inn};
+  ToMenu();
+  box.ListClick(0);
+  EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("4C 01 07")}));
+  Receive("4C 01");
+  EXPECT_EQ(bankShown, 1);
+  EXPECT_TRUE(maid.Active()) << "until the bank window closes";
+  // The window closed: the server's 76/250 ends the dialogue and hides her box.
+  Receive("4C FA");
+  EXPECT_FALSE(maid.Active());
+  EXPECT_FALSE(box.Visible);
+  Receive("4C 01");
+  EXPECT_EQ(bankShown, 1) << "nothing while no dialogue is active";
+
+  sent.clear();
+  UtensilManage.RemoveUtensil(kMaidNumber);
+  ToMenu();
+  box.ListClick(1);
+  EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("4C 02 07")}));
+  Receive("4C 02");
+  EXPECT_TRUE(inn.Visible);
+  Receive("4C 09");  // any other sub ends it as 250 does
+  EXPECT_FALSE(maid.Active());
+  ItemNeighbours.ShowItemBankWindow = kept;
+}
+
+TEST_F(MaidTest, HerOtherAnswersEndTheDialogue) {
+  struct Case {
+    const char* what;
+    uint16_t look;
+    int32_t line;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"a joke", kWinterMaid, 3, "主人, 您真愛開玩笑呢~ 呵呵~ (臉紅)"_b5},
+      {"a joke, winking", kButlerMaid, 3, "主人, 您真愛開玩笑呢~ 呵呵~ (微笑)"_b5},
+      {"nothing to do", kWinterMaid, 4, "主人, 請慢走~ (微笑)"_b5},
+  };
+  for (const Case& c : cases) {
+    UtensilManage.RemoveUtensil(kMaidNumber);
+    ToMenu(c.look);
+    box.ListClick(c.line);
+    EXPECT_EQ(Shown(), c.said) << c.what;
+    EXPECT_FALSE(maid.Active()) << c.what;
+  }
+  EXPECT_TRUE(sent.empty());
+}
+
+// Closing her box while it offers a list ends the dialogue (left active, world clicks and
+// walking keys stayed ignored until the next scene change); Esc closes as the close does.
+TEST_F(MaidTest, ClosingTheMenuOrTheOutfitListEndsTheDialogue) {
+  ToMenu();
+  box.CloseClick();
+  EXPECT_FALSE(maid.Active());
+  UtensilManage.RemoveUtensil(kMaidNumber);
+  ToMenu();
+  ToOutfits();
+  EXPECT_TRUE(box.CloseByEsc());
+  EXPECT_FALSE(maid.Active());
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(MaidTest, TheServersAnswersForAnotherSlotOrCutOnlyEndOrChangeNothing) {
+  stores.Bag[7].SetItem(kSeasonOutfit, 1, TItemAttributes{});
+  TGdUtensil& sprite = ToMenu();
+  ToOutfits();
+  box.ListClick(1);
+  box.Close();
+  Receive("4C 03 07 CD");  // cut: nothing changes, she still waits
+  EXPECT_TRUE(maid.Active());
+  EXPECT_EQ(sprite.ItemId, kWinterMaid);
+  Receive("4C 03 08 CD 98");  // another slot
+  EXPECT_FALSE(maid.Active());
+  EXPECT_EQ(sprite.ItemId, kWinterMaid);
+  EXPECT_EQ(maid.Speaker->Id, kWinterMaid);
+
+  // A look that is no maid's (the firecracker, 39149) would stand on her cells with a
+  // footprint of its own: not taken.
+  Use(sprite);
+  Receive("4C 03 07 ED 98");
+  EXPECT_EQ(sprite.ItemId, kWinterMaid);
+  EXPECT_EQ(grid.Record(kMaidNumber).ItemId, kWinterMaid);
+  EXPECT_FALSE(maid.Active());
+}
+
+TEST_F(MaidTest, TheSpeakerIsTheDefaultFigureForLookCodesBelowTwo) {
+  struct Case {
+    uint16_t item;
+    int32_t speaker;
+  };
+  const std::vector<Case> cases = {
+      {kOldMaid, kWinterMaid},    // look code 1
+      {kStool, kWinterMaid},      // look code 0
+      {kRabbitMaid, kRabbitMaid}  // look code 4
+  };
+  for (const Case& c : cases) {
+    UtensilManage.RemoveUtensil(kMaidNumber);
+    PlaceMaid(c.item);
+    maid.ResetState();
+    maid.Speaker->Id = 0;
+    maid.Start(kMaidNumber);
+    EXPECT_EQ(maid.Speaker->Id, c.speaker) << c.item;
+  }
+}
+
+TEST_F(MaidTest, UsedByATeamMemberSheStaysSilent) {
+  player.TeamRole = 2;
+  Use(PlaceMaid(kWinterMaid));
+  EXPECT_FALSE(maid.Active());
+  EXPECT_FALSE(box.Visible);
+}
+
+TEST_F(MaidTest, VoicesByTheRandomBands) {
+  for (const char* line : {"011", "012", "013", "031", "032", "033"})
+    folder.Write(std::string("voice/A_robo_") + line + ".ogg", "OggS");
+  struct Case {
+    uint32_t drawn;  // r - 1
+    std::string greeting, joke;
+  };
+  const std::vector<Case> cases = {
+      {0, "013", "033"},  {9, "013", "033"},  {10, "012", "032"},
+      {54, "012", "032"}, {55, "011", "031"}, {99, "011", "031"},
+  };
+  for (const Case& c : cases) {
+    UtensilManage.RemoveUtensil(kMaidNumber);
+    h.clock.ScriptRandom({c.drawn});
+    TGdUtensil& sprite = PlaceMaid(kWinterMaid);
+    Use(sprite);
+    EXPECT_EQ(maid.VoiceName, "voice\\A_robo_" + c.greeting) << c.drawn;
+    box.Close();
+    h.clock.ScriptRandom({c.drawn});
+    box.ListClick(3);
+    EXPECT_EQ(maid.VoiceName, "voice\\A_robo_" + c.joke) << c.drawn;
+  }
+  // A line whose file is missing leaves no name behind.
+  std::filesystem::remove(folder.path() / "voice/A_robo_013.ogg");
+  UtensilManage.RemoveUtensil(kMaidNumber);
+  h.clock.ScriptRandom({0});
+  Use(PlaceMaid(kWinterMaid));
+  EXPECT_TRUE(maid.VoiceName.empty());
+}
+
+TEST_F(MaidTest, TheResetForgetsTheDialogue) {
+  stores.Bag[7].SetItem(kSeasonOutfit, 1, TItemAttributes{});
+  ToMenu();
+  ToOutfits();
+  box.ListClick(4);
+  box.Close();
+  box.ListClick(4);  // page 2's "下一頁"
+  ASSERT_EQ(maid.Page, 3);
+  maid.ResetState();
+  EXPECT_FALSE(maid.Active());
+  EXPECT_EQ(maid.ActiveSlot, 0);
+  EXPECT_EQ(maid.Page, 1);
+  EXPECT_TRUE(maid.PendingBody.empty());
+  EXPECT_TRUE(maid.VoiceName.empty());
+  Receive("4C 03 07 CD 98");
+  EXPECT_EQ(grid.Record(kMaidNumber).ItemId, kWinterMaid) << "no dialogue, no change";
+}
+
+}  // namespace
+}  // namespace housing_testing
