@@ -1,7 +1,7 @@
 // The rename and dye windows as the player sees them, against committed golden frames, over
 // the sample folder's labelled placeholder art and figure sets: the rename window's standing
 // figure and portrait with a name typed, and the dye window's two previews, the hair icon and
-// the bars after the steps.
+// the bars after the steps; and the crystal window's ring of fires at counts 5 and 20.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "common/golden_frame.h"
 #include "items/ItemUseNeighbours.h"
 #include "samplefolder/sample_folder.h"
+#include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
 #include "services/RenameForm.h"
 #include "services/services_fixture.h"
@@ -55,6 +56,9 @@ class ServicePreviews : public ServicesTest {
     rename = &h.AddWindow<TChangeRoleName>();
     ChangeRoleName = rename;
     InstallRenameForm();
+    stone = &h.AddWindow<TConfuseStoneForm>();
+    ConfuseStoneForm = stone;
+    InstallConfuseStoneForm();
   }
   ~ServicePreviews() override {
     FreeRoleShows();
@@ -64,8 +68,10 @@ class ServicePreviews : public ServicesTest {
 
   TTH_ChangeColorForm* dye = nullptr;
   TChangeRoleName* rename = nullptr;
+  TConfuseStoneForm* stone = nullptr;
 
  private:
+  ScopedGlobal<TConfuseStoneForm*> g5_{ConfuseStoneForm};
   ScopedGlobal<TTH_ChangeColorForm*> g0_{TH_ChangeColorForm};
   ScopedGlobal<TChangeRoleName*> g1_{ChangeRoleName};
   ScopedGlobal<TItemUseNeighbours> g2_{ItemUseNeighbours};
@@ -94,6 +100,24 @@ TEST_F(ServicePreviews, TheDyeAndRenameWindowsPreviews) {
   h.ClearScreen();
   h.Frame();
   testing_support::ExpectGoldenFrame(Shot(), "rename_window", 0x8fd2fc6918dc81ad);
+}
+
+// The crystal ring with a piece of 5 crystals (first-tier fires at places 1 to 5 and the
+// next-place marker at 6) and of 20 (second-tier fires at 1 to 4, first-tier at 5 to 16, no
+// marker), each on the first frame of its fires.
+TEST_F(ServicePreviews, TheCrystalRingAtFiveAndTwenty) {
+  stone->Show();
+  ASSERT_TRUE(stone->Visible);
+  stone->EquipImage->ItemId = 22061;
+  stone->CrystalCount = 5;
+  h.ClearScreen();
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Shot(), "crystal_ring_5", 0xfecb0cbabaa6f544);
+  stone->FirePhases.fill(0);
+  stone->CrystalCount = 20;
+  h.ClearScreen();
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Shot(), "crystal_ring_20", 0xca799c500c3c4840);
 }
 
 }  // namespace
