@@ -1,10 +1,12 @@
 #include "services/DyeForm.h"
 
 #include <memory>
+#include <string_view>
 
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/se_MrgData.h"
 #include "items/AC_Item.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/LookPreviews.h"
@@ -28,6 +30,9 @@ constexpr uint8_t kDyePortraitFrame = 1;
 constexpr uint8_t kDyeStandingFrame = 11;
 constexpr TPoint kDyePortraitAt{69, 100};
 constexpr TPoint kDyeStandingAt{165, 140};
+constexpr TPoint kDyeKindIconAt{95, 20};
+// The kind icons sit loose in the default skin's folder, not in the skin lists.
+constexpr const char* kDyeIconFolder = "Menu\\Skins\\default\\";
 
 // The look of the player a transform hides: both previews show the own colours.
 void TakeOwnLook(THuman& figure) {
@@ -55,6 +60,11 @@ int32_t DyeKindOfItem(uint16_t itemId) {
     default:
       return 0;
   }
+}
+
+const char* DyeKindIconName(int32_t dyeKind) {
+  static const char* const kIcons[] = {"", "Icon_hair", "Icon_Skin", "icon_eye", "Icon_Part_3"};
+  return dyeKind >= 1 && dyeKind <= 4 ? kIcons[dyeKind] : "";
 }
 
 int DyeFirstDigit(int32_t dyeKind) {
@@ -93,6 +103,9 @@ TTH_ChangeColorForm::TTH_ChangeColorForm()
   MakePictureButton(*this, "btn_ok_1", 64, 283, 56, 20, [this] { ConfirmClick(); });
   MakePictureButton(*this, "btn_close_1", 128, 283, 56, 20, [this] { Hide(); });
   MakePictureButton(*this, "Btn_Close_s_1", 208, 22, 18, 18, [this] { Hide(); });
+  if (CachePicDB != nullptr)
+    for (int kind = 1; kind <= 4; ++kind)
+      CachePicDB->LoadBmpFile(kDyeIconFolder, DyeKindIconName(kind), true, 0);
 }
 
 TTH_ChangeColorForm::~TTH_ChangeColorForm() = default;
@@ -159,6 +172,15 @@ void TTH_ChangeColorForm::Show() {
   TSe_FixedForm::Show();
   TakeOwnLook(*Portrait);
   TakeOwnLook(*Standing);
+  KindIcon = -1;
+  const std::string_view icon = DyeKindIconName(DyeKind);
+  if (CachePicDB != nullptr && !icon.empty()) {
+    KindIcon = CachePicDB->FindPicIndex(icon);
+    if (KindIcon < 0) {
+      CachePicDB->LoadFromMrg(icon, kMrgBmp, true, 0);
+      KindIcon = CachePicDB->FindPicIndex(icon);
+    }
+  }
   ReadChannels();
 }
 
@@ -182,6 +204,8 @@ void TTH_ChangeColorForm::Draw() {
   standing.Frame = kDyeStandingFrame;
   if (Twb_MemSur* back = DrawableBackSurface())
     standing.Draw(*back, TFigureDrawOptions{0, 1, 0, 255});
+  if (KindIcon >= 0 && CachePicDB != nullptr)
+    CachePicDB->DrawPic(KindIcon, at.X + kDyeKindIconAt.X, at.Y + kDyeKindIconAt.Y, true);
   static const char* const kBars[] = {"Color_R", "Color_G", "Color_B"};
   for (int i = 1; i <= kDyeChannels; ++i) {
     const int32_t w = BarWidth(i);

@@ -17,6 +17,8 @@ inline constexpr int32_t kDyeBarStep = 12;
 
 // The first of the three look digits a dye kind 1..4 edits; -1 for another kind.
 int DyeFirstDigit(int32_t dyeKind);
+// The icon's picture name of a dye kind 1..4; empty for another kind.
+const char* DyeKindIconName(int32_t dyeKind);
 // The dye kind 1..4 of a dye item (hair, skin, eyes, clothing); 0 for another item.
 int32_t DyeKindOfItem(uint16_t itemId);
 
@@ -41,6 +43,8 @@ class TTH_ChangeColorForm : public TSe_FixedForm {
 
   // The width of a channel bar (1..3) in pixels.
   int32_t BarWidth(int channel) const;
+  // The picture of the kind being dyed, found at opening; -1 none.
+  int32_t KindIcon = -1;
 
   int32_t DyeKind = 0;
   int32_t DyeSlot = 0;

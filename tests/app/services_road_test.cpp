@@ -431,7 +431,8 @@ TEST_F(ServicesRoadTest, TheRemoteControlStartsAutoPlayItsFileKeepsTheSettings) 
 }
 
 // Auto-play with automatic attack: the meadow's wolves are fought without a click, each round's
-// command (50/1) given by the command bar's automatic button, until the server ends the fight.
+// command (50/1) given by the command bar's automatic button, until the server ends the fight;
+// then food from the picnic box heals the player.
 TEST_F(ServicesRoadTest, AutoPlayFightsTheMeadowByItself) {
   using namespace datwriters;
   ASSERT_NO_FATAL_FAILURE(EnterAsServices());
@@ -463,6 +464,23 @@ TEST_F(ServicesRoadTest, AutoPlayFightsTheMeadowByItself) {
   EXPECT_TRUE(automatic) << "the command bar's automatic button was pressed";
   EXPECT_EQ(g_Player->InFight, 0);
   EXPECT_EQ(g_Player->AutoPlay.On, 1) << "auto-play goes on after the fight";
+
+  // Back from the meadow and hurt, the player eats from the picnic box: the server restores
+  // HP and the chat tells how much.
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleBoxFoodSlot].Count != 0; }));
+  BagWindow->UseCellItem(kSamplePicnicBoxSlot);
+  ASSERT_TRUE(PicnicForm && PicnicForm->Visible) << ::testing::PrintToString(game.Failures());
+  PicnicForm->StoreFromBag(kSampleBoxFoodSlot, 1);
+  ASSERT_TRUE(RunUntil([] { return PicnicForm->Entry(1).Count == kSampleBoxFoodCount; }))
+      << ::testing::PrintToString(game.Failures());
+  g_Player->HP = 1;
+  PicnicForm->UseCell(1);
+  TellClickTool(TClickTool::kPicnic, *g_Player);
+  ASSERT_TRUE(RunUntil([] { return PicnicForm->Entry(1).Count == kSampleBoxFoodCount - 1; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(testing_support::LastChatLine(*TalkMsgForm),
+            g_Player->Name + "回復HP:"_b5 + std::to_string(kSampleBoxFoodRestore));
+  PicnicForm->Hide();
 
   game.Stop();
   ASSERT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());

@@ -28,9 +28,15 @@ std::string PianoNote(int note) {
 }  // namespace
 
 // The character service windows' pictures under the three sample skins, as the boxes' are,
-// and the piano's seven notes.
+// the tent style window's label, which sits loose in the program's default\ folder, and the
+// piano's seven notes.
 bool WriteServiceFiles(const TSampleContext& context, std::string* error) {
   if (!WriteSkinnedPictures(context, uipics::ServicePictures(), error)) return false;
+  const uipics::TNamedPicture pattern{"Form_Pattern", 77, 22, uipics::TCut::Plain, 1, 0};
+  if (!WriteSampleFile(context, "default/Form_Pattern.bmp", uipics::MakePlaceholderBmp(pattern),
+                       error)) {
+    return false;
+  }
   for (int note = 1; note <= 7; ++note) {
     const std::string file = "sound/WAV" + std::to_string(9903 + note) + ".wav";
     if (!WriteSampleFile(context, file, PianoNote(note), error)) return false;

@@ -87,14 +87,18 @@ const std::vector<TNamedPicture>& ServicePictures() {
       {"Btn_SendOut_1", 56, 60, TCut::StateRows, 3, 0},
       {"Btn_Stop_1", 56, 60, TCut::StateRows, 3, 0},
       {"Btn_nameList_1", 56, 60, TCut::StateRows, 3, 0},
-      // The item service windows: rename, dye with its arrows and restore button, repair, tent
-      // style, the chaos crystal with the ring's two fires (four frames each), and the
-      // material query with its query button.
+      // The item service windows: rename, dye with its arrows, restore button and the four
+      // kinds' icons, repair, tent style, the chaos crystal with the ring's two fires (four
+      // frames each), and the material query with its query button.
       {"Form_ChangeRoleName", 394, 434, TCut::Plain, 1, 0},
       {"Form_ChangeColor_1", 258, 323, TCut::Plain, 1, 0},
       {"Btn_ArrowL_2", 17, 51, TCut::StateRows, 3, 0},
       {"Btn_ArrowR_2", 17, 51, TCut::StateRows, 3, 0},
       {"Btn_primal_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Icon_hair", 32, 32, TCut::Plain, 1, 0},
+      {"Icon_Skin", 32, 32, TCut::Plain, 1, 0},
+      {"icon_eye", 32, 32, TCut::Plain, 1, 0},
+      {"Icon_Part_3", 32, 32, TCut::Plain, 1, 0},
       {"Form_Repair", 175, 183, TCut::Plain, 1, 0},
       {"ChangCamp_Form", 243, 343, TCut::Plain, 1, 0},
       {"Form_ConfuseStone", 243, 360, TCut::Plain, 1, 0},
