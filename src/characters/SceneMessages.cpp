@@ -82,6 +82,13 @@ void SetPlayerScene(uint16_t scene) {
   MapPlayer.SetScene(scene);
 }
 
+// The player's home floor as the map and the event manager read it (which map a home scene
+// loads, its effects).
+void SetPlayerHomeFloor(uint8_t floor) {
+  g_Player->HomeFloor = floor;
+  MapPlayer.SetHomeFloor(floor);
+}
+
 void PlaceFigure(THuman& figure, int32_t x, int32_t y) {
   figure.SetMapPosition(x, y);
   if (&figure != g_Player) return;
@@ -353,7 +360,7 @@ void RevSceneChange(const TMessageContext& context, const TSceneMove& f) {
     player.PendingPose = 0;
     Call(SceneNeighbours.DoAction, player, kArrivalPose, kKeepDirection, uint8_t{255});
   }
-  player.HomeFloor = f.Floor;
+  SetPlayerHomeFloor(f.Floor);
   if (f.HasFlags) {
     std::array<uint8_t, 5> flags{};
     for (const auto& [value, index] : f.Pairs) {
@@ -442,7 +449,7 @@ void RevWarp(const TMessageContext& context, const TWarp& f) {
   if (f.Id == player.Id) {
     ClearMoveCounters(player);
     SetPlayerScene(f.Scene);
-    if (IsHomeScene(f.Scene)) player.HomeFloor = f.Floor;
+    if (IsHomeScene(f.Scene)) SetPlayerHomeFloor(f.Floor);
     if (IsHomeScene(player.SceneId)) {
       SetEventHold(true);
       context.Connect().ArriveScene();
