@@ -76,10 +76,12 @@ uint16_t PlayerScene() {
   return g_Player ? g_Player->SceneId : 0;
 }
 
-// The player's scene and position as the map reads them.
+// The player's scene and position as the map reads them. The floor goes along: a player
+// made anew after the client reset starts on floor 0, not on the last log-in's floor.
 void SetPlayerScene(uint16_t scene) {
   g_Player->SceneId = scene;
   MapPlayer.SetScene(scene);
+  MapPlayer.SetHomeFloor(g_Player->HomeFloor);
 }
 
 // The player's home floor as the map and the event manager read it (which map a home scene

@@ -288,7 +288,9 @@ TEST_F(SceneMessagesTest, TheSceneFlagsFollowTheMessageLength) {
 // The map and the event manager read the player's floor: a home scene on a special floor
 // loads that floor's map.
 TEST_F(SceneMessagesTest, TheOwnFloorReachesTheMapsViewOfThePlayer) {
+  MapPlayer.SetHomeFloor(4);  // the last log-in's floor
   EnterAsOwnPlayer();
+  EXPECT_EQ(MapPlayer.HomeFloor(), 0);
   constexpr uint16_t kHome = 63600;
   ASSERT_EQ(Receive(peer::SceneChangeMessage(kOwnId, kHome, 300, 200, 0, 2)), TDispatch::kHandled);
   EXPECT_EQ(g_Player->HomeFloor, 2);
