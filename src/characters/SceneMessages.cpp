@@ -76,10 +76,19 @@ uint16_t PlayerScene() {
   return g_Player ? g_Player->SceneId : 0;
 }
 
-// The player's scene and position as the map reads them.
+// The player's scene and position as the map reads them. The floor goes along: a player
+// made anew after the client reset starts on floor 0, not on the last log-in's floor.
 void SetPlayerScene(uint16_t scene) {
   g_Player->SceneId = scene;
   MapPlayer.SetScene(scene);
+  MapPlayer.SetHomeFloor(g_Player->HomeFloor);
+}
+
+// The player's home floor as the map and the event manager read it (which map a home scene
+// loads, its effects).
+void SetPlayerHomeFloor(uint8_t floor) {
+  g_Player->HomeFloor = floor;
+  MapPlayer.SetHomeFloor(floor);
 }
 
 void PlaceFigure(THuman& figure, int32_t x, int32_t y) {
@@ -353,7 +362,7 @@ void RevSceneChange(const TMessageContext& context, const TSceneMove& f) {
     player.PendingPose = 0;
     Call(SceneNeighbours.DoAction, player, kArrivalPose, kKeepDirection, uint8_t{255});
   }
-  player.HomeFloor = f.Floor;
+  SetPlayerHomeFloor(f.Floor);
   if (f.HasFlags) {
     std::array<uint8_t, 5> flags{};
     for (const auto& [value, index] : f.Pairs) {
@@ -442,7 +451,7 @@ void RevWarp(const TMessageContext& context, const TWarp& f) {
   if (f.Id == player.Id) {
     ClearMoveCounters(player);
     SetPlayerScene(f.Scene);
-    if (IsHomeScene(f.Scene)) player.HomeFloor = f.Floor;
+    if (IsHomeScene(f.Scene)) SetPlayerHomeFloor(f.Floor);
     if (IsHomeScene(player.SceneId)) {
       SetEventHold(true);
       context.Connect().ArriveScene();

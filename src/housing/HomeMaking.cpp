@@ -18,6 +18,7 @@
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "quests/BK_EventManage.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/DZ_GameGlobals.h"
 #include "sound/MusicCenter.h"
@@ -498,6 +499,7 @@ void TUtensilManage::RevHouseOpenState(uint8_t state, uint8_t noticeFlag) {
 void TUtensilManage::RevHouseSize(uint8_t kind, uint8_t floor) {
   if (!OnHouseFloor() || floor > 1) return;
   HouseSizeKinds[floor] = kind;
+  if (EventManage) EventManage->FloorStates[floor] = kind;
   if (Grid) Grid->SetFloorRect(TRE_FurnitureMng::GetHouseFloorRect(kind), floor);
   if (!g_Player || floor != g_Player->HomeFloor || kind < 1 || kind > 3) return;
   static constexpr const char* kBackgrounds[] = {"10005", "10004", "10000"};

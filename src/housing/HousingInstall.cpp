@@ -56,6 +56,7 @@
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
+#include "world/MapNeighbours.h"
 
 namespace {
 
@@ -156,7 +157,10 @@ void FillSceneSeams() {
   SceneNeighbours.HomeArrival = [] { RecollectWorkbenches(); };
   // A house floor state is kept only inside a home scene.
   SceneNeighbours.CheckHomeFloor = [] {
-    if (g_Player && !IsHomeScene(g_Player->SceneId)) g_Player->HomeFloor = 0;
+    if (g_Player && !IsHomeScene(g_Player->SceneId)) {
+      g_Player->HomeFloor = 0;
+      MapPlayer.SetHomeFloor(0);
+    }
   };
   EventNeighbours.HomeOwnerId = [] { return HomeOwnerId(); };
   StatusIconHooks.OnHomeFloor = [] { return OnHouseFloor(); };

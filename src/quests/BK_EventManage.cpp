@@ -215,7 +215,7 @@ int TEventManage::FindMember(std::string_view name) const {
 // Scene entry, loading and freeing.
 
 uint8_t TEventManage::PlayerFloorState() const {
-  return FloorStates[std::min<size_t>(MapPlayer.HomeFloor(), FloorStates.size() - 1)];
+  return MapPlayer.HomeFloor();
 }
 
 uint16_t TEventManage::SceneFileNumber() const {

@@ -180,7 +180,7 @@ class TEventManage {
   // The developer test view: zone and area outlines and the NPCs' click areas.
   void DrawEventAreas(const TDrawTarget& target, bool is555) const;
 
-  // The player's home floor state (the floor-state byte of the player's floor).
+  // The player's home floor state, which the scene change sets.
   uint8_t PlayerFloorState() const;
   // The event file number of the player's scene: 10000 in a home on its indoor floor, the
   // special floor's scene, a copy scene's template, otherwise the scene itself.
@@ -266,7 +266,8 @@ class TEventManage {
   std::array<uint8_t, 5> SceneFlags{};
   std::string CurrentEventText;
   int32_t CurrentEventCounter = 0;
-  // The floor-state bytes of floors 0..4, which a server message sets.
+  // The house size kind of floors 0..4, which the house size message sets; the home map's
+  // pieces follow the one of the player's floor.
   std::array<uint8_t, 5> FloorStates{};
 
  private:

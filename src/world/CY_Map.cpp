@@ -280,7 +280,7 @@ bool TMap::ReadEntry(std::string_view entry, std::string_view numberText) {
 
   // Map 10000 is the home: its pictures follow the state of the player's floor.
   const bool home = numberText == std::to_string(kHomeMap);
-  const uint8_t floorState = home ? PlayerHomeFloorState() : 0;
+  const uint8_t floorState = home ? PlayerFloorSizeKind() : 0;
   for (TMapPiece& piece : pieces) {
     if (floorState == 1) piece.PicId = 10005;
     if (floorState == 2) piece.PicId = 10004;

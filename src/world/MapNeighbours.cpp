@@ -50,5 +50,9 @@ std::optional<TFilmWash> NeighbourFilmWash() {
 }
 
 uint8_t PlayerHomeFloorState() {
+  return MapPlayer.HomeFloor();
+}
+
+uint8_t PlayerFloorSizeKind() {
   return NeighbourFloorState(MapPlayer.HomeFloor());
 }

@@ -110,5 +110,8 @@ bool NeighbourHasSnowUtensil();
 // The film's camera and wash while a film plays (cut-scene mode 1, 3 or 4); empty otherwise.
 std::optional<TPoint> NeighbourFilmCamera();
 std::optional<TFilmWash> NeighbourFilmWash();
-// The player's home floor state, as the event manager keeps it for the player's floor.
+// The player's home floor state: 0 and 1 the house floors, 2..4 the special floors.
 uint8_t PlayerHomeFloorState();
+// The house size kind that the event manager keeps for the player's floor (the home map's
+// pieces follow it).
+uint8_t PlayerFloorSizeKind();

@@ -107,6 +107,16 @@ class HomeStallsRoadTest : public road_test::TDemoRoad {
   }
 };
 
+// The frame with only a window's rectangle kept: the window's skin over nothing.
+std::vector<uint16_t> WindowOnly(const std::vector<uint16_t>& frame, TSe_GrBasic& window) {
+  std::vector<uint16_t> kept(frame.size(), 0);
+  const TPoint at = window.GetScreenPos();
+  for (int32_t y = std::max(at.Y, 0); y < std::min(at.Y + window.Height, 600); ++y)
+    for (int32_t x = std::max(at.X, 0); x < std::min(at.X + window.Width, 800); ++x)
+      kept[static_cast<size_t>(y) * 800 + x] = frame[static_cast<size_t>(y) * 800 + x];
+  return kept;
+}
+
 TEST_F(HomeStallsRoadTest, FoodOnTheStallIsPricedAndShown) {
   ASSERT_NO_FATAL_FAILURE(IntoTheHome());
   Place(peer::kDemoStallNumber, mapwriters::kSampleStall, 41, 28);
@@ -117,6 +127,9 @@ TEST_F(HomeStallsRoadTest, FoodOnTheStallIsPricedAndShown) {
   EXPECT_EQ(price.Mode, TTH_StallItemInFurForm::kStallMode);
   EXPECT_EQ(price.ItemId, datwriters::kSampleBoxFood);
   price.SetPrice(12345);
+  Frame();
+  testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), price), "home_price_window",
+                                     0x21c8f206e66920ad);
   price.Confirm();
   ASSERT_TRUE(RunUntil([] {
     return UtensilManage.StallGoods[1].GoodsItem == datwriters::kSampleBoxFood;
@@ -145,20 +158,13 @@ TEST_F(HomeStallsRoadTest, FoodInTheShowcaseGoesIntoTheStallCase) {
   EXPECT_EQ(g_Player->ShowcaseRecords[1].Count, count);
   EXPECT_EQ(stallCase.Cells[1]->ItemId, datwriters::kSampleBoxFood);
   EXPECT_EQ(stallCase.Cells[1]->Count, std::min<int>(count, kShowcaseCellUnits));
+  Frame();
+  testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), stallCase),
+                                     "home_stall_case_window", 0x9d435aef8d49310f);
   EXPECT_EQ(UtensilManage.ShowcaseGoods[1].GoodsItem, datwriters::kSampleBoxFood);
   EXPECT_EQ(Sprite(kShowcaseNumber).Links[1], 1);
   ASSERT_TRUE(
       RunUntil([] { return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].Count == 0; }));
-}
-
-// The frame with only a window's rectangle kept: the window's skin over nothing.
-std::vector<uint16_t> WindowOnly(const std::vector<uint16_t>& frame, TSe_GrBasic& window) {
-  std::vector<uint16_t> kept(frame.size(), 0);
-  const TPoint at = window.GetScreenPos();
-  for (int32_t y = std::max(at.Y, 0); y < std::min(at.Y + window.Height, 600); ++y)
-    for (int32_t x = std::max(at.X, 0); x < std::min(at.X + window.Width, 800); ++x)
-      kept[static_cast<size_t>(y) * 800 + x] = frame[static_cast<size_t>(y) * 800 + x];
-  return kept;
 }
 
 // The food in the whole bag.

@@ -285,6 +285,26 @@ TEST_F(SceneMessagesTest, TheSceneFlagsFollowTheMessageLength) {
   EXPECT_EQ(Receive(base.substr(0, 13)), TDispatch::kShort);
 }
 
+// The map and the event manager read the player's floor: a home scene on a special floor
+// loads that floor's map.
+TEST_F(SceneMessagesTest, TheOwnFloorReachesTheMapsViewOfThePlayer) {
+  MapPlayer.SetHomeFloor(4);  // the last log-in's floor
+  EnterAsOwnPlayer();
+  EXPECT_EQ(MapPlayer.HomeFloor(), 0);
+  constexpr uint16_t kHome = 63600;
+  ASSERT_EQ(Receive(peer::SceneChangeMessage(kOwnId, kHome, 300, 200, 0, 2)), TDispatch::kHandled);
+  EXPECT_EQ(g_Player->HomeFloor, 2);
+  EXPECT_EQ(MapPlayer.HomeFloor(), 2);
+  ASSERT_EQ(Receive(peer::WarpMessage(kOwnId, kHome, 30, 40, 1)), TDispatch::kHandled);
+  EXPECT_EQ(MapPlayer.HomeFloor(), 1);
+  // A warp into a scene that is no home leaves the floor as it was.
+  ASSERT_EQ(Receive(peer::WarpMessage(kOwnId, kTown, 30, 40, 3)), TDispatch::kHandled);
+  EXPECT_EQ(MapPlayer.HomeFloor(), 1);
+  ASSERT_EQ(Receive(peer::SceneChangeMessage(kOwnId, kTown, 300, 200, 0, 0)), TDispatch::kHandled);
+  EXPECT_EQ(g_Player->HomeFloor, 0);
+  EXPECT_EQ(MapPlayer.HomeFloor(), 0);
+}
+
 TEST_F(SceneMessagesTest, AnotherPlayerMovesIntoAndOutOfTheScene) {
   EnterAsOwnPlayer();
   ASSERT_EQ(Receive(peer::JoinMessage(3, PlayerSpec(kOtherId, kField, 1, 1))), TDispatch::kHandled);

@@ -15,6 +15,7 @@
 #include "housing/housing_fixture.h"
 #include "items/AC_Compound2.h"
 #include "items/RE_MakeThingForm.h"
+#include "quests/BK_EventManage.h"
 #include "sound/MusicCenter.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
@@ -300,8 +301,13 @@ TEST_F(MakingTest, HouseStateAndSizeMessages) {
   EXPECT_TRUE(LastNotice().Text.empty());
   testing_support::DispatchHex(connect, "41 07 00 01");
   EXPECT_EQ(LastNotice().Text, "更新住宅狀態為#R#B開放參觀/#R/#B"_b5);
+  TEventManage events;
+  testing_support::ScopedGlobal<TEventManage*> eventsOn{EventManage, &events};
   testing_support::DispatchHex(connect, "41 0C 02 01");
   EXPECT_EQ(UtensilManage.HouseSizeKinds[1], 2);
+  // The home map's pieces follow the size kind that the event manager keeps per floor.
+  EXPECT_EQ(events.FloorStates[1], 2);
+  EXPECT_EQ(events.FloorStates[0], 0);
   const TRect expected = TRE_FurnitureMng::GetHouseFloorRect(2);
   EXPECT_EQ(grid.FloorRect[1].Left, expected.Left);
   EXPECT_EQ(grid.FloorRect[1].Bottom, expected.Bottom);

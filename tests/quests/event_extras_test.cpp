@@ -173,13 +173,13 @@ TEST_F(EventExtrasTest, TheSceneBannerAndTheHomesName) {
 
   g_Player->Name = "Al";
   EventNeighbours.HomeOwnerId = [] { return 77; };
-  manage_->FloorStates[0] = 3;
+  MapPlayer.SetHomeFloor(3);
   shown.clear();
   manage_->SetHouseName(kHome);
   EXPECT_EQ(shown, std::vector<std::string>{"notice 3000 Al" + "的"_b5 + "夏日海灘"_b5});
   EXPECT_EQ(g_HumManage->SceneName, "Al" + "的"_b5 + "夏日海灘"_b5);
   EventNeighbours.HomeOwnerId = [] { return 5; };
-  manage_->FloorStates[0] = 9;
+  MapPlayer.SetHomeFloor(9);
   shown.clear();
   manage_->SetHouseName(kHome);
   EXPECT_EQ(shown, std::vector<std::string>{"notice 3000 " + "某人"_b5 + "的家"_b5});

@@ -69,7 +69,8 @@ TEST_F(EventManageTest, WhichFileASceneLoads) {
   };
   for (const Case& c : cases) {
     MapPlayer.SetScene(c.scene);
-    manage_->FloorStates[0] = c.floorState;
+    MapPlayer.SetHomeFloor(c.floorState);
+    manage_->FloorStates[c.floorState % 5] = 1;  // the size kind does not choose the file
     EXPECT_EQ(manage_->SceneFileNumber(), c.fileNumber) << c.scene;
     manage_->LoadSceneEvents();
     EXPECT_EQ(manage_->RoleCount, c.roles) << c.scene << " " << int(c.floorState);

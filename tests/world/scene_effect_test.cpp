@@ -136,7 +136,7 @@ class SceneEffectTest : public MapTest {
   }
   void InScene(uint16_t scene, uint8_t floorState = 0) {
     MapPlayer.SetScene(scene);
-    MapNeighbours.FloorState = [floorState](uint8_t) { return floorState; };
+    MapPlayer.SetHomeFloor(floorState);
   }
   // One frame of both passes, after `ms` more milliseconds.
   void Pass(uint32_t ms = 30, uint8_t forced = 0) {
@@ -202,8 +202,9 @@ TEST_F(SceneEffectTest, AHomesGardenShowsLeavesExactlyWhenTheGardenSceneDoes) {
   };
   for (const Case& c : cases) {
     Scenes(c.garden);
-    MapPlayer.SetHomeFloor(1);
-    MapNeighbours.FloorState = [&c](uint8_t floor) { return floor == 1 ? c.floorState : 0; };
+    MapPlayer.SetHomeFloor(c.floorState);
+    // The house size kind of the floor plays no part.
+    MapNeighbours.FloorState = [](uint8_t) { return uint8_t{2}; };
     EXPECT_EQ(effects_->HasSceneEffect(1, kHome), c.leaves)
         << int(c.garden.value_or(0)) << " " << int(c.floorState);
     EXPECT_FALSE(effects_->HasSceneEffect(1, kPlainScene));
