@@ -35,6 +35,9 @@ constexpr int32_t kExpressNoticeMs = 2000;
 constexpr int32_t kBattlePetNoticeMs = 1200;
 constexpr int32_t kExpressScreenWidth = 800;
 constexpr int32_t kExpressArrivalDx = 400;
+// Cell 1 of the bag's copy.
+constexpr int32_t kExpressGridX = 24;
+constexpr int32_t kExpressGridY = 71;
 // The courier figures belong to no scene; they walk in the walk pose group.
 constexpr int32_t kCourierFigureObject = -2;
 constexpr uint8_t kCourierWalkPose = 0;
@@ -125,6 +128,26 @@ TTH_ExpressForm::TTH_ExpressForm() {
   MakePictureButton(*this, "Btn_SendOut_1", 211, 146, 56, 20, [this] { SendExpress(); });
   MakePictureButton(*this, "Btn_Stop_1", 211, 172, 56, 20, [this] { AbortExpress(); });
   MakePictureButton(*this, "Btn_nameList_1", 140, 40, 56, 20, [this] { ShowNameList(); });
+  // The bag's copy: a press marks the cell, its release on the same cell puts the item in,
+  // the right button takes it out.
+  LayoutCells(kExpressGridX, kExpressGridY);
+  for (int slot = 1; slot <= kCells; ++slot) {
+    TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
+    cell->OnMouseDown = [this, slot] { PressCell(slot); };
+    cell->OnMouseUp = [this, slot] { AddToExpress(slot); };
+    cell->OnRightMouseDown = [this, slot] { RemoveByBagSlot(slot); };
+  }
+}
+
+void TTH_ExpressForm::SyncFromBag() {
+  TRe_ItemGridForm::SyncFromBag();
+  RefreshSlots();
+  for (int slot = 1; slot <= kCells; ++slot) {
+    if (DeliveryMarks[static_cast<size_t>(slot)] == 0) continue;
+    TBagCellLock& marks = Cells[static_cast<size_t>(slot)]->Marks();
+    marks.LockCode = CellState(slot);
+    marks.Busy[marks.Busy.size() - 1] = CellSecondState(slot);
+  }
 }
 
 void TTH_ExpressForm::SetCourierPet(int32_t petId) {
@@ -253,7 +276,7 @@ void TTH_ExpressForm::RefreshSlots() {
 }
 
 void TTH_ExpressForm::Draw() {
-  TSe_Form::Draw();
+  TRe_ItemGridForm::Draw();
   RefreshSlots();
   if (!Visible) return;
   const TPoint at = GetScreenPos();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "items/RE_ItemGridForm.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
@@ -55,7 +56,7 @@ class TExpressCourierWalk {
   std::unique_ptr<THuman> Figure;
 };
 
-class TTH_ExpressForm : public TSe_Form {
+class TTH_ExpressForm : public TRe_ItemGridForm {
  public:
   static constexpr int32_t kWidth = 299;
   static constexpr int32_t kHeight = 460;
@@ -76,6 +77,8 @@ class TTH_ExpressForm : public TSe_Form {
   void ReleaseSlots();
   // Every render: a delivery slot whose bag slot holds nothing any more is emptied.
   void RefreshSlots();
+  // The bag's copy, then the delivery's slots and the states of their cells.
+  void SyncFromBag() override;
   void Draw() override;
   // A bag slot whose count the server set leaves the delivery, running or not.
   void ReleaseBagSlot(int slot);

@@ -1,5 +1,6 @@
 #include "services/FNPC_MakeForm.h"
 
+#include <algorithm>
 #include <string>
 
 #include "characters/DZ_Player.h"
@@ -220,6 +221,14 @@ void TFNPC_MakeForm::Draw() {
 void TFNPC_MakeForm::DrawPlayerPortrait(TPoint at) {
   PlayerFigure->Assign(*g_Player);
   PlayerFigure->OnMount = 0;
+  if (g_Player->TransformNpcId != 0) {
+    // The portrait shows the player as himself: his own body and his own hair and skin
+    // digits (3..8 of the pattern) rather than the transform's.
+    PlayerFigure->TransformNpcId = 0;
+    PlayerFigure->BodyType = g_Player->KeptBodyType;
+    std::copy(g_Player->LookPattern2.begin() + 2, g_Player->LookPattern2.begin() + 8,
+              PlayerFigure->LookPattern.begin() + 2);
+  }
   PlayerFigure->PosX = PlayerFigure->ScreenX = at.X + kPanelLeft + kPortraitDx;
   PlayerFigure->PosY = PlayerFigure->ScreenY = at.Y + kPanelTop + kPortraitDy;
   PlayerFigure->SetPose(0);

@@ -5,9 +5,12 @@
 // cancel button per row. It also answers the cancel questions of both roles.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/se_UI.h"
+
+class THuman;
 
 inline constexpr int kCardRows = 3;
 
@@ -61,6 +64,7 @@ class TMemCardForm1 : public TSe_Form {
   static constexpr int32_t kHeight = 397;
 
   TMemCardForm1();
+  ~TMemCardForm1() override;
 
   void Reset();
   void Draw() override;
@@ -72,6 +76,8 @@ class TMemCardForm1 : public TSe_Form {
   // Row buttons.
   void AskCancelRow(int row);
   void QueryRowTime(int row);
+  // A row's mail icon: the composer addressed to its hirer in the contract mode.
+  void MailRow(int row);
 
   // Server actions.
   void RevCancelAsked(int32_t hirerId);  // 5, at the leveller
@@ -92,6 +98,8 @@ class TMemCardForm1 : public TSe_Form {
   std::array<TSe_GrBasic*, kCardRows + 1> RowCancelButtons{};
   std::array<TSe_GrBasic*, kCardRows + 1> RowTimeButtons{};
   std::array<TSe_GrBasic*, kCardRows + 1> RowMailIcons{};
+  // The rows' figures as drawn.
+  std::array<std::unique_ptr<THuman>, kCardRows + 1> RowLooks;
 
  private:
   void ShowRowControls(int row, bool shown);
