@@ -15,6 +15,7 @@
 
 class TFConnect;
 class THuman;
+class TSe_SelectText;
 struct TDrawTarget;
 
 inline constexpr int kExpressSlots = 5;
@@ -85,6 +86,7 @@ class TTH_ExpressForm : public TRe_ItemGridForm {
   void ResetExpress();
   void CloseExpress();
   void ShowNameList();
+  void HideNamePanel();
   void FillNameList();
   void ToggleSource(int source);
   void PickName(const std::string& name);
@@ -109,6 +111,10 @@ class TTH_ExpressForm : public TRe_ItemGridForm {
   std::array<uint8_t, 4> SourceOn{0, 1, 1, 1};  // 1 team, 2 friends, 3 organisation
   std::vector<std::string> Names;
   int32_t PanelMode = 0;
+  // The side panel of names and its controls, which stand on it and follow it.
+  TSe_panel* NamePanel = nullptr;
+  TSe_SelectText* NameList = nullptr;
+  std::array<TSe_GrBasic*, 4> SourceBoxes{};
   uint8_t PressedCell = 0;
   uint8_t StopRequested = 0;
   TExpressCourier Courier;

@@ -28,6 +28,7 @@
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 
 TInsteadEcisForm* InsteadEcisForm = nullptr;
@@ -35,6 +36,8 @@ TInsteadEcisForm* InsteadEcisForm = nullptr;
 namespace {
 
 constexpr int32_t kHireNoticeMs = 2000;
+// The list of leveller names: rows 26 high, the rail and its arrows to the right.
+const TNameListPlace kHireNameList{21, 210, 166, 128, 26, 192, 225, 103, 208, 328, false};
 // The object number of the windows' own figures, which stand in no scene.
 constexpr int32_t kContractFigureObject = -2;
 constexpr int32_t kHireAwayMs = 1500;
@@ -155,6 +158,10 @@ TInsteadEcisForm::TInsteadEcisForm() {
   for (int i = 1; i <= 2; ++i)
     SourceChecks[static_cast<size_t>(i)] = MakePictureButton(
         *this, "btn_Check_1", 20 + 56 * (i - 1), 189, 16, 16, [this, i] { ToggleSource(i); });
+  NameList = MakeNameList(*this, kHireNameList, [this](const std::string& name) {
+               PickName(name);
+             }).List;
+  NameList->Name = "InsteadEcisList";
   MakePictureButton(*this, "Btn_OK_2", 66, 346, 39, 20, [this] { SendHire(); });
   MakePictureButton(*this, "Btn_Close_2", 111, 346, 39, 20, [this] { Hide(); });
   Reset();
@@ -288,6 +295,7 @@ void TInsteadEcisForm::Draw() {
 
 void TInsteadEcisForm::FillNameList() {
   Names = PickPlayerNames(SourceOn[1] != 0, SourceOn[2] != 0);
+  ShowNames(NameList, Names);
 }
 
 void TInsteadEcisForm::ToggleSource(int source) {

@@ -16,6 +16,7 @@
 
 class TFConnect;
 class THuman;
+class TSe_SelectText;
 
 inline constexpr uint16_t kMemoryCardItem = 34232;
 inline constexpr uint8_t kCardMark = 5;             // the card is bound to a contract
@@ -162,6 +163,7 @@ class TInsteadEcisForm : public TSe_Form {
   TSe_GrBasic* TimeButton = nullptr;
   TSe_GrBasic* MailIcon = nullptr;
   std::array<TSe_GrBasic*, 3> SourceChecks{};
+  TSe_SelectText* NameList = nullptr;  // the rows of Names
 
  private:
   void ShowContractControls(bool contract);

@@ -61,20 +61,6 @@ const TOrgMemberRec* CardMemberOf(int32_t id) {
   return &CY_OrganManage->OrgMemberList[static_cast<size_t>(r)];
 }
 
-// The class and element icons a row shows; none for a value without one.
-std::string_view CardClassIcon(uint8_t cls) {
-  static constexpr std::array<std::string_view, 7> kIcons{
-      "", "Icon_Asn", "Icon_Samurai", "Icon_Knight", "Icon_Sage", "Icon_Clergyman", "Icon_Prophet"};
-  return cls < kIcons.size() ? kIcons[cls] : std::string_view{};
-}
-
-std::string_view CardElementIcon(uint8_t element) {
-  static constexpr std::array<std::string_view, 5> kIcons{"Icon_Element_0_1", "Icon_Element_1_1",
-                                                          "Icon_Element_2_1", "Icon_Element_3_1",
-                                                          "Icon_Element_4_1"};
-  return element < kIcons.size() ? kIcons[element] : std::string_view{};
-}
-
 // A row's figure taken from the friends table, else from the organisation's member table.
 void FillCardFromLists(TCardRow& row) {
   if (const TFriendRecord* f = CardFriendOf(row.HirerId); f != nullptr) {
@@ -99,6 +85,19 @@ void FillCardFromLists(TCardRow& row) {
 }
 
 }  // namespace
+
+std::string_view CardClassIcon(uint8_t cls) {
+  static constexpr std::array<std::string_view, 7> kIcons{
+      "", "Icon_Asn", "Icon_Samurai", "Icon_Knight", "Icon_Sage", "Icon_Clergyman", "Icon_Prophet"};
+  return cls < kIcons.size() ? kIcons[cls] : std::string_view{};
+}
+
+std::string_view CardElementIcon(uint8_t element) {
+  static constexpr std::array<std::string_view, 5> kIcons{"Icon_Element_0_1", "Icon_Element_1_1",
+                                                          "Icon_Element_2_1", "Icon_Element_3_1",
+                                                          "Icon_Element_4_1"};
+  return element < kIcons.size() ? kIcons[element] : std::string_view{};
+}
 
 int32_t CardRowUnit(uint8_t expansions) {
   return CardCapacity(expansions) / kCardBarPixels;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ui/se_UI.h"
 
@@ -53,6 +54,9 @@ struct TCardRowData {
   uint8_t Expansions = 0;
 };
 
+// The class and element icons a row shows; none for a value without one.
+std::string_view CardClassIcon(uint8_t cls);
+std::string_view CardElementIcon(uint8_t element);
 // Experience per bar pixel of a card enlarged `expansions` times.
 int32_t CardRowUnit(uint8_t expansions);
 // The bar's pixels for the experience: 0 without a unit, at most 108.
