@@ -138,8 +138,8 @@ TTH_ExpressForm::TTH_ExpressForm() {
   MakePictureButton(*this, "Btn_Stop_1", 211, 172, 56, 20, [this] { AbortExpress(); });
   MakePictureButton(*this, "Btn_nameList_1", 140, 40, 56, 20, [this] { ShowNameList(); });
   NamePanel = TSe_GrBasic::Create<TSe_panel>(*this);
-  NamePanel->SetPicture("Form_Express_2", kWidth, kNamePanelTop, kPanelWidth, kNamePanelHeight, false, 0,
-                        0, 0, 0);
+  NamePanel->SetPicture("Form_Express_2", kWidth, kNamePanelTop, kPanelWidth, kNamePanelHeight,
+                        false, 0, 0, 0, 0);
   NamePanel->SetVisible(false);
   NameList = MakeNameList(*NamePanel, kExpressNameList, [this](const std::string& name) {
                PickName(name);
@@ -149,10 +149,9 @@ TTH_ExpressForm::TTH_ExpressForm() {
   MakePictureButton(*NamePanel, "Btn_Close_S_1", 178, kPanelSmallCloseTop, 18, 18,
                     [this] { HideNamePanel(); });
   for (int i = 1; i <= 3; ++i)
-    SourceBoxes[static_cast<size_t>(i)] = MakePictureButton(
-        *NamePanel, "btn_Check_1", 56 * i - 35, kSourceBoxTop, 16, 16, [this, i] {
-          ToggleSource(i);
-        });
+    SourceBoxes[static_cast<size_t>(i)] =
+        MakePictureButton(*NamePanel, "btn_Check_1", 56 * i - 35, kSourceBoxTop, 16, 16,
+                          [this, i] { ToggleSource(i); });
   // The bag's copy: a press marks the cell, its release on the same cell puts the item in,
   // the right button takes it out.
   LayoutCells(kExpressGridX, kExpressGridY);

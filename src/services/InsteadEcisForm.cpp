@@ -158,9 +158,8 @@ TInsteadEcisForm::TInsteadEcisForm() {
   for (int i = 1; i <= 2; ++i)
     SourceChecks[static_cast<size_t>(i)] = MakePictureButton(
         *this, "btn_Check_1", 20 + 56 * (i - 1), 189, 16, 16, [this, i] { ToggleSource(i); });
-  NameList = MakeNameList(*this, kHireNameList, [this](const std::string& name) {
-               PickName(name);
-             }).List;
+  NameList =
+      MakeNameList(*this, kHireNameList, [this](const std::string& name) { PickName(name); }).List;
   NameList->Name = "InsteadEcisList";
   MakePictureButton(*this, "Btn_OK_2", 66, 346, 39, 20, [this] { SendHire(); });
   MakePictureButton(*this, "Btn_Close_2", 111, 346, 39, 20, [this] { Hide(); });
@@ -283,8 +282,7 @@ void TInsteadEcisForm::Draw() {
   if (Twb_MemSur* surface = DrawableBackSurface(); surface != nullptr) {
     const TTextStyle style;
     DrawText(*surface, at.X + 18, at.Y + 85, std::to_string(StoredExp), style);
-    DrawText(*surface, at.X + 18 + 8 * ExpDigits, at.Y + 85, "/" + std::to_string(Capacity),
-             style);
+    DrawText(*surface, at.X + 18 + 8 * ExpDigits, at.Y + 85, "/" + std::to_string(Capacity), style);
     if (!Partner.Name.empty()) DrawText(*surface, at.X + 83, at.Y + 121, Partner.Name, style);
   }
   if (ContractState != 1) return;

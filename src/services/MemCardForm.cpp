@@ -6,8 +6,8 @@
 
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
-#include "characters/MainStatusDraw.h"
 #include "characters/DZ_WHumManage.h"
+#include "characters/MainStatusDraw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
@@ -188,8 +188,7 @@ void TMemCardForm1::Draw() {
                         at.Y + 127 + dy);
     if (const std::string_view element = CardElementIcon(row.Element); !element.empty())
       DrawContractPicture(element, at.X + 284, at.Y + 95 + dy);
-    const THirePartner who{row.HirerId, row.Name,  row.BodyType,
-                           row.LookByte, row.Look1, row.Look5};
+    const THirePartner who{row.HirerId, row.Name, row.BodyType, row.LookByte, row.Look1, row.Look5};
     DrawContractFigure(RowLooks[static_cast<size_t>(r)], who, TPoint{at.X + 66, at.Y + 130 + dy},
                        blink);
   }

@@ -275,7 +275,8 @@ void TSe_SendMailForm::SendClick() {
       if (RecipientId == 0) return;
       RecipientBlock.push_back('\x01');
       AppendId(RecipientBlock, RecipientId);
-      if (FConnect) FConnect->SedMessage(kContractMailMajor, kContractMailSub, kContractMailVariant);
+      if (FConnect)
+        FConnect->SedMessage(kContractMailMajor, kContractMailSub, kContractMailVariant);
       StoreSentCopy(kMailGeneral, RecipientId, NameField, text);
       break;
     default:

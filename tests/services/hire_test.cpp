@@ -416,7 +416,6 @@ TEST_F(HireTest, NameListTakesFriendsThenMembersOnce) {
   EXPECT_EQ(form->Names, (std::vector<std::string>{"Bob", "Cid"}));
 }
 
-
 TEST_F(HireTest, MailIconsWriteToThePartnerThroughTheContractFamily) {
   TSe_SendMailForm& composer = h.AddWindow<TSe_SendMailForm>();
   ScopedGlobal<TSe_SendMailForm*> composerGlobal{MailComposer, &composer};
@@ -434,7 +433,8 @@ TEST_F(HireTest, MailIconsWriteToThePartnerThroughTheContractFamily) {
   composer.SetText("hi");
   composer.SendClick();
   // Own id, the name field with its length, the text to the end.
-  EXPECT_EQ(sent, (std::vector<std::string>{std::string("17 68 0D ") + kMe + " 03 4C 65 76 68 69"}));
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{std::string("17 68 0D ") + kMe + " 03 4C 65 76 68 69"}));
   // A memory-card row's icon addresses the row's hirer and remembers the row.
   Action(13, std::string(kMe) + " 02 64 00 00 00 01 " + kLevellerHex +
                  " 1E 01 02 00 01 01000000 05000000 03 4C6576 01 41 01 42 03");

@@ -16,11 +16,11 @@
 #include "services/GasCanForms.h"
 #include "services/HomeServices.h"
 #include "services/LD_BodyOffForm.h"
-#include "ui/se_ImgListBox.h"
 #include "services/PianoForm.h"
 #include "services/services_fixture.h"
 #include "shell/DZ_Ctrl.h"
 #include "trade/CY_TradeMenu.h"
+#include "ui/se_ImgListBox.h"
 #include "world/AC_Npc.h"
 
 namespace home_services_test {
@@ -518,7 +518,6 @@ TEST_F(PartnerMakingTest, APartnerLeftSinceTheListIsNoMaker) {
   EXPECT_EQ(player.QueueState, 1);
   EXPECT_TRUE(form->Visible);
 }
-
 
 TEST_F(PartnerMakingTest, ATransformedPlayersPortraitShowsHisOwnBody) {
   THuman portrait(-1);
