@@ -386,6 +386,14 @@ void TInsteadEcisForm::QueryTime() {
   QueryIndex = 0;
 }
 
+void TInsteadEcisForm::DblClick() {
+  TSe_Form::DblClick();
+  if (Handler == nullptr) return;
+  const TPoint mouse = Handler->InputDevice.GetMousePos();
+  const TPoint at = GetScreenPos();
+  WhisperPartner(mouse.X - at.X, mouse.Y - at.Y);
+}
+
 void TInsteadEcisForm::WhisperPartner(int32_t x, int32_t y) {
   if (ContractState == 0 || PartnerOnline != 1) return;
   if (x < 17 || x >= 17 + 60 || y < 102 || y >= 102 + 60) return;

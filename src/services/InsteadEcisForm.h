@@ -91,6 +91,8 @@ class TInsteadEcisForm : public TSe_Form {
   void Reset();
   void Hide() override;
   void Draw() override;
+  // A double click on the partner's figure whispers to him.
+  void DblClick() override;
 
   void FillNameList();
   void ToggleSource(int source);

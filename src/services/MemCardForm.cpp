@@ -211,6 +211,14 @@ std::string TMemCardForm1::RowHint(int row) const {
   return "Exp: " + std::to_string(r.Exp) + "/" + std::to_string(CardCapacity(r.Expansions));
 }
 
+void TMemCardForm1::DblClick() {
+  TSe_Form::DblClick();
+  if (Handler == nullptr) return;
+  const TPoint mouse = Handler->InputDevice.GetMousePos();
+  const TPoint at = GetScreenPos();
+  WhisperRow(mouse.X - at.X, mouse.Y - at.Y);
+}
+
 void TMemCardForm1::WhisperRow(int32_t x, int32_t y) {
   for (int r = 1; r <= kCardRows; ++r) {
     const int32_t top = 102 + kCardRowStep * (r - 1);

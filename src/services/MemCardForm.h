@@ -72,6 +72,8 @@ class TMemCardForm1 : public TSe_Form {
 
   void Reset();
   void Draw() override;
+  // A double click on a row's figure whispers to its hirer.
+  void DblClick() override;
   // The bar's hint of a row: "Exp: stored/capacity".
   std::string RowHint(int row) const;
   // The row whose figure area holds the point; its hirer gets the whisper when online.

@@ -12,6 +12,7 @@
 
 #include "characters/DZ_WHumManage.h"
 #include "guild/CY_Organ.h"
+#include "hud/Se_InputBar.h"
 #include "items/WindowMarks.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
@@ -482,6 +483,34 @@ TEST_F(HireTest, NameListRowsPickTheLeveller) {
   form->NameList->OnSelect(5);
   form->ToggleSource(1);
   EXPECT_EQ(form->NameList->GetCount(), 0);
+}
+
+TEST_F(HireTest, ADoubleClickOnAFigureWhispersToIt) {
+  TSe_InputBar& bar = h.AddWindow<TSe_InputBar>();
+  ScopedGlobal<TSe_InputBar*> barGlobal{Se_InputBar, &bar};
+  MakeContract();
+  Action(18, "");
+  form->Show();
+  const TPoint at = form->GetScreenPos();
+  // Beside the figure: nothing; on it: the leveller.
+  h.Move(at.X + 100, at.Y + 110);
+  form->DblClick();
+  EXPECT_EQ(bar.WhisperTarget, 0);
+  h.Move(at.X + 30, at.Y + 110);
+  form->DblClick();
+  EXPECT_EQ(bar.WhisperTarget, kLeveller);
+  // A memory-card row's figure, row 2 one row step lower; an empty row whispers to nobody.
+  bar.WhisperTarget = 0;
+  Action(13, std::string(kMe) + " 02 64 00 00 00 01 " + kLevellerHex +
+                 " 1E 01 02 00 01 01000000 05000000 03 4C6576 01 41 01 42 03");
+  cards->Show();
+  const TPoint rows = cards->GetScreenPos();
+  h.Move(rows.X + 40, rows.Y + 110);
+  cards->DblClick();
+  EXPECT_EQ(bar.WhisperTarget, 0);
+  h.Move(rows.X + 40, rows.Y + 110 + 82);
+  cards->DblClick();
+  EXPECT_EQ(bar.WhisperTarget, kLeveller);
 }
 
 }  // namespace
