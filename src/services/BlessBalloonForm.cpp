@@ -20,6 +20,7 @@
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_SelectText.h"
 
 TBlessBalloonForm* BlessBalloonForm = nullptr;
 
@@ -63,6 +64,11 @@ struct TBalloonFields {
 
 }  // namespace
 
+namespace {
+// The list of receiver names: rows 26 high, the rail and its arrows to the right.
+const TNameListPlace kBalloonNameList{22, 118, 163, 236, 26, 192, 123, 226, 106, 348, false};
+}  // namespace
+
 std::string BalloonLine(const std::string& sender, const std::string& receiver, bool self,
                         const std::string& text) {
   if (self) return sender + "說"_b5 + text;
@@ -82,6 +88,10 @@ TBlessBalloonForm::TBlessBalloonForm() {
     SourceChecks[static_cast<size_t>(i)] = MakePictureButton(
         *this, "btn_Check_1", 20 + 56 * (i - 1), 89, 16, 16, [this, i] { ToggleSource(i); });
   MakePictureButton(*this, "Btn_OK_2", 68, 366, 39, 20, [this] { Send(); });
+  NameList = MakeNameList(*this, kBalloonNameList, [this](const std::string& name) {
+               PickName(name);
+             }).List;
+  NameList->Name = "GohereList";
 }
 
 void TBlessBalloonForm::OpenForSlot(int slot) {
@@ -117,6 +127,7 @@ void TBlessBalloonForm::Hide() {
 
 void TBlessBalloonForm::FillNameList() {
   Names = PickPlayerNames(SourceOn[1] != 0, SourceOn[2] != 0);
+  ShowNames(NameList, Names);
 }
 
 void TBlessBalloonForm::ToggleSource(int source) {

@@ -10,6 +10,8 @@
 
 #include "ui/se_UI.h"
 
+class TSe_SelectText;
+
 class TFConnect;
 
 inline constexpr uint16_t kBlessBalloonItem = 34325;
@@ -47,6 +49,7 @@ class TBlessBalloonForm : public TSe_Form {
 
   std::array<uint8_t, 3> SourceOn{0, 1, 1};
   std::array<TSe_GrBasic*, 3> SourceChecks{};
+  TSe_SelectText* NameList = nullptr;  // the rows of Names
   std::vector<std::string> Names;
   std::string NameText;
   int32_t TargetId = 0;

@@ -22,6 +22,7 @@
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 
 TTH_ExpressForm* TH_ExpressForm = nullptr;
@@ -36,6 +37,17 @@ constexpr int32_t kExpressNoticeMs = 2000;
 constexpr int32_t kBattlePetNoticeMs = 1200;
 constexpr int32_t kExpressScreenWidth = 800;
 constexpr int32_t kExpressArrivalDx = 400;
+// The name panel: its place below the window's top, and its controls' rows on it (the list
+// and its rail at x 25 and 180, the boxes at 56 x i - 35, the close buttons at 85 and 178).
+constexpr int32_t kNamePanelTop = 72;
+constexpr int32_t kNamePanelHeight = 322;
+constexpr int32_t kSourceBoxTop = 40;
+constexpr int32_t kPanelSmallCloseTop = 14;
+constexpr int32_t kPanelCloseTop = 290;
+const TNameListPlace kExpressNameList{25, 68, 150, 160, 20, 180, 85, 182, 68, 267, true};
+// Cell 1 of the bag's copy.
+constexpr int32_t kExpressGridX = 24;
+constexpr int32_t kExpressGridY = 71;
 // The courier figures belong to no scene; they walk in the walk pose group.
 constexpr int32_t kCourierFigureObject = -2;
 constexpr uint8_t kCourierWalkPose = 0;
@@ -126,6 +138,41 @@ TTH_ExpressForm::TTH_ExpressForm() {
   MakePictureButton(*this, "Btn_SendOut_1", 211, 146, 56, 20, [this] { SendExpress(); });
   MakePictureButton(*this, "Btn_Stop_1", 211, 172, 56, 20, [this] { AbortExpress(); });
   MakePictureButton(*this, "Btn_nameList_1", 140, 40, 56, 20, [this] { ShowNameList(); });
+  NamePanel = TSe_GrBasic::Create<TSe_panel>(*this);
+  NamePanel->SetPicture("Form_Express_2", kWidth, kNamePanelTop, kPanelWidth, kNamePanelHeight,
+                        false, 0, 0, 0, 0);
+  NamePanel->SetVisible(false);
+  NameList = MakeNameList(*NamePanel, kExpressNameList, [this](const std::string& name) {
+               PickName(name);
+             }).List;
+  MakePictureButton(*NamePanel, "Btn_Close_1", 85, kPanelCloseTop, 56, 20,
+                    [this] { HideNamePanel(); });
+  MakePictureButton(*NamePanel, "Btn_Close_S_1", 178, kPanelSmallCloseTop, 18, 18,
+                    [this] { HideNamePanel(); });
+  for (int i = 1; i <= 3; ++i)
+    SourceBoxes[static_cast<size_t>(i)] =
+        MakePictureButton(*NamePanel, "btn_Check_1", 56 * i - 35, kSourceBoxTop, 16, 16,
+                          [this, i] { ToggleSource(i); });
+  // The bag's copy: a press marks the cell, its release on the same cell puts the item in,
+  // the right button takes it out.
+  LayoutCells(kExpressGridX, kExpressGridY);
+  for (int slot = 1; slot <= kCells; ++slot) {
+    TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
+    cell->OnMouseDown = [this, slot] { PressCell(slot); };
+    cell->OnMouseUp = [this, slot] { AddToExpress(slot); };
+    cell->OnRightMouseDown = [this, slot] { RemoveByBagSlot(slot); };
+  }
+}
+
+void TTH_ExpressForm::SyncFromBag() {
+  TRe_ItemGridForm::SyncFromBag();
+  RefreshSlots();
+  for (int slot = 1; slot <= kCells; ++slot) {
+    if (DeliveryMarks[static_cast<size_t>(slot)] == 0) continue;
+    TBagCellLock& marks = Cells[static_cast<size_t>(slot)]->Marks();
+    marks.LockCode = CellState(slot);
+    marks.Busy[marks.Busy.size() - 1] = CellSecondState(slot);
+  }
 }
 
 void TTH_ExpressForm::SetCourierPet(int32_t petId) {
@@ -254,7 +301,9 @@ void TTH_ExpressForm::RefreshSlots() {
 }
 
 void TTH_ExpressForm::Draw() {
-  TSe_Form::Draw();
+  // The name panel stays on the screen: right of the window, else left of it.
+  if (NamePanel != nullptr) NamePanel->Left = PanelLeft();
+  TRe_ItemGridForm::Draw();
   RefreshSlots();
   if (!Visible) return;
   const TPoint at = GetScreenPos();
@@ -305,7 +354,13 @@ uint8_t TTH_ExpressForm::CellSecondState(int slot) const {
 
 void TTH_ExpressForm::ShowNameList() {
   PanelMode = PanelMode == 0 ? 3 : 0;
+  if (NamePanel != nullptr) NamePanel->SetVisible(PanelMode != 0);
   FillNameList();
+}
+
+void TTH_ExpressForm::HideNamePanel() {
+  PanelMode = 0;
+  if (NamePanel != nullptr) NamePanel->SetVisible(false);
 }
 
 void TTH_ExpressForm::FillNameList() {
@@ -316,18 +371,22 @@ void TTH_ExpressForm::FillNameList() {
     for (const std::string& name : PickPlayerNames(true, false)) ExpressAddOnce(Names, name);
   if (SourceOn[3] != 0)
     for (const std::string& name : PickPlayerNames(false, true)) ExpressAddOnce(Names, name);
+  ShowNames(NameList, Names);
 }
 
 void TTH_ExpressForm::ToggleSource(int source) {
   if (source < 1 || source > 3) return;
   uint8_t& on = SourceOn[static_cast<size_t>(source)];
   on = on != 0 ? 0 : 1;
+  if (TSe_GrBasic* box = SourceBoxes[static_cast<size_t>(source)]; box != nullptr)
+    box->SetPicture(on != 0 ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, box->Width,
+                    box->Height, false, 0, 0, 0, 0);
   FillNameList();
 }
 
 void TTH_ExpressForm::PickName(const std::string& name) {
   SetName(name);
-  PanelMode = 0;
+  HideNamePanel();
 }
 
 void TTH_ExpressForm::SetName(const std::string& name) {

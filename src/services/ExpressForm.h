@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "items/RE_ItemGridForm.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
 class THuman;
+class TSe_SelectText;
 struct TDrawTarget;
 
 inline constexpr int kExpressSlots = 5;
@@ -55,7 +57,7 @@ class TExpressCourierWalk {
   std::unique_ptr<THuman> Figure;
 };
 
-class TTH_ExpressForm : public TSe_Form {
+class TTH_ExpressForm : public TRe_ItemGridForm {
  public:
   static constexpr int32_t kWidth = 299;
   static constexpr int32_t kHeight = 460;
@@ -76,12 +78,15 @@ class TTH_ExpressForm : public TSe_Form {
   void ReleaseSlots();
   // Every render: a delivery slot whose bag slot holds nothing any more is emptied.
   void RefreshSlots();
+  // The bag's copy, then the delivery's slots and the states of their cells.
+  void SyncFromBag() override;
   void Draw() override;
   // A bag slot whose count the server set leaves the delivery, running or not.
   void ReleaseBagSlot(int slot);
   void ResetExpress();
   void CloseExpress();
   void ShowNameList();
+  void HideNamePanel();
   void FillNameList();
   void ToggleSource(int source);
   void PickName(const std::string& name);
@@ -106,6 +111,10 @@ class TTH_ExpressForm : public TSe_Form {
   std::array<uint8_t, 4> SourceOn{0, 1, 1, 1};  // 1 team, 2 friends, 3 organisation
   std::vector<std::string> Names;
   int32_t PanelMode = 0;
+  // The side panel of names and its controls, which stand on it and follow it.
+  TSe_panel* NamePanel = nullptr;
+  TSe_SelectText* NameList = nullptr;
+  std::array<TSe_GrBasic*, 4> SourceBoxes{};
   uint8_t PressedCell = 0;
   uint8_t StopRequested = 0;
   TExpressCourier Courier;

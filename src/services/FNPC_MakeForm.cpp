@@ -1,5 +1,6 @@
 #include "services/FNPC_MakeForm.h"
 
+#include <algorithm>
 #include <string>
 
 #include "characters/DZ_Player.h"
@@ -217,9 +218,20 @@ void TFNPC_MakeForm::Draw() {
   }
 }
 
+void TakeOwnBody(THuman& portrait, const THuman& player) {
+  if (player.TransformNpcId == 0) return;
+  // The portrait shows the player as himself: his own body and his own hair and skin digits
+  // (3..8 of the pattern) rather than the transform's.
+  portrait.TransformNpcId = 0;
+  portrait.BodyType = player.KeptBodyType;
+  std::copy(player.LookPattern2.begin() + 2, player.LookPattern2.begin() + 8,
+            portrait.LookPattern.begin() + 2);
+}
+
 void TFNPC_MakeForm::DrawPlayerPortrait(TPoint at) {
   PlayerFigure->Assign(*g_Player);
   PlayerFigure->OnMount = 0;
+  TakeOwnBody(*PlayerFigure, *g_Player);
   PlayerFigure->PosX = PlayerFigure->ScreenX = at.X + kPanelLeft + kPortraitDx;
   PlayerFigure->PosY = PlayerFigure->ScreenY = at.Y + kPanelTop + kPortraitDy;
   PlayerFigure->SetPose(0);

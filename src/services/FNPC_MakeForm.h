@@ -13,6 +13,10 @@ class TFollowNpc;
 class THuman;
 class TRe_MiniPetInfo;
 
+// A portrait copied from a transformed player takes back his own body type and his own hair
+// and skin digits; an untransformed player's portrait is left as copied.
+void TakeOwnBody(THuman& portrait, const THuman& player);
+
 class TFNPC_MakeForm : public TSe_FixedForm {
  public:
   static constexpr int kRows = 5;

@@ -10,6 +10,7 @@
 #include "services/ExpressForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
+#include "social/MailForms.h"
 
 namespace {
 
@@ -300,8 +301,13 @@ bool BuildHire(TMessageWriter& m, int32_t action) {
     case 12:
     case 15:
       return true;
+    case 13:
+      // The mail to the contract partner: the composer's name field and its text whole.
+      if (MailComposer == nullptr || g_Player == nullptr) return false;
+      m.Long(g_Player->Id).String(MailComposer->NameField).Bytes(MailComposer->Text());
+      return true;
     default:
-      // 11 has no sender here; 13 waits for the mail composer's contract mode.
+      // 11 has no sender here.
       return false;
   }
 }

@@ -5,23 +5,30 @@
 #include <string>
 #include <string_view>
 
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "guild/CY_Organ.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "items/LookPreviews.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "services/MemCardForm.h"
 #include "services/PickPlayerNames.h"
 #include "services/RepairForm.h"
+#include "social/AC_ICQList.h"
+#include "social/MailForms.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 
 TInsteadEcisForm* InsteadEcisForm = nullptr;
@@ -29,6 +36,10 @@ TInsteadEcisForm* InsteadEcisForm = nullptr;
 namespace {
 
 constexpr int32_t kHireNoticeMs = 2000;
+// The list of leveller names: rows 26 high, the rail and its arrows to the right.
+const TNameListPlace kHireNameList{21, 210, 166, 128, 26, 192, 225, 103, 208, 328, false};
+// The object number of the windows' own figures, which stand in no scene.
+constexpr int32_t kContractFigureObject = -2;
 constexpr int32_t kHireAwayMs = 1500;
 constexpr int32_t kHireQuestionMs = 5000;
 constexpr int32_t kLowestHireLevel = 9;
@@ -143,11 +154,13 @@ TInsteadEcisForm::TInsteadEcisForm() {
   UseButton = MakePictureButton(*this, "Btn_Use", 162, 82, 56, 20, [this] { AskUseStored(); });
   CancelButton =
       MakePictureButton(*this, "Btn_UnCachet_2", 167, 142, 56, 20, [this] { AskCancel(); });
-  // The mail composer's contract mode is not built yet: the icon opens nothing.
-  MailIcon = MakePictureButton(*this, "icon_mail_1", 83, 143, 20, 15, [] {});
+  MailIcon = MakePictureButton(*this, "icon_mail_1", 83, 143, 20, 15, [this] { MailPartner(); });
   for (int i = 1; i <= 2; ++i)
     SourceChecks[static_cast<size_t>(i)] = MakePictureButton(
         *this, "btn_Check_1", 20 + 56 * (i - 1), 189, 16, 16, [this, i] { ToggleSource(i); });
+  NameList =
+      MakeNameList(*this, kHireNameList, [this](const std::string& name) { PickName(name); }).List;
+  NameList->Name = "InsteadEcisList";
   MakePictureButton(*this, "Btn_OK_2", 66, 346, 39, 20, [this] { SendHire(); });
   MakePictureButton(*this, "Btn_Close_2", 111, 346, 39, 20, [this] { Hide(); });
   Reset();
@@ -202,8 +215,63 @@ void TInsteadEcisForm::Hide() {
   if (!Waiting) ClearBagMark(CardSlot, kContractWindowMark);
 }
 
+bool ContractBlink() {
+  return FriendMailReader != nullptr && FriendMailReader->StepBlink();
+}
+
+void DrawContractFigure(std::unique_ptr<THuman>& figure, const THirePartner& who, TPoint at,
+                        bool blink) {
+  if (!figure) figure = std::make_unique<THuman>(kContractFigureObject);
+  THuman& f = *figure;
+  f.Id = who.Id;
+  f.Name = who.Name;
+  f.Kind = 2;
+  f.BodyType = who.BodyType;
+  f.Look2 = who.LookByte;
+  f.LookPattern.fill(4);
+  THumManage::SeparatePatt(f.LookPattern, who.Look1, 255, 1);
+  THumManage::SeparatePatt(f.LookPattern, who.Look5, 255, 5);
+  f.PosX = f.ScreenX = at.X;
+  f.PosY = f.ScreenY = at.Y;
+  f.Frame = blink ? 1 : 0;
+  f.FrameIndex = 0;
+  DrawHumanLook(f);
+}
+
+void DrawContractPicture(std::string_view name, int32_t x, int32_t y) {
+  DrawCachePicture(CachePicIndex(name), x, y);
+}
+
+TInsteadEcisForm::~TInsteadEcisForm() = default;
+
+void TInsteadEcisForm::MailPartner() {
+  if (MailComposer == nullptr || Partner.Id == 0) return;
+  MailComposer->Open(TSe_SendMailForm::kToPartner, Partner.Id, Partner.Name);
+}
+
+void TInsteadEcisForm::RefreshPartnerLook() {
+  if (Partner.Id == 0) return;
+  if (FriendsWindow != nullptr) {
+    if (const int r = FriendsWindow->Friends.FindFriendById(Partner.Id); r != 0) {
+      if (const TFriendRecord* f = FriendsWindow->Friends.Record(r); f != nullptr) {
+        Partner.Look1 = f->Look1;
+        Partner.Look5 = f->Look2;
+        return;
+      }
+    }
+  }
+  if (CY_OrganManage == nullptr) return;
+  const int r = CY_OrganManage->IndexOfMember(Partner.Id);
+  if (r <= 0 || static_cast<size_t>(r) >= CY_OrganManage->OrgMemberList.size()) return;
+  const TOrgMemberRec& m = CY_OrganManage->OrgMemberList[static_cast<size_t>(r)];
+  Partner.Look1 = m.LookCode1;
+  Partner.Look5 = m.LookCode2;
+}
+
 void TInsteadEcisForm::Draw() {
   TSe_Form::Draw();
+  RefreshPartnerLook();
+  const bool blink = ContractBlink();
   RecomputeBar();
   const TPoint at = GetScreenPos();
   if (CachePicDB != nullptr && BarFill > 0) {
@@ -211,16 +279,21 @@ void TInsteadEcisForm::Draw() {
     if (picture >= 0)
       CachePicDB->DrawPicRect(picture, at.X + 20, at.Y + 75, TRect{0, 0, BarFill, 9}, true);
   }
-  Twb_MemSur* surface = DrawableBackSurface();
-  if (surface == nullptr) return;
-  const TTextStyle style;
-  DrawText(*surface, at.X + 18, at.Y + 85, std::to_string(StoredExp), style);
-  DrawText(*surface, at.X + 18 + 8 * ExpDigits, at.Y + 85, "/" + std::to_string(Capacity), style);
-  if (!Partner.Name.empty()) DrawText(*surface, at.X + 83, at.Y + 121, Partner.Name, style);
+  if (Twb_MemSur* surface = DrawableBackSurface(); surface != nullptr) {
+    const TTextStyle style;
+    DrawText(*surface, at.X + 18, at.Y + 85, std::to_string(StoredExp), style);
+    DrawText(*surface, at.X + 18 + 8 * ExpDigits, at.Y + 85, "/" + std::to_string(Capacity), style);
+    if (!Partner.Name.empty()) DrawText(*surface, at.X + 83, at.Y + 121, Partner.Name, style);
+  }
+  if (ContractState != 1) return;
+  DrawContractPicture(PartnerOnline == 1 ? "icon_online_1" : "icon_offline_1", at.X + 120,
+                      at.Y + 143);
+  DrawContractFigure(PartnerFigure, Partner, TPoint{at.X + 48, at.Y + 130}, blink);
 }
 
 void TInsteadEcisForm::FillNameList() {
   Names = PickPlayerNames(SourceOn[1] != 0, SourceOn[2] != 0);
+  ShowNames(NameList, Names);
 }
 
 void TInsteadEcisForm::ToggleSource(int source) {
@@ -311,6 +384,14 @@ void TInsteadEcisForm::QueryTime() {
   QueryIndex = 1;
   SendAction(14);
   QueryIndex = 0;
+}
+
+void TInsteadEcisForm::DblClick() {
+  TSe_Form::DblClick();
+  if (Handler == nullptr) return;
+  const TPoint mouse = Handler->InputDevice.GetMousePos();
+  const TPoint at = GetScreenPos();
+  WhisperPartner(mouse.X - at.X, mouse.Y - at.Y);
 }
 
 void TInsteadEcisForm::WhisperPartner(int32_t x, int32_t y) {

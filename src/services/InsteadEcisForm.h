@@ -6,12 +6,17 @@
 // window (MemCardForm.h) is the leveller's side of the same messages.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "support/geometry.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
+class THuman;
+class TSe_SelectText;
 
 inline constexpr uint16_t kMemoryCardItem = 34232;
 inline constexpr uint8_t kCardMark = 5;             // the card is bound to a contract
@@ -47,6 +52,16 @@ struct THirePartner {
   int32_t Look5 = 0;
 };
 
+// The contract windows' figures blink together on the mail reader's clock: one step of it,
+// answering whether the eyes are closed now (open when there is no reader).
+bool ContractBlink();
+// The portrait look of a contract figure (kind 2) at a screen point; the figure is made on
+// first use and takes the look of `who` each time.
+void DrawContractFigure(std::unique_ptr<THuman>& figure, const THirePartner& who, TPoint at,
+                        bool blink);
+// A picture of the cache by name at a screen point; nothing when it is missing.
+void DrawContractPicture(std::string_view name, int32_t x, int32_t y);
+
 // Action 14: the leveller's data as the server sends it.
 struct TLevellerData {
   std::string Name;
@@ -66,6 +81,7 @@ class TInsteadEcisForm : public TSe_Form {
   static constexpr size_t kNameBytes = 14;
 
   TInsteadEcisForm();
+  ~TInsteadEcisForm() override;
 
   // The window opened on the memory card of a bag slot (the item use of 34232).
   void OpenForSlot(int slot);
@@ -75,6 +91,8 @@ class TInsteadEcisForm : public TSe_Form {
   void Reset();
   void Hide() override;
   void Draw() override;
+  // A double click on the partner's figure whispers to him.
+  void DblClick() override;
 
   void FillNameList();
   void ToggleSource(int source);
@@ -92,6 +110,8 @@ class TInsteadEcisForm : public TSe_Form {
   void QueryTime();
   // Double click on the partner's figure: the chat whispers to him.
   void WhisperPartner(int32_t x, int32_t y);
+  // The mail icon: the composer addressed to the leveller in its contract mode.
+  void MailPartner();
 
   // The incoming request and its answers.
   void RevRequest(int32_t requesterId);
@@ -114,6 +134,8 @@ class TInsteadEcisForm : public TSe_Form {
   // The partner preview emptied (its name, online state and id).
   void ForgetPartner();
   void RecomputeBar();
+  // The partner's look numbers from the friends table, else the organisation's members.
+  void RefreshPartnerLook();
 
   // The player's contract: 0 none, 1 his card is being filled, 2 he levels for others.
   uint8_t ContractState = 0;
@@ -133,6 +155,7 @@ class TInsteadEcisForm : public TSe_Form {
   uint8_t ExpDigits = 0;
   uint8_t PartnerOnline = 0;
   THirePartner Partner;
+  std::unique_ptr<THuman> PartnerFigure;  // the partner's look as drawn
   bool Waiting = false;
   uint8_t QueryIndex = 0;
   // Shown only once a contract exists.
@@ -142,6 +165,7 @@ class TInsteadEcisForm : public TSe_Form {
   TSe_GrBasic* TimeButton = nullptr;
   TSe_GrBasic* MailIcon = nullptr;
   std::array<TSe_GrBasic*, 3> SourceChecks{};
+  TSe_SelectText* NameList = nullptr;  // the rows of Names
 
  private:
   void ShowContractControls(bool contract);

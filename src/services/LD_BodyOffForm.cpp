@@ -4,6 +4,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/MainStatusDraw.h"
 #include "characters/PetWindows.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -17,6 +18,7 @@
 #include "trade/CY_TradeMenu.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_ImgListBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 
@@ -78,6 +80,12 @@ TLD_BodyOffForm::TLD_BodyOffForm() {
   TargetConfirm =
       MakePictureButton(*this, "Btn_confirm_1", 260, 318, 56, 20, [this] { ConfirmTarget(); });
   MakePictureButton(*this, "Btn_ArrowR_9", 328, 318, 20, 20, [this] { NextTarget(); });
+  SourceElement = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
+  SourceElement->SetElement(0, 25, 92, 25, 25, std::string(), 0, false);
+  SourceElement->SetVisible(false);
+  TargetElement = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
+  TargetElement->SetElement(0, 208, 92, 25, 25, std::string(), 0, false);
+  TargetElement->SetVisible(false);
 }
 
 void TLD_BodyOffForm::OpenFromItem(uint8_t bagSlot) {
@@ -246,6 +254,8 @@ void TLD_BodyOffForm::DropLostSide(int32_t& slot, int32_t& shownId, TSe_FixedBut
 void TLD_BodyOffForm::Draw() {
   DropLostSide(TargetPetSlot, TargetId, TargetConfirm);
   DropLostSide(SourcePetSlot, SourceId, SourceConfirm);
+  SourceElement->SetVisible(false);
+  TargetElement->SetVisible(false);
   TSe_FixedForm::Draw();
   const TPoint at = GetScreenPos();
   // The greyed button shows where a confirm or the OK button is hidden.
@@ -254,16 +264,16 @@ void TLD_BodyOffForm::Draw() {
   DrawCachePicture(greyed, at.X + 260, at.Y + 318);
   DrawCachePicture(greyed, at.X + 135, at.Y + 351);
   if (const TFollowNpc* target = SidePet(TargetPetSlot, TargetId); target != nullptr) {
-    DrawPet(*target, {at.X + 287, at.Y + 240});
+    DrawPet(*target, {at.X + 287, at.Y + 240}, *TargetElement);
     if (target->LookNpcId != 0) DrawLookChangedMark(at.X + 291, at.Y + 95);
   }
   if (const TFollowNpc* source = SidePet(SourcePetSlot, SourceId); source != nullptr) {
-    DrawPet(*source, {at.X + 105, at.Y + 240});
+    DrawPet(*source, {at.X + 105, at.Y + 240}, *SourceElement);
     if (source->LookNpcId != 0) DrawLookChangedMark(at.X + 110, at.Y + 95);
   }
 }
 
-void TLD_BodyOffForm::DrawPet(const TFollowNpc& pet, TPoint spot) {
+void TLD_BodyOffForm::DrawPet(const TFollowNpc& pet, TPoint spot, TRe_ElementIconPanel& element) {
   if (!LookTransferEligible(static_cast<uint16_t>(pet.Id))) return;
   // The figure wears the borrowed look when it has one.
   THuman figure(kLookFigureObject);
@@ -277,4 +287,8 @@ void TLD_BodyOffForm::DrawPet(const TFollowNpc& pet, TPoint spot) {
     style.Foreground = kLookNameColour;
     DrawText(*surface, spot.X - 80, spot.Y + 5, pet.Name, style);
   }
+  main_status::DrawLevelNumber(pet.Level, TPoint{spot.X - 48, spot.Y + 22});
+  main_status::DrawHpBar(pet.MaxHP, pet.HP, TPoint{spot.X - 50, spot.Y + 40});
+  element.SetElement(pet.Element, -1, -1, -1, -1, std::string(), 0, false);
+  element.SetVisible(true);
 }

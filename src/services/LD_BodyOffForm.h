@@ -9,6 +9,7 @@
 #include "ui/se_UI.h"
 
 class TFollowNpc;
+class TRe_ElementIconPanel;
 
 inline constexpr uint16_t kLookItemA = 34496;
 inline constexpr uint16_t kLookItemB = 34552;
@@ -54,6 +55,9 @@ class TLD_BodyOffForm : public TSe_FixedForm {
   TSe_FixedButton* OkButton = nullptr;
   TSe_FixedButton* SourceConfirm = nullptr;
   TSe_FixedButton* TargetConfirm = nullptr;
+  // Each side's pet element, shown only while the side draws a pet.
+  TRe_ElementIconPanel* SourceElement = nullptr;
+  TRe_ElementIconPanel* TargetElement = nullptr;
 
  private:
   void Step(int32_t& slot, int32_t& shownId, int32_t otherSlot, int delta,
@@ -64,9 +68,9 @@ class TLD_BodyOffForm : public TSe_FixedForm {
   bool EquipmentRefused(const TFollowNpc& pet) const;
   void ShowOkWhenBothConfirmed();
   void DropLostSide(int32_t& slot, int32_t& shownId, TSe_FixedButton* confirm);
-  // A side's pet standing at its spot with its name; nothing for a pet that fails the
-  // eligibility test.
-  void DrawPet(const TFollowNpc& pet, TPoint spot);
+  // A side's pet standing at its spot with its name, level, HP gauge and element; nothing
+  // for a pet that fails the eligibility test.
+  void DrawPet(const TFollowNpc& pet, TPoint spot, TRe_ElementIconPanel& element);
 };
 
 extern TLD_BodyOffForm* LD_BodyOffForm;

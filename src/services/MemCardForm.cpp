@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "characters/MainStatusDraw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
@@ -13,6 +15,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "services/InsteadEcisForm.h"
 #include "social/AC_ICQList.h"
+#include "social/MailForms.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
@@ -83,6 +86,19 @@ void FillCardFromLists(TCardRow& row) {
 
 }  // namespace
 
+std::string_view CardClassIcon(uint8_t cls) {
+  static constexpr std::array<std::string_view, 7> kIcons{
+      "", "Icon_Asn", "Icon_Samurai", "Icon_Knight", "Icon_Sage", "Icon_Clergyman", "Icon_Prophet"};
+  return cls < kIcons.size() ? kIcons[cls] : std::string_view{};
+}
+
+std::string_view CardElementIcon(uint8_t element) {
+  static constexpr std::array<std::string_view, 5> kIcons{"Icon_Element_0_1", "Icon_Element_1_1",
+                                                          "Icon_Element_2_1", "Icon_Element_3_1",
+                                                          "Icon_Element_4_1"};
+  return element < kIcons.size() ? kIcons[element] : std::string_view{};
+}
+
 int32_t CardRowUnit(uint8_t expansions) {
   return CardCapacity(expansions) / kCardBarPixels;
 }
@@ -109,9 +125,8 @@ TMemCardForm1::TMemCardForm1() {
                                             20, [this, r] { AskCancelRow(r); });
     RowTimeButtons[i] = MakePictureButton(*this, "icon_Time_1", 260, kCardRowStep * r + 64, 21, 21,
                                           [this, r] { QueryRowTime(r); });
-    // The mail composer's contract mode is not built yet: the icon only marks the row.
     RowMailIcons[i] = MakePictureButton(*this, "icon_mail_1", 311, kCardRowStep * r + 13, 20, 15,
-                                        [this, r] { CurrentRow = static_cast<uint8_t>(r); });
+                                        [this, r] { MailRow(r); });
   }
   Reset();
 }
@@ -149,6 +164,7 @@ void TMemCardForm1::Draw() {
   TSe_Form::Draw();
   RefreshRows();
   if (!Visible) return;
+  const bool blink = ContractBlink();
   const TPoint at = GetScreenPos();
   const int bar = CachePicDB != nullptr ? CachePicDB->GetPicIndex("Color_G") : -1;
   Twb_MemSur* surface = DrawableBackSurface();
@@ -157,6 +173,8 @@ void TMemCardForm1::Draw() {
     const TCardRow& row = Rows[static_cast<size_t>(r)];
     if (row.HirerId == 0) continue;
     const int32_t dy = kCardRowStep * (r - 1);
+    if (const std::string_view icon = CardClassIcon(row.Class); !icon.empty())
+      DrawContractPicture(icon, at.X + 202, at.Y + 95 + dy);
     if (surface != nullptr) {
       DrawText(*surface, at.X + 100, at.Y + 102 + dy, row.Name, style);
       DrawText(*surface, at.X + 145, at.Y + 120 + dy, row.Caption1, style);
@@ -164,7 +182,26 @@ void TMemCardForm1::Draw() {
     }
     if (bar >= 0 && row.Fill > 0)
       CachePicDB->DrawPicRect(bar, at.X + 147, at.Y + 156 + dy, TRect{0, 0, row.Fill, 9}, true);
+    DrawContractPicture("Main_Word_Lv", at.X + 222, at.Y + 95 + dy);
+    main_status::DrawLevelNumber(row.Level, TPoint{at.X + 252, at.Y + 96 + dy});
+    DrawContractPicture(row.Online == 1 ? "icon_online_1" : "icon_offline_1", at.X + 298,
+                        at.Y + 127 + dy);
+    if (const std::string_view element = CardElementIcon(row.Element); !element.empty())
+      DrawContractPicture(element, at.X + 284, at.Y + 95 + dy);
+    const THirePartner who{row.HirerId, row.Name, row.BodyType, row.LookByte, row.Look1, row.Look5};
+    DrawContractFigure(RowLooks[static_cast<size_t>(r)], who, TPoint{at.X + 66, at.Y + 130 + dy},
+                       blink);
   }
+}
+
+TMemCardForm1::~TMemCardForm1() = default;
+
+void TMemCardForm1::MailRow(int row) {
+  if (!CardRowInRange(row)) return;
+  const TCardRow& r = Rows[static_cast<size_t>(row)];
+  CurrentRow = static_cast<uint8_t>(row);
+  if (MailComposer == nullptr || r.HirerId == 0) return;
+  MailComposer->Open(TSe_SendMailForm::kToPartner, r.HirerId, r.Name);
 }
 
 std::string TMemCardForm1::RowHint(int row) const {
@@ -172,6 +209,14 @@ std::string TMemCardForm1::RowHint(int row) const {
   const TCardRow& r = Rows[static_cast<size_t>(row)];
   if (r.HirerId == 0) return {};
   return "Exp: " + std::to_string(r.Exp) + "/" + std::to_string(CardCapacity(r.Expansions));
+}
+
+void TMemCardForm1::DblClick() {
+  TSe_Form::DblClick();
+  if (Handler == nullptr) return;
+  const TPoint mouse = Handler->InputDevice.GetMousePos();
+  const TPoint at = GetScreenPos();
+  WhisperRow(mouse.X - at.X, mouse.Y - at.Y);
 }
 
 void TMemCardForm1::WhisperRow(int32_t x, int32_t y) {

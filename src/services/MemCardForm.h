@@ -5,9 +5,13 @@
 // cancel button per row. It also answers the cancel questions of both roles.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "ui/se_UI.h"
+
+class THuman;
 
 inline constexpr int kCardRows = 3;
 
@@ -50,6 +54,9 @@ struct TCardRowData {
   uint8_t Expansions = 0;
 };
 
+// The class and element icons a row shows; none for a value without one.
+std::string_view CardClassIcon(uint8_t cls);
+std::string_view CardElementIcon(uint8_t element);
 // Experience per bar pixel of a card enlarged `expansions` times.
 int32_t CardRowUnit(uint8_t expansions);
 // The bar's pixels for the experience: 0 without a unit, at most 108.
@@ -61,9 +68,12 @@ class TMemCardForm1 : public TSe_Form {
   static constexpr int32_t kHeight = 397;
 
   TMemCardForm1();
+  ~TMemCardForm1() override;
 
   void Reset();
   void Draw() override;
+  // A double click on a row's figure whispers to its hirer.
+  void DblClick() override;
   // The bar's hint of a row: "Exp: stored/capacity".
   std::string RowHint(int row) const;
   // The row whose figure area holds the point; its hirer gets the whisper when online.
@@ -72,6 +82,8 @@ class TMemCardForm1 : public TSe_Form {
   // Row buttons.
   void AskCancelRow(int row);
   void QueryRowTime(int row);
+  // A row's mail icon: the composer addressed to its hirer in the contract mode.
+  void MailRow(int row);
 
   // Server actions.
   void RevCancelAsked(int32_t hirerId);  // 5, at the leveller
@@ -92,6 +104,8 @@ class TMemCardForm1 : public TSe_Form {
   std::array<TSe_GrBasic*, kCardRows + 1> RowCancelButtons{};
   std::array<TSe_GrBasic*, kCardRows + 1> RowTimeButtons{};
   std::array<TSe_GrBasic*, kCardRows + 1> RowMailIcons{};
+  // The rows' figures as drawn.
+  std::array<std::unique_ptr<THuman>, kCardRows + 1> RowLooks;
 
  private:
   void ShowRowControls(int row, bool shown);

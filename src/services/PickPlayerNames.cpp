@@ -5,6 +5,9 @@
 #include "characters/DZ_Player.h"
 #include "guild/CY_Organ.h"
 #include "social/AC_ICQList.h"
+#include "ui/picture_button.h"
+#include "ui/se_ScrollButton.h"
+#include "ui/se_SelectText.h"
 
 namespace {
 
@@ -34,4 +37,35 @@ std::vector<std::string> PickPlayerNames(bool friends, bool members) {
     }
   }
   return names;
+}
+
+TNameListWidgets MakeNameList(TSe_GrBasic& owner, const TNameListPlace& place,
+                              std::function<void(const std::string&)> pick) {
+  TNameListWidgets w;
+  TSe_SelectText* list = TSe_GrBasic::Create<TSe_SelectText>(owner);
+  w.List = list;
+  list->SetBounds(place.Left, place.Top, place.Width, place.Height);
+  list->SetRowHeight(place.RowHeight);
+  list->SetHeight(place.Height);
+  list->OnSelect = [list, pick = std::move(pick)](int32_t row) {
+    if (row >= 0 && row < list->GetCount() && pick) pick(list->GetItem(row));
+  };
+  w.Scroll = TSe_GrBasic::Create<TSe_ScrollButton>(owner);
+  w.Scroll->SetThumbPicture("bar_H4", 0, 0, 9, 21);
+  w.Scroll->SetPicture("Rail_H5", place.RailLeft, place.RailTop, 17, place.RailHeight, true, 0, 0,
+                       17, place.RailHeight);
+  list->SetScrollBar(w.Scroll);
+  const bool page = place.PageArrows;
+  w.Up = MakePictureButton(owner, "Btn_ArrowUp_1", place.RailLeft, place.UpTop, 17, 17,
+                           [list, page] { page ? list->PageUp() : list->LineUp(); });
+  w.Down = MakePictureButton(owner, "Btn_ArrowDn_1", place.RailLeft, place.DownTop, 17, 17,
+                             [list, page] { page ? list->PageDown() : list->LineDown(); });
+  return w;
+}
+
+void ShowNames(TSe_SelectText* list, const std::vector<std::string>& names) {
+  if (list == nullptr) return;
+  list->Clear();
+  for (const std::string& name : names) list->AddItem(name, "", "");
+  list->ScrollToTop();
 }

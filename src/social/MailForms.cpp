@@ -269,8 +269,17 @@ void TSe_SendMailForm::SendClick() {
       StoreSentCopy(kMailFriend, RecipientId, ReadNoticeForm ? ReadNoticeForm->ReplyName : "",
                     text);
       break;
+    case kToPartner:
+      // The contract partner's mail goes through the contract family, whose request reads
+      // the name field and the text from here.
+      if (RecipientId == 0) return;
+      RecipientBlock.push_back('\x01');
+      AppendId(RecipientBlock, RecipientId);
+      if (FConnect)
+        FConnect->SedMessage(kContractMailMajor, kContractMailSub, kContractMailVariant);
+      StoreSentCopy(kMailGeneral, RecipientId, NameField, text);
+      break;
     default:
-      // A contract partner: its request comes with the contract windows.
       return;
   }
   finish();
@@ -452,9 +461,7 @@ void TSe_ReadMailForm::Hide() {
   }
 }
 
-void TSe_ReadMailForm::Draw() {
-  SetArrowButtons();
-  TSe_FixedForm::Draw();
+bool TSe_ReadMailForm::StepBlink() {
   if (IsMsElapsed(static_cast<uint32_t>(BlinkInterval), BlinkStamp)) {
     BlinkInterval = 6000 + static_cast<int32_t>(platform::GetClock().Random(2000));
     BlinkStamp = platform::GetClock().Now();
@@ -462,6 +469,13 @@ void TSe_ReadMailForm::Draw() {
   } else if (Blinking && IsMsElapsed(50, BlinkStamp)) {
     Blinking = false;
   }
+  return Blinking;
+}
+
+void TSe_ReadMailForm::Draw() {
+  SetArrowButtons();
+  TSe_FixedForm::Draw();
+  StepBlink();
   Twb_MemSur* surface = DrawableBackSurface();
   if (!surface) return;
   const TPoint at = GetScreenPos();

@@ -21,6 +21,10 @@ inline constexpr uint8_t kFriendStatusSub = 9;
 inline constexpr uint8_t kOrganMailMajor = 39;
 inline constexpr uint8_t kOrganMailRequest = 4;
 inline constexpr uint8_t kOrganMailArrival = 5;
+// The contract partner's mail: the levelling contract's request and its mail variant.
+inline constexpr uint8_t kContractMailMajor = 23;
+inline constexpr uint8_t kContractMailSub = 104;
+inline constexpr uint8_t kContractMailVariant = 13;
 // A mail text that begins with this marker is a wedding invitation card.
 inline constexpr char kInvitationMarker[] = "^inviation^";
 
@@ -101,6 +105,9 @@ class TSe_ReadMailForm : public TSe_FixedForm {
   int32_t MailIndex = 0;
   std::string SenderName;
   bool LogImported = false;
+  // Advances the portrait's blink clock, which the contract windows' figures share; answers
+  // whether the eyes are closed now.
+  bool StepBlink();
   // The portrait's blink: the next blink's wait, the last blink, eyes closed.
   int32_t BlinkInterval = 0;
   platform::TDateTime BlinkStamp = 0;

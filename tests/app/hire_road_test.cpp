@@ -67,6 +67,20 @@ TEST_F(HireRoadTest, AHireMadeShownAndCancelled) {
   // The leveller's data (action 14): online.
   ASSERT_TRUE(RunUntil([] { return InsteadEcisForm->PartnerOnline == 1; }))
       << ::testing::PrintToString(game.Failures());
+  // The window shows the leveller's figure.
+  {
+    int partnerDraws = 0;
+    const int32_t partnerId = InsteadEcisForm->Partner.Id;
+    testing_support::ScopedGlobal<TLookDrawer> recorder{
+        LookDrawer, [&](Trole_show& set, int32_t picture, uint8_t code, uint8_t fixedFrame,
+                        uint8_t surfaceMode, THuman& figure) {
+          if (figure.Id == partnerId && figure.ObjectNo == -2 && figure.Kind == 2) ++partnerDraws;
+          return DrawWithRoleShow(set, picture, code, fixedFrame, surfaceMode, figure);
+        }};
+    InsteadEcisForm->Show();
+    Frame();
+    EXPECT_EQ(partnerDraws, 1);
+  }
   // The timed-effect row's contract icon reads the contract.
   EXPECT_EQ(Ask(StatusIconHooks.MemoryCardState, uint8_t{0}), 1);
   // Cancelled: the server ends the contract.
@@ -142,8 +156,12 @@ TEST_F(HireRoadTest, AnExpressStartedAndEnded) {
   EXPECT_EQ(codes.size(), 1u);
   const int potionCount = PlayerStores->Bag[1].Count;
   ASSERT_GT(potionCount, 0);
-  TH_ExpressForm->PressCell(1);
-  TH_ExpressForm->AddToExpress(1);
+  // The window's bag grid holds the potion; a press and a release on its cell put it in.
+  EXPECT_EQ(TH_ExpressForm->Cells[1]->ItemId, PlayerStores->Bag[1].ItemId);
+  TH_ExpressForm->Cells[1]->OnMouseDown();
+  TH_ExpressForm->Cells[1]->OnMouseUp();
+  Frame();
+  EXPECT_EQ(TH_ExpressForm->Cells[1]->Marks().LockCode, 6);
   const TWorldPlayer* receiver = WHumManage->FindById(peer::DemoOtherId(1));
   ASSERT_NE(receiver, nullptr);
   TH_ExpressForm->SetName(receiver->Name);

@@ -15,6 +15,7 @@
 #include "social/AC_ICQList.h"
 #include "social/Se_TeamForm.h"
 #include "support/seam_calls.h"
+#include "ui/se_SelectText.h"
 
 namespace express_test {
 
@@ -201,6 +202,36 @@ TEST_F(ExpressTest, SlotsFrozenWhileRunning) {
   EXPECT_FALSE(Ask(ItemNeighbours.ExpressStopAsked, false));
 }
 
+TEST_F(ExpressTest, TheBagGridShowsTheDeliverysCells) {
+  // Cell 1 at (24, 71), one 34-pixel step a column and a row.
+  EXPECT_EQ(form->Cells[1]->Left, 24);
+  EXPECT_EQ(form->Cells[1]->Top, 71);
+  EXPECT_EQ(form->Cells[7]->Left, 58);
+  EXPECT_EQ(form->Cells[7]->Top, 105);
+  // A press and a release on the same cell put the item in; the cell shows it.
+  form->Cells[3]->OnMouseDown();
+  form->Cells[3]->OnMouseUp();
+  EXPECT_EQ(form->ExpressSlots[1], 3);
+  form->SyncFromBag();
+  EXPECT_EQ(form->Cells[3]->Marks().LockCode, 6);
+  EXPECT_EQ(form->Cells[3]->Marks().Busy.back(), 0);
+  // A release on another cell than the pressed one adds nothing.
+  form->Cells[4]->OnMouseDown();
+  form->Cells[5]->OnMouseUp();
+  EXPECT_EQ(form->ExpressSlots[2], 0);
+  // Running: the second state too.
+  player.Expressing = true;
+  Call(ItemNeighbours.ExpressStarted);
+  form->SyncFromBag();
+  EXPECT_EQ(form->Cells[3]->Marks().Busy.back(), 2);
+  player.Expressing = false;
+  Call(ItemNeighbours.ExpressEnded);
+  // The right button takes an item out while idle.
+  Add(4);
+  form->Cells[4]->OnRightMouseDown();
+  EXPECT_EQ(form->CellState(4), 0);
+}
+
 TEST_F(ExpressTest, NamePanelListsEachNameOnceAndStaysOnScreen) {
   TAC_ICQList& friends = h.AddWindow<TAC_ICQList>();
   ScopedGlobal<TAC_ICQList*> friendsGlobal{FriendsWindow, &friends};
@@ -216,10 +247,18 @@ TEST_F(ExpressTest, NamePanelListsEachNameOnceAndStaysOnScreen) {
   organ->OrgMemberCount = 2;
   form->ShowNameList();
   EXPECT_EQ(form->PanelMode, 3);
+  EXPECT_TRUE(form->NamePanel->Visible);
   EXPECT_EQ(form->Names, (std::vector<std::string>{"Bob", "Cid"}));
-  form->PickName("Cid");
+  // The panel's rows are the names; picking one fills the name and closes the panel.
+  ASSERT_EQ(form->NameList->GetCount(), 2);
+  form->NameList->OnSelect(1);
   EXPECT_EQ(form->NameText, "Cid");
   EXPECT_EQ(form->PanelMode, 0);
+  EXPECT_FALSE(form->NamePanel->Visible);
+  // The organisation's box unticked: its names leave the rows.
+  form->ShowNameList();
+  form->ToggleSource(3);
+  EXPECT_EQ(form->NameList->GetCount(), 1);
   form->SetPosition(100, 50);
   EXPECT_EQ(form->PanelLeft(), TTH_ExpressForm::kWidth);
   form->SetPosition(800 - TTH_ExpressForm::kWidth, 50);

@@ -12,12 +12,15 @@
 
 #include "characters/DZ_WHumManage.h"
 #include "guild/CY_Organ.h"
+#include "hud/Se_InputBar.h"
 #include "items/WindowMarks.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
 #include "services/PickPlayerNames.h"
 #include "services/services_fixture.h"
 #include "social/AC_ICQList.h"
+#include "social/MailForms.h"
+#include "ui/se_SelectText.h"
 
 namespace hire_test {
 
@@ -412,6 +415,102 @@ TEST_F(HireTest, NameListTakesFriendsThenMembersOnce) {
   EXPECT_EQ(form->Names.size(), 3u);
   form->ToggleSource(1);
   EXPECT_EQ(form->Names, (std::vector<std::string>{"Bob", "Cid"}));
+}
+
+TEST_F(HireTest, MailIconsWriteToThePartnerThroughTheContractFamily) {
+  TSe_SendMailForm& composer = h.AddWindow<TSe_SendMailForm>();
+  ScopedGlobal<TSe_SendMailForm*> composerGlobal{MailComposer, &composer};
+  composer.InGame = [] { return true; };
+  composer.PlaySound = [](const std::string&) {};
+  // No partner yet: the icon opens nothing.
+  form->MailPartner();
+  EXPECT_FALSE(composer.Visible);
+  MakeContract();
+  sent.clear();
+  form->MailPartner();
+  ASSERT_TRUE(composer.Visible);
+  EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToPartner);
+  EXPECT_EQ(composer.RecipientId, kLeveller);
+  composer.SetText("hi");
+  composer.SendClick();
+  // Own id, the name field with its length, the text to the end.
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{std::string("17 68 0D ") + kMe + " 03 4C 65 76 68 69"}));
+  // A memory-card row's icon addresses the row's hirer and remembers the row.
+  Action(13, std::string(kMe) + " 02 64 00 00 00 01 " + kLevellerHex +
+                 " 1E 01 02 00 01 01000000 05000000 03 4C6576 01 41 01 42 03");
+  composer.Hide();
+  cards->MailRow(2);
+  EXPECT_EQ(cards->CurrentRow, 2);
+  EXPECT_TRUE(composer.Visible);
+  EXPECT_EQ(composer.NameField, "Lev");
+  // An empty row or one out of range opens nothing.
+  composer.Hide();
+  cards->MailRow(3);
+  cards->MailRow(4);
+  EXPECT_FALSE(composer.Visible);
+}
+
+TEST_F(HireTest, RowIconsByClassAndElement) {
+  const std::vector<std::pair<uint8_t, std::string_view>> classes = {
+      {0, ""}, {1, "Icon_Asn"}, {6, "Icon_Prophet"}, {7, ""}, {255, ""}};
+  for (const auto& [cls, icon] : classes) EXPECT_EQ(CardClassIcon(cls), icon) << int(cls);
+  const std::vector<std::pair<uint8_t, std::string_view>> elements = {
+      {0, "Icon_Element_0_1"}, {4, "Icon_Element_4_1"}, {5, ""}, {255, ""}};
+  for (const auto& [element, icon] : elements)
+    EXPECT_EQ(CardElementIcon(element), icon) << int(element);
+}
+
+TEST_F(HireTest, NameListRowsPickTheLeveller) {
+  TAC_ICQList& friends = h.AddWindow<TAC_ICQList>();
+  ScopedGlobal<TAC_ICQList*> friendsGlobal{FriendsWindow, &friends};
+  friends.Friends.FriendList[1].Id = 9;
+  friends.Friends.FriendList[1].Name = "Away";
+  friends.Friends.FriendList[2].Id = kLeveller;
+  friends.Friends.FriendList[2].Name = "Lev";
+  friends.Friends.FriendCount = 2;
+  form->OpenForSlot(7);
+  ASSERT_NE(form->NameList, nullptr);
+  ASSERT_EQ(form->NameList->GetCount(), 2);
+  EXPECT_EQ(form->NameList->GetItem(1), "Lev");
+  form->NameList->OnSelect(1);
+  EXPECT_EQ(form->NameText, "Lev");
+  // A name nobody in the world has stays out of the editor.
+  form->NameList->OnSelect(0);
+  EXPECT_EQ(form->NameText, "Lev");
+  EXPECT_EQ(LastNotice(), B5("該玩家目前不在線上"_b5));
+  // A row the list does not hold picks nothing.
+  form->NameList->OnSelect(5);
+  form->ToggleSource(1);
+  EXPECT_EQ(form->NameList->GetCount(), 0);
+}
+
+TEST_F(HireTest, ADoubleClickOnAFigureWhispersToIt) {
+  TSe_InputBar& bar = h.AddWindow<TSe_InputBar>();
+  ScopedGlobal<TSe_InputBar*> barGlobal{Se_InputBar, &bar};
+  MakeContract();
+  Action(18, "");
+  form->Show();
+  const TPoint at = form->GetScreenPos();
+  // Beside the figure: nothing; on it: the leveller.
+  h.Move(at.X + 100, at.Y + 110);
+  form->DblClick();
+  EXPECT_EQ(bar.WhisperTarget, 0);
+  h.Move(at.X + 30, at.Y + 110);
+  form->DblClick();
+  EXPECT_EQ(bar.WhisperTarget, kLeveller);
+  // A memory-card row's figure, row 2 one row step lower; an empty row whispers to nobody.
+  bar.WhisperTarget = 0;
+  Action(13, std::string(kMe) + " 02 64 00 00 00 01 " + kLevellerHex +
+                 " 1E 01 02 00 01 01000000 05000000 03 4C6576 01 41 01 42 03");
+  cards->Show();
+  const TPoint rows = cards->GetScreenPos();
+  h.Move(rows.X + 40, rows.Y + 110);
+  cards->DblClick();
+  EXPECT_EQ(bar.WhisperTarget, 0);
+  h.Move(rows.X + 40, rows.Y + 110 + 82);
+  cards->DblClick();
+  EXPECT_EQ(bar.WhisperTarget, kLeveller);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "services/services_fixture.h"
 #include "shell/DZ_Ctrl.h"
 #include "trade/CY_TradeMenu.h"
+#include "ui/se_ImgListBox.h"
 #include "world/AC_Npc.h"
 
 namespace home_services_test {
@@ -516,6 +517,42 @@ TEST_F(PartnerMakingTest, APartnerLeftSinceTheListIsNoMaker) {
   form->ChooseMaker(1);
   EXPECT_EQ(player.QueueState, 1);
   EXPECT_TRUE(form->Visible);
+}
+
+TEST_F(PartnerMakingTest, ATransformedPlayersPortraitShowsHisOwnBody) {
+  THuman portrait(-1);
+  player.TransformNpcId = 0;
+  portrait.Assign(player);
+  TakeOwnBody(portrait, player);
+  EXPECT_EQ(portrait.BodyType, player.BodyType);
+  player.TransformNpcId = kPartnerA;
+  player.KeptBodyType = 3;
+  player.LookPattern.fill(1);
+  player.LookPattern2.fill(7);
+  portrait.Assign(player);
+  TakeOwnBody(portrait, player);
+  EXPECT_EQ(portrait.TransformNpcId, 0);
+  EXPECT_EQ(portrait.BodyType, 3);
+  // Digits 3..8 are his own; the rest stay as copied.
+  EXPECT_EQ(portrait.LookPattern[1], 1);
+  for (size_t d = 2; d < 8; ++d) EXPECT_EQ(portrait.LookPattern[d], 7) << d;
+  EXPECT_EQ(portrait.LookPattern[8], 1);
+}
+
+TEST_F(LookTransferTest, EachSideShowsItsPetsElement) {
+  TFollowNpc& pet = AddPet(1, kPetA);
+  pet.Element = 3;
+  Open();
+  form->NextTarget();
+  form->Draw();
+  EXPECT_TRUE(form->TargetElement->Visible);
+  EXPECT_EQ(form->TargetElement->Hint, "火"_b5);
+  EXPECT_FALSE(form->SourceElement->Visible);
+  // The pet gone, the side and its panel empty on the next frames.
+  player.PetLeaves(1);
+  form->Draw();
+  form->Draw();
+  EXPECT_FALSE(form->TargetElement->Visible);
 }
 
 }  // namespace
