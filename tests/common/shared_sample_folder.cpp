@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "common/rendered_fonts.h"
@@ -39,6 +40,14 @@ class FileLock {
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
   return false;
+}
+
+// The build of this test program, as its file's write time; "0" where it cannot be read.
+std::string WriterBuild() {
+  std::error_code ec;
+  const fs::file_time_type written = fs::last_write_time("/proc/self/exe", ec);
+  if (ec) return "0";
+  return std::to_string(written.time_since_epoch().count());
 }
 
 }  // namespace
@@ -97,11 +106,15 @@ bool WriteSharedSampleFolder(const samplefolder::TSampleContext& context, std::s
   if (shared == nullptr || *shared == '\0' || !context.fontFiles.empty()) {
     return samplefolder::WriteSampleFolder(context, error);
   }
-  // The label font changes the pictures, so it is part of the key.
-  const std::string key =
+  // The label font changes the pictures, so it is part of the key. So is the build of the
+  // writer (it is linked into this program): a copy left by an older build lacks what was
+  // added since (a scene's NPC records, say), and a road test on it fails only now and then,
+  // depending on which copy the run happens to find.
+  std::string key =
       context.labelFont.empty()
           ? std::string("sample")
           : "sample-" + std::to_string(std::hash<std::string>{}(context.labelFont.string()));
+  key += "-" + WriterBuild();
   return CopyOfSharedFolder(
       shared, key, context.folder,
       [&context](const fs::path& folder, std::string* why) {

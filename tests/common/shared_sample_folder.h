@@ -5,7 +5,8 @@
 // road test spends before its program starts, and every road test wrote the same folder. When
 // CLIENT_SAMPLE_COPIES names a folder (ctest sets it for the tests that need it), the first
 // test to ask writes the folder there once, under a lock, and every test copies it; without
-// the setting, or with fonts of its own, a test writes its folder in place as before.
+// the setting, or with fonts of its own, a test writes its folder in place as before. The
+// copy is kept per build of the test program, so an older build's copy is never taken.
 #include <filesystem>
 #include <functional>
 #include <string>
