@@ -62,8 +62,11 @@ class ArcadePictures : public MiniGameFixture {
     mouse.MouseY = -1000;
     CreateHumManage();
     CreateRoleShows(0, 0);
-    player.BodyType = 0;
+    // A body of the first kind, as every player has one: body kind 0 stands for an NPC look
+    // and would draw the player's copies as the missing NPC picture 1001, i.e. nothing.
+    player.BodyType = 1;
     player.BodyLook = 1;
+    player.LookPattern.fill(4);
   }
   ~ArcadePictures() override {
     Dispatch("39 02");
@@ -113,7 +116,7 @@ TEST_F(ArcadePictures, TheThrowBattleMidFlight) {
   game->Player().State = CH_TThrowGame::kCharging;
   game->Power = 9;
   Draw();
-  testing_support::ExpectGoldenFrame(Screen(), "throw_battle_flight", 0x731c35d0a38d5fb);
+  testing_support::ExpectGoldenFrame(Screen(), "throw_battle_flight", 0x28eb539d40529a1d);
 }
 
 TEST_F(ArcadePictures, TheHitMouseBoardWithARisenMouseAndABomb) {
@@ -157,7 +160,7 @@ TEST_F(ArcadePictures, ThePumpkinGameWithItsAimArrowAndAGhost) {
   game->Score = 4;
   game->Lives = 2;
   Draw();
-  testing_support::ExpectGoldenFrame(Screen(), "pumpkin_aim", 0xe1bfed7925076c84);
+  testing_support::ExpectGoldenFrame(Screen(), "pumpkin_aim", 0x77b7790b2472cb21);
 }
 
 TEST_F(ArcadePictures, TheLuckyCatchWithFallingObjects) {
@@ -181,7 +184,7 @@ TEST_F(ArcadePictures, TheLuckyCatchWithFallingObjects) {
   pool.Drop(610, 200, 10, 2, bomb, luckey::TobjManage::kBomb);
   game->Score = 9;
   Draw();
-  testing_support::ExpectGoldenFrame(Screen(), "lucky_catch_falling", 0x9581cc19f1b1d5dc);
+  testing_support::ExpectGoldenFrame(Screen(), "lucky_catch_falling", 0x57f7247a13e3a03e);
 }
 
 }  // namespace
