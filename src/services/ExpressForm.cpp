@@ -9,6 +9,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
+#include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/LookPreviews.h"
@@ -45,6 +46,12 @@ constexpr int32_t kSourceBoxTop = 40;
 constexpr int32_t kPanelSmallCloseTop = 14;
 constexpr int32_t kPanelCloseTop = 290;
 const TNameListPlace kExpressNameList{25, 68, 150, 160, 20, 180, 85, 182, 68, 267, true};
+// The delivery slots, one below the other.
+constexpr int32_t kExpressCellX = 206;
+constexpr int32_t kExpressCellTop = 201;
+constexpr int32_t kExpressCellPitch = 44;
+constexpr int32_t kExpressCellSize = 32;
+constexpr int32_t kGridPitch = 34;
 // Cell 1 of the bag's copy.
 constexpr int32_t kExpressGridX = 24;
 constexpr int32_t kExpressGridY = 71;
@@ -142,9 +149,11 @@ TTH_ExpressForm::TTH_ExpressForm() {
   NamePanel->SetPicture("Form_Express_2", kWidth, kNamePanelTop, kPanelWidth, kNamePanelHeight,
                         false, 0, 0, 0, 0);
   NamePanel->SetVisible(false);
-  NameList = MakeNameList(*NamePanel, kExpressNameList, [this](const std::string& name) {
-               PickName(name);
-             }).List;
+  const TNameListWidgets names = MakeNameList(*NamePanel, kExpressNameList,
+                                              [this](const std::string& name) { PickName(name); });
+  NameList = names.List;
+  NamePageUp = names.Up;
+  NamePageDown = names.Down;
   MakePictureButton(*NamePanel, "Btn_Close_1", 85, kPanelCloseTop, 56, 20,
                     [this] { HideNamePanel(); });
   MakePictureButton(*NamePanel, "Btn_Close_S_1", 178, kPanelSmallCloseTop, 18, 18,
@@ -153,6 +162,18 @@ TTH_ExpressForm::TTH_ExpressForm() {
     SourceBoxes[static_cast<size_t>(i)] =
         MakePictureButton(*NamePanel, "btn_Check_1", 56 * i - 35, kSourceBoxTop, 16, 16,
                           [this, i] { ToggleSource(i); });
+  for (int i = 1; i <= kExpressSlots; ++i) {
+    TComImage* cell = TSe_GrBasic::Create<TComImage>(*this);
+    cell->Name = "Express";
+    cell->Tag = i;
+    cell->SetPosition(kExpressCellX, kExpressCellTop + kExpressCellPitch * (i - 1));
+    cell->Width = kExpressCellSize;
+    cell->Height = kExpressCellSize;
+    cell->ItemId = 0;
+    cell->PicIndex = -1;
+    cell->OnRightMouseDown = [this, i] { RemoveSlot(i); };
+    ExpressCells[static_cast<size_t>(i)] = cell;
+  }
   // The bag's copy: a press marks the cell, its release on the same cell puts the item in,
   // the right button takes it out.
   LayoutCells(kExpressGridX, kExpressGridY);
@@ -297,6 +318,42 @@ void TTH_ExpressForm::RefreshSlots() {
       SentMarks[static_cast<size_t>(held)] = 0;
     }
     held = 0;
+  }
+  for (int i = 1; i <= kExpressSlots; ++i) {
+    TComImage* cell = ExpressCells[static_cast<size_t>(i)];
+    if (cell == nullptr) continue;
+    const TThing* thing = ExpressBagThing(ExpressSlots[static_cast<size_t>(i)]);
+    if (thing == nullptr || thing->ItemId == 0) {
+      cell->ItemId = 0;
+      cell->Count = 0;
+      cell->PicIndex = -1;
+      cell->Hint.clear();
+      cell->Width = cell->Height = kExpressCellSize;
+      continue;
+    }
+    // A large item's picture spans the cells it takes in the bag.
+    int32_t w = 1;
+    int32_t h = 1;
+    if (FItem != nullptr) {
+      if (const int index = FItem->IndexOfId(thing->ItemId); index != 0) {
+        const TItemRecord record = FItem->Record(index);
+        w = std::clamp<int32_t>(record.Width, 1, 5);
+        h = std::clamp<int32_t>(record.Height, 1, 5);
+      }
+    }
+    cell->ItemId = thing->ItemId;
+    cell->Count = thing->Count;
+    cell->Condition = thing->Condition;
+    cell->ForgeLevel = thing->ForgeLevel;
+    cell->Attr14 = thing->Attr14;
+    cell->LookItemId = thing->LookItemId;
+    cell->Hint = thing->GetName();
+    cell->PicIndex =
+        FItem != nullptr
+            ? FItem->GetIconIndex(thing->LookItemId != 0 ? thing->LookItemId : thing->ItemId)
+            : -1;
+    cell->Width = w * kGridPitch - 2;
+    cell->Height = h * kGridPitch - 2;
   }
 }
 

@@ -16,6 +16,7 @@
 class TFConnect;
 class THuman;
 class TSe_SelectText;
+class TComImage;
 struct TDrawTarget;
 
 inline constexpr int kExpressSlots = 5;
@@ -104,6 +105,9 @@ class TTH_ExpressForm : public TRe_ItemGridForm {
   std::array<uint8_t, 51> DeliveryMarks{};
   std::array<uint8_t, 51> SentMarks{};
   std::array<int32_t, kExpressSlots + 1> ExpressSlots{};
+  // The five delivery slots' cells: each shows its bag slot's item; the right button empties
+  // it.
+  std::array<TComImage*, kExpressSlots + 1> ExpressCells{};
   std::string NameText;
   int32_t CourierId = 0;
   std::string CourierName;
@@ -114,6 +118,9 @@ class TTH_ExpressForm : public TRe_ItemGridForm {
   // The side panel of names and its controls, which stand on it and follow it.
   TSe_panel* NamePanel = nullptr;
   TSe_SelectText* NameList = nullptr;
+  // The list's page arrows.
+  TSe_GrBasic* NamePageUp = nullptr;
+  TSe_GrBasic* NamePageDown = nullptr;
   std::array<TSe_GrBasic*, 4> SourceBoxes{};
   uint8_t PressedCell = 0;
   uint8_t StopRequested = 0;

@@ -1,10 +1,12 @@
 #include "services/PickPlayerNames.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "characters/DZ_Player.h"
 #include "guild/CY_Organ.h"
 #include "social/AC_ICQList.h"
+#include "support/numeric_helpers.h"
 #include "ui/picture_button.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
@@ -55,11 +57,19 @@ TNameListWidgets MakeNameList(TSe_GrBasic& owner, const TNameListPlace& place,
   w.Scroll->SetPicture("Rail_H5", place.RailLeft, place.RailTop, 17, place.RailHeight, true, 0, 0,
                        17, place.RailHeight);
   list->SetScrollBar(w.Scroll);
+  // The list's own page moves stand still while a rail is attached, and these lists always
+  // have one: a page arrow moves the top row by the visible rows itself, and the rail with it.
   const bool page = place.PageArrows;
-  w.Up = MakePictureButton(owner, "Btn_ArrowUp_1", place.RailLeft, place.UpTop, 17, 17,
-                           [list, page] { page ? list->PageUp() : list->LineUp(); });
-  w.Down = MakePictureButton(owner, "Btn_ArrowDn_1", place.RailLeft, place.DownTop, 17, 17,
-                             [list, page] { page ? list->PageDown() : list->LineDown(); });
+  w.Up =
+      MakePictureButton(owner, "Btn_ArrowUp_1", place.RailLeft, place.UpTop, 17, 17, [list, page] {
+        if (!page) return list->LineUp();
+        list->ScrollTo(ClampToInt32(int64_t{list->TopIndex} - list->VisibleRows));
+      });
+  w.Down = MakePictureButton(
+      owner, "Btn_ArrowDn_1", place.RailLeft, place.DownTop, 17, 17, [list, page] {
+        if (!page) return list->LineDown();
+        list->ScrollTo(ClampToInt32(int64_t{list->TopIndex} + list->VisibleRows));
+      });
   return w;
 }
 

@@ -9,12 +9,15 @@
 
 #include "characters/DZ_WHumManage.h"
 #include "guild/CY_Organ.h"
+#include "items/CY_EquipImage.h"
 #include "items/ItemNeighbours.h"
 #include "services/ExpressForm.h"
+#include "services/PickPlayerNames.h"
 #include "services/services_fixture.h"
 #include "social/AC_ICQList.h"
 #include "social/Se_TeamForm.h"
 #include "support/seam_calls.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 
 namespace express_test {
@@ -263,6 +266,59 @@ TEST_F(ExpressTest, NamePanelListsEachNameOnceAndStaysOnScreen) {
   EXPECT_EQ(form->PanelLeft(), TTH_ExpressForm::kWidth);
   form->SetPosition(800 - TTH_ExpressForm::kWidth, 50);
   EXPECT_EQ(form->PanelLeft(), -TTH_ExpressForm::kPanelWidth);
+}
+
+// The panel's arrows move the rows a page at a time even though the list has its rail, and
+// the rail follows; the first and last pages hold.
+TEST_F(ExpressTest, NamePanelArrowsPageWithTheRail) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) names.push_back("N" + std::to_string(i));
+  ShowNames(form->NameList, names);
+  TSe_SelectText& list = *form->NameList;
+  ASSERT_EQ(list.VisibleRows, 8);
+  ASSERT_NE(form->NamePageUp, nullptr);
+  ASSERT_NE(form->NamePageDown, nullptr);
+  struct Step {
+    bool down;
+    int32_t top;
+  };
+  for (const Step& step : {Step{true, 8}, Step{true, 12}, Step{true, 12}, Step{false, 4},
+                           Step{false, 0}, Step{false, 0}}) {
+    (step.down ? form->NamePageDown : form->NamePageUp)->OnMouseUp();
+    EXPECT_EQ(list.TopIndex, step.top) << (step.down ? "down" : "up");
+    EXPECT_EQ(list.ScrollBar->Position, step.top);
+  }
+  // Fewer names than rows: nothing moves.
+  ShowNames(form->NameList, {"A", "B"});
+  form->NamePageDown->OnMouseUp();
+  EXPECT_EQ(list.TopIndex, 0);
+}
+
+// The delivery slots show their bag items (count and name as hint); a right click empties one,
+// and a bag slot that emptied empties its delivery slot.
+TEST_F(ExpressTest, DeliverySlotsShowTheirItems) {
+  Add(3);
+  Add(5);
+  form->RefreshSlots();
+  TComImage& first = *form->ExpressCells[1];
+  TComImage& second = *form->ExpressCells[2];
+  EXPECT_EQ(first.ItemId, kHerb);
+  EXPECT_EQ(first.Count, 5);
+  EXPECT_FALSE(first.Hint.empty());
+  EXPECT_EQ(first.Width, 32);
+  EXPECT_EQ(second.ItemId, kHerb);
+  EXPECT_EQ(second.Count, 1);
+  EXPECT_EQ(form->ExpressCells[3]->ItemId, 0);
+  EXPECT_EQ(form->ExpressCells[3]->PicIndex, -1);
+  first.OnRightMouseDown();
+  form->RefreshSlots();
+  EXPECT_EQ(form->ExpressSlots[1], 0);
+  EXPECT_EQ(first.ItemId, 0);
+  EXPECT_TRUE(first.Hint.empty());
+  stores.Bag[5].Clear();
+  form->RefreshSlots();
+  EXPECT_EQ(second.ItemId, 0);
+  EXPECT_EQ(second.Count, 0);
 }
 
 TEST_F(ExpressTest, CourierWalks) {
