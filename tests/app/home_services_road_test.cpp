@@ -218,7 +218,7 @@ TEST_F(HomeServicesRoadTest, ThePianoTheGasTankAPartnersMakingAndALookTransfer) 
   GameTalkMsgForm->OkButton->OnMouseUp();
   ASSERT_TRUE(RunUntil([] { return g_Player->Pet(4)->LookNpcId == datwriters::kSampleCarrierPet; }))
       << ::testing::PrintToString(game.Failures());
-  EXPECT_TRUE(Wrote("17 B3 17 04 00 03 00"));
+  EXPECT_TRUE(Wrote("17 B3 1A 04 00 03 00"));
   EXPECT_FALSE(LD_BodyOffForm->Visible);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "characters/PetMessageNeighbours.h"
+#include "housing/MaidManager.h"
 #include "hud/HudNeighbours.h"
 #include "items/DZ_BankThing.h"
 #include "items/ItemNeighbours.h"
@@ -270,15 +271,15 @@ TEST_F(BankItemFormTest, HidingHandsBackToTheTalkOrTellsTheMaid) {
   // Hidden again: nothing more.
   form->Hide();
   EXPECT_EQ(events.CheckRequested, 0);
-  std::vector<int> maid;
+  // With the maid's dialogue open the window tells her it closed (76/250, her slot 7).
+  THL_MaidManager& maidManager = h.AddWindow<THL_MaidManager>();
+  ScopedGlobal<THL_MaidManager*> maidGlobal{HL_MaidManager, &maidManager};
+  maidManager.ActiveSlot = 7;
   PetMessageNeighbours.MaidFlag = [] { return true; };
-  connect.RegisterBuilder(76, 250, [&](TMessageWriter&, uint8_t, int32_t) {
-    maid.push_back(1);
-    return false;
-  });
+  sent.clear();
   form->Show();
   form->Hide();
-  EXPECT_EQ(maid.size(), 1u);
+  EXPECT_EQ(sent, (std::vector<std::string>{"4C FA 07"}));
   EXPECT_EQ(events.CheckRequested, 0);
 }
 
