@@ -21,9 +21,9 @@ namespace {
 
 constexpr uint8_t kCoveringMajor = 62;
 constexpr uint8_t kTentMajor = 65;
-constexpr uint8_t kFloorItemMajor = 81;
-constexpr uint8_t kFloorItemKind = 1;
-constexpr size_t kZoneEnd = 4;
+constexpr uint8_t kDemoFloorItemMajor = 81;
+constexpr uint8_t kDemoFloorItemKind = 1;
+constexpr size_t kStairZoneEnd = 4;
 
 int32_t TentOwnId(TPeerConnection& c) {
   return c.Vars["own id"].empty() ? kDemoOwnId : std::stoi(c.Vars["own id"]);
@@ -95,7 +95,7 @@ void AddTentRules(TDemoScript& script) {
     const TPeerRule before = found ? *found : TPeerRule{};
     script.Game.On(20, sub, [before](std::string_view request, TPeerConnection& c) {
       const bool ownHome = c.Vars["scene"] == "home shown" && c.Vars["visiting"].empty();
-      if (request.size() >= kZoneEnd && ownHome &&
+      if (request.size() >= kStairZoneEnd && ownHome &&
           (static_cast<uint8_t>(request[2]) | static_cast<uint8_t>(request[3]) << 8) ==
               kDemoStairDoorZone) {
         c.Vars["scene"] = "home special floor";
@@ -119,17 +119,17 @@ void AddTentRules(TDemoScript& script) {
     c.Send(std::string("\x05\x04", 2));
     if (!c.Vars["floor item"].empty()) return;
     c.Vars["floor item"] = "laid";
-    c.Send(TMessageWriter(std::string{static_cast<char>(kFloorItemMajor), 1})
-               .Byte(kFloorItemKind)
+    c.Send(TMessageWriter(std::string{static_cast<char>(kDemoFloorItemMajor), 1})
+               .Byte(kDemoFloorItemKind)
                .Word(datwriters::kSampleWoodenBox)
                .Byte(kDemoFloorItemSpot)
                .Long(TentOwnId(c))
                .Take());
   });
-  script.Game.On(kFloorItemMajor, 1, [](std::string_view, TPeerConnection& c) {
+  script.Game.On(kDemoFloorItemMajor, 1, [](std::string_view, TPeerConnection& c) {
     if (c.Vars["floor item"] != "laid") return c.Fail("81/1 with no item on the floor");
     c.Vars["floor item"] = "taken";
-    c.Send(TMessageWriter(std::string{static_cast<char>(kFloorItemMajor), 2})
+    c.Send(TMessageWriter(std::string{static_cast<char>(kDemoFloorItemMajor), 2})
                .Long(TentOwnId(c))
                .Take());
     c.Send(ItemAddedMessage({.Slot = 0, .Id = datwriters::kSampleWoodenBox}));
