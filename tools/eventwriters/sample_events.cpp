@@ -280,13 +280,25 @@ TRE_Scene TownEvents() {
   return scene;
 }
 
-// The house interior (map 10000): its door back into the town.
+// The house interior (map 10000): its door back into the town and, at the far end of the
+// room (out of sight from the arrival), the stair door to the first special floor.
 TRE_Scene HomeEvents() {
   TRE_Scene scene = NewScene();
   TRE_Door& door = AddLitDoor(scene, 20, 36, 21, 37, 2);
   door.LinkedCount = 1;
   door.LinkedEvents[1] = 1;
   AddEvent(scene, 0).Label = "home door";
+  AddLitDoor(scene, 40, 68, 41, 69, 2);
+  return scene;
+}
+
+// The first special floor (map 10081): its door back into the town.
+TRE_Scene SpecialFloorEvents() {
+  TRE_Scene scene = NewScene();
+  TRE_Door& door = AddLitDoor(scene, 20, 36, 21, 37, 2);
+  door.LinkedCount = 1;
+  door.LinkedEvents[1] = 1;
+  AddEvent(scene, 0).Label = "floor door";
   return scene;
 }
 
@@ -333,6 +345,9 @@ std::string SampleEveArchive() {
   members[1].Bytes = MakeSceneFile(FallbackEvents());
   members[2].Number = 10000;
   members[2].Bytes = MakeSceneFile(HomeEvents());
+  TEveMember& floor = members.emplace_back();
+  floor.Number = 10081;
+  floor.Bytes = MakeSceneFile(SpecialFloorEvents());
   // The quiz's and the area-answer event's halls.
   for (const uint16_t hall : {uint16_t{10079}, uint16_t{10095}}) {
     TEveMember& member = members.emplace_back();

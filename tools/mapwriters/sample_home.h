@@ -12,6 +12,8 @@ inline constexpr uint16_t kSampleHomeScene = 63501;
 inline constexpr int32_t kSampleHomeWidth = 960;
 inline constexpr int32_t kSampleHomeHeight = 1472;
 inline constexpr uint16_t kSampleHomePieces[] = {10000, 10004, 10005};
+// The home's first special floor (floor state 2): a copy of the house interior's map.
+inline constexpr uint16_t kSampleSpecialFloorMap = 10081;
 
 // One furniture item: footprint width, depth and height in cells, its flags (1 carries
 // pieces, 2 stands on carriers, 4 hangs on a wall) and its two picture numbers (upright and

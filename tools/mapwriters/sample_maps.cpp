@@ -228,7 +228,8 @@ std::vector<picwriters::Member> SampleMapEntries() {
           {std::to_string(kSampleQuizHall) + ".Map", MakeMapEntry(SampleTileMap())},
           {std::to_string(kSampleAreaHall) + ".Map", MakeMapEntry(SampleTileMap())},
           {std::to_string(kSampleCastleMap) + ".Map", MakeMapEntry(SampleTileMap())},
-          {std::to_string(kSampleHomeMap) + ".Map", MakeMapEntry(SampleHome())}};
+          {std::to_string(kSampleHomeMap) + ".Map", MakeMapEntry(SampleHome())},
+          {std::to_string(kSampleSpecialFloorMap) + ".Map", MakeMapEntry(SampleHome())}};
 }
 
 std::vector<picwriters::Member> SampleGroundObjects() {

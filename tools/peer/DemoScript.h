@@ -622,8 +622,16 @@ inline constexpr int kDemoMakingMs = 3000;
 // town from it, 65/3 lists the tent of other kDemoTentOther and the player's own (its item
 // comes into the bag); 65/2 is answered by 65/4, 65/1 for the other's tent by the way into
 // his home as a visitor (another owner: 65/8).
+// The own home's stair door (zone kDemoStairDoorZone) leads to floor state 2, where 81/1
+// lays kDemoFloorItem on spot 1; its pick-up (81/1) is answered by 81/2 and the item in the bag.
 void AddTentRules(TDemoScript& script);
 inline constexpr int kDemoTentOther = 1;
+inline constexpr uint16_t kDemoStairDoorZone = 2;
+inline constexpr uint8_t kDemoSpecialFloor = 2;
+inline constexpr uint8_t kDemoFloorItemSpot = 1;
+// Beside the floor item's spot 1 (622, 575), within its reach.
+inline constexpr uint16_t kDemoSpecialFloorArrivalX = 660;
+inline constexpr uint16_t kDemoSpecialFloorArrivalY = 640;
 // The neighbour home (NeighbourHomeRules.cpp): the home of the tent's owner, entered through
 // his tent, holds a stall and a vending machine with his goods on place 1 and a capsule
 // machine on sale (62/4, 62/21, 62/32, 62/34); purchases (62/23, 62/26) are answered by 62/24,
