@@ -369,9 +369,14 @@ TEST_F(PetInnTest, HidingEndsTheNpcEventOrTellsTheMaid) {
   EXPECT_EQ(events, 1);  // already hidden
   Inn("07");
   EXPECT_TRUE(form_.Visible);
+  // With the robot maid's dialogue open the window tells her it closed (76/250); her builder
+  // belongs to the home's features, so this test stands in for it.
   PetMessageNeighbours.MaidFlag = [] { return true; };
+  connect_.RegisterBuilder(76, 250, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  sent.clear();
   form_.Hide();
   EXPECT_EQ(events, 1);
+  EXPECT_EQ(SentHex(), "4CFA ");
 }
 
 class PetCageTest : public testing_support::PetTest {
