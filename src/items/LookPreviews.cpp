@@ -153,6 +153,13 @@ bool DrawNpcLook(THuman& figure) {
   return LookDrawer(*set, picture + 1000, code, kAnimated, kDisplaySurface, figure);
 }
 
+bool DrawPetSetLook(THuman& figure, int32_t picture) {
+  Trole_show* set = FindRoleShowPart(picture, RoleShow("001"));
+  if (set == nullptr || !LookDrawer) return false;
+  const uint8_t code = figure.GetFacing(PoseGroup(figure.Frame));
+  return LookDrawer(*set, picture, code, kAnimated, kDisplaySurface, figure);
+}
+
 bool DrawNpcSetLook(THuman& figure, int32_t picture) {
   return Draw("008", picture, figure.GetFacing(0), figure.FrameIndex, kDisplaySurface, figure);
 }

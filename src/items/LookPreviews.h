@@ -28,6 +28,10 @@ bool DrawNpcLook(THuman& figure);
 // A picture of the NPC role set standing at the figure's point, whatever the figure's own
 // look: the friend lists' service contact has no body to dress.
 bool DrawNpcSetLook(THuman& figure, int32_t picture);
+// A pet standing in a window, drawn from the NPC role set "001": `picture` is the whole
+// picture id, drawn from the part of the set that holds it, with the figure's pose and
+// animated; false (nothing drawn) when no part holds it.
+bool DrawPetSetLook(THuman& figure, int32_t picture);
 // The look with the portrait pictures, on the display surface or scaled into the world
 // buffer.
 bool DrawLookPortrait(THuman& figure);

@@ -35,6 +35,8 @@ constexpr int32_t kLookFigureObject = -2;
 constexpr uint8_t kLookFigurePose = 11;
 constexpr uint16_t kLookNameColour = 0x0841;
 constexpr int kSideSteps = 5;
+// A pet's own look number counts from the first picture of the NPC set.
+constexpr int32_t kPetSetFirstPicture = 1000;
 
 std::string_view LookNpcBytes(uint16_t npcId) {
   if (FNpc == nullptr || npcId == 0) return {};
@@ -52,6 +54,12 @@ bool RiddenPet(const TPlayer& player, const TFollowNpc& pet) {
 }
 
 }  // namespace
+
+int32_t LookWindowPetPicture(const TFollowNpc& pet) {
+  if (pet.LookNpcId == 0) return int32_t{pet.BodyLook} + kPetSetFirstPicture;
+  const uint16_t index = FNpc != nullptr ? FNpc->IndexOfId(pet.LookNpcId) : 0;
+  return index != 0 ? int32_t{FNpc->Record(index).PictureNumber} : 0;
+}
 
 bool LookTransferEligible(uint16_t npcId) {
   const std::string_view record = LookNpcBytes(npcId);
@@ -278,10 +286,11 @@ void TLD_BodyOffForm::DrawPet(const TFollowNpc& pet, TPoint spot, TRe_ElementIco
   // The figure wears the borrowed look when it has one.
   THuman figure(kLookFigureObject);
   figure.Id = pet.LookNpcId != 0 ? pet.LookNpcId : pet.Id;
+  figure.BodyLook = pet.BodyLook;
   figure.PosX = figure.ScreenX = spot.X;
   figure.PosY = figure.ScreenY = spot.Y;
   figure.SetPose(kLookFigurePose);
-  DrawNpcLook(figure);
+  DrawPetSetLook(figure, LookWindowPetPicture(pet));
   if (Twb_MemSur* surface = DrawableBackSurface(); surface != nullptr) {
     TTextStyle style;
     style.Foreground = kLookNameColour;

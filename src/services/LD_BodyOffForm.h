@@ -22,6 +22,11 @@ bool LookTransferEligible(uint16_t npcId);
 // The body-size byte of an NPC record; -1 for an NPC the table does not know.
 int NpcBodySize(uint16_t npcId);
 
+// The picture of the "001" NPC set a pet stands as in this window: a borrowed look's NPC
+// picture number as its record gives it, else the pet's own look number past the set's
+// thousand; 0 (nothing to draw) for a borrowed look the NPC table does not know.
+int32_t LookWindowPetPicture(const TFollowNpc& pet);
+
 class TLD_BodyOffForm : public TSe_FixedForm {
  public:
   TLD_BodyOffForm();

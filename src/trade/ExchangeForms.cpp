@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
+#include "items/LookPreviews.h"
 #include "support/big5_literal.h"
 #include "trade/PaidWindowParts.h"
 #include "ui/Se_HInput.h"
@@ -24,6 +26,9 @@ constexpr int32_t kPaidVipDigitHeight = 15;
 constexpr int32_t kPaidVipBarLeft = 60;
 constexpr int32_t kPaidVipBarTop = 150;
 constexpr int32_t kPaidVipBarRows = 8;
+// The preview stands facing the viewer.
+constexpr int32_t kPaidVipPreviewObject = -2;
+constexpr uint8_t kPaidVipPreviewFrame = 2;
 
 }  // namespace
 
@@ -85,7 +90,7 @@ void TNJ_ExchangeForm::Sync() {
 // ---------------------------------------------------------------------------------------------
 // Adventure level
 
-TNJ_VIPForm::TNJ_VIPForm() {
+TNJ_VIPForm::TNJ_VIPForm() : Preview(std::make_unique<THuman>(kPaidVipPreviewObject)) {
   Name = "TNJ_VIPForm";
   PaidCentre(*this, "Form_VIP", 341, 223);
   PaidButton(*this, "Btn_Close_S_1", 315, 8, 18, 18, [this] {
@@ -110,15 +115,32 @@ void TNJ_VIPForm::ClaimReward() {
 void TNJ_VIPForm::DrawDigits(int32_t x, int32_t y, uint8_t level) const {
   const int32_t strip = PaidPicture(DigitStrip);
   if (strip < 0 || CachePicDB == nullptr) return;
+  // The strip is the one the status bar and the character window read with its cells side by
+  // side; a strip standing upright is read from the top down.
+  const bool sideBySide = CachePicDB->GetPicWidth(strip) > CachePicDB->GetPicHeight(strip);
   const std::string digits = std::to_string(level);
   for (size_t i = 0; i < digits.size(); ++i) {
     const int d = digits[i] - '0';
     const int cell = d == 0 ? 9 : d - 1;
-    CachePicDB->DrawPicRect(
-        strip, x + static_cast<int32_t>(i) * kPaidVipDigitWidth, y,
-        TRect{0, cell * kPaidVipDigitHeight, kPaidVipDigitWidth, (cell + 1) * kPaidVipDigitHeight},
-        true);
+    const TRect piece = sideBySide ? TRect{cell * kPaidVipDigitWidth, 0,
+                                           (cell + 1) * kPaidVipDigitWidth, kPaidVipDigitHeight}
+                                   : TRect{0, cell * kPaidVipDigitHeight, kPaidVipDigitWidth,
+                                           (cell + 1) * kPaidVipDigitHeight};
+    CachePicDB->DrawPicRect(strip, x + static_cast<int32_t>(i) * kPaidVipDigitWidth, y, piece,
+                            true);
   }
+}
+
+void TNJ_VIPForm::DrawPreview(TPoint at) {
+  THuman& figure = *Preview;
+  figure.CopyLookFromPlayer();
+  figure.ObjectNo = kPaidVipPreviewObject;
+  figure.Frame = kPaidVipPreviewFrame;
+  figure.FrameIndex = 0;
+  figure.PosX = figure.ScreenX = at.X + kPreviewAt.X;
+  figure.PosY = figure.ScreenY = at.Y + kPreviewAt.Y;
+  // A look no set can draw leaves the place empty.
+  DrawHumanLook(figure);
 }
 
 void TNJ_VIPForm::Draw() {
@@ -126,6 +148,7 @@ void TNJ_VIPForm::Draw() {
   if (g_Player == nullptr) return;
   const TPoint at = GetScreenPos();
   const uint8_t level = g_Player->Effects.AdventureLevel;
+  DrawPreview(at);
   PaidDrawText(*this, 120, 40, g_Player->Name, kPaidVipWhite);
   Rank = AdventureRank(level);
   const std::string prefix = Rank > 0 ? VipIconPrefix(Rank) : std::string();

@@ -10,6 +10,7 @@
 #include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/LookPreviews.h"
 #include "items/MakeThingNeighbours.h"
 #include "items/WindowMarks.h"
 #include "services/FNPC_MakeForm.h"
@@ -253,6 +254,7 @@ class LookTransferTest : public HomeServicesTest {
       r.DirectionScheme = eligible;
       r.TallFlag = size;
       r.LookNumbers = {111, 222, 333, 444};
+      r.PictureNumber = static_cast<uint16_t>(1000 + id % 100);
       return r;
     };
     npcs.Load(datwriters::MakeNpcDat({npc(kPetA, 1, 0), npc(kPetB, 1, 0), npc(kPetBig, 1, 1),
@@ -396,6 +398,30 @@ TEST_F(LookTransferTest, TheNewLookReachesOnlyThePlayersPet) {
   EXPECT_EQ(pet.LookNpcId, kLookNpc);
   EXPECT_FALSE(form->Visible);
   EXPECT_EQ(stateNotices.back(), "P3101造形成功 2000"_b5);
+}
+
+// A pet stands as its own look number past the thousand; a borrowed look as its NPC's picture
+// number; a borrowed look the NPC table does not know as nothing, and the drawer is not asked.
+TEST_F(LookTransferTest, ThePetsPictureComesFromItsLook) {
+  TFollowNpc& pet = AddPet(1, kPetA);
+  ASSERT_EQ(pet.BodyLook, 1);
+  const struct {
+    uint16_t look;
+    int32_t picture;
+  } cases[] = {{0, 1001}, {kLookNpc, 1005}, {4444, 0}};
+  for (const auto& c : cases) {
+    pet.LookNpcId = c.look;
+    EXPECT_EQ(LookWindowPetPicture(pet), c.picture) << c.look;
+  }
+  int asked = 0;
+  ScopedGlobal<TLookDrawer> recorder{
+      LookDrawer, [&asked](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman&) {
+        ++asked;
+        return true;
+      }};
+  THuman figure(-2);
+  EXPECT_FALSE(DrawPetSetLook(figure, 0));
+  EXPECT_EQ(asked, 0);
 }
 
 // --- partner crafting ----------------------------------------------------------------------

@@ -11,13 +11,16 @@
 #include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/LookPreviews.h"
 #include "samplefolder/sample_folder.h"
 #include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
+#include "services/LD_BodyOffForm.h"
 #include "services/RenameForm.h"
 #include "services/services_fixture.h"
 #include "shell/DZ_GameGlobals.h"
 #include "spritewriters/sprite_writers.h"
+#include "world/AC_Npc.h"
 
 namespace service_previews_test {
 
@@ -118,6 +121,58 @@ TEST_F(ServicePreviews, TheCrystalRingAtFiveAndTwenty) {
   h.ClearScreen();
   h.Frame();
   testing_support::ExpectGoldenFrame(Shot(), "crystal_ring_20", 0xca799c500c3c4840);
+}
+
+// The look window with a fox on the right in its own look, and on the left an elder wearing
+// the fox king's borrowed look (with the red mark): each stands as its picture of the "001"
+// set in pose 11, the fox by its look number past the thousand, the borrowed look by the
+// look NPC's picture number as its record gives it.
+TEST_F(ServicePreviews, TheLookWindowsPetsStandInTheirLooks) {
+  constexpr uint16_t kFox = 3101, kElder = 3102, kFoxKing = 3105;
+  auto npc = [](uint16_t id, uint16_t picture) {
+    TNpcRecord r;
+    r.Id = id;
+    r.Name = "N" + std::to_string(id);
+    r.PictureNumber = picture;
+    r.DirectionScheme = 1;  // may give or take a look
+    r.LookNumbers.fill(444444444);
+    return r;
+  };
+  TFNpc npcs;
+  constexpr uint16_t kFarLook = 3106;  // a picture past every part of the set
+  npcs.Load(datwriters::MakeNpcDat(
+      {npc(kFox, 1004), npc(kElder, 1001), npc(kFoxKing, 1005), npc(kFarLook, 65535)}));
+  ScopedGlobal<TFNpc*> table{FNpc, &npcs};
+  TLD_BodyOffForm& look = h.AddWindow<TLD_BodyOffForm>();
+  ScopedGlobal<TLD_BodyOffForm*> global{LD_BodyOffForm, &look};
+  ASSERT_TRUE(player.AddPet(1, kFox));
+  ASSERT_TRUE(player.AddPet(2, kElder));
+  player.Pet(1)->Name = "Fox";
+  player.Pet(1)->Level = 12;
+  player.Pet(2)->Name = "Elder";
+  player.Pet(2)->Level = 7;
+  player.Pet(2)->LookNpcId = kFoxKing;
+  look.Show();
+  look.NextTarget();
+  look.NextSource();
+  ASSERT_EQ(look.TargetPetSlot, 1);
+  ASSERT_EQ(look.SourcePetSlot, 2);
+  std::vector<std::pair<int32_t, uint8_t>> drawn;
+  ScopedGlobal<TLookDrawer> recorder{
+      LookDrawer, [&drawn](Trole_show& set, int32_t picture, uint8_t code, uint8_t fixedFrame,
+                           uint8_t surfaceMode, THuman& figure) {
+        drawn.emplace_back(picture, code);
+        return DrawWithRoleShow(set, picture, code, fixedFrame, surfaceMode, figure);
+      }};
+  h.ClearScreen();
+  h.Frame();
+  EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, uint8_t>>{{1004, 11}, {1005, 11}}));
+  testing_support::ExpectGoldenFrame(Shot(), "look_window_pets", 0x5f3b7464f7f1499f);
+  // A look the server names with a picture no part holds is asked for and draws nothing.
+  player.Pet(2)->LookNpcId = kFarLook;
+  drawn.clear();
+  h.Frame();
+  EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, uint8_t>>{{1004, 11}, {65535, 11}}));
 }
 
 }  // namespace

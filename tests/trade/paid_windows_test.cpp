@@ -456,6 +456,30 @@ TEST_F(PaidItemWindowsTest, AdventureWindowRankDigitsAndProgress) {
   EXPECT_EQ(vip.DigitStrip, "Num_VVip_1") << "the second rank keeps the first rank's strip";
 }
 
+// The level's digits come from the 13 x 15 cells of the strip ordered 1..9, 0: along its
+// width when the cells stand side by side (the strip the status bar reads), down its height
+// when it stands upright. Each cell here is filled with a grey of its own.
+TEST_F(PaidItemWindowsTest, AdventureDigitsFromAStripEitherWay) {
+  std::vector<uint32_t> wide(130 * 15), tall(13 * 150);
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 130; ++x) wide[y * 130 + x] = 0x101010u * static_cast<uint32_t>(x / 13 + 1);
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 13; ++x) tall[y * 13 + x] = 0x101010u * static_cast<uint32_t>(y / 15 + 1);
+  h.AddPicture("WideStrip", 130, 15, wide);
+  h.AddPicture("TallStrip", 13, 150, tall);
+  for (const char* strip : {"WideStrip", "TallStrip"}) {
+    SCOPED_TRACE(strip);
+    vip.DigitStrip = strip;
+    h.ClearScreen(0);
+    vip.DrawDigits(100, 200, 120);
+    // 1 is the first cell, 2 the second, 0 the tenth.
+    EXPECT_EQ(h.Pixel(106, 207), testing_support::UIHarness::PixelOf(0x101010));
+    EXPECT_EQ(h.Pixel(119, 207), testing_support::UIHarness::PixelOf(0x202020));
+    EXPECT_EQ(h.Pixel(132, 207), testing_support::UIHarness::PixelOf(0xA0A0A0));
+    EXPECT_EQ(h.Pixel(145, 207), 0) << "three digits only";
+  }
+}
+
 TEST_F(PaidItemWindowsTest, AdventureButtonsUseBadgesAndClaim) {
   vip.UseAllBadges();
   EXPECT_EQ(LastText(), "身上沒有Badge"_b5);
