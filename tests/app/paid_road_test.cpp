@@ -1,8 +1,9 @@
 // The paid services on the demo road: the options' top-up, the card typed, the reminder
-// answered, the card sent and the server's "儲值成功" with the window gone. As the paid
-// services' account CAFE01: the cafe number asked for at entry and taken, the point-refill
-// window the server opens next, and a gift card from the bag exchanged for its goods (the
-// sample folder's cache holds an older version of the card's list, which the server renews).
+// answered, the card sent and the server's "儲值成功" with the window gone; the options'
+// adventure window standing the player's figure. As the paid services' account CAFE01: the
+// cafe number asked for at entry and taken, the point-refill window the server opens next,
+// and a gift card from the bag exchanged for its goods (the sample folder's cache holds an
+// older version of the card's list, which the server renews).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +13,19 @@
 
 #include "characters/DZ_Player.h"
 #include "common/game_screen.h"
+#include "common/scoped_global.h"
 #include "datwriters/sample_paid_items.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
+#include "items/LookPreviews.h"
 #include "peer/DemoScript.h"
 #include "road_input.h"
 #include "road_program.h"
 #include "support/big5_literal.h"
+#include "trade/ExchangeForms.h"
 #include "trade/GiftExchangeCardForm.h"
 #include "trade/IdAndPwForm.h"
 #include "trade/PayChoiceForms.h"
@@ -78,6 +82,23 @@ TEST_F(PaidRoadTest, TheOptionsTopUpSendsTheCard) {
   EXPECT_TRUE(Wrote("23 03 04 41 42 31 32 04 43 44 33 34 00"));
   EXPECT_EQ(ReFillForm->Fields[0]->Text, "");
   EXPECT_EQ(ReFillForm->Fields[1]->Text, "");
+
+  // The options' adventure button: the window stands the player's figure beside his name.
+  Se_SystemForm->ButtonClick(13);
+  ASSERT_TRUE(NJ_VIPForm && NJ_VIPForm->Visible);
+  std::vector<int32_t> figures;
+  {
+    testing_support::ScopedGlobal<TLookDrawer> recorder{
+        LookDrawer, [&figures](Trole_show& set, int32_t picture, uint8_t code, uint8_t fixedFrame,
+                               uint8_t surfaceMode, THuman& figure) {
+          if (&figure == NJ_VIPForm->Preview.get()) figures.push_back(figure.Id);
+          return DrawWithRoleShow(set, picture, code, fixedFrame, surfaceMode, figure);
+        }};
+    Frame();
+  }
+  EXPECT_EQ(figures, std::vector<int32_t>{g_Player->Id});
+  Se_SystemForm->ButtonClick(13);
+  EXPECT_FALSE(NJ_VIPForm->Visible);
 }
 
 TEST_F(PaidRoadTest, TheCafeNumberTheRefillAndAGiftCardExchanged) {
