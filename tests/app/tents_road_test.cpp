@@ -178,8 +178,8 @@ TEST_F(SpecialFloorRoadTest, TheSpecialFloorsItemPickedUpIntoTheBag) {
   ASSERT_TRUE(RunUntil([&item] {
     return item.Owner.Present == 0 &&
            ThingManage->FindItemSlot(datwriters::kSampleWoodenBox, false) != 0;
-  })) << ::testing::PrintToString(game.Failures()) << " present " << int{item.Owner.Present}
-      << " notices " << ::testing::PrintToString(notices);
+  })) << ::testing::PrintToString(game.Failures())
+      << " present " << int{item.Owner.Present} << " notices " << ::testing::PrintToString(notices);
   EXPECT_TRUE(Sent("51 01"));
   EXPECT_TRUE(notices.empty()) << ::testing::PrintToString(notices);
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
