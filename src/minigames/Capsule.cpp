@@ -655,30 +655,34 @@ void TTrunEggForm::Hide() {
 
 // --- installation ---
 
+void SetUpPrizeMachineRow(TSportOp& row) {
+  row.StartAction = [](TBaseSport& game) {
+    auto* machine = dynamic_cast<TEggMachine*>(&game);
+    if (!machine) return;
+    machine->Shown = true;
+    if (FConnect) FConnect->SedMessage(34, 1, 0);
+  };
+  row.Leave = [](TBaseSport& game) {
+    auto* machine = dynamic_cast<TEggMachine*>(&game);
+    if (!machine) return;
+    machine->Shown = false;
+    machine->Leave(0);
+  };
+  row.HideWindows = [] {
+    if (TrunEggForm) TrunEggForm->Hide();
+  };
+  row.TakePoints = [](TBaseSport& game, int32_t points) {
+    if (auto* machine = dynamic_cast<TEggMachine*>(&game)) machine->Points = points;
+  };
+}
+
 void InstallCapsuleMachines(TSportManage& manage) {
   for (const uint8_t op : {kCapsuleOp, kCapsule2Op}) {
     TSportOp& row = manage.Row(op);
     row.Make = [op](const TSportStart&) -> std::unique_ptr<TBaseSport> {
       return std::make_unique<TTrunEggGame>(op);
     };
-    row.StartAction = [](TBaseSport& game) {
-      auto* machine = dynamic_cast<TEggMachine*>(&game);
-      if (!machine) return;
-      machine->Shown = true;
-      if (FConnect) FConnect->SedMessage(34, 1, 0);
-    };
-    row.Leave = [](TBaseSport& game) {
-      auto* machine = dynamic_cast<TEggMachine*>(&game);
-      if (!machine) return;
-      machine->Shown = false;
-      machine->Leave(0);
-    };
-    row.HideWindows = [] {
-      if (TrunEggForm) TrunEggForm->Hide();
-    };
-    row.TakePoints = [](TBaseSport& game, int32_t points) {
-      if (auto* machine = dynamic_cast<TEggMachine*>(&game)) machine->Points = points;
-    };
+    SetUpPrizeMachineRow(row);
   }
 }
 

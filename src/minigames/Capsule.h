@@ -154,6 +154,11 @@ std::string MachineItemName(int32_t itemId);
 // The hint of an inlay prize: what the item adds to the equipment it is set in.
 std::string GetInlayHint(int32_t itemId);
 
+// The steps of a sport row every prize machine (capsules and slots) shares: shown and asking
+// for its points (34/1) at the start, hidden and left at the end, the machine window hidden
+// with the others, the points the server reports kept.
+void SetUpPrizeMachineRow(TSportOp& row);
+
 // The rows of ops 6 and 22, the window's loader entry and the capsule messages.
 void InstallCapsuleMachines(TSportManage& manage);
 void InstallCapsuleMachineWindow();

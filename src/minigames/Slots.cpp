@@ -348,24 +348,7 @@ void InstallSlots(TSportManage& manage) {
       if (op == kSlot3Op) return std::make_unique<TSlotmach3Game>();
       return std::make_unique<TSlotmachGame>();
     };
-    row.StartAction = [](TBaseSport& game) {
-      auto* machine = dynamic_cast<TEggMachine*>(&game);
-      if (!machine) return;
-      machine->Shown = true;
-      if (FConnect) FConnect->SedMessage(34, 1, 0);
-    };
-    row.Leave = [](TBaseSport& game) {
-      auto* machine = dynamic_cast<TEggMachine*>(&game);
-      if (!machine) return;
-      machine->Shown = false;
-      machine->Leave(0);
-    };
-    row.HideWindows = [] {
-      if (TrunEggForm) TrunEggForm->Hide();
-    };
-    row.TakePoints = [](TBaseSport& game, int32_t points) {
-      if (auto* machine = dynamic_cast<TEggMachine*>(&game)) machine->Points = points;
-    };
+    SetUpPrizeMachineRow(row);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "housing/HL_StallCaseForm.h"
 #include "housing/RE_Furniture.h"
 #include "housing/TH_StallItemInFurForm.h"
+#include "housing/TH_VendingMachine.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -43,6 +44,7 @@ namespace {
 
 constexpr uint8_t kLoginKey = 0x5A;
 constexpr uint16_t kShowcaseNumber = 25;
+constexpr uint16_t kCapsuleMachineNumber = 26;
 
 std::string Word(uint16_t v) {
   return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
@@ -167,6 +169,28 @@ TEST_F(HomeStallsRoadTest, FoodInTheShowcaseGoesIntoTheStallCase) {
       RunUntil([] { return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].Count == 0; }));
 }
 
+// The own capsule machine's set-up window: a place filled from the bag (62/31) shows the
+// capsule in its cell.
+TEST_F(HomeStallsRoadTest, TheOwnCapsuleMachineTakesGoodsIntoItsPlaces) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  Place(kCapsuleMachineNumber, mapwriters::kSampleCapsuleMachine, 43, 28);
+  Frame();
+  TTH_SellEggMachineForm& setUp = *TH_SellEggMachineForm;
+  setUp.UtensilNumber = kCapsuleMachineNumber;
+  setUp.Show();
+  ASSERT_TRUE(setUp.Visible);
+  EXPECT_EQ(setUp.FirstFreePlace(), 1);
+  const uint8_t count = PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].Count;
+  setUp.AddItem(1, datwriters::kSampleBoxFoodSlot);
+  ASSERT_TRUE(RunUntil([&setUp] { return setUp.PlaceItem(1) == datwriters::kSampleBoxFood; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(setUp.PlaceCount(1), count);
+  EXPECT_EQ(setUp.FirstFreePlace(), 2);
+  Frame();
+  testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), setUp),
+                                     "home_capsule_setup_window", 0xb480fa60b2a4cf4b);
+}
+
 // The food in the whole bag.
 int FoodInBag() {
   int count = 0;
@@ -200,6 +224,22 @@ TEST_F(HomeStallsRoadTest, TheNeighboursGoodsAreBoughtAndACapsuleTurned) {
   EXPECT_EQ(EventManage->EventBusy, 0) << "the arrival let go of the click's hold";
   EXPECT_EQ(UtensilManage.VendingGoods[1].GoodsItem, datwriters::kSampleBoxFood);
   EXPECT_EQ(Sprite(peer::kDemoNeighbourCapsules).CapsulePrice, peer::kDemoNeighbourCapsulePrice);
+
+  // The vending machine's window lists his goods with their price. The notice box stays above
+  // every window, and the tall vending window reaches up under it: the arrival's notices are
+  // let run out first, so that the picture holds the window alone.
+  ASSERT_NE(Re_TalkMsgFormPlus_1, nullptr);
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }));
+  TTH_VendingmachineForm& vending = *TH_VendingmachineForm;
+  vending.UtensilNumber = peer::kDemoNeighbourVending;
+  vending.Show();
+  Frame();
+  ASSERT_TRUE(vending.Visible);
+  EXPECT_EQ(vending.Rows[0].ItemId, datwriters::kSampleBoxFood);
+  EXPECT_EQ(vending.Rows[0].Price, peer::kDemoNeighbourVendingPrice);
+  testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), vending),
+                                     "home_vending_window", 0x8786120903a34dad);
+  vending.Hide();
 
   // Two of the stall's goods bought: the goods' click opens the buy window.
   const int64_t money = g_Player->Money;

@@ -2,12 +2,13 @@
 // the town, the scene's two tents stand with their labels, the own tent is packed away (65/2
 // answered by 65/4) and the other player's tent is entered (65/1), which leads
 // into his home as a visitor. The own home's stair door leads to its first special floor,
-// where the item the server laid there is picked up into the bag.
+// where the item the server laid there is picked up into the bag when the bag has room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/DZ_Player.h"
@@ -29,6 +30,7 @@
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/CY_Map.h"
 
 namespace tents_road_test {
@@ -39,9 +41,9 @@ constexpr uint8_t kLoginKey = 0x5A;
 
 class TentsRoadTest : public road_test::TDemoRoad {
  protected:
-  void IntoTheHome() {
+  void IntoTheHome(std::string_view account = peer::kDemoAccount) {
     ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
-    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey, account));
     ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     FConnect->SedWholeMessage(
         std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
@@ -114,40 +116,72 @@ TEST_F(TentsRoadTest, ACoveredHomeThenTheTentsOfTheTown) {
   EXPECT_EQ(camps.Count, 0) << "the town's tents went with the town";
 }
 
-// Off for now: the item is laid and lit under the mouse, but the click does not reach its
-// pick-up yet (no 81/1 is sent); to be looked into before it is switched on.
-TEST_F(TentsRoadTest, DISABLED_TheSpecialFloorsItemPickedUpIntoTheBag) {
-  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
-  FConnect->SedWholeMessage(
-      std::string{'\x14', '\x04', static_cast<char>(peer::kDemoStairDoorZone), 0});
-  ASSERT_TRUE(RunUntil([] {
-    return g_Player->HomeFloor == peer::kDemoSpecialFloor && MadeSpecFloorItem() &&
-           MadeSpecFloorItem()->Owner.Present == 1;
-  })) << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(g_Player->SceneId, mapwriters::kSampleHomeScene);
-  ASSERT_NE(EventManage, nullptr);
-  EXPECT_EQ(EventManage->SceneFileNumber(), mapwriters::kSampleSpecialFloorMap);
-  TGdThingInSpecFloor& item = SpecFloorItem();
-  EXPECT_EQ(item.Owner.Item, datwriters::kSampleWoodenBox);
-  EXPECT_EQ(item.Owner.Scene, mapwriters::kSampleSpecialFloorMap);
-  EXPECT_EQ((TPoint{item.Owner.X, item.Owner.Y}), *SpecFloorSpot(1, peer::kDemoFloorItemSpot));
-  ASSERT_EQ(ThingManage->FindItemSlot(datwriters::kSampleWoodenBox, false), 0)
-      << "the box is not in the bag before it is picked up";
+// Up the stair door to the special floor, where the server lays its box; the mouse over the
+// box lights it and the press is released on it. The notices shown meanwhile are kept.
+class SpecialFloorRoadTest : public TentsRoadTest {
+ protected:
+  void UpToTheBox(std::string_view account) {
+    ASSERT_NO_FATAL_FAILURE(IntoTheHome(account));
+    FConnect->SedWholeMessage(
+        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoStairDoorZone), 0});
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player->HomeFloor == peer::kDemoSpecialFloor && MadeSpecFloorItem() &&
+             MadeSpecFloorItem()->Owner.Present == 1;
+    })) << ::testing::PrintToString(game.Failures());
+    EXPECT_EQ(g_Player->SceneId, mapwriters::kSampleHomeScene);
+    ASSERT_NE(EventManage, nullptr);
+    EXPECT_EQ(EventManage->SceneFileNumber(), mapwriters::kSampleSpecialFloorMap);
+    const TGdThingInSpecFloor& item = SpecFloorItem();
+    EXPECT_EQ(item.Owner.Item, datwriters::kSampleWoodenBox);
+    EXPECT_EQ(item.Owner.Scene, mapwriters::kSampleSpecialFloorMap);
+    EXPECT_EQ((TPoint{item.Owner.X, item.Owner.Y}), *SpecFloorSpot(1, peer::kDemoFloorItemSpot));
+    ASSERT_EQ(ThingManage->FindItemSlot(datwriters::kSampleWoodenBox, false), 0)
+        << "the box is not in the bag before it is picked up";
+    NoticeNeighbours.System = [this, box = NoticeNeighbours.System](const std::string& text,
+                                                                    int32_t ms) {
+      notices.push_back(text);
+      if (box) box(text, ms);
+    };
+  }
+  void ClickTheBox() {
+    TGdThingInSpecFloor& item = SpecFloorItem();
+    Frame();
+    ASSERT_GT(item.IconWidth, 0) << "the item's icon is in the sample folder";
+    const TPoint over{item.Owner.X - Map->ViewX + item.IconWidth / 2,
+                      item.Owner.Y - Map->ViewY + item.IconHeight / 2};
+    Click(over, [&item] { EXPECT_EQ(item.FloorItemHover, 1); });
+  }
+  bool Sent(std::string_view bytes) const {
+    return std::find(written.begin(), written.end(), bytes) != written.end();
+  }
+  std::vector<std::string> notices;
+};
 
-  // The mouse over the item lights it; its press picks it up.
-  Frame();
-  ASSERT_GT(item.IconWidth, 0) << "the item's icon is in the sample folder";
-  const TPoint over{item.Owner.X - Map->ViewX + item.IconWidth / 2,
-                    item.Owner.Y - Map->ViewY + item.IconHeight / 2};
-  Click(over, [&item] { EXPECT_EQ(item.FloorItemHover, 1); });
+// The demo role's bag has no free cell: the box stays where it lies, and nothing is asked.
+TEST_F(SpecialFloorRoadTest, AFullBagLeavesTheBoxOnTheFloor) {
+  ASSERT_NO_FATAL_FAILURE(UpToTheBox(peer::kDemoAccount));
+  ASSERT_EQ(ThingManage->CountFreeSlots(), 0) << "the demo role's bag is full";
+  ASSERT_NO_FATAL_FAILURE(ClickTheBox());
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(notices, std::vector<std::string>{"物品欄位已滿"_b5});
+  EXPECT_FALSE(Sent("51 01"));
+  EXPECT_EQ(SpecFloorItem().Owner.Present, 1);
+  EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
+}
+
+// With room in the bag the press picks the box up: 81/1 goes out, 81/2 takes it off the
+// floor and the bag's message brings it in.
+TEST_F(SpecialFloorRoadTest, TheSpecialFloorsItemPickedUpIntoTheBag) {
+  ASSERT_NO_FATAL_FAILURE(UpToTheBox(peer::kDemoFloorAccount));
+  TGdThingInSpecFloor& item = SpecFloorItem();
+  ASSERT_NO_FATAL_FAILURE(ClickTheBox());
   ASSERT_TRUE(RunUntil([&item] {
     return item.Owner.Present == 0 &&
            ThingManage->FindItemSlot(datwriters::kSampleWoodenBox, false) != 0;
   })) << ::testing::PrintToString(game.Failures())
-      << " present " << int{item.Owner.Present} << " sent "
-      << (std::find(written.begin(), written.end(), "51 01") != written.end()) << " player "
-      << g_Player->PosX << "," << g_Player->PosY;
-  EXPECT_NE(std::find(written.begin(), written.end(), "51 01"), written.end());
+      << " present " << int{item.Owner.Present} << " notices " << ::testing::PrintToString(notices);
+  EXPECT_TRUE(Sent("51 01"));
+  EXPECT_TRUE(notices.empty()) << ::testing::PrintToString(notices);
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 

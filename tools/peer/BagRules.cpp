@@ -85,6 +85,8 @@ std::vector<TItemSpec> BagOfConnection(TPeerConnection& c) {
   if (c.Vars["account"] == kDemoServicesAccount) return ServicesBag();
   // The paid services' account carries little, so that a gift card's goods find room.
   if (c.Vars["account"] == kDemoPaidAccount) return {Bagged(1, datwriters::kSampleHpPotion, 10)};
+  // The special floor's account carries little, so that the floor's box finds room.
+  if (c.Vars["account"] == kDemoFloorAccount) return {Bagged(1, datwriters::kSampleHpPotion, 10)};
   // The robot maid's account carries her summer outfit.
   if (c.Vars["account"] == kDemoMaidAccount)
     return {Bagged(1, datwriters::kSampleHpPotion, 10),

@@ -624,7 +624,10 @@ inline constexpr int kDemoMakingMs = 3000;
 // his home as a visitor (another owner: 65/8).
 // The own home's stair door (zone kDemoStairDoorZone) leads to floor state 2, where 81/1
 // lays kDemoFloorItem on spot 1; its pick-up (81/1) is answered by 81/2 and the item in the bag.
+// The demo role's bag is full, so its click is refused; account kDemoFloorAccount carries
+// little, so the box finds room.
 void AddTentRules(TDemoScript& script);
+inline constexpr std::string_view kDemoFloorAccount = "FLR01";
 inline constexpr int kDemoTentOther = 1;
 inline constexpr uint16_t kDemoStairDoorZone = 2;
 inline constexpr uint8_t kDemoSpecialFloor = 2;
