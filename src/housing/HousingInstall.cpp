@@ -362,8 +362,8 @@ void SetUpHousing(TForm1& form) {
   // following too soon on another.
   UtensilManage.MusicStarted = false;
   // While the robot maid talks, world clicks and walking keys are ignored.
-  form.InputHooks.MallOrMaidOpen.Add([] { return HL_MaidManager && HL_MaidManager->Active(); },
-                                     "robot maid");
+  form.InputHooks.MallOrMaidOpen.Add(
+      [] { return HL_MaidManager && HL_MaidManager->DialogueGoesOn(); }, "robot maid");
   // The cell under the mouse follows it on a house floor before the way mark sees the move,
   // so that a drop names the cell it was let go over.
   form.InputHooks.HomeMouseMove.AddFirst(

@@ -27,6 +27,8 @@
 #include "services/ExpressForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
+#include "social/MailForms.h"
+#include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
@@ -80,6 +82,17 @@ TEST_F(HireRoadTest, AHireMadeShownAndCancelled) {
     InsteadEcisForm->Show();
     Frame();
     EXPECT_EQ(partnerDraws, 1);
+    // The window's mail icon: the composer's contract mode stands the leveller beside the
+    // letter under his name.
+    InsteadEcisForm->Hide();
+    ASSERT_NE(MailComposer, nullptr);
+    InsteadEcisForm->MailPartner();
+    ASSERT_TRUE(MailComposer->Visible);
+    partnerDraws = 0;
+    Frame();
+    EXPECT_EQ(partnerDraws, 1);
+    EXPECT_EQ(MailComposer->RecipientName, InsteadEcisForm->Partner.Name);
+    MailComposer->Hide();
   }
   // The timed-effect row's contract icon reads the contract.
   EXPECT_EQ(Ask(StatusIconHooks.MemoryCardState, uint8_t{0}), 1);
@@ -183,6 +196,8 @@ TEST_F(HireRoadTest, AnExpressStartedAndEnded) {
   EXPECT_EQ(TH_ExpressForm->CellSecondState(1), 2);
   EXPECT_EQ(TH_ExpressForm->Courier.State, 1);
   EXPECT_NE(TH_ExpressForm->Walk.Figure, nullptr) << "the pigeon walks off";
+  EXPECT_EQ(Ask(TeamPanelNeighbours.ExpressPetId, 0), datwriters::kSampleCarrierPet)
+      << "out on the delivery, the pigeon cannot be sent away";
   // Ended, once the demo server's clock has run the delivery: the courier back, the potion
   // delivered and gone from the bag.
   for (int second = 0; second * 1000 <= peer::kDemoExpressMs; ++second)
@@ -194,6 +209,7 @@ TEST_F(HireRoadTest, AnExpressStartedAndEnded) {
       << "back at the player, the walking figure is gone";
   EXPECT_EQ(PlayerStores->Bag[1].Count, 0);
   EXPECT_EQ(TH_ExpressForm->CellState(1), 0);
+  EXPECT_EQ(Ask(TeamPanelNeighbours.ExpressPetId, 0), 0) << "home again, the pigeon is free";
 }
 
 }  // namespace
