@@ -496,6 +496,7 @@ TEST_F(StorageTest, SaleMarksGoWithTheWindowTheSessionAndTheMarkedItem) {
        [&] {
          stores.Bag[15].Clear();
          PutInBag(15, kSword, 1);
+         stores.WebSale[4].Clear();
          stores.WebSale[4].SetItem(kSword, 1, TItemAttributes{});
        }},
   };
@@ -517,6 +518,7 @@ TEST_F(StorageTest, SaleMarksGoWithTheWindowTheSessionAndTheMarkedItem) {
   }
   // The same item in the slot keeps its mark (a stack grown or shrunk is still the one chosen).
   stores = TPlayerStores{};
+  sent.clear();
   PutInBag(15, kHerb, 1);
   sale.MarkBagCell(15);
   stores.Bag[15].Count = 3;
