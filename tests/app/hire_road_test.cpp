@@ -27,10 +27,12 @@
 #include "services/ExpressForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
+#include "shell/DZ_GameGlobals.h"
 #include "social/MailForms.h"
 #include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Se_HInput.h"
 
 namespace hire_road_test {
 
@@ -59,6 +61,10 @@ TEST_F(HireRoadTest, AHireMadeShownAndCancelled) {
   ASSERT_NE(InsteadEcisForm, nullptr);
   InsteadEcisForm->OpenForSlot(datwriters::kSampleMemoryCardSlot);
   ASSERT_TRUE(InsteadEcisForm->Visible);
+  // The name editor takes the keyboard at a click (the leveller's name is then put in as a
+  // picked row puts it).
+  Click(InsteadEcisForm->NameEditor);
+  EXPECT_EQ(InputDevice->FFocusedObject.get(), InsteadEcisForm->NameEditor);
   InsteadEcisForm->SetName(leveller->Name);
   InsteadEcisForm->SendHire();
   ASSERT_TRUE(RunUntil([] { return InsteadEcisForm->ContractState == 1; }))
@@ -114,6 +120,15 @@ TEST_F(HireRoadTest, AHireMadeShownAndCancelled) {
   EXPECT_EQ(MemCardForm->Rows[1].Exp, 100);
   EXPECT_EQ(InsteadEcisForm->ContractState, 2);
   EXPECT_EQ(Ask(StatusIconHooks.MemoryCardState, uint8_t{0}), 2);
+  // The mouse on the first row's bar rests on the card window itself, which draws the bar's
+  // hint box.
+  InsteadEcisForm->Hide();
+  MemCardForm->Show();
+  const TPoint at = MemCardForm->GetScreenPos();
+  Move({at.X + 200, at.Y + 160});
+  Frame();
+  EXPECT_EQ(InputDevice->FStopObject.get(), MemCardForm);
+  EXPECT_EQ(MemCardForm->BarRowAt(200, 160), 1);
 }
 
 TEST_F(HireRoadTest, ABalloonToOneselfInTheChat) {
