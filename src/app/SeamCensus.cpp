@@ -60,6 +60,7 @@
 #include "shell/DZ_Transport.h"
 #include "shell/LoginNeighbours.h"
 #include "social/MailBoxNeighbours.h"
+#include "social/MailForms.h"
 #include "social/Se_TeamForm.h"
 #include "sound/MusicCenter.h"
 #include "sound/Se_Mp3PlayerForm.h"
@@ -830,6 +831,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ChooseRankingList, "organisation");
     SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_ENTRY(ServerDate, "items");
+  }
+  {
+    const TMailComposerNeighbours& s = MailComposerNeighbours;
+    TStructCensus taken(census, "TMailComposerNeighbours", s);
+    SEAM_ENTRY(ContractPartner, "services");
   }
   {
     const TMailBoxNeighbours& s = MailBoxNeighbours;

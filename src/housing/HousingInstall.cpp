@@ -47,6 +47,7 @@
 #include "quests/BK_EventNeighbours.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/LoginNeighbours.h"
@@ -362,8 +363,12 @@ void SetUpHousing(TForm1& form) {
   // following too soon on another.
   UtensilManage.MusicStarted = false;
   // While the robot maid talks, world clicks and walking keys are ignored.
-  form.InputHooks.MallOrMaidOpen.Add([] { return HL_MaidManager && HL_MaidManager->Active(); },
-                                     "robot maid");
+  // The maid manager is no window of the toolkit's list: the frame looks after her box.
+  form.Frame.Add(TFramePhase::kWorldUpdate, [] {
+    if (HL_MaidManager != nullptr) HL_MaidManager->NoticeBoxGone();
+  });
+  form.InputHooks.MallOrMaidOpen.Add(
+      [] { return HL_MaidManager && HL_MaidManager->DialogueGoesOn(); }, "robot maid");
   // The cell under the mouse follows it on a house floor before the way mark sees the move,
   // so that a drop names the cell it was let go over.
   form.InputHooks.HomeMouseMove.AddFirst(

@@ -112,6 +112,7 @@ THL_MaidManager::~THL_MaidManager() = default;
 void THL_MaidManager::Start(uint16_t slot) {
   ActiveSlot = slot;
   ActiveFlag = 1;
+  AwaitingServer = false;
   Greet();
 }
 
@@ -119,6 +120,7 @@ void THL_MaidManager::ResetState() {
   Page = 1;
   ActiveSlot = 0;
   ActiveFlag = 0;
+  AwaitingServer = false;
   PendingBody.clear();
   VoiceName.clear();
 }
@@ -126,6 +128,27 @@ void THL_MaidManager::ResetState() {
 void THL_MaidManager::EndDialogue() {
   ActiveFlag = 0;
   ActiveSlot = 0;
+  AwaitingServer = false;
+}
+
+void THL_MaidManager::NoticeBoxGone() {
+  if (!Active() || AwaitingServer) return;
+  // Her own steps hand the box on within one call (a closed line shows the next step at
+  // once), so between frames a dialogue that waits for the player always has its box up.
+  const TSe_TalkMsgFormPlus* box = MaidBox();
+  if (box != nullptr && box->Visible) return;
+  EndDialogue();
+  PendingBody.clear();
+}
+
+bool THL_MaidManager::DialogueGoesOn() {
+  NoticeBoxGone();
+  return Active();
+}
+
+void THL_MaidManager::Process() {
+  TSe_Form::Process();
+  NoticeBoxGone();
 }
 
 uint16_t THL_MaidManager::MaidLookItem() const {
@@ -189,6 +212,7 @@ void THL_MaidManager::PlayBandVoice(const char* low, const char* mid, const char
 }
 
 void THL_MaidManager::SendRequest(uint8_t sub) {
+  AwaitingServer = true;
   if (FConnect) FConnect->SedMessage(kMajor, sub, 0);
 }
 
@@ -303,7 +327,7 @@ void THL_MaidManager::OutfitChoice(int32_t row) {
   Say(Winks() ? std::string("主人, 請稍等一下喔... (眨眼)"_b5)
               : std::string("主人, 請稍等一下喔... (臉紅)"_b5),
       [this] {
-        if (!PendingBody.empty()) SendRequest(kOutfitSub);
+        if (Active() && !PendingBody.empty()) SendRequest(kOutfitSub);
       });
 }
 
@@ -346,8 +370,8 @@ void THL_MaidManager::RevMaidMessage(std::string_view message) {
 
 void InstallMaidManager() {
   RegisterCreationInstance(kMaidEntry, "HL_MaidManager", HL_MaidManager);
-  PetMessageNeighbours.MaidFlag = [] { return HL_MaidManager && HL_MaidManager->Active(); };
-  StarSystemNeighbours.MaidBusy = [] { return HL_MaidManager && HL_MaidManager->Active(); };
+  PetMessageNeighbours.MaidFlag = [] { return HL_MaidManager && HL_MaidManager->DialogueGoesOn(); };
+  StarSystemNeighbours.MaidBusy = [] { return HL_MaidManager && HL_MaidManager->DialogueGoesOn(); };
   EventNeighbours.ResetMaidMenu = [] {
     if (HL_MaidManager) HL_MaidManager->ResetState();
   };

@@ -49,6 +49,14 @@ class THL_MaidManager : public TSe_Form {
   // The dialogue ends: inactive, no slot (the page and texts stay until the next reset).
   void EndDialogue();
   bool Active() const { return ActiveFlag != 0; }
+  // Every frame, shown or not: a dialogue whose box went away while it waited for the player
+  // (a window sweep hides the box without its answers) ends, so the world does not stay deaf.
+  void Process() override;
+  // The dialogue ends when it waits for the player and her box is no longer shown.
+  void NoticeBoxGone();
+  // Whether the dialogue goes on, asked between frames too (a window sweep's own hide steps
+  // ask it): a box gone since the last frame has ended it already.
+  bool DialogueGoesOn();
 
   // The steps of the dialogue.
   void Greet();
@@ -70,6 +78,9 @@ class THL_MaidManager : public TSe_Form {
   int32_t ActiveSlot = 0;  // the maid utensil's number; 0 none
   uint8_t ActiveFlag = 0;
   uint8_t Page = 1;
+  // A request of major 76 went out: the server's answer, not the box, carries the dialogue on
+  // (the bank or the inn window may be up meanwhile).
+  bool AwaitingServer = false;
   // What 76/3 carries after the slot byte: the outfit line and the bag slot.
   std::string PendingBody;
   // The voice line playing, without its extension; empty when none.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
@@ -114,6 +115,22 @@ int32_t ItemFigurePicture(int lookCode) {
     default:
       return kPlainItemLook;
   }
+}
+
+bool DrawPlayerPreview(THuman& figure, const TPlayerPreviewLook& look, TPoint at, bool closedEyes) {
+  figure.Id = look.Id;
+  figure.Name = look.Name;
+  figure.Kind = 2;
+  figure.BodyType = look.BodyType;
+  figure.Look2 = look.LookByte;
+  figure.LookPattern.fill(4);
+  THumManage::SeparatePatt(figure.LookPattern, look.Look1, 255, 1);
+  THumManage::SeparatePatt(figure.LookPattern, look.Look5, 255, 5);
+  figure.PosX = figure.ScreenX = at.X;
+  figure.PosY = figure.ScreenY = at.Y;
+  figure.Frame = closedEyes ? 1 : 0;
+  figure.FrameIndex = 0;
+  return DrawHumanLook(figure);
 }
 
 bool DrawHumanLook(THuman& figure) {

@@ -4,6 +4,9 @@
 // needs, drawn with blit mode 1, alpha 255 and no tint.
 #include <cstdint>
 #include <functional>
+#include <string>
+
+#include "support/geometry.h"
 
 class THuman;
 class Trole_show;
@@ -20,6 +23,20 @@ bool DrawWithRoleShow(Trole_show& set, int32_t picture, uint8_t code, uint8_t fi
 
 // The portrait look of a figure of any body kind; false when nothing is drawn.
 bool DrawHumanLook(THuman& figure);
+
+// Another player as a window shows him without his scene figure (a contract partner, a
+// mail's recipient): id, name, body, look byte and the look numbers of groups 1 and 5.
+struct TPlayerPreviewLook {
+  int32_t Id = 0;
+  std::string Name;
+  uint8_t BodyType = 0;
+  uint8_t LookByte = 0;
+  int32_t Look1 = 0;
+  int32_t Look5 = 0;
+};
+// `figure` takes the look (a player of kind 2, the other groups of its pattern plain), stands
+// at `at` with its eyes closed or open and is drawn by DrawHumanLook.
+bool DrawPlayerPreview(THuman& figure, const TPlayerPreviewLook& look, TPoint at, bool closedEyes);
 // A player-body figure's look `look` (the picture base of its body's portrait set) on the
 // display surface; false for other bodies or when nothing is drawn.
 bool DrawBodyLook(THuman& figure, int32_t look);

@@ -19,7 +19,9 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
+#include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 
 TBlessBalloonForm* BlessBalloonForm = nullptr;
@@ -92,6 +94,8 @@ TBlessBalloonForm::TBlessBalloonForm() {
                PickName(name);
              }).List;
   NameList->Name = "GohereList";
+  NameEditor = MakeNameEditor(*this, TRect{96, 64, 96 + 86, 64 + 20}, true);
+  NameEditor->OnEnter = [this](uint16_t&, TShiftState) { Send(); };
 }
 
 void TBlessBalloonForm::OpenForSlot(int slot) {
@@ -111,13 +115,13 @@ void TBlessBalloonForm::OpenForSlot(int slot) {
 void TBlessBalloonForm::Show() {
   TSe_Form::Show();
   FillNameList();
-  NameText.clear();
+  NameEditor->Clear();
 }
 
 void TBlessBalloonForm::Release() {
   if (BalloonSlotInBag(BagSlot)) ClearBagMark(BagSlot, kBalloonMark);
   BagSlot = 0;
-  NameText.clear();
+  NameEditor->Clear();
 }
 
 void TBlessBalloonForm::Hide() {
@@ -141,21 +145,26 @@ void TBlessBalloonForm::ToggleSource(int source) {
 }
 
 void TBlessBalloonForm::PickName(const std::string& name) {
-  if (BalloonWorldByName(name) != nullptr) return SetName(name);
+  if (BalloonWorldByName(name) != nullptr) {
+    SetName(name);
+    if (Handler != nullptr) Handler->InputDevice.SetFocusObject(NameEditor);
+    return;
+  }
   SystemNotice("該玩家目前不在線上"_b5, kBalloonAwayMs);
 }
 
 void TBlessBalloonForm::SetName(const std::string& name) {
-  NameText = std::string(CutBig5(name, kNameBytes));
+  NameEditor->SetText(std::string(CutBig5(name, kNameBytes)));
 }
 
 void TBlessBalloonForm::Send() {
   if (g_Player == nullptr || IsFighting(static_cast<const THuman*>(g_Player))) return;
   if (BagItemIdAt(BagSlot) != kBlessBalloonItem) return;
-  if (NameText.empty()) return SystemNotice("請輸入對象名字"_b5, kBalloonNoticeMs);
+  const std::string& name = NameEditor->Text;
+  if (name.empty()) return SystemNotice("請輸入對象名字"_b5, kBalloonNoticeMs);
   TargetId = g_Player->Id;
-  if (NameText != g_Player->Name) {
-    const TWorldPlayer* receiver = BalloonWorldByName(NameText);
+  if (name != g_Player->Name) {
+    const TWorldPlayer* receiver = BalloonWorldByName(name);
     if (receiver == nullptr)
       return SystemNotice("目前線上找不到符合名字的玩家"_b5, kBalloonNoticeMs);
     TargetId = receiver->Id;

@@ -10,6 +10,7 @@
 
 #include "ui/se_UI.h"
 
+class TSe_Editor;
 class TSe_SelectText;
 
 class TFConnect;
@@ -51,7 +52,8 @@ class TBlessBalloonForm : public TSe_Form {
   std::array<TSe_GrBasic*, 3> SourceChecks{};
   TSe_SelectText* NameList = nullptr;  // the rows of Names
   std::vector<std::string> Names;
-  std::string NameText;
+  // The receiver's name, typed or picked from the list; Enter in it sends.
+  TSe_Editor* NameEditor = nullptr;
   int32_t TargetId = 0;
   uint8_t BagSlot = 0;
 };

@@ -23,6 +23,7 @@
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 
@@ -152,6 +153,7 @@ TTH_ExpressForm::TTH_ExpressForm() {
   const TNameListWidgets names = MakeNameList(*NamePanel, kExpressNameList,
                                               [this](const std::string& name) { PickName(name); });
   NameList = names.List;
+  NameEditor = MakeNameEditor(*this, TRect{48, 45, 48 + 88, 45 + 18}, false);
   NamePageUp = names.Up;
   NamePageDown = names.Down;
   MakePictureButton(*NamePanel, "Btn_Close_1", 85, kPanelCloseTop, 56, 20,
@@ -270,9 +272,10 @@ void TTH_ExpressForm::SendExpress() {
   if (CourierId != 0 && CourierId == g_Player->FightPetId)
     return ExpressNotice("出戰寵物無法快遞"_b5, kBattlePetNoticeMs);
   if (CourierBusy()) return;
-  if (NameText.empty()) return ExpressNotice("沒輸入要送給誰，無法快遞過去"_b5);
+  const std::string& name = NameEditor->Text;
+  if (name.empty()) return ExpressNotice("沒輸入要送給誰，無法快遞過去"_b5);
   const TWorldPlayer* receiver =
-      WHumManage != nullptr ? WHumManage->FindByName(NameText, false) : nullptr;
+      WHumManage != nullptr ? WHumManage->FindByName(name, false) : nullptr;
   if (receiver == nullptr) return ExpressNotice("無此玩家或對方現在不在線上，無法快遞過去"_b5);
   ReceiverId = receiver->Id;
   if (FConnect != nullptr) FConnect->SedMessage(kExpressDeliveryMajor, kExpressSendSub, 0);
@@ -387,6 +390,19 @@ void TTH_ExpressForm::ResetExpress() {
   Walk.Clear();
 }
 
+int32_t TTH_ExpressForm::DeliveringPetId() const {
+  return CourierBusy() ? CourierId : 0;
+}
+
+void TTH_ExpressForm::EndDelivery() {
+  StopRequested = 0;
+  ReleaseSlots();
+  if (Visible) return;
+  CourierId = 0;
+  CourierName.clear();
+  CourierFigure.reset();
+}
+
 void TTH_ExpressForm::CloseExpress() {
   if (!CourierBusy()) {
     ReleaseSlots();
@@ -447,7 +463,7 @@ void TTH_ExpressForm::PickName(const std::string& name) {
 }
 
 void TTH_ExpressForm::SetName(const std::string& name) {
-  NameText = std::string(CutBig5(name, kNameBytes));
+  NameEditor->SetText(std::string(CutBig5(name, kNameBytes)));
 }
 
 void TTH_ExpressForm::RevCourier(int32_t id, uint8_t state) {
@@ -562,12 +578,12 @@ void InstallExpressForm() {
     TH_ExpressForm->MarkSentSlots();
     TH_ExpressForm->Hide();
   };
+  // Only a pet out on a delivery is held back: the window keeps the last courier's id after
+  // the delivery ends, and that pet is free again.
   TeamPanelNeighbours.ExpressPetId = [] {
-    return TH_ExpressForm != nullptr ? TH_ExpressForm->CourierId : 0;
+    return TH_ExpressForm != nullptr ? TH_ExpressForm->DeliveringPetId() : 0;
   };
   ItemNeighbours.ExpressEnded = [] {
-    if (TH_ExpressForm == nullptr) return;
-    TH_ExpressForm->StopRequested = 0;
-    TH_ExpressForm->ReleaseSlots();
+    if (TH_ExpressForm != nullptr) TH_ExpressForm->EndDelivery();
   };
 }

@@ -15,6 +15,7 @@
 
 class TFConnect;
 class THuman;
+class TSe_Editor;
 class TSe_SelectText;
 class TComImage;
 struct TDrawTarget;
@@ -86,6 +87,11 @@ class TTH_ExpressForm : public TRe_ItemGridForm {
   void ReleaseBagSlot(int slot);
   void ResetExpress();
   void CloseExpress();
+  // The pet out on a delivery: the courier's id while one runs, else 0.
+  int32_t DeliveringPetId() const;
+  // The delivery is over (ended, stopped or lost with the session): its slots are freed and,
+  // unless the window shows it for the next delivery, the courier is forgotten.
+  void EndDelivery();
   void ShowNameList();
   void HideNamePanel();
   void FillNameList();
@@ -108,7 +114,8 @@ class TTH_ExpressForm : public TRe_ItemGridForm {
   // The five delivery slots' cells: each shows its bag slot's item; the right button empties
   // it.
   std::array<TComImage*, kExpressSlots + 1> ExpressCells{};
-  std::string NameText;
+  // The recipient's name, typed or picked from the name panel.
+  TSe_Editor* NameEditor = nullptr;
   int32_t CourierId = 0;
   std::string CourierName;
   int32_t ReceiverId = 0;

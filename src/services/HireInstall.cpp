@@ -19,6 +19,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
+#include "social/MailForms.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 
@@ -49,7 +50,30 @@ void FillHireStatusIcons() {
   StatusIconHooks.MercenaryOn = [] { return g_Player != nullptr && g_Player->MercenaryTime != 0; };
 }
 
+}  // namespace
+
+bool ContractPartnerLook(TPlayerPreviewLook& partner) {
+  if (InsteadEcisForm == nullptr) return false;
+  if (InsteadEcisForm->ContractState == 1) {
+    if (InsteadEcisForm->Partner.Id == 0) return false;
+    partner = InsteadEcisForm->Partner;
+    return true;
+  }
+  const int row = MemCardForm != nullptr ? MemCardForm->CurrentRow : 0;
+  if (InsteadEcisForm->ContractState != 2 || row < 1 || row > kCardRows) return false;
+  const TCardRow& card = MemCardForm->Rows[static_cast<size_t>(row)];
+  if (card.HirerId == 0) return false;
+  partner = TPlayerPreviewLook{card.HirerId,  card.Name,  card.BodyType,
+                               card.LookByte, card.Look1, card.Look5};
+  return true;
+}
+
+namespace {
+
 void FillHireNeighbours() {
+  MailComposerNeighbours.ContractPartner = [](TPlayerPreviewLook& partner) {
+    return ContractPartnerLook(partner);
+  };
   ItemRuleNeighbours.SubstitutionBusy = [] {
     return InsteadEcisForm != nullptr &&
            (InsteadEcisForm->ContractState != 0 || InsteadEcisForm->Visible);
@@ -76,21 +100,29 @@ void AddHireResetSteps() {
   });
   // The contract and the card's size belong to the player, who is made anew after a
   // disconnect: the next session's has neither until the server reports them.
-  ResetSteps.Add(TResetStep::kFriendsAndLogin, [] {
-    if (InsteadEcisForm != nullptr) {
-      InsteadEcisForm->Reset();
-      InsteadEcisForm->ContractState = 0;
-      InsteadEcisForm->CardExpansions = 0;
-      InsteadEcisForm->Capacity = 0;
-    }
-    if (MemCardForm != nullptr) MemCardForm->Reset();
-  });
+  ResetSteps.Add(TResetStep::kFriendsAndLogin, [] { ResetHireWindows(); });
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kServiceWindows, [] {
     if (TH_ExpressForm != nullptr) TH_ExpressForm->ResetExpress();
   });
 }
 
 }  // namespace
+
+void ResetHireWindows() {
+  if (InsteadEcisForm != nullptr) {
+    InsteadEcisForm->Reset();
+    InsteadEcisForm->ContractState = 0;
+    InsteadEcisForm->CardExpansions = 0;
+    InsteadEcisForm->Capacity = 0;
+  }
+  if (MemCardForm != nullptr) MemCardForm->Reset();
+  // So is a delivery: the next session's player has no pet out.
+  if (TH_ExpressForm != nullptr) {
+    TH_ExpressForm->ResetExpress();
+    TH_ExpressForm->EndDelivery();
+    TH_ExpressForm->CourierId = 0;
+  }
+}
 
 void InstallHire() {
   SetWindowMaker("TInsteadEcisForm", InsteadEcisForm);

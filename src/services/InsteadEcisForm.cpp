@@ -28,6 +28,7 @@
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 
@@ -161,6 +162,7 @@ TInsteadEcisForm::TInsteadEcisForm() {
   NameList =
       MakeNameList(*this, kHireNameList, [this](const std::string& name) { PickName(name); }).List;
   NameList->Name = "InsteadEcisList";
+  NameEditor = MakeNameEditor(*this, TRect{80, 166, 80 + 101, 166 + 20}, true);
   MakePictureButton(*this, "Btn_OK_2", 66, 346, 39, 20, [this] { SendHire(); });
   MakePictureButton(*this, "Btn_Close_2", 111, 346, 39, 20, [this] { Hide(); });
   Reset();
@@ -222,20 +224,7 @@ bool ContractBlink() {
 void DrawContractFigure(std::unique_ptr<THuman>& figure, const THirePartner& who, TPoint at,
                         bool blink) {
   if (!figure) figure = std::make_unique<THuman>(kContractFigureObject);
-  THuman& f = *figure;
-  f.Id = who.Id;
-  f.Name = who.Name;
-  f.Kind = 2;
-  f.BodyType = who.BodyType;
-  f.Look2 = who.LookByte;
-  f.LookPattern.fill(4);
-  THumManage::SeparatePatt(f.LookPattern, who.Look1, 255, 1);
-  THumManage::SeparatePatt(f.LookPattern, who.Look5, 255, 5);
-  f.PosX = f.ScreenX = at.X;
-  f.PosY = f.ScreenY = at.Y;
-  f.Frame = blink ? 1 : 0;
-  f.FrameIndex = 0;
-  DrawHumanLook(f);
+  DrawPlayerPreview(*figure, who, at, blink);
 }
 
 void DrawContractPicture(std::string_view name, int32_t x, int32_t y) {
@@ -312,7 +301,7 @@ void TInsteadEcisForm::PickName(const std::string& name) {
 }
 
 void TInsteadEcisForm::SetName(const std::string& name) {
-  NameText = HireCutName(name, kNameBytes);
+  NameEditor->SetText(HireCutName(name, kNameBytes));
 }
 
 void TInsteadEcisForm::SendAction(uint8_t action) {
@@ -326,9 +315,10 @@ void TInsteadEcisForm::SendHire() {
   if (!g_Player->OnlineTimeEnough) return HireNotice("上線時間不足，無法代練"_b5);
   if (ContractState != 0) return HireNotice("已經有代練契約，無法委託代練"_b5);
   if (HirerFighting()) return HireNotice("戰鬥中無法請求代練"_b5);
-  if (NameText.empty()) return HireNotice("請輸入對象名字"_b5);
-  if (NameText == g_Player->Name) return HireNotice("不可對自己使用"_b5);
-  const TWorldPlayer* leveller = HireWorldByName(NameText);
+  const std::string& name = NameEditor->Text;
+  if (name.empty()) return HireNotice("請輸入對象名字"_b5);
+  if (name == g_Player->Name) return HireNotice("不可對自己使用"_b5);
+  const TWorldPlayer* leveller = HireWorldByName(name);
   if (leveller == nullptr) return HireNotice("目前線上找不到符合名字的玩家"_b5);
   if (StoredExp != 0) return HireNotice("記憶卡有經驗值，不能請求代練"_b5);
   if (BagItemIdAt(CardSlot) != kMemoryCardItem) return;

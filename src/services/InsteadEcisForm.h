@@ -11,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "items/LookPreviews.h"
 #include "support/geometry.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
 class THuman;
+class TSe_Editor;
 class TSe_SelectText;
 
 inline constexpr uint16_t kMemoryCardItem = 34232;
@@ -43,14 +45,8 @@ std::string RemainingTimeText(int minutes);
 uint8_t DecimalDigits(uint32_t value);
 
 // The figure the window shows of the other side of the contract.
-struct THirePartner {
-  int32_t Id = 0;
-  std::string Name;  // at most 16 bytes
-  uint8_t BodyType = 0;
-  uint8_t LookByte = 0;
-  int32_t Look1 = 0;
-  int32_t Look5 = 0;
-};
+// The name is at most 16 bytes.
+using THirePartner = TPlayerPreviewLook;
 
 // The contract windows' figures blink together on the mail reader's clock: one step of it,
 // answering whether the eyes are closed now (open when there is no reader).
@@ -144,7 +140,8 @@ class TInsteadEcisForm : public TSe_Form {
 
   std::array<uint8_t, 3> SourceOn{0, 1, 1};  // 1 friends, 2 organisation members
   std::vector<std::string> Names;
-  std::string NameText;
+  // The leveller's name, typed or picked from the list.
+  TSe_Editor* NameEditor = nullptr;
   int32_t TargetId = 0;
   uint8_t CardSlot = 0;
   int32_t RequesterId = 0;

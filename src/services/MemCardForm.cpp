@@ -19,6 +19,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
@@ -30,6 +31,19 @@ constexpr int32_t kCardNoticeMs = 2000;
 constexpr int32_t kCardAwayMs = 1500;
 constexpr int32_t kCardQuestionMs = 5000;
 constexpr int32_t kCardRowStep = 82;
+// A row's experience bar (window coordinates of the first row) and its hint box beside the
+// mouse: light blue at alpha 200 with a dark blue frame (Windows colour values 0x00BBGGRR).
+constexpr int32_t kCardBarLeft = 147;
+constexpr int32_t kCardBarTop = 156;
+constexpr int32_t kCardBarWidth = 108;
+constexpr int32_t kCardBarHeight = 9;
+constexpr int32_t kCardHintLeft = 145;
+constexpr int32_t kCardHintRise = 23;
+constexpr int32_t kCardHintHeight = 17;
+constexpr int32_t kCardHintCharWidth = 8;
+constexpr uint32_t kCardHintFill = 16354109;
+constexpr uint8_t kCardHintAlpha = 200;
+constexpr uint32_t kCardHintBorder = 8388608;
 constexpr int32_t kCardEmptyLook = 444444444;
 
 bool CardRowInRange(int row) {
@@ -181,7 +195,8 @@ void TMemCardForm1::Draw() {
       DrawText(*surface, at.X + 144, at.Y + 137 + dy, row.Caption2, style);
     }
     if (bar >= 0 && row.Fill > 0)
-      CachePicDB->DrawPicRect(bar, at.X + 147, at.Y + 156 + dy, TRect{0, 0, row.Fill, 9}, true);
+      CachePicDB->DrawPicRect(bar, at.X + kCardBarLeft, at.Y + kCardBarTop + dy,
+                              TRect{0, 0, row.Fill, kCardBarHeight}, true);
     DrawContractPicture("Main_Word_Lv", at.X + 222, at.Y + 95 + dy);
     main_status::DrawLevelNumber(row.Level, TPoint{at.X + 252, at.Y + 96 + dy});
     DrawContractPicture(row.Online == 1 ? "icon_online_1" : "icon_offline_1", at.X + 298,
@@ -202,6 +217,35 @@ void TMemCardForm1::MailRow(int row) {
   CurrentRow = static_cast<uint8_t>(row);
   if (MailComposer == nullptr || r.HirerId == 0) return;
   MailComposer->Open(TSe_SendMailForm::kToPartner, r.HirerId, r.Name);
+}
+
+int TMemCardForm1::BarRowAt(int32_t x, int32_t y) const {
+  for (int r = 1; r <= kCardRows; ++r) {
+    if (Rows[static_cast<size_t>(r)].HirerId == 0) continue;
+    const int32_t top = kCardBarTop + kCardRowStep * (r - 1);
+    if (x >= kCardBarLeft && x < kCardBarLeft + kCardBarWidth && y >= top &&
+        y < top + kCardBarHeight)
+      return r;
+  }
+  return 0;
+}
+
+void TMemCardForm1::DrawHint() {
+  TSe_Form::DrawHint();
+  if (!Visible || Handler == nullptr) return;
+  const TSe_HInputDevice& input = Handler->InputDevice;
+  const TPoint at = GetScreenPos();
+  const int row = BarRowAt(input.MouseX - at.X, input.MouseY - at.Y);
+  if (row == 0) return;
+  const std::string text = RowHint(row);
+  const int32_t top = input.MouseY - kCardHintRise;
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (surface == nullptr) return;
+  const int32_t width = kCardHintCharWidth * static_cast<int32_t>(text.size()) + 7;
+  const TRect box{at.X + kCardHintLeft, top, at.X + kCardHintLeft + width, top + kCardHintHeight};
+  AlphaFillRect(*surface, box, kCardHintFill, kCardHintAlpha);
+  CanvasRectangle(*surface, UIDisplay.Pixel555, box, kCardHintBorder, 1, std::nullopt);
+  DrawText(*surface, at.X + kCardHintLeft + 3, top, text, TTextStyle{});
 }
 
 std::string TMemCardForm1::RowHint(int row) const {

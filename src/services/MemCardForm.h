@@ -72,6 +72,10 @@ class TMemCardForm1 : public TSe_Form {
 
   void Reset();
   void Draw() override;
+  // Under the mouse: a row's bar shows its hint box ("Exp: stored/capacity") beside the mouse.
+  void DrawHint() override;
+  // The row whose bar holds the point (window coordinates); 0 for none or an empty row.
+  int BarRowAt(int32_t x, int32_t y) const;
   // A double click on a row's figure whispers to its hirer.
   void DblClick() override;
   // The bar's hint of a row: "Exp: stored/capacity".

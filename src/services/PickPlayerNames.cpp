@@ -8,6 +8,7 @@
 #include "social/AC_ICQList.h"
 #include "support/numeric_helpers.h"
 #include "ui/picture_button.h"
+#include "ui/se_Editor.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 
@@ -39,6 +40,28 @@ std::vector<std::string> PickPlayerNames(bool friends, bool members) {
     }
   }
   return names;
+}
+
+namespace {
+
+constexpr int32_t kNameEditorBytes = 14;
+constexpr uint16_t kNameEditorColour = 0x0841;
+
+}  // namespace
+
+TSe_Editor* MakeNameEditor(TSe_GrBasic& owner, const TRect& place, bool panel) {
+  auto* editor = TSe_GrBasic::Create<TSe_Editor>(owner);
+  const int32_t width = place.Right - place.Left;
+  const int32_t height = place.Bottom - place.Top;
+  if (panel) {
+    editor->SetPicture("Panel26", place.Left, place.Top, width, height, false, 0, 0, 0, 0);
+  } else {
+    editor->SetPosition(place.Left, place.Top);
+    editor->SetSize(width, height);
+  }
+  editor->SetMaxLength(kNameEditorBytes);
+  editor->InputColor = kNameEditorColour;
+  return editor;
 }
 
 TNameListWidgets MakeNameList(TSe_GrBasic& owner, const TNameListPlace& place,

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
+
+class TSe_Editor;
 class TSe_GrBasic;
 class TSe_SelectText;
 class TSe_ScrollButton;
@@ -32,3 +35,7 @@ TNameListWidgets MakeNameList(TSe_GrBasic& owner, const TNameListPlace& place,
                               std::function<void(const std::string&)> pick);
 // The list's rows become the names, from the top.
 void ShowNames(TSe_SelectText* list, const std::vector<std::string>& names);
+
+// The name editor of a window that picks a player: at most 14 bytes typed in the dark name
+// colour, over `place` (window coordinates), on the editor panel "Panel26" when `panel`.
+TSe_Editor* MakeNameEditor(TSe_GrBasic& owner, const TRect& place, bool panel);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "graphics/wb_tpu_chin.h"
@@ -26,6 +27,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/seam_calls.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
@@ -33,11 +35,14 @@
 #include "ui/ui_display.h"
 
 TSe_SendMailForm* MailComposer = nullptr;
+TMailComposerNeighbours MailComposerNeighbours;
 TSe_ReadMailForm* FriendMailReader = nullptr;
 TSe_ReadMailForm* OrgMailReader = nullptr;
 
 namespace {
 
+// Window figures carry this object number: they are never the scene's.
+constexpr int32_t kComposerFigureObject = -2;
 constexpr char kMailSound[] = "sound\\wav0155.wav";
 
 bool IsFriendRecordId(int32_t id) {
@@ -285,13 +290,26 @@ void TSe_SendMailForm::SendClick() {
   finish();
 }
 
+TSe_SendMailForm::~TSe_SendMailForm() = default;
+
 void TSe_SendMailForm::Draw() {
   TSe_Form::Draw();
   RecipientName.clear();
-  if (Mode == kToFriend || Mode == kToMember)
+  if (Mode == kToFriend || Mode == kToMember) {
     RecipientName = MailPartyName(RecipientId, Mode == kToMember);
-  else if (Mode == kToSpouse || Mode == kToPartner)
+  } else if (Mode == kToSpouse) {
     RecipientName = NameField;
+  } else if (Mode == kToPartner) {
+    TPlayerPreviewLook partner;
+    if (Ask(MailComposerNeighbours.ContractPartner, false, partner)) {
+      RecipientName = partner.Name;
+      if (!RecipientFigure) RecipientFigure = std::make_unique<THuman>(kComposerFigureObject);
+      const TPoint at = GetScreenPos();
+      DrawPlayerPreview(*RecipientFigure, partner, TPoint{at.X + kFigureX, at.Y + kFigureY}, false);
+    } else {
+      RecipientName = NameField;
+    }
+  }
   Twb_MemSur* surface = DrawableBackSurface();
   if (!surface || RecipientName.empty()) return;
   const TPoint at = GetScreenPos();

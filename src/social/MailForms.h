@@ -7,11 +7,15 @@
 // readers show stored received mails, with reply, next, previous and delete.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "items/LookPreviews.h"
 #include "social/MailRecord.h"
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
+class THuman;
 class TSe_FixedButton;
 class TSe_Memo;
 
@@ -28,12 +32,25 @@ inline constexpr uint8_t kContractMailVariant = 13;
 // A mail text that begins with this marker is a wedding invitation card.
 inline constexpr char kInvitationMarker[] = "^inviation^";
 
+// What the composer takes from the levelling-for-hire windows, which live above this folder.
+struct TMailComposerNeighbours {
+  // The contract's partner as the contract mode pictures him (the hirer's leveller, or the
+  // leveller's chosen card row); false while the player has no contract partner.
+  TSeam<bool(TPlayerPreviewLook& partner)> ContractPartner;
+};
+extern TMailComposerNeighbours MailComposerNeighbours;
+
 class TSe_SendMailForm : public TSe_Form {
  public:
   static constexpr uint8_t kToFriend = 0, kToMember = 1, kToCheckedFriends = 2,
                            kToCheckedMembers = 3, kToPoster = 4, kToSpouse = 5, kToPartner = 6;
 
+  // The recipient's figure stands here (window coordinates), drawn with open eyes.
+  static constexpr int32_t kFigureX = 188;
+  static constexpr int32_t kFigureY = 244;
+
   TSe_SendMailForm();
+  ~TSe_SendMailForm() override;
 
   // Opens the composer addressed by an opener: the mode and the recipient (modes 5 and 6
   // also put the recipient's name in the name field).
@@ -59,6 +76,8 @@ class TSe_SendMailForm : public TSe_Form {
   // The recipient block of the last request: 1 + id, or n + n ids.
   std::string RecipientBlock;
   std::string RecipientName;
+  // The figure the contract mode shows; made on first use.
+  std::unique_ptr<THuman> RecipientFigure;
 
   // Plays a sound file below the program folder (tests put their own).
   std::function<void(const std::string& file)> PlaySound;

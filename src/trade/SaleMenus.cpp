@@ -262,6 +262,8 @@ void TCY_SaleMenu::SendMoneyOut() {
 
 void TCY_SaleMenu::SendItemsIn() {
   if (!ActionAllowed()) return;
+  // The bag may have changed since the last frame: only what is still marked goes.
+  RefreshMarks();
   Pending.clear();
   for (int slot = 1; slot <= kBagCells; ++slot)
     if (BagMarks[static_cast<size_t>(slot)]) Pending.push_back(static_cast<char>(slot));
@@ -270,6 +272,7 @@ void TCY_SaleMenu::SendItemsIn() {
 
 void TCY_SaleMenu::SendItemsOut() {
   if (!ActionAllowed()) return;
+  RefreshMarks();
   Pending.clear();
   for (int slot = 1; slot <= kSaleCells; ++slot)
     if (SaleMarks[static_cast<size_t>(slot)]) Pending.push_back(static_cast<char>(slot));
@@ -296,6 +299,7 @@ void TCY_SaleMenu::MarkBagCell(int slot) {
                            FItem->GetCategory(t.ItemId) == kSaleRefusedCategory))
     return SystemNotice("該物品禁止販賣"_b5, 2000);
   BagMarks[static_cast<size_t>(slot)] = !BagMarks[static_cast<size_t>(slot)];
+  BagMarkItems[static_cast<size_t>(slot)] = t.ItemId;
 }
 
 void TCY_SaleMenu::MarkSaleCell(int slot) {
@@ -303,15 +307,42 @@ void TCY_SaleMenu::MarkSaleCell(int slot) {
   const TThing& t = PlayerStores->WebSale[slot];
   if (t.ItemId == 0 || t.Count == 0) return;
   SaleMarks[static_cast<size_t>(slot)] = !SaleMarks[static_cast<size_t>(slot)];
+  SaleMarkItems[static_cast<size_t>(slot)] = t.ItemId;
 }
 
+namespace {
+
+bool MarkStillHolds(const TThing& thing, uint16_t markedItem) {
+  return thing.Count != 0 && thing.ItemId == markedItem;
+}
+
+}  // namespace
+
 void TCY_SaleMenu::RefreshMarks() {
-  for (int slot = 1; slot <= kBagCells; ++slot)
-    if (PlayerStores == nullptr || PlayerStores->Bag[slot].Count == 0)
-      BagMarks[static_cast<size_t>(slot)] = false;
-  for (int slot = 1; slot <= kSaleCells; ++slot)
-    if (PlayerStores == nullptr || PlayerStores->WebSale[slot].Count == 0)
-      SaleMarks[static_cast<size_t>(slot)] = false;
+  static const TThing kNone;
+  for (int slot = 1; slot <= kBagCells; ++slot) {
+    const auto i = static_cast<size_t>(slot);
+    if (!MarkStillHolds(PlayerStores != nullptr ? PlayerStores->Bag[slot] : kNone, BagMarkItems[i]))
+      BagMarks[i] = false;
+  }
+  for (int slot = 1; slot <= kSaleCells; ++slot) {
+    const auto i = static_cast<size_t>(slot);
+    if (!MarkStillHolds(PlayerStores != nullptr ? PlayerStores->WebSale[slot] : kNone,
+                        SaleMarkItems[i]))
+      SaleMarks[i] = false;
+  }
+}
+
+void TCY_SaleMenu::ClearMarks() {
+  BagMarks.fill(false);
+  SaleMarks.fill(false);
+  BagMarkItems.fill(0);
+  SaleMarkItems.fill(0);
+}
+
+void TCY_SaleMenu::Hide() {
+  TSe_Form::Hide();
+  ClearMarks();
 }
 
 void TCY_SaleMenu::Render(TSe_HInputDevice& Input) {

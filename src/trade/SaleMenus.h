@@ -69,6 +69,8 @@ class TCY_SaleMenu : public TSe_Form {
   // Every frame while shown: marks of used-up slots dropped.
   void Render(TSe_HInputDevice& Input) override;
   void Draw() override;
+  // The marks go with the window: a later opening starts with none.
+  void Hide() override;
 
   // The close buttons: both windows hidden, and a waiting event goes on.
   void CloseSale();
@@ -81,8 +83,10 @@ class TCY_SaleMenu : public TSe_Form {
   // The marks: a bag cell with an item not for sale is refused.
   void MarkBagCell(int slot);
   void MarkSaleCell(int slot);
-  // The marks of slots whose count is 0 are dropped.
+  // The marks of slots whose count is 0, or whose item is no longer the one marked, are
+  // dropped.
   void RefreshMarks();
+  void ClearMarks();
   // The cells shown again from the bag and sale slots (done every frame while shown).
   void RefreshCells();
   // The cells' places in the window: bag cell `slot` 1..50, sale cell `slot` 1..10.
@@ -105,6 +109,9 @@ class TCY_SaleMenu : public TSe_Form {
   std::array<TCY_SaleItem*, kSaleCells + 1> SaleCells{};
   std::array<bool, kBagCells + 1> BagMarks{};
   std::array<bool, kSaleCells + 1> SaleMarks{};
+  // The item each mark was given to: another item coming into the slot is not chosen.
+  std::array<uint16_t, kBagCells + 1> BagMarkItems{};
+  std::array<uint16_t, kSaleCells + 1> SaleMarkItems{};
   // What the next request carries: the amount of 26/3 or 26/4, the slot bytes of 23/40, 23/41.
   int32_t PendingAmount = 0;
   std::string Pending;

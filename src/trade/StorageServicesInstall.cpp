@@ -33,8 +33,11 @@ void InstallStorageServices() {
 
   // A session that ends forgets the web action under way: the next session's server does not
   // answer it, and the sale menu would wait for ever.
+  // Its marks go too: the next session's bag holds other items in those slots.
   ResetSteps.Add(TResetStep::kWindows, [] {
-    if (CY_SaleMenu != nullptr) CY_SaleMenu->WebSaleBusy = 0;
+    if (CY_SaleMenu == nullptr) return;
+    CY_SaleMenu->WebSaleBusy = 0;
+    CY_SaleMenu->ClearMarks();
   });
   // Scene entry forgets the lost-property list and its marks, and the extra bag's grid.
   FlowSteps.EnterScene.Add(TEnterSceneStep::kWindowResets, [] {

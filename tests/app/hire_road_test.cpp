@@ -27,8 +27,12 @@
 #include "services/ExpressForm.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
+#include "shell/DZ_GameGlobals.h"
+#include "social/MailForms.h"
+#include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Se_HInput.h"
 
 namespace hire_road_test {
 
@@ -57,6 +61,10 @@ TEST_F(HireRoadTest, AHireMadeShownAndCancelled) {
   ASSERT_NE(InsteadEcisForm, nullptr);
   InsteadEcisForm->OpenForSlot(datwriters::kSampleMemoryCardSlot);
   ASSERT_TRUE(InsteadEcisForm->Visible);
+  // The name editor takes the keyboard at a click (the leveller's name is then put in as a
+  // picked row puts it).
+  Click(InsteadEcisForm->NameEditor);
+  EXPECT_EQ(InputDevice->FFocusedObject.get(), InsteadEcisForm->NameEditor);
   InsteadEcisForm->SetName(leveller->Name);
   InsteadEcisForm->SendHire();
   ASSERT_TRUE(RunUntil([] { return InsteadEcisForm->ContractState == 1; }))
@@ -80,6 +88,17 @@ TEST_F(HireRoadTest, AHireMadeShownAndCancelled) {
     InsteadEcisForm->Show();
     Frame();
     EXPECT_EQ(partnerDraws, 1);
+    // The window's mail icon: the composer's contract mode stands the leveller beside the
+    // letter under his name.
+    InsteadEcisForm->Hide();
+    ASSERT_NE(MailComposer, nullptr);
+    InsteadEcisForm->MailPartner();
+    ASSERT_TRUE(MailComposer->Visible);
+    partnerDraws = 0;
+    Frame();
+    EXPECT_EQ(partnerDraws, 1);
+    EXPECT_EQ(MailComposer->RecipientName, InsteadEcisForm->Partner.Name);
+    MailComposer->Hide();
   }
   // The timed-effect row's contract icon reads the contract.
   EXPECT_EQ(Ask(StatusIconHooks.MemoryCardState, uint8_t{0}), 1);
@@ -101,6 +120,15 @@ TEST_F(HireRoadTest, AHireMadeShownAndCancelled) {
   EXPECT_EQ(MemCardForm->Rows[1].Exp, 100);
   EXPECT_EQ(InsteadEcisForm->ContractState, 2);
   EXPECT_EQ(Ask(StatusIconHooks.MemoryCardState, uint8_t{0}), 2);
+  // The mouse on the first row's bar rests on the card window itself, which draws the bar's
+  // hint box.
+  InsteadEcisForm->Hide();
+  MemCardForm->Show();
+  const TPoint at = MemCardForm->GetScreenPos();
+  Move({at.X + 200, at.Y + 160});
+  Frame();
+  EXPECT_EQ(InputDevice->FStopObject.get(), MemCardForm);
+  EXPECT_EQ(MemCardForm->BarRowAt(200, 160), 1);
 }
 
 TEST_F(HireRoadTest, ABalloonToOneselfInTheChat) {
@@ -183,6 +211,8 @@ TEST_F(HireRoadTest, AnExpressStartedAndEnded) {
   EXPECT_EQ(TH_ExpressForm->CellSecondState(1), 2);
   EXPECT_EQ(TH_ExpressForm->Courier.State, 1);
   EXPECT_NE(TH_ExpressForm->Walk.Figure, nullptr) << "the pigeon walks off";
+  EXPECT_EQ(Ask(TeamPanelNeighbours.ExpressPetId, 0), datwriters::kSampleCarrierPet)
+      << "out on the delivery, the pigeon cannot be sent away";
   // Ended, once the demo server's clock has run the delivery: the courier back, the potion
   // delivered and gone from the bag.
   for (int second = 0; second * 1000 <= peer::kDemoExpressMs; ++second)
@@ -194,6 +224,7 @@ TEST_F(HireRoadTest, AnExpressStartedAndEnded) {
       << "back at the player, the walking figure is gone";
   EXPECT_EQ(PlayerStores->Bag[1].Count, 0);
   EXPECT_EQ(TH_ExpressForm->CellState(1), 0);
+  EXPECT_EQ(Ask(TeamPanelNeighbours.ExpressPetId, 0), 0) << "home again, the pigeon is free";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "housing/PortraitForm.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
+#include "hud/AllFormManager.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "mapwriters/sample_home.h"
 #include "net/DZ_Connect.h"
@@ -214,6 +215,18 @@ TEST_F(HouseholdRoadTest, TheRobotMaidOpensTheBankAndChangesHerOutfit) {
   EXPECT_FALSE(maid.Active());
   EXPECT_EQ(maid.Speaker->Id, mapwriters::kSampleSummerMaid);
   EXPECT_GE(sprite.PicIndex, 0) << "her summer picture is in the sample folder";
+
+  // A window sweep (the fight entry's) hides her menu without its answers: by the next frame
+  // the dialogue has ended and the world listens again.
+  Use(peer::kDemoMaidNumber);
+  Frame();
+  box.Close();
+  ASSERT_TRUE(box.ChoiceListShown);
+  ASSERT_NE(AllFormManager, nullptr);
+  AllFormManager->HideSideForms();
+  Frame();
+  EXPECT_FALSE(maid.Active());
+  EXPECT_FALSE(form->InputHooks.MallOrMaidOpen.Any());
   Frame();
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/PetWindows.h"
 #include "housing/MaidManager.h"
 #include "housing/housing_fixture.h"
+#include "hud/AllFormManager.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "support/big5_literal.h"
@@ -233,6 +236,94 @@ TEST_F(MaidTest, ClosingTheMenuOrTheOutfitListEndsTheDialogue) {
   EXPECT_TRUE(box.CloseByEsc());
   EXPECT_FALSE(maid.Active());
   EXPECT_TRUE(sent.empty());
+}
+
+// A window sweep hides her box without its answers (the fight entry, a mini-game, a map
+// change): whatever step the box showed, the dialogue ends by the next frame, so world clicks,
+// walking keys and furniture drops are taken again and the bank and inn windows send nothing.
+TEST_F(MaidTest, AWindowSweepEndsTheDialogueAtEveryStep) {
+  using Sweep = void (TAllFormManager::*)();
+  const std::vector<std::pair<const char*, Sweep>> sweeps = {
+      {"fight entry", &TAllFormManager::HideSideForms},
+      {"mini-game", &TAllFormManager::HideAllForms},
+      {"map change", &TAllFormManager::HideHouseForms},
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> reach;
+  };
+  const std::vector<Step> steps = {
+      {"greeting", [&] { Use(PlaceMaid(kWinterMaid)); }},
+      {"main menu", [&] { ToMenu(); }},
+      {"outfit question",
+       [&] {
+         ToMenu();
+         box.ListClick(2);
+       }},
+      {"outfit list",
+       [&] {
+         ToMenu();
+         ToOutfits();
+       }},
+      {"waiting line before the change",
+       [&] {
+         ToMenu();
+         ToOutfits();
+         box.ListClick(1);
+       }},
+  };
+  TAllFormManager forms;
+  for (const auto& [sweepName, sweep] : sweeps) {
+    for (const Step& step : steps) {
+      const std::string what = std::string(sweepName) + ", " + step.what;
+      stores.Bag[7].SetItem(kSeasonOutfit, 1, TItemAttributes{});
+      UtensilManage.RemoveUtensil(kMaidNumber);
+      maid.ResetState();
+      sent.clear();
+      step.reach();
+      h.Frame();
+      ASSERT_TRUE(maid.Active()) << what << ": her box is up, the dialogue goes on";
+      (forms.*sweep)();
+      EXPECT_FALSE(box.Visible) << what;
+      // Asked at once (the bank and inn windows' hides, furniture drops, the world's input).
+      EXPECT_FALSE(maid.DialogueGoesOn()) << what;
+      h.Frame();
+      EXPECT_FALSE(maid.Active()) << what;
+      EXPECT_EQ(maid.ActiveSlot, 0) << what;
+      box.Close();  // a line's continuation left behind runs nothing
+      EXPECT_TRUE(sent.empty()) << what;
+      Receive("4C 03 07 CD 98");
+      EXPECT_EQ(grid.Record(kMaidNumber).ItemId, kWinterMaid) << what;
+    }
+  }
+}
+
+// Nobody asks between frames: the frame itself ends the dialogue of a box hidden any way.
+TEST_F(MaidTest, TheNextFrameEndsADialogueWhoseBoxWasHidden) {
+  ToMenu();
+  box.Hide();
+  EXPECT_TRUE(maid.Active()) << "until the frame";
+  h.Frame();
+  EXPECT_FALSE(maid.Active());
+}
+
+// While a request waits for the server her box is gone on purpose: frames pass and she still
+// takes the answer (the bank window's own close then ends her with 76/250).
+TEST_F(MaidTest, ARequestWaitingForTheServerOutlivesItsHiddenBox) {
+  int bankShown = 0;
+  ScopedGlobal<TItemNeighbours> keep{ItemNeighbours, ItemNeighbours};
+  ItemNeighbours.ShowItemBankWindow = [&] { ++bankShown; };
+  ToMenu();
+  box.ListClick(0);
+  box.Hide();
+  for (int frame = 0; frame < 3; ++frame) h.Frame();
+  EXPECT_TRUE(maid.Active());
+  Receive("4C 01");
+  EXPECT_EQ(bankShown, 1);
+  h.Frame();
+  EXPECT_TRUE(maid.Active()) << "the bank window is up for her";
+  Receive("4C FA");
+  EXPECT_FALSE(maid.Active());
 }
 
 TEST_F(MaidTest, TheServersAnswersForAnotherSlotOrCutOnlyEndOrChangeNothing) {

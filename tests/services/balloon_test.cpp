@@ -12,6 +12,8 @@
 #include "quests/EnterMsgForm2.h"
 #include "services/BlessBalloonForm.h"
 #include "services/services_fixture.h"
+#include "ui/se_Editor.h"
+#include "ui/virtual_keys.h"
 
 namespace balloon_test {
 
@@ -78,6 +80,28 @@ TEST_F(BalloonTest, SendingToOneselfAndTheAnnouncement) {
   EXPECT_NE(player.RisingLight, nullptr);
   EXPECT_EQ(Mark(6), 0);
   EXPECT_EQ(form->BagSlot, 0);
+}
+
+// The receiver's name is typed into the window's editor (at most 14 bytes) and Enter sends;
+// a picked list row fills the editor and hands it the keyboard.
+TEST_F(BalloonTest, TheNameIsTypedOrPickedAndEnterSends) {
+  form->OpenForSlot(6);
+  form->PickName("Ann");
+  EXPECT_EQ(h.input.FFocusedObject, form->NameEditor);
+  EXPECT_EQ(form->NameEditor->Text, "Ann");
+  form->NameEditor->Clear();
+  h.Type("ABCDEFGHIJKLMNOPQ");
+  EXPECT_EQ(form->NameEditor->Text, "ABCDEFGHIJKLMN");
+  form->NameEditor->Clear();
+  h.Type("Ann");
+  h.Key(vk::Return);
+  EXPECT_TRUE(entry->Visible);
+  EXPECT_EQ(entry->ReceiverId, 500002);
+  // Shown again for the next balloon, the editor starts empty.
+  entry->Hide();
+  form->Hide();
+  form->OpenForSlot(6);
+  EXPECT_TRUE(form->NameEditor->Text.empty());
 }
 
 TEST_F(BalloonTest, RefusalsBeforeTheEntryWindow) {

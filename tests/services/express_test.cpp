@@ -2,6 +2,7 @@
 // the slots frozen while the delivery runs, and the courier of 25/21.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,11 +13,13 @@
 #include "items/CY_EquipImage.h"
 #include "items/ItemNeighbours.h"
 #include "services/ExpressForm.h"
+#include "services/HireInstall.h"
 #include "services/PickPlayerNames.h"
 #include "services/services_fixture.h"
 #include "social/AC_ICQList.h"
 #include "social/Se_TeamForm.h"
 #include "support/seam_calls.h"
+#include "ui/se_Editor.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 
@@ -80,10 +83,41 @@ TEST_F(ExpressTest, RequestBytes) {
   EXPECT_EQ(form->StopRequested, 1);
 }
 
-TEST_F(ExpressTest, TheTeamPanelAsksForTheCourierPet) {
-  EXPECT_EQ(Ask(TeamPanelNeighbours.ExpressPetId, 0), kPet);
-  form->CourierId = 0;
-  EXPECT_EQ(Ask(TeamPanelNeighbours.ExpressPetId, 0), 0);
+// The team panel holds back only a pet out on a delivery: the window's last courier is free
+// once the delivery ends, is stopped or is lost with the session.
+TEST_F(ExpressTest, TheTeamPanelHoldsBackOnlyThePetOutOnADelivery) {
+  const auto heldBack = [] { return Ask(TeamPanelNeighbours.ExpressPetId, 0); };
+  EXPECT_EQ(heldBack(), 0) << "chosen in the window, not yet sent";
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  const std::vector<Case> cases = {
+      {"the delivery ends",
+       [this] {
+         player.Expressing = false;
+         Call(ItemNeighbours.ExpressEnded);
+       }},
+      {"the client reset", [] { ResetHireWindows(); }},
+  };
+  for (const Case& c : cases) {
+    form->CourierId = kPet;
+    Add(3);
+    player.Expressing = true;
+    Call(ItemNeighbours.ExpressStarted);
+    EXPECT_EQ(heldBack(), kPet) << c.what;
+    c.end();
+    player.Expressing = false;
+    EXPECT_EQ(heldBack(), 0) << c.what;
+    EXPECT_EQ(form->CourierId, 0) << c.what;
+    EXPECT_EQ(form->ExpressSlots[1], 0) << c.what;
+  }
+  // A delivery that ends while the window is open for the next one keeps the pet chosen there.
+  form->Show();
+  form->CourierId = kPet;
+  Call(ItemNeighbours.ExpressEnded);
+  EXPECT_EQ(form->CourierId, kPet);
+  EXPECT_EQ(heldBack(), 0);
 }
 
 TEST_F(ExpressTest, SendRefusals) {
@@ -255,7 +289,7 @@ TEST_F(ExpressTest, NamePanelListsEachNameOnceAndStaysOnScreen) {
   // The panel's rows are the names; picking one fills the name and closes the panel.
   ASSERT_EQ(form->NameList->GetCount(), 2);
   form->NameList->OnSelect(1);
-  EXPECT_EQ(form->NameText, "Cid");
+  EXPECT_EQ(form->NameEditor->Text, "Cid");
   EXPECT_EQ(form->PanelMode, 0);
   EXPECT_FALSE(form->NamePanel->Visible);
   // The organisation's box unticked: its names leave the rows.

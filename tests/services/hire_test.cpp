@@ -10,16 +10,22 @@
 #include <utility>
 #include <vector>
 
+#include "characters/DZ_Human.h"
+#include "characters/DZ_RoleShows.h"
 #include "characters/DZ_WHumManage.h"
 #include "guild/CY_Organ.h"
 #include "hud/Se_InputBar.h"
+#include "items/LookPreviews.h"
 #include "items/WindowMarks.h"
+#include "services/HireInstall.h"
 #include "services/InsteadEcisForm.h"
 #include "services/MemCardForm.h"
 #include "services/PickPlayerNames.h"
 #include "services/services_fixture.h"
+#include "shell/DZ_Ctrl.h"
 #include "social/AC_ICQList.h"
 #include "social/MailForms.h"
+#include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 
 namespace hire_test {
@@ -451,6 +457,59 @@ TEST_F(HireTest, MailIconsWriteToThePartnerThroughTheContractFamily) {
   EXPECT_FALSE(composer.Visible);
 }
 
+// The composer's contract mode pictures the partner: the hirer's leveller or the leveller's
+// chosen card row, standing at (188, 244) with open eyes under his name; without a partner
+// no figure and the name field as typed.
+TEST_F(HireTest, TheComposersContractModeShowsThePartnersFigure) {
+  TFCtrl ctrl;
+  ScopedGlobal<TFCtrl*> ctrlGlobal{FCtrl, &ctrl};
+  CreateRoleShows(0, 0);
+  std::vector<std::string> drawn;
+  ScopedGlobal<TLookDrawer> drawer{LookDrawer};
+  LookDrawer = [&drawn](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman& figure) {
+    drawn.push_back(std::to_string(figure.Id) + " at " + std::to_string(figure.ScreenX) + "," +
+                    std::to_string(figure.ScreenY) + " eyes " +
+                    (figure.Frame == 0 ? "open" : "closed"));
+    return true;
+  };
+  ScopedGlobal<TMailComposerNeighbours> seams{MailComposerNeighbours};
+  MailComposerNeighbours.ContractPartner = [](TPlayerPreviewLook& p) {
+    return ContractPartnerLook(p);
+  };
+  TSe_SendMailForm& composer = h.AddWindow<TSe_SendMailForm>();
+  ScopedGlobal<TSe_SendMailForm*> composerGlobal{MailComposer, &composer};
+  composer.InGame = [] { return true; };
+  composer.PlaySound = [](const std::string&) {};
+  const TPoint at = composer.GetScreenPos();
+  const std::string standing =
+      " at " + std::to_string(at.X + 188) + "," + std::to_string(at.Y + 244) + " eyes open";
+  const auto shown = [&] {
+    drawn.clear();
+    composer.Draw();
+    return drawn;
+  };
+
+  MakeContract();
+  form->Partner.BodyType = 1;
+  form->MailPartner();
+  EXPECT_EQ(shown(), (std::vector<std::string>{std::to_string(kLeveller) + standing}));
+  EXPECT_EQ(composer.RecipientName, "Lev");
+
+  // The leveller's side: the card row whose mail icon was pressed.
+  Action(13, std::string(kMe) + " 02 64 00 00 00 01 " + kLevellerHex +
+                 " 1E 01 02 00 01 01000000 05000000 03 4C6576 01 41 01 42 03");
+  form->ContractState = 2;
+  cards->MailRow(2);
+  EXPECT_EQ(shown(), (std::vector<std::string>{std::to_string(kLeveller) + standing}));
+  EXPECT_EQ(composer.RecipientName, "Lev");
+
+  form->ContractState = 0;
+  composer.NameField = "Typed";
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(composer.RecipientName, "Typed");
+  FreeRoleShows();
+}
+
 TEST_F(HireTest, RowIconsByClassAndElement) {
   const std::vector<std::pair<uint8_t, std::string_view>> classes = {
       {0, ""}, {1, "Icon_Asn"}, {6, "Icon_Prophet"}, {7, ""}, {255, ""}};
@@ -474,15 +533,83 @@ TEST_F(HireTest, NameListRowsPickTheLeveller) {
   ASSERT_EQ(form->NameList->GetCount(), 2);
   EXPECT_EQ(form->NameList->GetItem(1), "Lev");
   form->NameList->OnSelect(1);
-  EXPECT_EQ(form->NameText, "Lev");
+  EXPECT_EQ(form->NameEditor->Text, "Lev");
   // A name nobody in the world has stays out of the editor.
   form->NameList->OnSelect(0);
-  EXPECT_EQ(form->NameText, "Lev");
+  EXPECT_EQ(form->NameEditor->Text, "Lev");
   EXPECT_EQ(LastNotice(), B5("該玩家目前不在線上"_b5));
   // A row the list does not hold picks nothing.
   form->NameList->OnSelect(5);
   form->ToggleSource(1);
   EXPECT_EQ(form->NameList->GetCount(), 0);
+}
+
+// The leveller's name can be typed: at most 14 bytes go in, and the use button hires whoever
+// was typed.
+TEST_F(HireTest, TheLevellersNameIsTyped) {
+  contract->Hide();  // its question box holds the screen while it is up
+  cards->Hide();
+  form->OpenForSlot(7);
+  form->Show();
+  h.input.SetFocusObject(form->NameEditor);
+  h.Type("Lev");
+  EXPECT_EQ(form->NameEditor->Text, "Lev");
+  form->SendHire();
+  EXPECT_EQ(sent, (std::vector<std::string>{"17 68 01 22 A1 07 00 07"}));
+  form->NameEditor->Clear();
+  h.Type("ABCDEFGHIJKLMNOPQ");
+  EXPECT_EQ(form->NameEditor->Text, "ABCDEFGHIJKLMN");
+}
+
+// The bar's hint: with the mouse on a row's bar a light blue box framed in dark blue stands
+// left-aligned at the window's x + 145 and 23 pixels above the mouse, as wide as the text
+// needs; off the bar, and over an empty row's, there is none.
+TEST_F(HireTest, TheCardBarShowsItsHintBoxBesideTheMouse) {
+  Action(13, std::string(kMe) + " 02 64 00 00 00 01 " + kLevellerHex +
+                 " 1E 01 02 00 01 01000000 05000000 03 4C6576 01 41 01 42 03");
+  contract->Hide();
+  form->Hide();
+  cards->Show();
+  const TPoint at = cards->GetScreenPos();
+  const std::string hint = cards->RowHint(2);
+  ASSERT_EQ(hint, "Exp: 100/2000000");
+  const int32_t width = 8 * static_cast<int32_t>(hint.size()) + 7;
+  // The box over a black screen: its fill, its frame and the pixels around it.
+  const auto shot = [&](int32_t mouseX, int32_t mouseY) {
+    h.ClearScreen();
+    h.Move(mouseX, mouseY);
+    h.Frame();
+    h.ClearScreen();
+    cards->DrawHint();
+  };
+  const int32_t barY = at.Y + 156 + 82;  // row 2's bar
+  shot(at.X + 200, barY + 4);
+  const int32_t left = at.X + 145;
+  const int32_t top = barY + 4 - 23;
+  const uint16_t frame = testing_support::UIHarness::PixelOf(0x000080);
+  for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{
+           {left, top}, {left + width - 1, top}, {left, top + 16}, {left + width - 1, top + 16}})
+    EXPECT_EQ(h.Pixel(x, y), frame) << x - left << "," << y - top;
+  // Inside, right of the text: the light blue laid over the black at alpha 200.
+  const uint16_t fill = h.Pixel(left + width - 3, top + 15);
+  EXPECT_NE(fill, frame);
+  EXPECT_NE(fill, 0);
+  EXPECT_EQ(h.CountPixels(TRect{left + width - 3, top + 1, left + width - 1, top + 16}, fill), 30);
+  EXPECT_NE(h.Pixel(left + width, top + 8), frame);
+  EXPECT_NE(h.Pixel(left + 2, top - 1), fill);
+  // The box follows the mouse down the bar's nine rows only.
+  shot(at.X + 200, barY + 8);
+  EXPECT_EQ(h.Pixel(left, top + 4), frame);
+  struct Away {
+    const char* what;
+    int32_t x, y;
+  };
+  for (const Away& a : std::vector<Away>{{"below the bar", at.X + 200, barY + 9},
+                                         {"left of the bar", at.X + 146, barY + 4},
+                                         {"on an empty row's bar", at.X + 200, barY - 82 + 4}}) {
+    shot(a.x, a.y);
+    EXPECT_EQ(h.CountPixels(TRect{left, a.y - 23, left + width, a.y - 6}, frame), 0) << a.what;
+  }
 }
 
 TEST_F(HireTest, ADoubleClickOnAFigureWhispersToIt) {

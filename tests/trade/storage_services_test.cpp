@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,20 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
+#include "items/CY_ThrowThingNumMenu.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemRuleNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
 #include "trade/MiniThingGridForm.h"
 #include "trade/PropertyForm.h"
 #include "trade/SaleMenus.h"
+#include "trade/StorageServices.h"
 #include "ui/se_Editor.h"
 
 namespace storage_services_test {
@@ -461,6 +467,63 @@ TEST_F(StorageTest, SaleMarks) {
   stores.Bag[3].Clear();
   sale.RefreshMarks();
   EXPECT_FALSE(sale.BagMarks[3]) << "a used-up stack loses its mark";
+}
+
+// A mark belongs to the item it was given to: closing the window, a client reset or another
+// item coming into the slot takes it away, so nothing the player did not choose is sent.
+TEST_F(StorageTest, SaleMarksGoWithTheWindowTheSessionAndTheMarkedItem) {
+  ScopedGlobal<TFlowSteps<TResetStep>> resets{ResetSteps};
+  ScopedGlobal<TFlowStepTables> flow{FlowSteps};
+  ScopedGlobal<TThrowThingNeighbours> throws{ThrowThingNeighbours};
+  ScopedGlobal<TItemRuleNeighbours> rules{ItemRuleNeighbours};
+  ResetSteps.Clear();
+  InstallStorageServices();
+  const auto resetWindows = [] {
+    ResetSteps.Run([](TResetStep) {}, [](TResetStep s) { return s == TResetStep::kWindows; });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+  };
+  const std::vector<Case> cases = {
+      {"hidden and shown again",
+       [&] {
+         sale.CloseSale();
+         sale.Show();
+       }},
+      {"the client reset", resetWindows},
+      {"another item in the slots",
+       [&] {
+         stores.Bag[15].Clear();
+         PutInBag(15, kSword, 1);
+         stores.WebSale[4].Clear();
+         stores.WebSale[4].SetItem(kSword, 1, TItemAttributes{});
+       }},
+  };
+  for (const Case& c : cases) {
+    stores = TPlayerStores{};
+    PutInBag(15, kHerb, 1);
+    stores.WebSale[4].SetItem(kHerb, 1, TItemAttributes{});
+    sale.Show();
+    sale.MarkBagCell(15);
+    sale.MarkSaleCell(4);
+    ASSERT_TRUE(sale.BagMarks[15] && sale.SaleMarks[4]) << c.what;
+    c.between();
+    sent.clear();
+    // No frame passes: the sending itself must not take a stale mark.
+    sale.SendItemsIn();
+    sale.SendItemsOut();
+    EXPECT_TRUE(sent.empty()) << c.what;
+    EXPECT_FALSE(sale.BagMarks[15] || sale.SaleMarks[4]) << c.what;
+  }
+  // The same item in the slot keeps its mark (a stack grown or shrunk is still the one chosen).
+  stores = TPlayerStores{};
+  sent.clear();
+  PutInBag(15, kHerb, 1);
+  sale.MarkBagCell(15);
+  stores.Bag[15].Count = 3;
+  sale.SendItemsIn();
+  EXPECT_EQ(sent, (std::vector<std::string>{"17 28 0F"}));
 }
 
 TEST_F(StorageTest, WebListAndOpenAndSiteError) {
