@@ -27,8 +27,8 @@ struct TCode {
   uint8_t sub;
 };
 
-constexpr TCode kCodes[] = {{27, 1}, {27, 2}, {27, 3}, {27, 4}, {27, 5},
-                            {27, 6}, {27, 7}, {27, 8}, {1, 13}, {25, 34}, {25, 33}};
+constexpr TCode kCodes[] = {{27, 1}, {27, 2}, {27, 3}, {27, 4},  {27, 5}, {27, 6},
+                            {27, 7}, {27, 8}, {1, 13}, {25, 34}, {25, 33}};
 
 const TFItem& Items() {
   static const TFItem table = [] {

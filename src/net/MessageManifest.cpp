@@ -352,7 +352,7 @@ const TManifestFamily kFamilies[] = {
      {{23, 2}, {23, 32}, {23, 62}, {23, 67}}},
     {"warehouse requests", true, {}, {}, {}, {}, {{62, 7}, {62, 8}, {62, 9}}},
     {"task marks and counters", true, {24}, {}, {}, {}, {{23, 129}}},
-    {"player trade and express", false, {25}},
+    {"player trade and express", true, {25}},
     {"money and bank", false, {26, 29}},
     {"money amounts",
      true,

@@ -477,8 +477,7 @@ TExpressCourier CourierOf(int32_t look, uint8_t state, uint8_t lastArriving) {
 
 void TTH_ExpressForm::RevCourier(int32_t id, uint8_t state) {
   Courier = CourierOf(id, state, 4);
-  if (state == 1 && g_Player != nullptr && g_Player->PetSlotById(id) != 0)
-    Courier.HiddenPetId = id;
+  if (state == 1 && g_Player != nullptr && g_Player->PetSlotById(id) != 0) Courier.HiddenPetId = id;
   Walk.Start(Courier);
 }
 

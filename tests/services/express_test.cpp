@@ -387,11 +387,8 @@ TEST_F(ExpressTest, TheBouquetCourierWalksBesideTheExpressCourier) {
     std::vector<double> path;  // Dx after each step of 2,500 ms; empty: no walk
   };
   const std::vector<Row> rows = {
-      {"21 B1 37 00 00 01", {400}},
-      {"21 B1 37 00 00 02", {0, 400}},
-      {"21 B1 37 00 00 03", {}},
-      {"21 B1 37 00 00 00", {}},
-      {"21 00 00 00 00 02", {}},
+      {"21 B1 37 00 00 01", {400}}, {"21 B1 37 00 00 02", {0, 400}}, {"21 B1 37 00 00 03", {}},
+      {"21 B1 37 00 00 00", {}},    {"21 00 00 00 00 02", {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.message);
