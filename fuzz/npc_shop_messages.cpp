@@ -1,6 +1,7 @@
 // The NPC shops' and boards' server messages (27/1 to 27/7, the exchange table 1/13, 36/1 to
-// 36/8 and the look values 25/34) as the program installs them, with the store, the sale
-// window and the boards made and a small item table. Input:
+// 36/8, the look values 25/34 and the bouquet courier 25/33) as the program installs them, with
+// the store, the sale window, the boards and the express window (whose walk the courier
+// takes) made and a small item table. Input:
 // repeated [selector][length][bytes]: the selector picks a message and the bytes follow its
 // sub-code.
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "game_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
+#include "services/ExpressForm.h"
 #include "trade/BK_Menu.h"
 #include "trade/HL_Shop.h"
 
@@ -25,8 +27,8 @@ struct TCode {
   uint8_t sub;
 };
 
-constexpr TCode kCodes[] = {{27, 1}, {27, 2}, {27, 3}, {27, 4}, {27, 5},
-                            {27, 6}, {27, 7}, {27, 8}, {1, 13}, {25, 34}};
+constexpr TCode kCodes[] = {{27, 1}, {27, 2}, {27, 3}, {27, 4},  {27, 5}, {27, 6},
+                            {27, 7}, {27, 8}, {1, 13}, {25, 34}, {25, 33}};
 
 const TFItem& Items() {
   static const TFItem table = [] {
@@ -50,12 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto board = std::make_unique<TBK_LeaveWordForm>();
   auto announce = std::make_unique<TBK_AnnounceForm>();
   auto chart = std::make_unique<TBK_ChartOrderForm>();
+  auto express = std::make_unique<TTH_ExpressForm>();
   Re_NpcStoreForm = store.get();
   Re_SaleToNpcForm = sale.get();
   BK_LeaveWordForm = board.get();
   BK_AnnounceForm = announce.get();
   BK_ChartOrderForm = chart.get();
+  TH_ExpressForm = express.get();
   rig.ctrl.InGame = 1;
+  uint32_t now = 0;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
@@ -76,13 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       store->OpenExchange(a.NpcId);
       if (store->Goods.size() > 5 * g_HumManage->ExchangeActivities.size()) __builtin_trap();
     }
+    // The bouquet courier walks a step; a walk without a look has no figure.
+    TExpressCourierWalk& walk = express->BouquetWalk;
+    walk.Step(now += 700);
+    if (walk.Courier.Walking && walk.Figure == nullptr) __builtin_trap();
   });
 
+  TH_ExpressForm = nullptr;
   BK_ChartOrderForm = nullptr;
   BK_AnnounceForm = nullptr;
   BK_LeaveWordForm = nullptr;
   Re_SaleToNpcForm = nullptr;
   Re_NpcStoreForm = nullptr;
+  express.reset();
   chart.reset();
   announce.reset();
   board.reset();

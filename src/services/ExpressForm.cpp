@@ -35,6 +35,8 @@ constexpr uint8_t kExpressDeliveryMajor = 25;
 constexpr uint8_t kExpressSendSub = 20;
 constexpr uint8_t kExpressStopSub = 21;
 constexpr uint8_t kExpressCourierSub = 21;
+constexpr uint8_t kBouquetCourierSub = 33;
+constexpr uint8_t kBouquetArrives = 2;
 constexpr int32_t kExpressNoticeMs = 2000;
 constexpr int32_t kBattlePetNoticeMs = 1200;
 constexpr int32_t kExpressScreenWidth = 800;
@@ -386,8 +388,9 @@ void TTH_ExpressForm::ResetExpress() {
   SentMarks.fill(0);
   ExpressSlots.fill(0);
   StopRequested = 0;
-  // The walking courier belongs to the scene that is left.
+  // The walking couriers belong to the scene that is left.
   Walk.Clear();
+  BouquetWalk.Clear();
 }
 
 int32_t TTH_ExpressForm::DeliveringPetId() const {
@@ -466,21 +469,36 @@ void TTH_ExpressForm::SetName(const std::string& name) {
   NameEditor->SetText(std::string(CutBig5(name, kNameBytes)));
 }
 
-void TTH_ExpressForm::RevCourier(int32_t id, uint8_t state) {
-  Courier = TExpressCourier{};
-  Courier.Look = id;
-  Courier.State = state;
+namespace {
+
+// A courier with `look` in `state`: 1 leaves the player, 2 to `lastArriving` come to him; other
+// states only set the look.
+TExpressCourier CourierOf(int32_t look, uint8_t state, uint8_t lastArriving) {
+  TExpressCourier courier;
+  courier.Look = look;
+  courier.State = state;
   if (state == 1) {
-    if (g_Player != nullptr && g_Player->PetSlotById(id) != 0) Courier.HiddenPetId = id;
-    Courier.FromDx = 0;
-    Courier.ToDx = kExpressArrivalDx;
-    Courier.Walking = true;
-  } else if (state >= 2 && state <= 4) {
-    Courier.FromDx = kExpressArrivalDx;
-    Courier.ToDx = 0;
-    Courier.Walking = true;
+    courier.FromDx = 0;
+    courier.ToDx = kExpressArrivalDx;
+    courier.Walking = true;
+  } else if (state >= 2 && state <= lastArriving) {
+    courier.FromDx = kExpressArrivalDx;
+    courier.ToDx = 0;
+    courier.Walking = true;
   }
+  return courier;
+}
+
+}  // namespace
+
+void TTH_ExpressForm::RevCourier(int32_t id, uint8_t state) {
+  Courier = CourierOf(id, state, 4);
+  if (state == 1 && g_Player != nullptr && g_Player->PetSlotById(id) != 0) Courier.HiddenPetId = id;
   Walk.Start(Courier);
+}
+
+void TTH_ExpressForm::RevBouquetCourier(int32_t look, uint8_t state) {
+  BouquetWalk.Start(CourierOf(look, state, kBouquetArrives));
 }
 
 TTH_ExpressForm::~TTH_ExpressForm() = default;
@@ -558,6 +576,14 @@ void InstallExpressDelivery(TFConnect& connect) {
       kExpressDeliveryMajor, kExpressCourierSub,
       Decoded<TExpressCourierFields>([](const TMessageContext&, const TExpressCourierFields& f) {
         if (TH_ExpressForm != nullptr) TH_ExpressForm->RevCourier(f.Id, f.State);
+      }));
+}
+
+void InstallBouquetCourier(TFConnect& connect) {
+  connect.RegisterHandler(
+      kExpressDeliveryMajor, kBouquetCourierSub,
+      Decoded<TExpressCourierFields>([](const TMessageContext&, const TExpressCourierFields& f) {
+        if (TH_ExpressForm != nullptr) TH_ExpressForm->RevBouquetCourier(f.Id, f.State);
       }));
 }
 

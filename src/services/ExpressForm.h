@@ -3,7 +3,8 @@
 // one of the player's pets. The window keeps the delivery slots (bag slots) and the receiver's
 // name, offers names from the team in the scene, the friends and the organisation, and sends
 // the delivery (25/20) or stops it (25/21). The courier figure of 25/21 is the walk the
-// player sees when the pet leaves and comes back.
+// player sees when the pet leaves and comes back; the bouquet courier of 25/33 walks the same
+// way.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -107,6 +108,9 @@ class TTH_ExpressForm : public TRe_ItemGridForm {
   uint8_t CellSecondState(int slot) const;
   // 25/21.
   void RevCourier(int32_t id, uint8_t state);
+  // 25/33: the bouquet courier with an Npc.Dat look; state 1 leaves the player, state 2 comes
+  // to him and goes off again, as the express courier does. No pet is hidden.
+  void RevBouquetCourier(int32_t look, uint8_t state);
 
   std::array<uint8_t, 51> DeliveryMarks{};
   std::array<uint8_t, 51> SentMarks{};
@@ -133,6 +137,8 @@ class TTH_ExpressForm : public TRe_ItemGridForm {
   uint8_t StopRequested = 0;
   TExpressCourier Courier;
   TExpressCourierWalk Walk;
+  // The bouquet courier's walk; it runs beside the express courier's.
+  TExpressCourierWalk BouquetWalk;
   // The courier pet's preview figure; none while no pet is chosen.
   std::unique_ptr<THuman> CourierFigure;
 };
@@ -141,5 +147,7 @@ extern TTH_ExpressForm* TH_ExpressForm;
 
 // 25/20 and 25/21 requests, 25/21 from the server.
 void InstallExpressDelivery(TFConnect& connect);
+// 25/33 from the server.
+void InstallBouquetCourier(TFConnect& connect);
 // The character window's express seams and the close and reset steps.
 void InstallExpressForm();

@@ -137,12 +137,17 @@ void InstallHire() {
 }
 
 void SetUpHire(TForm1& form) {
-  // The express courier walks with the figures and is drawn over them.
+  // The express and bouquet couriers walk with the figures and are drawn over them.
   form.Frame.Add(TFramePhase::kWorldUpdate, [] {
-    if (TH_ExpressForm != nullptr) TH_ExpressForm->Walk.Step(platform::GetClock().GetTickCount());
+    if (TH_ExpressForm == nullptr) return;
+    const uint32_t now = platform::GetClock().GetTickCount();
+    TH_ExpressForm->Walk.Step(now);
+    TH_ExpressForm->BouquetWalk.Step(now);
   });
   form.Frame.Add(TFramePhase::kWorldFront, [] {
-    if (TH_ExpressForm != nullptr) TH_ExpressForm->Walk.Draw(FrameTarget());
+    if (TH_ExpressForm == nullptr) return;
+    TH_ExpressForm->Walk.Draw(FrameTarget());
+    TH_ExpressForm->BouquetWalk.Draw(FrameTarget());
   });
   // Leaving the game or closing the program stops a running delivery.
   form.Closing.AbortExpress = [] {

@@ -327,4 +327,5 @@ void InstallHireMessages(TFConnect& connect) {
       Decoded<THireMessage>([](const TMessageContext&, const THireMessage& f) { ApplyHire(f); }));
   InstallBalloonMessages(connect);
   InstallExpressDelivery(connect);
+  InstallBouquetCourier(connect);
 }

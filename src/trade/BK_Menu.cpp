@@ -539,6 +539,7 @@ void TBK_AttrRegressForm::Draw() {
   TSe_Form::Draw();
   if (UIDisplay.BackSurface == nullptr) return;
   const TPoint at = GetScreenPos();
+  DrawCachePicture(CachePicIndex("icon_Ability"), at.X + 10, at.Y + 7);
   TTextStyle style;
   style.Foreground = 0xFFFF;
   style.WrapWidth = 210;
@@ -560,6 +561,12 @@ TBK_SendLoverForm::TBK_SendLoverForm() {
   MakePictureButton(
       *this, "btn_cancel", 120 + 45 - 28, 130 - 32, 56, 20, [this] { Hide(); }, "[ESC]");
   MakePictureButton(*this, "Btn_Close_s_1", 240 - 30, 12, 18, 18, [this] { Hide(); });
+}
+
+void TBK_SendLoverForm::Draw() {
+  TSe_Form::Draw();
+  const TPoint at = GetScreenPos();
+  DrawCachePicture(CachePicIndex("icon_LoverName"), at.X + 30, at.Y + 40);
 }
 
 TBK_SendLoverForm::~TBK_SendLoverForm() {

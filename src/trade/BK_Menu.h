@@ -151,6 +151,7 @@ class TBK_SendLoverForm : public TSe_Form {
  public:
   TBK_SendLoverForm();
   ~TBK_SendLoverForm() override;
+  void Draw() override;
   void OkClick();
 
   TSe_Editor* NameEditor = nullptr;

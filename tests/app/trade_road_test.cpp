@@ -14,8 +14,10 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/ExchangeActivities.h"
 #include "datwriters/dat_writers.h"
 #include "datwriters/sample_tables.h"
+#include "eventwriters/sample_shops.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -44,6 +46,7 @@
 #include "trade/TH_PetStallForm.h"
 #include "trade/TH_UtensilStallForm.h"
 #include "ui/se_Editor.h"
+#include "world/CY_Map.h"
 
 namespace trade_road_test {
 
@@ -223,6 +226,49 @@ TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldAndANoteWritten) {
   EXPECT_EQ(BK_LeaveWordForm->List->ThirdColumn.back(), g_Player->Name);
   EXPECT_EQ(BK_LeaveWordForm->List->Items.back(), "hello");
   EXPECT_EQ(BK_LeaveWordForm->Pending, TBK_LeaveWordForm::kNotPending);
+}
+
+// The exchange keeper north-west of (834, 1444) runs the activity the demo server announces at
+// entry (1/13): the walk there in steps that stay on the screen, a click on him opens the
+// exchange, and a red potion for two herbs goes out as record 1, row 1 (27/4) and comes back
+// with 27/7 result 0.
+TEST_F(ShopRoadTest, TheExchangeKeeperGivesAPotionForTwoHerbs) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return Herbs() >= 2 && g_HumManage->ExchangeActivities.size() == 1; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(
+      ExchangeActivityName(g_HumManage->ExchangeActivities, datwriters::kSampleExchangeKeeper),
+      "兌換活動"_b5);
+  const int potions = Potions();
+  const TPoint steps[] = {{600, 700},
+                          {eventwriters::kSampleExchangeWalkX, 900},
+                          {eventwriters::kSampleExchangeWalkX, 1111},
+                          {eventwriters::kSampleExchangeWalkX, 1333},
+                          {eventwriters::kSampleExchangeWalkX, eventwriters::kSampleExchangeWalkY}};
+  for (const TPoint& step : steps) {
+    Click(TPoint(step.X - Map->ViewX, step.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount;
+    })) << g_Player->PosX
+        << "," << g_Player->PosY;
+  }
+  ASSERT_LT(std::abs(g_Player->PosY - eventwriters::kSampleExchangeWalkY), 40) << g_Player->PosY;
+  Click(TPoint(eventwriters::kSampleExchangeKeeperX - Map->ViewX,
+               eventwriters::kSampleExchangeKeeperY - 40 - Map->ViewY));
+  ASSERT_TRUE(RunUntil([] { return Re_NpcStoreForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(Re_NpcStoreForm->Mode, TRe_NpcStoreForm::kExchange);
+  ASSERT_EQ(Re_NpcStoreForm->Goods.size(), 1u);
+  Re_NpcStoreForm->Pressed = true;
+  Re_NpcStoreForm->RowClick(0, 0);
+  EXPECT_EQ(Re_NpcStoreForm->Total, 2);
+  Re_NpcStoreForm->BuyClick();
+  EXPECT_FALSE(Re_NpcStoreForm->Visible);
+  EXPECT_TRUE(Wrote("1B 04 01 01 01"));
+  ASSERT_TRUE(RunUntil([&] { return Potions() == potions + 1; }))
+      << ::testing::PrintToString(game.Failures());
 }
 
 // The business menu on the road: Ctrl+G, the item trade button, a click on the trader asks

@@ -1,5 +1,6 @@
 // Express delivery: the request's bytes, the delivery slots and their refusals, the name panel,
-// the slots frozen while the delivery runs, and the courier of 25/21.
+// the slots frozen while the delivery runs, the courier of 25/21 and the bouquet courier of
+// 25/33, who walks the same way.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -408,6 +409,51 @@ TEST_F(ExpressTest, TheCourierFigureWalksAndIsFreed) {
   // A scene change takes the figure away.
   form->ResetExpress();
   EXPECT_EQ(form->Walk.Figure, nullptr);
+}
+
+// The bouquet courier (25/33) walks beside the express courier, on its own walk: state 1 from
+// the player off, state 2 to him and off again; another state or a cut message sends no one.
+TEST_F(ExpressTest, TheBouquetCourierWalksBesideTheExpressCourier) {
+  Rev(25, "15 AA 37 00 00 03");
+  ASSERT_TRUE(form->Walk.Courier.Walking);
+  struct Row {
+    const char* message;
+    std::vector<double> path;  // Dx after each step of 2,500 ms; empty: no walk
+  };
+  const std::vector<Row> rows = {
+      {"21 B1 37 00 00 01", {400}}, {"21 B1 37 00 00 02", {0, 400}}, {"21 B1 37 00 00 03", {}},
+      {"21 B1 37 00 00 00", {}},    {"21 00 00 00 00 02", {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.message);
+    Rev(25, r.message);
+    TExpressCourierWalk& walk = form->BouquetWalk;
+    EXPECT_EQ(walk.Courier.HiddenPetId, 0) << "no pet leaves with a bouquet";
+    if (r.path.empty()) {
+      EXPECT_FALSE(walk.Courier.Walking);
+      EXPECT_EQ(walk.Figure, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(walk.Courier.Walking);
+    ASSERT_NE(walk.Figure, nullptr);
+    EXPECT_EQ(walk.Courier.Look, 0x37B1);
+    uint32_t now = 1000;
+    walk.Step(now);
+    for (size_t i = 0; i < r.path.size(); ++i) {
+      now += 2500;
+      walk.Step(now);
+      EXPECT_EQ(walk.Courier.Dx, r.path[i]) << "step " << i;
+    }
+    EXPECT_FALSE(walk.Courier.Walking);
+  }
+  EXPECT_EQ(form->Walk.Courier.Look, 0x37AA) << "the express courier keeps its own walk";
+  EXPECT_TRUE(form->Walk.Courier.Walking);
+
+  Rev(25, "21 B1 37 00 00 02");
+  Rev(25, "21 B1 37 00");
+  EXPECT_TRUE(form->BouquetWalk.Courier.Walking) << "a cut message changes nothing";
+  form->ResetExpress();
+  EXPECT_EQ(form->BouquetWalk.Figure, nullptr) << "a scene change takes it away";
 }
 
 }  // namespace

@@ -268,6 +268,7 @@ std::vector<TNpcRecord> SampleNpcs() {
   TNpcRecord deer = Npc(kSampleLookPet, "小鹿"_b5, 4, {1003, 0, 0, 0, 1, 0});
   deer.LookNumbers.fill(555555555);
   npcs.push_back(deer);
+  npcs.push_back(Npc(kSampleExchangeKeeper, "兌換商人"_b5, 3, {1001, 0, 0, 0, 0, 0}));
   return npcs;
 }
 

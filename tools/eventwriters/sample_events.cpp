@@ -129,6 +129,14 @@ TRE_Scene TownEvents() {
   herald.Name = "ranking herald";
   herald.LinkedCount = 1;
   herald.LinkedEvents[1] = kSampleHeraldEvent;
+  // The exchange keeper keeps his index the same way.
+  while (scene.Npcs.Count + 1 < kSampleExchangeKeeperNpc) {
+    TRe_Npc& standIn = AddNpc(scene, kSampleHeraldLook, 4, 40, 40);
+    standIn.Flags = 4;  // hidden on entry
+  }
+  TRe_Npc& exchange = AddNpc(scene, datwriters::kSampleExchangeKeeper, 4, kSampleExchangeKeeperX,
+                             kSampleExchangeKeeperY);
+  exchange.Name = "exchange keeper";
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;

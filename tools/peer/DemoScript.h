@@ -368,7 +368,8 @@ bool BesideDemoTrader(int32_t x, int32_t y);
 // the item store (the town's store menu, spoken by the game-corner keeper); one near the
 // buyer's spot opens the sale window for other items (27/3). Purchases (27/1) and sales
 // (27/2) are answered by result 0, the goods (23/6) or the emptied slots (23/5) and the
-// price (26/2 or 26/1).
+// price (26/2 or 26/1). At every entry to the town the exchange keeper's activity (1/13: a red
+// potion for two herbs); an exchange (27/4) is answered by 27/7 result 0 and the goods.
 void AddNpcShopRules(TDemoScript& script);
 inline constexpr int32_t kDemoShopX = 1234;
 inline constexpr int32_t kDemoShopY = 1111;

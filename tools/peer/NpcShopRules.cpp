@@ -5,7 +5,9 @@
 // spot opens the sale window for other items (27/3); a sale (27/2) is answered by result 0,
 // the sold slots emptied (23/5) and the price paid (26/1). The store's prices are the item
 // table's. A walk near the board's spot sends its notes (36/4, one of them the player's) and
-// shows it (36/3); a note written (36/1) comes back as the player's (36/5).
+// shows it (36/3); a note written (36/1) comes back as the player's (36/5). At every entry to
+// the town the exchange keeper's activity is announced (1/13: a red potion for two herbs); an
+// exchange (27/4) is answered by result 0 (27/7) and the goods (23/6 per row).
 #include <string>
 #include <vector>
 
@@ -28,6 +30,16 @@ constexpr uint8_t kBoard = 36;
 // 2026-01-01 09:30.
 constexpr double kDemoBoardDate = 46023.395833333333;
 constexpr size_t kShopWalkEnd = 7;
+constexpr uint8_t kExchangeTable = 1;
+constexpr uint8_t kExchangeTableSub = 13;
+// The exchange activity: its name over the keeper, its dates (from the epoch to the end of
+// 2099, so that any clock lies within them), its one row and what it costs.
+constexpr double kExchangeStart = 0;
+constexpr double kExchangeEnd = 73050;
+constexpr uint16_t kExchangeGoods = datwriters::kSampleHpPotion;
+constexpr uint8_t kExchangeAmount = 1;
+constexpr uint16_t kExchangeNeed = datwriters::kSampleHerb;
+constexpr uint8_t kExchangeCost = 2;
 // The goods of the store's rows and their buy and sell prices.
 struct TShopGoods {
   uint16_t Id;
@@ -63,6 +75,23 @@ std::string BoardNotes(TPeerConnection& c) {
   return m.Take();
 }
 
+// The exchange table (1/13): one 65-byte record, the keeper's.
+std::string ExchangeTable() {
+  std::string record(65, '\0');
+  const auto put = [&record](size_t at, const std::string& bytes) {
+    record.replace(at, bytes.size(), bytes);
+  };
+  const std::string name = "兌換活動"_b5;
+  put(0, TMessageWriter().Word(datwriters::kSampleExchangeKeeper).Take());
+  put(2, std::string(1, static_cast<char>(name.size())) + name);
+  put(13, TMessageWriter().Double(kExchangeStart).Double(kExchangeEnd).Take());
+  put(31, TMessageWriter().Word(kExchangeGoods).Take());
+  put(42, std::string(1, static_cast<char>(kExchangeAmount)));
+  put(49, TMessageWriter().Word(kExchangeNeed).Take());
+  put(60, std::string(1, static_cast<char>(kExchangeCost)));
+  return ShopHead(kExchangeTable, kExchangeTableSub) + '\x01' + record;
+}
+
 // The price taken (26/2) or paid (26/1).
 void SendShopMoney(TPeerConnection& c, uint8_t sub, int64_t amount) {
   c.Send(TMessageWriter(ShopHead(kShopMoney, sub)).Long(static_cast<int32_t>(amount)).Take());
@@ -71,6 +100,30 @@ void SendShopMoney(TPeerConnection& c, uint8_t sub, int64_t amount) {
 }  // namespace
 
 void AddNpcShopRules(TDemoScript& script) {
+  const TPeerRule* entered = script.Game.Find(std::string("\x5C\x00", 2));
+  TPeerRule shown = entered ? *entered : TPeerRule{};
+  script.Game.On(92, kAnySub, [shown](std::string_view request, TPeerConnection& c) {
+    const bool entering = c.Vars["scene"] == "own";
+    if (shown) shown(request, c);
+    if (entering && c.Vars["scene"] == "shown") c.Send(ExchangeTable());
+  });
+  // An exchange: the record and the rows chosen; each row gives its goods.
+  script.Game.On(kShop, 4, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < 4) return c.Fail("an exchange without its rows");
+    const size_t rows = static_cast<uint8_t>(request[2]);
+    if (request.size() < 4 + rows) return c.Fail("an exchange cut short");
+    std::vector<TItemSpec> given;
+    for (size_t n = 0; n < rows; ++n) {
+      if (static_cast<uint8_t>(request[3]) != 1 || static_cast<uint8_t>(request[4 + n]) != 1)
+        return c.Send(ShopHead(kShop, 7) + '\x04');
+      TItemSpec goods;
+      goods.Id = kExchangeGoods;
+      goods.Count = kExchangeAmount;
+      given.push_back(goods);
+    }
+    c.Send(ShopHead(kShop, 7) + '\x00');
+    for (const TItemSpec& goods : given) c.Send(GainedItemMessage(goods));
+  });
   const TPeerRule* walkFound = script.Game.Find(std::string("\x06\x01", 2));
   TPeerRule walk = walkFound ? *walkFound : TPeerRule{};
   script.Game.On(6, 1, [walk](std::string_view request, TPeerConnection& c) {
