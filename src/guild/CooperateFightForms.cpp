@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/MainStatusDraw.h"
@@ -13,9 +14,11 @@
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CooperateFightManager.h"
 #include "items/DZ_ThingManage.h"
+#include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Mark.h"
 #include "quests/BK_EventManage.h"
+#include "quests/DupMisForm.h"
 #include "shell/DZ_Loader.h"
 #include "shell/FightState.h"
 #include "support/big5_literal.h"
@@ -472,6 +475,7 @@ TIN_CooperateTeamForm::TIN_CooperateTeamForm() {
       MakePictureButton(*this, "btn_UnCheck_1", 110, 265, 16, 16, [this] { SizeBoxClick(3); });
   Box4Button =
       MakePictureButton(*this, "btn_UnCheck_1", 110, 340, 16, 16, [this] { SizeBoxClick(4); });
+  for (size_t slot = 1; slot < Figures.size(); ++slot) Figures[slot] = std::make_unique<THuman>(-2);
 }
 
 TIN_CooperateTeamForm::~TIN_CooperateTeamForm() {
@@ -479,6 +483,27 @@ TIN_CooperateTeamForm::~TIN_CooperateTeamForm() {
 }
 
 namespace {
+
+// An adventure-rank badge (the rank's "3" picture) with its level's digits after it, their
+// bottoms on the badge's; nothing for a level of no rank.
+void DrawRankBadge(uint8_t vipLevel, TPoint at) {
+  const std::string badge = VipBadgePicture(vipLevel);
+  if (badge.empty()) return;
+  const int32_t index = CachePicIndex(badge);
+  if (index < 0) return;
+  DrawCachePicture(index, at.X, at.Y);
+  const int32_t bottom = at.Y + CachePictureHeight(index, 0);
+  int32_t x = at.X + CachePictureWidth(index, 0);
+  const int32_t strip = CachePicIndex(VipDigitStrip(vipLevel));
+  if (strip < 0) return;
+  constexpr int32_t kCellWidth = 7;
+  constexpr int32_t kCellHeight = 8;
+  for (const char c : std::to_string(vipLevel)) {
+    DrawPicPiece(strip, Bounds(VipDigitCell(c - '0') * kCellWidth, 0, kCellWidth, kCellHeight), x,
+                 bottom - kCellHeight);
+    x += kCellWidth;
+  }
+}
 
 void SetBoxPicture(TSe_FixedButton* box, bool on) {
   box->SetPicture(on ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, 16, 16, true, 0, 0, 16,
@@ -503,7 +528,36 @@ void TIN_CooperateTeamForm::Open(int mode, int entry) {
   QuitButton->SetVisible(false);
   CloseButton->SetVisible(false);
   TeamSize = 2;
+  DressFigure(1, g_Player ? g_Player->Id : 0);
   Show();
+}
+
+void TIN_CooperateTeamForm::DressFigure(int slot, int32_t playerId) {
+  if (slot < 1 || slot > TCooperateFightManager::kMembers) return;
+  THuman& figure = *Figures[static_cast<size_t>(slot)];
+  if (g_Player && playerId == g_Player->Id) {
+    figure.Assign(*g_Player);
+  } else {
+    // Nothing of the slot's last member stays: not his transformation, look or badge.
+    figure.Id = playerId;
+    figure.Kind = kKindOtherPlayer;
+    figure.TransformNpcId = 0;
+    figure.BodyType = 0;
+    figure.HeadLook = 0;
+    figure.VipLevel = 0;
+    figure.LookPattern.fill(4);
+    const TWorldPlayer* listed = WHumManage ? WHumManage->FindById(playerId) : nullptr;
+    if (listed) {
+      WHumManage->CopyToHuman(playerId, figure);
+      figure.Name = listed->Name;
+    }
+    const THuman* scene = g_HumManage ? SceneHuman(g_HumManage->IndexOfId(playerId)) : nullptr;
+    if (scene) {
+      figure.LookPattern = scene->LookPattern;
+      figure.VipLevel = scene->VipLevel;
+    }
+  }
+  figure.Id = playerId;
 }
 
 void TIN_CooperateTeamForm::OpenView() {
@@ -528,6 +582,10 @@ void TIN_CooperateTeamForm::OpenView() {
   JoinButton->SetVisible(!member);
   QuitButton->SetVisible(member);
   CloseButton->SetVisible(true);
+  for (int slot = 1; slot <= TCooperateFightManager::kMembers; ++slot) {
+    const int32_t id = coop->Members[static_cast<size_t>(slot)].PlayerId;
+    if (id > 0) DressFigure(slot, id);
+  }
   Show();
 }
 
@@ -603,10 +661,21 @@ void TIN_CooperateTeamForm::Draw() {
   const TPoint at = GetScreenPos();
   const TTextStyle style = CoopTextStyle();
   DrawText(target, at.X + 170 - 5 * static_cast<int32_t>(Title.size()), at.Y + 40, Title, style);
-  // A member slot at vertical offset d: the name, the level with its label, the HP and SP
-  // labels and gauges.
-  const auto drawMember = [&](int32_t d, const std::string& name, int32_t level, int32_t hp,
-                              int32_t maxHp, int32_t sp, int32_t maxSp) {
+  // A member slot at vertical offset d: the figure, the name, the level with its label, the HP
+  // and SP labels and gauges, and the adventure-rank badge.
+  const auto drawMember = [&](int slot, int32_t playerId, const std::string& name, int32_t level,
+                              int32_t hp, int32_t maxHp, int32_t sp, int32_t maxSp) {
+    const int32_t d = 75 * (slot - 1);
+    THuman& figure = *Figures[static_cast<size_t>(slot)];
+    // A member who came after the window opened is dressed when first drawn.
+    if (figure.Id != playerId) DressFigure(slot, playerId);
+    figure.PosX = figure.ScreenX = at.X + 71;
+    figure.PosY = figure.ScreenY = at.Y + 103 + d;
+    figure.Frame = 1;
+    figure.FrameIndex = 0;
+    DrawHumanLook(figure);
+    DrawRankBadge(g_Player && playerId == g_Player->Id ? g_Player->VipLevel : figure.VipLevel,
+                  TPoint(at.X + 220, at.Y + 65 + d));
     DrawText(target, at.X + 110, at.Y + 68 + d, name, style);
     main_status::DrawLevelNumber(level, TPoint(at.X + 217, at.Y + 87 + d), true);
     CoopPicture("Word_Hp_2", at.X + 109, at.Y + 87 + d);
@@ -620,8 +689,8 @@ void TIN_CooperateTeamForm::Draw() {
     if (!Box3) CoopPicture("Icon_CooperationTeam_G", at.X + 35, at.Y + 213);
     if (!Box4) CoopPicture("Icon_CooperationTeam_G", at.X + 35, at.Y + 288);
     if (g_Player)
-      drawMember(0, g_Player->Name, g_Player->Level, g_Player->HP, g_Player->MaxHP, g_Player->SP,
-                 g_Player->MaxSP);
+      drawMember(1, g_Player->Id, g_Player->Name, g_Player->Level, g_Player->HP, g_Player->MaxHP,
+                 g_Player->SP, g_Player->MaxSP);
     DrawText(target, at.X + 130, at.Y + 167, "協力隊友"_b5, style);
     DrawText(target, at.X + 130, at.Y + 265, "開放加入"_b5, style);
     if (Box3) DrawText(target, at.X + 130, at.Y + 340, "開放加入"_b5, style);
@@ -639,11 +708,12 @@ void TIN_CooperateTeamForm::Draw() {
       ++present;
       // The own values for the player; the world list's name and level for the others.
       if (g_Player && m.PlayerId == g_Player->Id) {
-        drawMember(d, g_Player->Name, g_Player->Level, g_Player->HP, g_Player->MaxHP, g_Player->SP,
-                   g_Player->MaxSP);
+        drawMember(slot, m.PlayerId, g_Player->Name, g_Player->Level, g_Player->HP, g_Player->MaxHP,
+                   g_Player->SP, g_Player->MaxSP);
       } else {
         const TWorldPlayer* w = WHumManage ? WHumManage->FindById(m.PlayerId) : nullptr;
-        drawMember(d, w ? w->Name : std::string(), w ? w->Level : 0, m.HP, m.MaxHP, m.SP, m.MaxSP);
+        drawMember(slot, m.PlayerId, w ? w->Name : std::string(), w ? w->Level : 0, m.HP, m.MaxHP,
+                   m.SP, m.MaxSP);
       }
     } else if (slot <= TeamSize) {
       DrawText(target, at.X + 130, at.Y + 92 + d, "等待隊友加入"_b5, style);

@@ -4,6 +4,7 @@
 // show; the manager (CooperateFightManager.h) holds the cooperative state.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ui/se_UI.h"
 
 struct tOneCooperateEventFightData;
+class THuman;
 
 // The lines of one choice: title, player count, pets, description, count line.
 struct TCooperateChoice {
@@ -132,6 +134,10 @@ class TIN_CooperateTeamForm : public TSe_FixedForm {
   void CreateClick();
   void JoinClick();
   void QuitClick();
+  // Dresses slot 1..4's preview figure as the player `playerId`: the local player as he looks
+  // now (transformed while transformed); another member from the world player list, with the
+  // appearance of his scene figure while he is in the scene.
+  void DressFigure(int slot, int32_t playerId);
 
   int Mode = kCreateMode;
   int Entry = 0;
@@ -150,6 +156,8 @@ class TIN_CooperateTeamForm : public TSe_FixedForm {
   TSe_FixedButton* CloseButton = nullptr;
   TSe_FixedButton* Box3Button = nullptr;
   TSe_FixedButton* Box4Button = nullptr;
+  // The member slots' preview figures (slots 1..4), owned by the window.
+  std::array<std::unique_ptr<THuman>, 5> Figures{};
 };
 
 class TIN_CooperateChestForm : public TSe_FixedForm {

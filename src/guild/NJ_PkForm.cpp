@@ -4,11 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_DrawNumber.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/NJ_PKManager.h"
+#include "items/LookPreviews.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/geometry.h"
@@ -68,6 +71,11 @@ void DrawMainInfoNumber(int32_t value, int32_t x, int32_t y) {
 
 TNJ_PkForm::TNJ_PkForm() {
   Name = "TNJ_PkForm";
+  // Each row's figure starts undressed: every appearance group 4, body type and look set 0.
+  for (size_t row = 1; row < RowFigures.size(); ++row) {
+    RowFigures[row] = std::make_unique<THuman>(-2);
+    RowFigures[row]->LookPattern.fill(4);
+  }
   SetVisible(false);
   SetPicture("Form_PlayerBattleBG", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, true,
              0, 0, kWidth, kHeight);
@@ -293,6 +301,20 @@ void TNJ_PkForm::SetRankRow(const rOnePkRankStr& row, int32_t place) {
   r.LookSet = row.LookSet;
   r.FirstLook = row.FirstLook;
   r.FifthLook = row.FifthLook;
+  // The figure: the player's own appearance for his row, the row's two look numbers in
+  // appearance groups 1 and 5 for another player's.
+  THuman& figure = *RowFigures[static_cast<size_t>((place - 1) % 4 + 1)];
+  figure.LookPattern.fill(4);
+  if (g_Player && row.PlayerId == g_Player->Id) {
+    figure.LookPattern = g_Player->LookPattern;
+  } else {
+    THumManage::SeparatePatt(figure.LookPattern, row.FirstLook, 255, 1);
+    THumManage::SeparatePatt(figure.LookPattern, row.FifthLook, 255, 5);
+  }
+  figure.Id = row.PlayerId;
+  figure.Kind = kKindOtherPlayer;
+  figure.BodyType = row.BodyType;
+  figure.HeadLook = row.LookSet;
 }
 
 void TNJ_PkForm::ClearRankRow(int row) {
@@ -364,6 +386,12 @@ void TNJ_PkForm::Draw() {
         PkPicture("Form_MyPlayerBattleRank", at.X + 96, at.Y + 82 + d);
       DrawNumberByName(target, at.X + 50, at.Y + 107 + d, r.Place, "Num_White5_1", kDigitStyle,
                        false, false);
+      THuman& figure = *RowFigures[static_cast<size_t>(k)];
+      figure.PosX = figure.ScreenX = at.X + 132;
+      figure.PosY = figure.ScreenY = at.Y + 122 + d;
+      figure.Frame = 1;
+      figure.FrameIndex = 0;
+      DrawHumanLook(figure);
       TTextStyle name = style;
       name.WrapWidth = 150;
       DrawText(target, at.X + 173, at.Y + 89 + d, r.Name, name);

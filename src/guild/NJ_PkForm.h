@@ -5,11 +5,13 @@
 // arena manager (NJ_PKManager.h), which writes the values and rows drawn here.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/se_UI.h"
 
 struct rOnePkRankStr;
+class THuman;
 
 // One display row of the rank page.
 struct rPKRankInfo {
@@ -81,6 +83,9 @@ class TNJ_PkForm : public TSe_FixedForm {
   int32_t RankPageNumber = 1;
   int32_t RankPageCount = 0;
   std::array<rPKRankInfo, 5> Rows{};  // rows 1..4
+  // The rows' preview figures (rows 1..4), made once with the window and dressed by each row
+  // set; drawn while the row holds a player.
+  std::array<std::unique_ptr<THuman>, 5> RowFigures{};
   int32_t ShownRank = 0;
   int32_t ShownScore = 0;
   std::string AutoClearLine;

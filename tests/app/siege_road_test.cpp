@@ -63,6 +63,41 @@ class SiegeRoadTest : public road_test::TDemoRoad {
     })) << g_Player->PosX
         << "," << g_Player->PosY;
   }
+  // The town's castle spot, then into the first castle until its rejoin countdown runs.
+  void EnterTheCastle() {
+    ASSERT_NO_FATAL_FAILURE(WalkTo(600, 700));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 900));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 1100));
+    Click(TPoint(eventwriters::kSampleCastleWalkX - Map->ViewX,
+                 eventwriters::kSampleCastleWalkY - Map->ViewY),
+          [&] { clock.ScriptRandom({7}); });
+    ASSERT_TRUE(RunUntil([this] {
+      return g_Player->SceneId == eventwriters::kSampleCastleScene &&
+             g_HumManage->SceneReady == 1 && form->TransitionKind == 0 &&
+             g_Player->CastleCounting != 0;
+    })) << ::testing::PrintToString(game.Failures())
+        << " " << g_Player->PosX << "," << g_Player->PosY;
+  }
+  // A click on the warehouse keeper until his line is shown in the talk box; the line (its
+  // wrapped lines joined). The rejoin countdown's line stands three seconds in the mid-screen
+  // box, right over the keeper beside the arrival, and takes a press there as any window does:
+  // the click waits for it to go, as a player's would.
+  std::string TalkToTheKeeper() {
+    EXPECT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_2 || !Re_TalkMsgFormPlus_2->Visible; }));
+    const size_t before = written.size();
+    Click(TPoint(eventwriters::kSampleWareKeeperX - Map->ViewX,
+                 eventwriters::kSampleWareKeeperY - 40 - Map->ViewY));
+    const bool shown = RunUntil([] {
+      return Se_TalkMsgFormPlus && Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
+    });
+    EXPECT_TRUE(shown) << ::testing::PrintToString(game.Failures())
+                       << ::testing::PrintToString(WrittenFrom(before));
+    std::string text;
+    if (shown)
+      for (const std::string& line : Se_TalkMsgFormPlus->Lines)
+        text += line.starts_with("    ") ? line.substr(4) : line;
+    return text;
+  }
   static std::string CastleHolder() {
     return Form1 && Form1->ToolkitNeighbours().CastleHolder
                ? Form1->ToolkitNeighbours().CastleHolder()
@@ -139,21 +174,43 @@ TEST_F(SiegeRoadTest, TheSiegeLinesComeAndAnItemGoesIntoTheWarehouseAndBack) {
 
   // The town's castle spot: into the first castle, where the siege runs, the structures carry
   // their labels and the rejoin countdown runs.
-  ASSERT_NO_FATAL_FAILURE(WalkTo(600, 700));
-  ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 900));
-  ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 1100));
-  Click(TPoint(eventwriters::kSampleCastleWalkX - Map->ViewX,
-               eventwriters::kSampleCastleWalkY - Map->ViewY),
-        [&] { clock.ScriptRandom({7}); });
-  ASSERT_TRUE(RunUntil([this] {
-    return g_Player->SceneId == eventwriters::kSampleCastleScene && g_HumManage->SceneReady == 1 &&
-           form->TransitionKind == 0 && g_Player->CastleCounting != 0;
-  })) << ::testing::PrintToString(game.Failures())
-      << " " << g_Player->PosX << "," << g_Player->PosY;
+  ASSERT_NO_FATAL_FAILURE(EnterTheCastle());
   EXPECT_EQ(CastleManage->Running, 1);
   EXPECT_EQ(CastleManage->GetDefenceLabel(eventwriters::kSampleCastleScene, 1), "東塔"_b5);
   EXPECT_EQ(CastleManage->GetStructure2Label(eventwriters::kSampleCastleScene, 1), "投石車一"_b5);
   EXPECT_EQ(CastleManage->GetStructure3Label(eventwriters::kSampleCastleScene, 1), "正門"_b5);
+}
+
+// The castle's warehouse keeper: before any owner is announced his line says nobody holds the
+// castle; once "晨星會" holds it his line names it, and his next step opens the warehouse with
+// its list.
+TEST_F(SiegeRoadTest, TheKeeperNamesTheHolderAndOpensTheWarehouse) {
+  ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+  ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey, peer::kDemoSiegeAccount));
+  ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+  ASSERT_NE(CastleManage, nullptr);
+  ASSERT_EQ(CastleHolder(), "");
+  ASSERT_NO_FATAL_FAILURE(EnterTheCastle());
+  ASSERT_EQ(CastleManage->OwnerName, "");
+
+  EXPECT_EQ(TalkToTheKeeper(), "目前無組織佔領此城"_b5);
+  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
+  ASSERT_TRUE(RunUntil([] { return CY_WareMenu && CY_WareMenu->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  Click(CY_WareMenu->CloseButton);
+  ASSERT_FALSE(CY_WareMenu->Visible);
+
+  ASSERT_TRUE(StepUntil([] { return CastleManage->OwnerName == "晨星會"_b5; }));
+  const std::string line = TalkToTheKeeper();
+  EXPECT_NE(line.find("晨星會"_b5), std::string::npos) << line;
+  const size_t mark = written.size();
+  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
+  ASSERT_TRUE(RunUntil([] { return CY_WareMenu->Visible; }))
+      << ::testing::PrintToString(game.Failures()) << ::testing::PrintToString(WrittenFrom(mark));
+  const std::vector<std::string> sent = WrittenFrom(mark);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "14 06"), sent.end())
+      << "the talk's next step: " << ::testing::PrintToString(sent);
+  EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }
 
 }  // namespace

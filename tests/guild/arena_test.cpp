@@ -6,15 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/WorldPKManage.h"
 #include "common/game_screen.h"
+#include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "fight/FightNeighbours.h"
 #include "guild/NJ_PKManager.h"
 #include "guild/NJ_PkForm.h"
+#include "guild/figure_sets.h"
 #include "hud/MainScreen.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/LookPreviews.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 
 namespace arena_test {
@@ -459,6 +464,88 @@ TEST_F(ArenaTest, TheVitalityBarAndHint) {
   EXPECT_EQ(TNJ_PkForm::VitalityBarWidth(1), 14);
   EXPECT_EQ(TNJ_PkForm::VitalityHint(0), "活力度為0時，對戰不影響戰績"_b5);
   EXPECT_EQ(TNJ_PkForm::VitalityHint(12), "活力度為0時，對戰不影響戰績，12分鐘後增加1活力度"_b5);
+}
+
+// The rank rows' figures: another player's row takes its two look numbers into appearance
+// groups 1 and 5 of a pattern of 4s with the row's body type and look set; the player's own row
+// takes his own appearance. A row set again is dressed anew.
+TEST_F(ArenaTest, RankRowsDressTheirFigures) {
+  player.LookPattern.fill(7);
+  player.PkRank = 2;
+  Pk(B(7) + B(1) + L(kOwnId) + L(2) + W(4) + Row(1) + Row(kOwnId) + Row(3) + Row(4));
+  const THuman& other = *form.RowFigures[1];
+  EXPECT_EQ(other.Id, 1);
+  EXPECT_EQ(other.BodyType, 1);
+  EXPECT_EQ(other.HeadLook, 2);
+  EXPECT_EQ(other.LookPattern[0], 1) << "100000001 in group 1";
+  EXPECT_EQ(other.LookPattern[1], 0);
+  EXPECT_EQ(other.LookPattern[8], 1);
+  EXPECT_EQ(other.LookPattern[9], 4) << "groups 2..4 stay 4";
+  EXPECT_EQ(other.LookPattern[36], 5) << "500000005 in group 5";
+  EXPECT_EQ(other.LookPattern[44], 5);
+  const THuman& own = *form.RowFigures[2];
+  EXPECT_EQ(own.Id, kOwnId);
+  EXPECT_EQ(own.LookPattern, player.LookPattern);
+  // The next page puts another player in the player's row: his figure, not the player's.
+  Pk(B(7) + B(1) + L(kOwnId) + L(2) + W(8) + Rows(1, 8));
+  form.SelectPage(TNJ_PkForm::kRankPage);
+  form.NextPageClick();
+  EXPECT_EQ(form.RowFigures[2]->Id, 6);
+  EXPECT_EQ(form.RowFigures[2]->LookPattern[0], 1);
+  EXPECT_EQ(form.RowFigures[2]->LookPattern[9], 4);
+}
+
+// The rank page draws each held row's figure standing at (132, 122 + 78 (k - 1)); an empty row
+// and the main page draw none.
+TEST_F(ArenaTest, TheRankPageDrawsAFigurePerHeldRow) {
+  std::vector<std::pair<int32_t, int32_t>> drawn;
+  const ScopedGlobal<TLookDrawer> drawer{
+      LookDrawer, [&drawn](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman& figure) {
+        drawn.emplace_back(figure.ScreenX, figure.ScreenY);
+        return true;
+      }};
+  const guild_testing::TFigureSets sets(folder.path());
+  ASSERT_TRUE(sets.Written) << sets.Error;
+  Pk(B(7) + B(1) + L(kOwnId) + L(0) + W(3) + Rows(1, 3));
+  form.Show();
+  h.Frame();
+  EXPECT_TRUE(drawn.empty()) << "the main page";
+  form.SelectPage(TNJ_PkForm::kRankPage);
+  h.Frame();
+  const TPoint at = form.GetScreenPos();
+  EXPECT_EQ(drawn,
+            (std::vector<std::pair<int32_t, int32_t>>{
+                {at.X + 132, at.Y + 122}, {at.X + 132, at.Y + 200}, {at.X + 132, at.Y + 278}}));
+}
+
+// The rank page as drawn: four rows with their figures, the player's highlighted, names,
+// levels, career icons, scores and the pager.
+TEST_F(ArenaTest, TheRankPageWithFourFiguresAsAPicture) {
+  // The standing figures are culled against the screen's size.
+  ScopedGlobal<uint16_t> width{ScreenWidth, 800};
+  ScopedGlobal<uint16_t> height{ScreenHeight, 600};
+  const guild_testing::TFigureSets sets(folder.path());
+  ASSERT_TRUE(sets.Written) << sets.Error;
+  h.UseRenderedFont();
+  h.AddSolidPicture("Form_PlayerBattleBG", 356, 493, 0x202838);
+  h.AddSolidPicture("Form_PlayerBattleRank", 314, 380, 0x303848);
+  h.AddSolidPicture("Form_MyPlayerBattleRank", 240, 70, 0x605020);
+  h.AddSolidPicture("Main_Word_Lv", 18, 10, 0xE0E020);
+  h.AddSolidPicture("Icon_Knight", 16, 16, 0x40E040);
+  h.AddSolidPicture("Num_White5_1", 11, 140, 0xF0F0F0);
+  h.AddSolidPicture("Num_White3_1", 9, 120, 0xF0F0F0);
+  h.AddSolidPicture("Num_MainInfo", 120, 11, 0xF0C0C0);
+  player.BodyType = 1;
+  player.LookPattern.fill(4);
+  player.AreaKind = 1;
+  player.PkRank = 3;
+  Pk(B(7) + B(1) + L(kOwnId) + L(3) + W(4) + Row(1, 900, "Ann") + Row(2, 800, "Bob") +
+     Row(kOwnId, 700, "Me") + Row(4, 600, "Dan"));
+  form.Show();
+  form.SelectPage(TNJ_PkForm::kRankPage);
+  h.Frame();
+  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, "arena_rank_page",
+                                     0xf83621497ce831b2);
 }
 
 // The world PK list takes new players in places 1..100 and wraps: the 101st takes place 1.

@@ -4,13 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
 #include "common/game_screen.h"
+#include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "guild/CooperateFightForms.h"
 #include "guild/CooperateFightManager.h"
 #include "guild/NJ_PKManager.h"
+#include "guild/figure_sets.h"
 #include "items/DZ_ThingManage.h"
+#include "items/LookPreviews.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 
 namespace cooperate_test {
@@ -297,6 +303,136 @@ TEST_F(CooperateTest, SignedUpRefusesTheMenus) {
   Coop(B(13));
   EXPECT_EQ(coop.TeamId, 0);
   EXPECT_EQ(coop.Matching, 0);
+}
+
+// The team window's member figures: the player as he looks, another member from the world
+// list with his scene figure's appearance and badge while he is in the scene. A slot that
+// changes hands keeps nothing of its last member.
+class CooperateFiguresTest : public CooperateTest {
+ protected:
+  CooperateFiguresTest() {
+    player.Name = "Me";
+    player.BodyType = 1;
+    player.LookPattern.fill(4);
+    player.LookPattern[0] = 2;
+    player.VipLevel = 3;
+    TJoinRecord ann{};
+    ann.Id = kAnn;
+    ann.Name = "Ann";
+    ann.BodyType = 2;
+    ann.Level = 55;
+    worldList.AddFromRecord(ann);
+    TJoinRecord bob{};
+    bob.Id = kBob;
+    bob.Name = "Bob";
+    bob.BodyType = 3;
+    worldList.AddFromRecord(bob);
+  }
+  ~CooperateFiguresTest() override {
+    for (auto& figure : g_Humans) figure.reset();
+  }
+  // Ann standing in the scene's slot 2 with an appearance of her own.
+  TPlayers& AnnInTheScene() {
+    g_Humans[2] = std::make_unique<TPlayers>(2);
+    TPlayers& f = *g_Humans[2];
+    f.Id = kAnn;
+    f.LookPattern.fill(6);
+    f.VipLevel = 12;
+    scene.TopIndex = 2;
+    return f;
+  }
+  void ViewTeam(const std::vector<int32_t>& ids) {
+    coop.SelectedTeamId = kTeam;
+    team.RequestMark = true;
+    Coop(Team(kTeam, ids));
+  }
+
+  static constexpr int32_t kAnn = 7;
+  static constexpr int32_t kBob = 8;
+  THumManage scene;
+  TWHumManage worldList;
+  ScopedGlobal<THumManage*> sceneGlobal{g_HumManage, &scene};
+  ScopedGlobal<TWHumManage*> worldGlobal{WHumManage, &worldList};
+};
+
+TEST_F(CooperateFiguresTest, MembersAreDressedFromTheirOwnSources) {
+  team.Open(TIN_CooperateTeamForm::kCreateMode, 0);
+  EXPECT_EQ(team.Figures[1]->Id, kOwnId);
+  EXPECT_EQ(team.Figures[1]->LookPattern, player.LookPattern);
+  EXPECT_EQ(team.Figures[1]->BodyType, 1);
+
+  AnnInTheScene();
+  ViewTeam({kOwnId, kAnn, kBob});
+  ASSERT_TRUE(team.Visible);
+  const THuman& ann = *team.Figures[2];
+  EXPECT_EQ(ann.Id, kAnn);
+  EXPECT_EQ(ann.BodyType, 2) << "the world list's body";
+  EXPECT_EQ(ann.LookPattern[0], 6) << "the scene figure's appearance";
+  EXPECT_EQ(ann.VipLevel, 12);
+  const THuman& bob = *team.Figures[3];
+  EXPECT_EQ(bob.BodyType, 3);
+  EXPECT_EQ(bob.VipLevel, 0) << "not in the scene: no badge known";
+
+  // Bob takes Ann's slot: none of her look or badge stays.
+  ViewTeam({kOwnId, kBob, 0});
+  EXPECT_EQ(team.Figures[2]->Id, kBob);
+  EXPECT_EQ(team.Figures[2]->BodyType, 3);
+  EXPECT_EQ(team.Figures[2]->VipLevel, 0);
+  EXPECT_NE(team.Figures[2]->LookPattern[0], 6);
+}
+
+// The figures stand at (71, 103 + 75 (slot - 1)) for the filled slots only; a member who
+// arrives while the window is open is dressed when first drawn.
+TEST_F(CooperateFiguresTest, FiguresStandInTheFilledSlots) {
+  std::vector<std::pair<int32_t, int32_t>> drawn;
+  const ScopedGlobal<TLookDrawer> drawer{
+      LookDrawer, [&drawn](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman& figure) {
+        drawn.emplace_back(figure.ScreenX, figure.ScreenY);
+        return true;
+      }};
+  const guild_testing::TFigureSets sets(folder.path());
+  ASSERT_TRUE(sets.Written) << sets.Error;
+  ViewTeam({kOwnId, 0, kBob});
+  h.Frame();
+  const TPoint at = team.GetScreenPos();
+  EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, int32_t>>{{at.X + 71, at.Y + 103},
+                                                             {at.X + 71, at.Y + 253}}));
+  // Ann fills slot 2 without a new view.
+  coop.Members[2].PlayerId = kAnn;
+  coop.Members[2].MaxHP = 100;
+  drawn.clear();
+  h.Frame();
+  EXPECT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(team.Figures[2]->Id, kAnn);
+}
+
+// The team window as drawn, in view mode: three members with their figures, names, levels,
+// gauges and badges, and a slot waiting for its member.
+TEST_F(CooperateFiguresTest, TheTeamWindowWithFiguresAsAPicture) {
+  // The standing figures are culled against the screen's size.
+  ScopedGlobal<uint16_t> width{ScreenWidth, 800};
+  ScopedGlobal<uint16_t> height{ScreenHeight, 600};
+  const guild_testing::TFigureSets sets(folder.path());
+  ASSERT_TRUE(sets.Written) << sets.Error;
+  h.UseRenderedFont();
+  h.AddSolidPicture("Form_CooperationTeam", 317, 441, 0x203028);
+  h.AddSolidPicture("Icon_CooperationTeam_G", 250, 70, 0x404040);
+  h.AddSolidPicture("Word_Hp_2", 20, 10, 0xE04040);
+  h.AddSolidPicture("Word_Sp_2", 20, 10, 0x4040E0);
+  h.AddSolidPicture("icon_vip_3", 20, 16, 0xC00000);
+  h.AddSolidPicture("icon_svip_3", 20, 16, 0x00C000);
+  h.AddSolidPicture("Num_Vip_3", 70, 8, 0xF0F0F0);
+  h.AddSolidPicture("Num_SVip_3", 70, 8, 0xF0F0A0);
+  player.AreaKind = 1;
+  player.Level = 60;
+  player.HP = 80;
+  player.MaxHP = 100;
+  AnnInTheScene();
+  ViewTeam({kOwnId, kAnn, kBob, 0});
+  team.TeamSize = 4;
+  h.Frame();
+  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600},
+                                     "cooperate_team_window", 0x821d3ade19814608);
 }
 
 TEST_F(CooperateTest, ACutMessageChangesNothing) {

@@ -96,6 +96,10 @@ inline constexpr uint8_t kSampleBlueprintSlot = 25;
 inline constexpr uint16_t kSampleLookItem = 34496;
 inline constexpr uint8_t kSampleLookItemSlot = 26;
 inline constexpr uint16_t kSampleCarrierPet = 14250;
+// The cooperative battles' challenge ticket: an event's ticket challenge takes it from an
+// unlocked bag slot.
+inline constexpr uint16_t kSampleChallengeTicket = 30469;
+inline constexpr uint8_t kSampleChallengeTicketSlot = 29;
 inline constexpr uint16_t kSampleLookPet = 14251;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.

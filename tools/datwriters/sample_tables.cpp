@@ -650,6 +650,9 @@ std::vector<TItemRecord> SampleItems() {
   for (const mapwriters::SampleFurniture& f : mapwriters::kSampleMaidFurniture)
     furniturePiece(f, maidNames[maid++], 0);
   bagItem(mapwriters::kSampleMaidOutfit, "季節女僕裝"_b5, 9, 0, 1, 1);
+  // The cooperative battles' challenge ticket (after the rest: its icon).
+  bagItem(kSampleChallengeTicket, "協力挑戰券"_b5, 9, 0, 1, 1).Description =
+      "協力活動挑戰時使用"_b5;
   return items;
 }
 

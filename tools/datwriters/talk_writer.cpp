@@ -68,8 +68,8 @@ std::vector<TTalkRecord> SampleTalks() {
       // The ranking herald's lines.
       {108, "排行榜公佈囉!看看你排第幾名吧!"_b5},
       {109, "跨伺服器的比賽排名也出爐了!"_b5},
-      // The castle warehouse keeper's line: the castle's holder in place of "#G".
-      {110, "本城現由#G佔領，城池倉庫為你開放。"_b5},
+      // The castle warehouse keeper's line: the castle's holder in the "#G/#G" span.
+      {110, "本城現由#G/#G佔領，城池倉庫為你開放。"_b5},
   };
 }
 

@@ -4,17 +4,22 @@
 // an unopened and an opened one), the vitality and the minutes to its next point (183/12 ops
 // 1 and 3) and the auto-clear time (183/11 op 9, 61 minutes), 183/3 never again (the window
 // asks again after each 183/3);
-// a start 183/1 is confirmed (183/1); the top list 183/7 comes in two parts of 120 rows with
-// the player 12th; 183/8 gives two neighbours above and one below; a chest 183/11 is opened
-// (op 2); a restore 183/12 ends (ops 4, 1, 5); a setting 183/17 is echoed. The cooperative
-// battles: a page 186/9 holds two teams; a create 186/1 is answered with the new team
+// a start 183/1 is confirmed (183/1), and four seconds later the search ends (183/2) in an
+// arena fight (kind 21) against a player of the world PK list (11/13, then 11/250): one round,
+// the opponent's strike, and the player's side wins (11/12); leaving the fight brings the arena
+// window back, whose show asks for the state again (183/9); the top list 183/7 comes in two parts
+// of 120 rows with the player 12th; 183/8 gives two neighbours above and one below; a chest 183/11
+// is opened (op 2); a restore 183/12 ends (ops 4, 1, 5); a setting 183/17 is echoed. The
+// cooperative battles: a page 186/9 holds two teams; a create 186/1 is answered with the new team
 // (186/3 created) and then with every slot filled; a leave 186/5 with 186/13; the chest 186/10
 // with 186/11 state 2.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
+#include "peer/FightMessageWriters.h"
 #include "support/big5_literal.h"
 
 namespace peer {
@@ -30,6 +35,17 @@ constexpr int32_t kArenaOwnRank = 12;
 constexpr int32_t kArenaOwnScore = 1500;
 constexpr int32_t kArenaFirstOtherId = 600001;
 constexpr int32_t kArenaDemoTeam = 70001;
+// The arena fight: the search's seconds before the match, the round's command time and its
+// playback; the opponent from the world PK list and the cells of the two.
+constexpr int kArenaMatchSeconds = 4;
+constexpr int kArenaRoundSeconds = 6;
+constexpr int kArenaPlaybackSeconds = 4;
+constexpr int32_t kArenaOpponentId = 600003;
+constexpr uint8_t kArenaFightKind = 21;
+constexpr uint8_t kArenaOpponentRow = 2;
+constexpr int32_t kArenaFighterHp = 120;
+constexpr int32_t kArenaOpponentStrike = 25;
+constexpr uint8_t kArenaAttrHp = 25;
 
 std::string ArenaHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
@@ -115,6 +131,73 @@ void CoopEvents(TPeerConnection& c) {
   c.Send(m.Take());
 }
 
+// The arena's opponent as the world PK list keeps him (11/13).
+std::string ArenaOpponent() {
+  TArenaPlayerSpec p;
+  p.Id = kArenaOpponentId;
+  p.Level = 45;
+  p.BodyKind = 1;
+  p.Look1 = 100000001;
+  p.Look5 = 500000005;
+  p.Element = 2;
+  p.Name = "Rival3";
+  return ArenaPlayerMessage(p);
+}
+
+std::vector<TFighterSpec> ArenaFighters(int32_t ownId) {
+  TFighterSpec own;
+  own.State = kArenaFightKind;
+  own.Kind = 2;
+  own.Id = ownId;
+  own.Row = kDemoFightRow;
+  own.Column = kDemoFightColumn;
+  own.MaxHP = own.HP = kArenaFighterHp;
+  own.Level = 1;
+  TFighterSpec other = own;
+  other.Id = kArenaOpponentId;
+  other.Row = kArenaOpponentRow;
+  other.Level = 45;
+  return {own, other};
+}
+
+// Once a second after a start: the match after the search, the round's result when its
+// command time is up, the end after the playback. The player's commands are not read: the
+// opponent strikes once and yields.
+void ArenaFightTick(TPeerConnection& c) {
+  std::string& phase = c.Vars["arena phase"];
+  if (phase.empty()) return;
+  const int seconds = std::stoi(c.Vars["arena seconds"]) + 1;
+  c.Vars["arena seconds"] = std::to_string(seconds);
+  const int32_t own = ArenaOwnId(c);
+  if (phase == "search" && seconds >= kArenaMatchSeconds) {
+    phase = "input";
+    c.Vars["arena seconds"] = "0";
+    c.Send(TMessageWriter(ArenaHead(kArenaPkMajor, 2)).Long(own).Take());
+    c.Send(ArenaOpponent());
+    c.Send(FightStartMessage(kDemoFightGround, 0, ArenaFighters(own)));
+    c.Send(CommandRoundMessage());
+  } else if (phase == "input" && seconds >= kArenaRoundSeconds) {
+    phase = "playback";
+    c.Vars["arena seconds"] = "0";
+    TActionSpec strike;
+    strike.Row = kArenaOpponentRow;
+    strike.Column = kDemoFightColumn;
+    TEffectSpec hit;
+    hit.Row = kDemoFightRow;
+    hit.Column = kDemoFightColumn;
+    hit.Result = 1;
+    hit.Values = {{kArenaAttrHp, kArenaOpponentStrike, 1}};
+    strike.Effects = {hit};
+    c.Send(RoundResultMessage({strike}));
+  } else if (phase == "playback" && seconds >= kArenaPlaybackSeconds) {
+    phase.clear();
+    c.Send(FightOutcomeMessage(1));
+    c.Send(CellLeaveMessage(kArenaOpponentRow, kDemoFightColumn));
+    c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
+    c.Send(FighterGoneMessage(own));
+  }
+}
+
 }  // namespace
 
 void AddArenaRules(TDemoScript& script) {
@@ -148,8 +231,16 @@ void AddArenaRules(TDemoScript& script) {
   });
   script.Game.On(kArenaPkMajor, 1, [](std::string_view, TPeerConnection& c) {
     c.Send(TMessageWriter(ArenaHead(kArenaPkMajor, 1)).Long(ArenaOwnId(c)).Take());
+    if (!c.Vars["arena phase"].empty()) return;
+    c.Vars["arena phase"] = "search";
+    c.Vars["arena seconds"] = "0";
+    if (!c.Vars["arena timer"].empty()) return;
+    c.Vars["arena timer"] = "yes";
+    c.Every(1000, ArenaFightTick);
   });
+  // A stop ends the search before the match.
   script.Game.On(kArenaPkMajor, 2, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["arena phase"] == "search") c.Vars["arena phase"].clear();
     c.Send(TMessageWriter(ArenaHead(kArenaPkMajor, 2)).Long(ArenaOwnId(c)).Take());
   });
   script.Game.On(kArenaPkMajor, 7, [](std::string_view, TPeerConnection& c) { ArenaTopList(c); });

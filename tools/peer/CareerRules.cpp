@@ -270,6 +270,7 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSampleCollectionBookSlot, kSampleCollectionBook, 1),
       bagged(kSampleBlueprintSlot, kSampleBlueprint, 1),
       bagged(kSampleLookItemSlot, kSampleLookItem, 1),
+      bagged(kSampleChallengeTicketSlot, kSampleChallengeTicket, 1),
   };
 }
 
