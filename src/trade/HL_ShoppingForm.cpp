@@ -9,6 +9,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "characters/MainStatusDraw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/ChatText.h"
@@ -33,6 +34,7 @@
 #include "trade/HL_ShoppingCarForm.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_ImgListBox.h"
 #include "ui/ui_display.h"
 
 THL_ShoppingForm* ShoppingForm = nullptr;
@@ -329,6 +331,10 @@ THL_ShoppingForm::THL_ShoppingForm() : Figure(std::make_unique<THuman>(-2)) {
   MakePictureButton(*this, "Btn_Reset", 83, 481, 0, 0, [this] {
     if (!MallInFight()) ResetFigure();
   });
+  ElementIcon = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
+  ElementIcon->SetPosition(176, 296);
+  ElementIcon->SetSize(25, 25);
+  ElementIcon->Visible = false;
   ForgeConfirmButton = MakePictureButton(*this, "Btn_confirm_1", 564, 352, 0, 0, [this] {
     if (!MallInFight()) ForgeConfirm();
   });
@@ -616,6 +622,8 @@ void THL_ShoppingForm::ResetFigure() {
     Figure->Rebirth = g_Player->Rebirth;
     Figure->Exp = g_Player->Exp;
     ownPattern_ = Figure->LookPattern;
+    ElementIcon->SetElement(Figure->Element, -1, -1, -1, -1, "", -1, false);
+    ElementIcon->Visible = true;
     const TPlayer& p = *g_Player;
     Panel.Hp = p.HP;
     Panel.MaxHp = p.MaxHP;
@@ -1278,19 +1286,29 @@ void THL_ShoppingForm::DrawTryOnPanel(TPoint at) {
     DrawHumanLook(*Figure);
   }
   TTextStyle plain;
-  DrawText(*back, at.X + 30, at.Y + 322, Figure->Name.empty() ? g_Player->Name : Figure->Name,
+  DrawText(*back, at.X + 30, at.Y + 300, Figure->Name.empty() ? g_Player->Name : Figure->Name,
            plain);
+  main_status::DrawLevelNumber(Figure->Level, {at.X + 110, at.Y + 300}, true);
   const std::array<TTryOnStatLine, 7> lines = TryOnStats();
   for (size_t i = 0; i < lines.size(); ++i) {
     const TTryOnStatLine& line = lines[i];
-    const int32_t y = at.Y + 340 + 18 * static_cast<int32_t>(i);
+    // HP and SP each keep a line for their gauge below them.
+    const int32_t y =
+        at.Y + 318 + 18 * static_cast<int32_t>(i) + (i >= 1 ? 14 : 0) + (i >= 2 ? 14 : 0);
     DrawText(*back, at.X + 30, y, line.Label, plain);
     DrawText(*back, at.X + 76, y, line.Value, plain);
+    if (i == 0) main_status::DrawHpBar(Panel.MaxHp, Panel.Hp, {at.X + 30, y + 15});
+    if (i == 1) main_status::DrawSpBar(Panel.MaxSp, Panel.Sp, {at.X + 30, y + 15});
     if (line.Change.empty()) continue;
     TTextStyle changed;
     changed.Foreground = line.Colour;
     DrawText(*back, at.X + 140, y, line.Change, changed);
   }
+  main_status::DrawExpPercentFor(Figure->Level, Figure->Exp, Figure->Rebirth,
+                                 {at.X + 30, at.Y + 462}, true);
+  main_status::DrawNumber(g_Player->Money, {at.X + 110, at.Y + 462}, true);
+  const std::string points = std::to_string(g_Player->FreePoints);
+  DrawText(*back, at.X + 200 - TextWidth(points, plain), at.Y + 300, points, plain);
 }
 
 namespace {

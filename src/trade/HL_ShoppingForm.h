@@ -14,6 +14,7 @@
 
 class TFConnect;
 class THuman;
+class TRe_ElementIconPanel;
 
 // The text of a goods row: the name with its suffix, and the description line.
 struct TMallRowText {
@@ -157,6 +158,8 @@ class THL_ShoppingForm : public TSe_FixedForm {
   TSe_FixedButton* PayButton = nullptr;
   TSe_FixedButton* ForgeConfirmButton = nullptr;
   TSe_FixedButton* ForgeCancelButton = nullptr;
+  // The player's element in the try-on panel, set at each reset.
+  TRe_ElementIconPanel* ElementIcon = nullptr;
 
  private:
   void SetWidgetsByTab();

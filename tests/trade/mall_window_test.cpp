@@ -437,7 +437,7 @@ TEST_F(MallPicturesTest, ADiscountedRow) {
   h.Move(5, 5);
   h.ClearScreen();
   DrawFrame();
-  testing_support::ExpectGoldenFrame(Shot(), "mall_discounted_row", 0xf9254a641a675a64);
+  testing_support::ExpectGoldenFrame(Shot(), "mall_discounted_row", 0xc041542fe7403278);
 }
 
 // The try-on panel after the hat: DEF without the player's own equipment and the hat's -2,
@@ -449,7 +449,7 @@ TEST_F(MallPicturesTest, TheTryOnPanelsChangedStats) {
   h.Move(5, 5);
   h.ClearScreen();
   DrawFrame();
-  testing_support::ExpectGoldenFrame(Shot(), "mall_try_on_stats", 0x032e616182f08ae6);
+  testing_support::ExpectGoldenFrame(Shot(), "mall_try_on_stats", 0x53dc9939179b6862);
 }
 
 class ForgeTest : public MallWindowTest {
