@@ -429,7 +429,9 @@ void TSe_PopInfoForm::Hover(TSe_GrBasic* underMouse) {
     ShowItemInfo(*icon);
   } else if (auto* list = dynamic_cast<TRe_TreeList*>(underMouse)) {
     ShowRecipeInfo(*list);
-  } else if (Visible) {
+  } else if (Visible && (underMouse == nullptr || underMouse != shown_.get())) {
+    // A window that draws its items itself showed the pop-up for one of them: it keeps the
+    // pop-up while the mouse stays on it and hides it when its item is left.
     Hide();
     Call(HudNeighbours.HideItemCompare);
   }

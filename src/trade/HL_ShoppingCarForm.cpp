@@ -10,6 +10,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
+#include "items/LookPreviews.h"
 #include "items/ReadLuckyBag.h"
 #include "platform/display.h"
 #include "shell/DZ_Game.h"
@@ -22,6 +23,7 @@
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/ui_display.h"
+#include "world/AC_Npc.h"
 
 THL_ShoppingCarForm* ShoppingCarForm = nullptr;
 TArticleInfoForm* ArticleInfoForm = nullptr;
@@ -298,7 +300,7 @@ void THL_ShoppingCarForm::Back() {
   if (ShoppingForm) ShoppingForm->Show();
 }
 
-TArticleInfoForm::TArticleInfoForm() {
+TArticleInfoForm::TArticleInfoForm() : PetFigure(std::make_unique<THuman>(-2)) {
   Name = "TArticleInfoForm";
   SetVisible(false);
   SetPicture("Article", (platform::kFrameWidth - kBaseWidth) / 2, kArticleTop, kBaseWidth, kHeight,
@@ -358,6 +360,22 @@ void TArticleInfoForm::ShowBox(uint16_t boxItemId) {
   Show();
 }
 
+void TArticleInfoForm::DrawPet(const TCell& cell, int32_t x, int32_t y) {
+  // A pet the NPC table does not hold keeps its item's icon and name: no look to dress.
+  if (FNpc == nullptr || cell.NpcId == 0 || FNpc->IndexOfId(cell.NpcId) == 0) {
+    if (FItem) CartStretch(FItem->GetIconIndex(cell.ItemId), TRect{x, y, x + 32, y + 32});
+    DrawText(*DrawableBackSurface(), x + 36, y + 8, CartItemName(cell.ItemId), TTextStyle{});
+    return;
+  }
+  PetFigure->LoadNpcLook(cell.NpcId);
+  PetFigure->PosX = PetFigure->ScreenX = x + kPetFeet.X;
+  PetFigure->PosY = PetFigure->ScreenY = y + kPetFeet.Y;
+  PetFigure->SetPose(kPetPose);
+  DrawNpcLook(*PetFigure);
+  DrawText(*DrawableBackSurface(), x + 36, y + 8, FNpc->Record(FNpc->IndexOfId(cell.NpcId)).Name,
+           TTextStyle{});
+}
+
 void TArticleInfoForm::Draw() {
   TSe_FixedForm::Draw();
   Twb_MemSur* back = DrawableBackSurface();
@@ -370,6 +388,10 @@ void TArticleInfoForm::Draw() {
     if (!cell.Visible) continue;
     const int32_t x = at.X + 12 + 150 * ((p - 1) / 10);
     const int32_t y = at.Y + 30 + 36 * ((p - 1) % 10);
+    if (ViewMode == kPets) {
+      DrawPet(cell, x, y);
+      continue;
+    }
     if (FItem) CartStretch(FItem->GetIconIndex(cell.ItemId), TRect{x, y, x + 32, y + 32});
     std::string text = CartItemName(cell.ItemId);
     if (ViewMode == kItems && cell.Count >= 2)

@@ -5,11 +5,13 @@
 // mall holds, or for one box the pets it gives).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/se_UI.h"
 
+class THuman;
 class TSe_Editor;
 
 class THL_ShoppingCarForm : public TSe_FixedForm {
@@ -65,6 +67,8 @@ class TArticleInfoForm : public TSe_FixedForm {
   void ShowBox(uint16_t boxItemId);
 
   std::array<TCell, kCells + 2> Cells{};  // 1..40
+  // The pet view's figure, dressed as each cell's pet in turn as it is drawn.
+  std::unique_ptr<THuman> PetFigure;
   std::string Title;
   int32_t WindowWidth = kBaseWidth;
   uint8_t ViewMode = kNothing;
@@ -72,7 +76,11 @@ class TArticleInfoForm : public TSe_FixedForm {
   TSe_FixedButton* CancelButton = nullptr;
 
  private:
+  // The feet of a pet's figure in its cell, and the pose it stands in.
+  static constexpr TPoint kPetFeet = {16, 32};
+  static constexpr uint8_t kPetPose = 13;
   void AddItem(uint16_t itemId, uint8_t count, uint16_t npcId);
+  void DrawPet(const TCell& cell, int32_t x, int32_t y);
 };
 
 extern TArticleInfoForm* ArticleInfoForm;

@@ -5,17 +5,24 @@
 #include <string>
 #include <string_view>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "characters/MainStatusDraw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/ChatText.h"
 #include "hud/MainChecks.h"
+#include "hud/Se_PopInfoForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TradeLockForms.h"
 #include "items/AC_Item.h"
+#include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
+#include "items/LookPreviews.h"
 #include "items/RE_ItemGrid.h"
+#include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "platform/display.h"
 #include "shell/DZ_Ctrl.h"
@@ -27,6 +34,7 @@
 #include "trade/HL_ShoppingCarForm.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_ImgListBox.h"
 #include "ui/ui_display.h"
 
 THL_ShoppingForm* ShoppingForm = nullptr;
@@ -52,6 +60,23 @@ constexpr size_t kMallTextCut = 54;
 constexpr uint8_t kMallForgeLimit = 200;
 constexpr int32_t kMallForgeCost = 3;
 constexpr uint16_t kMallEnhanceProbe = 11101;
+// The bag cell of the item chosen for forging carries the forge state; once the server says
+// the forge is under way (result 3) the cell also shows the drawn busy mark.
+constexpr uint8_t kMallForgeState = 8;
+constexpr size_t kMallBusyMark = 3;
+constexpr uint8_t kMallBusyValue = 4;
+// The try-on figure stands in the try-on room with its feet here.
+constexpr TPoint kMallFigureFeet = {107, 280};
+// The long-description box: the rows' text area and the box's text.
+constexpr int32_t kMallTextAreaX = 148;
+constexpr int32_t kMallTextAreaW = 236;
+constexpr int32_t kMallTextAreaH = 40;
+constexpr size_t kMallLongLineBytes = 28;
+constexpr int32_t kMallLongWrap = 224;
+constexpr int32_t kMallLongLineHeight = 15;
+constexpr uint32_t kMallLongFrame = 0x800000;  // dark blue, 0x00BBGGRR
+constexpr uint16_t kMallRaise = 0xF800;
+constexpr uint16_t kMallLower = 0x001F;
 // The game codes of the corner's ten entries and the picture each is drawn with.
 constexpr std::array<uint8_t, 11> kMallGameCodes = {0, 21, 7, 8, 16, 19, 22, 10, 14, 9, 6};
 constexpr std::array<uint8_t, 11> kMallGamePictures = {0, 9, 2, 3, 4, 5, 10, 7, 8, 1, 6};
@@ -157,6 +182,19 @@ void MallJoinComma(std::string& text, const std::string& more) {
   text += more;
 }
 
+// The lines of 28 bytes a text takes, cut on character boundaries.
+int32_t MallLongLines(std::string_view rest) {
+  int32_t lines = 0;
+  while (!rest.empty()) {
+    const std::string_view line = CutBig5(rest, kMallLongLineBytes);
+    // A lone lead byte at the end fits no line: it ends the text.
+    if (line.empty()) break;
+    rest.remove_prefix(line.size());
+    ++lines;
+  }
+  return lines;
+}
+
 bool MallGameAllowed(int code) {
   return std::find(kMallOpenGames.begin(), kMallOpenGames.end(), code) != kMallOpenGames.end();
 }
@@ -239,7 +277,14 @@ std::string MallGoodsDescription(uint16_t itemId, int playerLevel) {
   return text + list;
 }
 
-THL_ShoppingForm::THL_ShoppingForm() {
+std::string MallLongDescription(uint16_t itemId) {
+  const TItemRecord r = MallRecordOf(itemId);
+  const bool equipment = r.EquipSlot >= 1 && r.EquipSlot <= 6;
+  if (equipment && (MallHasEffect(r.Effect1) || MallHasEffect(r.Effect2))) return {};
+  return MallLongLines(r.Description) > 2 ? r.Description : std::string();
+}
+
+THL_ShoppingForm::THL_ShoppingForm() : Figure(std::make_unique<THuman>(-2)) {
   Name = "THL_ShoppingForm";
   SetVisible(false);
   SetPicture("Form_Shopping_1", (platform::kFrameWidth - kWidth) / 2,
@@ -286,6 +331,10 @@ THL_ShoppingForm::THL_ShoppingForm() {
   MakePictureButton(*this, "Btn_Reset", 83, 481, 0, 0, [this] {
     if (!MallInFight()) ResetFigure();
   });
+  ElementIcon = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
+  ElementIcon->SetPosition(176, 296);
+  ElementIcon->SetSize(25, 25);
+  ElementIcon->Visible = false;
   ForgeConfirmButton = MakePictureButton(*this, "Btn_confirm_1", 564, 352, 0, 0, [this] {
     if (!MallInFight()) ForgeConfirm();
   });
@@ -336,6 +385,8 @@ void THL_ShoppingForm::Hide() {
   if (NextArrow) NextArrow->StopAnimation();
   if (!ForgePending) ClearForgeSelection();
   if (ArticleInfoForm && ArticleInfoForm->Visible) ArticleInfoForm->Hide();
+  if (Se_PopInfoForm && Se_PopInfoForm->ShownObject() == this) Se_PopInfoForm->Hide();
+  popupRow_ = 0;
 }
 
 int THL_ShoppingForm::PageCount() const {
@@ -563,6 +614,39 @@ void THL_ShoppingForm::SetPose(uint8_t pose) {
 void THL_ShoppingForm::ResetFigure() {
   TriedItems.fill(0);
   TryBonus.fill(0);
+  Panel = TPanelCopy{};
+  if (g_Player != nullptr) {
+    // A body change is the player's own matter: the figure wears the player's body and look.
+    Figure->CopyLookFromPlayer();
+    Figure->Level = g_Player->Level;
+    Figure->Rebirth = g_Player->Rebirth;
+    Figure->Exp = g_Player->Exp;
+    ownPattern_ = Figure->LookPattern;
+    ElementIcon->SetElement(Figure->Element, -1, -1, -1, -1, "", -1, false);
+    ElementIcon->Visible = true;
+    const TPlayer& p = *g_Player;
+    Panel.Hp = p.HP;
+    Panel.MaxHp = p.MaxHP;
+    Panel.Sp = p.SP;
+    Panel.MaxSp = p.MaxSP;
+    Panel.Current = {p.MaxHP,
+                     p.MaxSP,
+                     p.ServerAttack,
+                     p.ServerDefense,
+                     p.ServerDexterity,
+                     p.ServerMagicAttack,
+                     p.ServerMagicDefense};
+    Panel.WithoutOwn = Panel.Current;
+    for (uint8_t slot = 1; slot <= 6; ++slot) {
+      const TItemRecord r = MallRecordOf(p.Equip[slot].ItemId);
+      for (const auto& [code, value] :
+           {std::pair{r.Effect1, r.Effect1Value}, std::pair{r.Effect2, r.Effect2Value}}) {
+        const int stat = MallEffectStat(code);
+        if (stat >= 0)
+          Panel.WithoutOwn[static_cast<size_t>(stat)] -= static_cast<int32_t>(value) - 100;
+      }
+    }
+  }
   if (HL_ShoppingManager) HL_ShoppingManager->TryOnFlag = 1;
   if (CurrentTab == 1 || CurrentTab == 2) SetPose(0);
   if (CurrentTab == 3) SetPose(1);
@@ -590,7 +674,53 @@ void THL_ShoppingForm::TryPiece(uint16_t itemId, uint8_t slot, bool takeOff) {
     TriedItems[slot] = itemId;
     SystemNotice("試穿 ["_b5 + MallItemName(itemId) + "]", kMallShortMs);
   }
+  DressFigure();
   if (HL_ShoppingManager) HL_ShoppingManager->TryOnFlag = 0;
+}
+
+void THL_ShoppingForm::DressFigure() {
+  // Rebuilt from the player's own pattern: a piece taken off gives its part back the
+  // player's look, whichever slot wrote it.
+  Figure->LookPattern = ownPattern_;
+  for (uint8_t slot = 1; slot <= 6; ++slot) {
+    if (TriedItems[slot] != 0)
+      WriteItemLooks(Figure->LookPattern, TriedItems[slot], Figure->BodyType, slot);
+  }
+}
+
+std::array<TTryOnStatLine, 7> THL_ShoppingForm::TryOnStats() const {
+  const bool own = HL_ShoppingManager == nullptr || HL_ShoppingManager->TryOnFlag != 0;
+  const auto colour = [own](int32_t bonus) -> uint16_t {
+    if (own || bonus == 0) return 0xFFFF;
+    return bonus > 0 ? kMallRaise : kMallLower;
+  };
+  std::array<TTryOnStatLine, 7> lines;
+  const auto gauge = [&](TTryOnStatLine& line, const char* label, int32_t current, int32_t max,
+                         int stat) {
+    const int32_t bonus = TryBonus[static_cast<size_t>(stat)];
+    line.Label = label;
+    line.Value = std::to_string(current) + "/" + std::to_string(max);
+    if (bonus != 0)
+      line.Change = std::to_string(current) + "/" +
+                    std::to_string(Panel.WithoutOwn[static_cast<size_t>(stat)] + bonus);
+    line.Colour = colour(bonus);
+  };
+  gauge(lines[0], "HP", Panel.Hp, Panel.MaxHp, kMaxHp);
+  gauge(lines[1], "SP", Panel.Sp, Panel.MaxSp, kMaxSp);
+  static const char* const kNames[] = {"ATK", "DEF", "MATK", "MDEF", "SPD"};
+  static const int kOrder[] = {kAtk, kDef, kMatk, kMdef, kSpd};
+  for (size_t i = 0; i < 5; ++i) {
+    const auto stat = static_cast<size_t>(kOrder[i]);
+    const int32_t bonus = TryBonus[stat];
+    TTryOnStatLine& line = lines[i + 2];
+    line.Label = kNames[i];
+    line.Value = std::to_string(Panel.Current[stat]);
+    if (bonus != 0)
+      line.Change =
+          std::to_string(Panel.WithoutOwn[stat]) + (bonus > 0 ? "+" : "") + std::to_string(bonus);
+    line.Colour = colour(bonus);
+  }
+  return lines;
 }
 
 void THL_ShoppingForm::TryOnRow(int row) {
@@ -728,7 +858,26 @@ bool THL_ShoppingForm::ForgeTake(uint8_t slot) {
   return true;
 }
 
+void THL_ShoppingForm::MarkForgeSlot(uint8_t slot) {
+  if (slot == markedSlot_) return;
+  UnmarkForgeSlot();
+  if (PlayerStores == nullptr || MallBagSlot(slot) == nullptr) return;
+  // Another window's selection of the slot is left alone.
+  if (PlayerStores->BagLocks[slot].LockCode == 0) SetBagMark(slot, kMallForgeState);
+  markedSlot_ = slot;
+}
+
+void THL_ShoppingForm::UnmarkForgeSlot() {
+  if (PlayerStores != nullptr && MallBagSlot(markedSlot_) != nullptr) {
+    ClearBagMark(markedSlot_, kMallForgeState);
+    uint8_t& busy = PlayerStores->BagLocks[markedSlot_].Busy[kMallBusyMark];
+    if (busy == kMallBusyValue) busy = 0;
+  }
+  markedSlot_ = 0;
+}
+
 void THL_ShoppingForm::ClearForgeSelection() {
+  UnmarkForgeSlot();
   ForgeSlot = 0;
   ForgeCost = 0;
   EnhanceMode = false;
@@ -749,6 +898,7 @@ void THL_ShoppingForm::ForgeCellClick(int cell) {
   const int kind = ForgeKindOf(slot, true);
   if (kind == 0 || !ForgeTake(slot)) return;
   ForgeSlot = slot;
+  MarkForgeSlot(slot);
   EnhanceMode = kind == 2;
   ForgeCost = EnhanceMode ? 0 : kMallForgeCost;
   int row = 0;
@@ -832,6 +982,12 @@ void THL_ShoppingForm::ForgeSend() {
 }
 
 void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level, uint8_t bound) {
+  // The answer ends the busy mark; the chosen slot stays marked for forging.
+  const auto reselect = [this] {
+    const uint8_t chosen = ForgeSlot;
+    UnmarkForgeSlot();
+    MarkForgeSlot(chosen);
+  };
   const auto forgeLine = [](uint16_t itemId, uint8_t oldLevel, const std::string& what) {
     std::string text = "[ " + MallItemName(itemId);
     if (oldLevel != 0) text += "+" + std::to_string(oldLevel);
@@ -847,7 +1003,9 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
       thing->Attr11 = bound;
       PlaySoundFile("sound\\SEB0300.wav");
       ForgePending = false;
+      UnmarkForgeSlot();
       ForgeSlot = slot;
+      MarkForgeSlot(slot);
       RepeatMode = true;
       return;
     }
@@ -856,10 +1014,17 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
       if (thing != nullptr)
         SystemNotice(forgeLine(thing->ItemId, thing->ForgeLevel, "鍛造失敗"_b5), kMallLongMs);
       ForgePending = false;
+      reselect();
       RepeatMode = true;
       return;
     }
     case 3:
+      // The forge is under way: the chosen slot's cell shows the busy mark.
+      if (PlayerStores != nullptr && ForgeSlot != 0 && markedSlot_ == ForgeSlot &&
+          PlayerStores->BagLocks[ForgeSlot].LockCode == kMallForgeState) {
+        uint8_t& busy = PlayerStores->BagLocks[ForgeSlot].Busy[kMallBusyMark];
+        if (busy == 0) busy = kMallBusyValue;
+      }
       return;
     case 4:
     case 5:
@@ -867,6 +1032,7 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
                              : std::string("擁有強化卷不足,無法進行強化"_b5),
                    kMallLongMs);
       ForgePending = false;
+      reselect();
       return;
     case 6:
       SystemNotice("強化成功"_b5, kMallShortMs);
@@ -923,11 +1089,53 @@ void THL_ShoppingForm::Draw() {
   DrawTryOnPanel(at);
 }
 
+void THL_ShoppingForm::Render(TSe_HInputDevice& Input) {
+  // The rows, the corner's entries and the clicks read the mouse of this frame: moves reach
+  // a window only while it holds the mouse.
+  mouseX_ = Input.MouseX;
+  mouseY_ = Input.MouseY;
+  TSe_FixedForm::Render(Input);
+  if (!Visible || CurrentTab < 1 || CurrentTab > THL_ShoppingManager::kLists) return;
+  const int row = DescriptionRowAt(mouseX_, mouseY_);
+  const std::string text = LongDescriptionAt(mouseX_, mouseY_);
+  Twb_MemSur* back = DrawableBackSurface();
+  if (row == 0 || text.empty() || back == nullptr) return;
+  const TPoint at = GetScreenPos();
+  TTextStyle style;
+  style.WrapWidth = kMallLongWrap;
+  style.LineHeight = kMallLongLineHeight;
+  const int32_t left = at.X + 239 + kMallTextAreaX;
+  const int32_t top = at.Y + 40 * row + 22 - 5;
+  const int32_t height = MallLongLines(text) * kMallLongLineHeight + 10;
+  const TRect box = Bounds(left, top, kMallTextAreaW, height);
+  CanvasRectangle(*back, UIDisplay.Pixel555, box, kMallLongFrame, 1, 0x000000);
+  DrawText(*back, left + 6, top + 5, text, style);
+}
+
+int THL_ShoppingForm::DescriptionRowAt(int32_t x, int32_t y) const {
+  const TPoint at = GetScreenPos();
+  for (int r = 1; r <= kRows; ++r) {
+    const int32_t left = at.X + 239 + kMallTextAreaX;
+    const int32_t top = at.Y + 40 * r + 22 - 5;
+    if (x >= left && x < left + kMallTextAreaW && y >= top && y < top + kMallTextAreaH) return r;
+  }
+  return 0;
+}
+
+std::string THL_ShoppingForm::LongDescriptionAt(int32_t x, int32_t y) const {
+  const TMallGoods* g = RowGoods(DescriptionRowAt(x, y));
+  return g != nullptr ? MallLongDescription(g->ItemId) : std::string();
+}
+
 void THL_ShoppingForm::DrawRows(TPoint at) {
   Twb_MemSur* back = DrawableBackSurface();
   const THL_ShoppingManager& m = *HL_ShoppingManager;
   HoveredRow = static_cast<uint8_t>(RowAt(mouseX_, mouseY_));
   BoxItemId = 0;
+  if ((HoveredRow == 0 || RowGoods(HoveredRow) == nullptr) && popupRow_ != 0) {
+    if (Se_PopInfoForm && Se_PopInfoForm->ShownObject() == this) Se_PopInfoForm->Hide();
+    popupRow_ = 0;
+  }
   TTextStyle style;
   for (int r = 1; r <= kRows; ++r) {
     const TMallGoods* g = RowGoods(r);
@@ -973,6 +1181,7 @@ void THL_ShoppingForm::DrawRows(TPoint at) {
     if (g->Mark >= 1 && g->Mark <= 4)
       CachePicDB->DrawPic(CachePicDB->GetPicIndex(kMarks[g->Mark]), left - 20, top - 10, true, 0);
     if (r != HoveredRow) continue;
+    ShowRowPopup(r, *g, Bounds(left, top, at.X + 760 - left, 32));
     if (ArticleBoxKnown(g->ItemId)) {
       BoxItemId = g->ItemId;
       DrawText(*back, left, top - 16, "點擊後可觀看物品內容"_b5, style);
@@ -980,6 +1189,25 @@ void THL_ShoppingForm::DrawRows(TPoint at) {
       DrawText(*back, left, top - 16, "擊點後可試穿"_b5, style);
     }
   }
+}
+
+void THL_ShoppingForm::ShowRowPopup(int row, const TMallGoods& goods, const TRect& rowBox) {
+  if (Se_PopInfoForm == nullptr || FItem == nullptr) return;
+  // The pop-up keeps the text of the object that showed it: another row builds it anew.
+  if (popupRow_ == row && Se_PopInfoForm->ShownObject() == this) return;
+  if (Se_PopInfoForm->ShownObject() == this) Se_PopInfoForm->Hide();
+  const uint16_t packed = FItem->GetPackedItemId(goods.ItemId);
+  TPopIcon icon;
+  icon.ItemId = packed != 0 ? packed : goods.ItemId;
+  icon.Name = "ShoppingItem";
+  icon.Screen = rowBox;
+  Se_PopInfoForm->ShowIconInfo(this, icon);
+  if (Se_PopInfoForm->ShownObject() != this) return;
+  popupRow_ = row;
+  // The lower half of the page raises the pop-up by its height, off the rows below.
+  if (row > kRows / 2)
+    Se_PopInfoForm->SetPosition(Se_PopInfoForm->Left,
+                                std::max(0, rowBox.Top - Se_PopInfoForm->Height));
 }
 
 bool THL_ShoppingForm::TryOnHint(const TMallGoods& goods, int row) const {
@@ -1022,8 +1250,16 @@ void THL_ShoppingForm::DrawForgeCorner(TPoint at) {
     for (int i = 1; i <= kForgeCells; ++i) {
       const TThing& t = PlayerStores->Bag[i];
       if (t.ItemId == 0 || t.Count == 0) continue;
-      CachePicDB->DrawPic(FItem->GetIconIndex(t.ItemId), at.X + 274 + 34 * ((i - 1) % 5),
-                          at.Y + 50 + 34 * ((i - 1) / 5), true, 0);
+      const int32_t x = at.X + 274 + 34 * ((i - 1) % 5);
+      const int32_t y = at.Y + 50 + 34 * ((i - 1) / 5);
+      // The cells copy the bag's: a slot chosen for forging or marked by a window is framed.
+      const TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(i)];
+      if (lock.AnyBusy() || (i == ForgeSlot && lock.LockCode == kMallForgeState)) {
+        const TRE_ItemGrid::Size size = TRE_ItemGrid(FItem, 50, 50).GetItemSize(t.ItemId);
+        const int32_t frame = GridFramePic(2, size.Width, size.Height);
+        if (frame != -1) CachePicDB->DrawPic(frame, x, y, true, 0);
+      }
+      CachePicDB->DrawPic(FItem->GetIconIndex(t.ItemId), x, y, true, 0);
     }
     if (const TThing* t = MallBagSlot(ForgeSlot))
       CachePicDB->DrawPic(FItem->GetIconIndex(t->ItemId), at.X + 610, at.Y + 212, true, 0);
@@ -1042,21 +1278,37 @@ void THL_ShoppingForm::DrawForgeCorner(TPoint at) {
 void THL_ShoppingForm::DrawTryOnPanel(TPoint at) {
   if (g_Player == nullptr) return;
   Twb_MemSur* back = DrawableBackSurface();
-  TTextStyle plain;
-  DrawText(*back, at.X + 30, at.Y + 330, g_Player->Name, plain);
-  static const char* const kNames[] = {"ATK", "DEF", "MATK", "MDEF", "SPD"};
-  static const int kOrder[] = {kAtk, kDef, kMatk, kMdef, kSpd};
-  const bool own = HL_ShoppingManager && HL_ShoppingManager->TryOnFlag != 0;
-  for (int i = 0; i < 5; ++i) {
-    const int32_t bonus = TryBonus[static_cast<size_t>(kOrder[i])];
-    std::string text = kNames[i];
-    if (bonus > 0) text += " +" + std::to_string(bonus);
-    if (bonus < 0) text += " " + std::to_string(bonus);
-    TTextStyle style;
-    if (!own && bonus > 0) style.Foreground = 0xF800;
-    if (!own && bonus < 0) style.Foreground = 0x001F;
-    DrawText(*back, at.X + 30, at.Y + 380 + 18 * i, text, style);
+  if (Figure->BodyType != 0) {
+    Figure->ObjectNo = -2;
+    Figure->Frame = FigureFrame;
+    Figure->PosX = Figure->ScreenX = at.X + kMallFigureFeet.X;
+    Figure->PosY = Figure->ScreenY = at.Y + kMallFigureFeet.Y;
+    DrawHumanLook(*Figure);
   }
+  TTextStyle plain;
+  DrawText(*back, at.X + 30, at.Y + 300, Figure->Name.empty() ? g_Player->Name : Figure->Name,
+           plain);
+  main_status::DrawLevelNumber(Figure->Level, {at.X + 110, at.Y + 300}, true);
+  const std::array<TTryOnStatLine, 7> lines = TryOnStats();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const TTryOnStatLine& line = lines[i];
+    // HP and SP each keep a line for their gauge below them.
+    const int32_t y =
+        at.Y + 318 + 18 * static_cast<int32_t>(i) + (i >= 1 ? 14 : 0) + (i >= 2 ? 14 : 0);
+    DrawText(*back, at.X + 30, y, line.Label, plain);
+    DrawText(*back, at.X + 76, y, line.Value, plain);
+    if (i == 0) main_status::DrawHpBar(Panel.MaxHp, Panel.Hp, {at.X + 30, y + 15});
+    if (i == 1) main_status::DrawSpBar(Panel.MaxSp, Panel.Sp, {at.X + 30, y + 15});
+    if (line.Change.empty()) continue;
+    TTextStyle changed;
+    changed.Foreground = line.Colour;
+    DrawText(*back, at.X + 140, y, line.Change, changed);
+  }
+  main_status::DrawExpPercentFor(Figure->Level, Figure->Exp, Figure->Rebirth,
+                                 {at.X + 30, at.Y + 462}, true);
+  main_status::DrawNumber(g_Player->Money, {at.X + 110, at.Y + 462}, true);
+  const std::string points = std::to_string(g_Player->FreePoints);
+  DrawText(*back, at.X + 200 - TextWidth(points, plain), at.Y + 300, points, plain);
 }
 
 namespace {

@@ -6,12 +6,15 @@
 // (tab 7) that forges or enhances equipment from the bag.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "trade/HL_ShoppingManager.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
+class THuman;
+class TRe_ElementIconPanel;
 
 // The text of a goods row: the name with its suffix, and the description line.
 struct TMallRowText {
@@ -25,6 +28,19 @@ std::string MallGoodsName(const TMallGoods& goods, size_t lineBytes);
 std::string MallCartName(const TMallGoods& goods);
 // The row's description: the level the player lacks, then the item's effects or its text.
 std::string MallGoodsDescription(uint16_t itemId, int playerLevel);
+// The item's description text when the row's long-description box shows it: the text needs
+// more than two lines of 28 bytes and the item is not equipment with effects; else empty.
+std::string MallLongDescription(uint16_t itemId);
+
+// A line of the try-on panel: the player's value and, when the tried pieces change it, the
+// value without the player's own equipment with the change, in red when it raises the value
+// and blue when it lowers it (the normal colour while the figure wears the player's clothes).
+struct TTryOnStatLine {
+  std::string Label;
+  std::string Value;
+  std::string Change;
+  uint16_t Colour = 0xFFFF;
+};
 
 class THL_ShoppingForm : public TSe_FixedForm {
  public:
@@ -46,6 +62,8 @@ class THL_ShoppingForm : public TSe_FixedForm {
   void Show() override;
   void Hide() override;
   void Draw() override;
+  // The base, then the hovered row's long-description box.
+  void Render(TSe_HInputDevice& Input) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
 
   void Toggle();
@@ -76,6 +94,12 @@ class THL_ShoppingForm : public TSe_FixedForm {
   void SetPose(uint8_t pose);
   // The row texts, kept until the page, the tab, the side or the lists change.
   const TMallRowText& RowText(int row);
+  // The try-on panel's HP and SP (current "/" maximum) and its five stats ATK, DEF, MATK,
+  // MDEF, SPD, from the copy taken at the last reset.
+  std::array<TTryOnStatLine, 7> TryOnStats() const;
+  // The row whose text area holds the point, 0 none; the text its long-description box shows.
+  int DescriptionRowAt(int32_t x, int32_t y) const;
+  std::string LongDescriptionAt(int32_t x, int32_t y) const;
 
   // The forge corner.
   void ForgeCellClick(int cell);
@@ -95,6 +119,17 @@ class THL_ShoppingForm : public TSe_FixedForm {
   std::array<int32_t, kStats> TryBonus{};
   uint8_t PoseMode = 0;
   uint8_t FigureFrame = 13;
+  // The figure the pieces are tried on (a window figure of its own) and the player's values
+  // the panel shows, taken at the last reset: the stats without the player's own equipment.
+  std::unique_ptr<THuman> Figure;
+  struct TPanelCopy {
+    int32_t Hp = 0;
+    int32_t MaxHp = 0;
+    int32_t Sp = 0;
+    int32_t MaxSp = 0;
+    std::array<int32_t, kStats> Current{};
+    std::array<int32_t, kStats> WithoutOwn{};
+  } Panel;
   // Game corner.
   bool GameCornerEnabled = false;
   uint8_t GameHovered = 0;
@@ -123,6 +158,8 @@ class THL_ShoppingForm : public TSe_FixedForm {
   TSe_FixedButton* PayButton = nullptr;
   TSe_FixedButton* ForgeConfirmButton = nullptr;
   TSe_FixedButton* ForgeCancelButton = nullptr;
+  // The player's element in the try-on panel, set at each reset.
+  TRe_ElementIconPanel* ElementIcon = nullptr;
 
  private:
   void SetWidgetsByTab();
@@ -142,6 +179,13 @@ class THL_ShoppingForm : public TSe_FixedForm {
   bool ForgeTake(uint8_t slot);
   int TokenCount() const;
   void TryPiece(uint16_t itemId, uint8_t slot, bool takeOff);
+  // The figure's pattern: the player's own, then every tried piece in slot order.
+  void DressFigure();
+  // The item pop-up of the hovered row (hidden again when no row is hovered).
+  void ShowRowPopup(int row, const TMallGoods& goods, const TRect& rowBox);
+  // The forge corner's marks on the selected bag slot's cell.
+  void MarkForgeSlot(uint8_t slot);
+  void UnmarkForgeSlot();
 
   std::array<TMallRowText, kRows + 1> rowTexts_{};
   std::array<bool, kRows + 1> rowTextsKept_{};
@@ -151,6 +195,9 @@ class THL_ShoppingForm : public TSe_FixedForm {
   int keptVersion_ = -1;
   int32_t mouseX_ = -1;
   int32_t mouseY_ = -1;
+  std::array<uint8_t, 45> ownPattern_{};
+  int popupRow_ = 0;
+  uint8_t markedSlot_ = 0;
 };
 
 extern THL_ShoppingForm* ShoppingForm;

@@ -34,6 +34,7 @@ void ForgetShoppingRequests() {
     ShoppingForm->GamePending = false;
     ShoppingForm->ForgePending = false;
     ShoppingForm->RepeatMode = false;
+    ShoppingForm->ClearForgeSelection();
   }
 }
 

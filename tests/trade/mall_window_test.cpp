@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_RoleShows.h"
+#include "characters/DZ_WHumManage.h"
+#include "common/equip_look_fakes.h"
+#include "common/golden_frame.h"
+#include "hud/Se_PopInfoForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/LookPreviews.h"
 #include "items/ReadLuckyBag.h"
 #include "mall_fixture.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
+#include "world/AC_Npc.h"
 
 namespace mall_testing {
 namespace {
@@ -33,6 +40,13 @@ class MallWindowTest : public MallTest {
     LoadPoints(offers);
     LoadBonus(offers);
     window.Show();
+  }
+
+  // The service question box holds the screen modal from its creation until it is hidden;
+  // the frames of these tests draw the windows under it.
+  void DrawFrame() {
+    service.Hide();
+    h.Frame();
   }
 
   THL_ShoppingForm& window = h.AddWindow<THL_ShoppingForm>();
@@ -219,6 +233,225 @@ TEST_F(MallWindowTest, BoxContents) {
   EXPECT_EQ(article.Cells[1].ItemId, 30240);
 }
 
+// The figure is the player's own after a reset; each tried piece writes its looks into the
+// figure's pattern and taking it off gives the player's look back, whatever else is worn.
+TEST_F(MallWindowTest, TheFigureWearsTheTriedPieces) {
+  ScopedGlobal<decltype(WorldItemFacts.Looks)> looks{WorldItemFacts.Looks};
+  testing_support::FakeItemSlotsAndLooks({}, 0);
+  ScopedGlobal<TLookDrawer> drawer{LookDrawer};
+  CreateRoleShows(0, 0);
+  std::vector<std::pair<testing_support::LookPatternDigits, uint8_t>> drawn;
+  LookDrawer = [&drawn](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman& figure) {
+    drawn.emplace_back(figure.LookPattern, figure.Frame);
+    return true;
+  };
+  player.BodyType = 1;
+  for (size_t d = 0; d < player.LookPattern.size(); ++d) player.LookPattern[d] = 9;
+  window.ResetFigure();
+  const testing_support::LookPatternDigits own = window.Figure->LookPattern;
+  EXPECT_EQ(own, player.LookPattern);
+  window.TabClick(3);
+  window.TryOnRow(1);
+  const testing_support::LookPatternDigits hat = window.Figure->LookPattern;
+  EXPECT_NE(hat, own) << "the hat's looks are written";
+  DrawFrame();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().first, hat);
+  EXPECT_EQ(drawn.back().second, 17) << "tab 3 stands the figure in pose 1";
+  window.TurnFigure(1);
+  DrawFrame();
+  EXPECT_EQ(drawn.back().second, 16) << "past the pose's last frame the turn wraps";
+  window.TryOnRow(1);
+  EXPECT_EQ(window.Figure->LookPattern, own) << "taken off: the player's own look again";
+  window.ResetFigure();
+  EXPECT_EQ(window.Figure->LookPattern, own);
+  FreeRoleShows();
+}
+
+// The panel: the player's values, and beside a changed one the value without the player's own
+// equipment with the tried change, red up and blue down; normal while the own clothes show.
+TEST_F(MallWindowTest, TheTryOnPanelShowsTheChanges) {
+  player.ServerAttack = 60;
+  player.ServerDefense = 30;
+  player.HP = 80;
+  player.MaxHP = 100;
+  player.Equip[3].ItemId = kSword;  // ATK +5 of the player's own
+  window.ResetFigure();
+  auto lines = window.TryOnStats();
+  EXPECT_EQ(lines[0].Value, "80/100");
+  EXPECT_EQ(lines[2].Label, "ATK");
+  EXPECT_EQ(lines[2].Value, "60");
+  EXPECT_EQ(lines[2].Change, "");
+  window.TabClick(3);
+  window.TryOnRow(1);  // the hat: DEF -2
+  lines = window.TryOnStats();
+  EXPECT_EQ(lines[3].Label, "DEF");
+  EXPECT_EQ(lines[3].Change, "30-2");
+  EXPECT_EQ(lines[3].Colour, 0x001F);
+  mall.TryOnFlag = 1;
+  EXPECT_EQ(window.TryOnStats()[3].Colour, 0xFFFF) << "the player's own clothes: normal colour";
+  mall.TryOnFlag = 0;
+  window.TryBonus[THL_ShoppingForm::kAtk] = 7;
+  window.TryBonus[THL_ShoppingForm::kMaxHp] = 20;
+  lines = window.TryOnStats();
+  EXPECT_EQ(lines[2].Change, "55+7") << "the sword's own ATK taken out";
+  EXPECT_EQ(lines[2].Colour, 0xF800);
+  EXPECT_EQ(lines[0].Change, "80/120");
+}
+
+// The hovered row's item pop-up beside the row, raised on the lower rows, gone when no row is
+// hovered; the long-description box only for long texts of items that are not equipment with
+// effects.
+TEST_F(MallWindowTest, HoveredRowsShowThePopupAndTheLongText) {
+  TSe_PopInfoForm& popup = h.AddWindow<TSe_PopInfoForm>();
+  ScopedGlobal<TSe_PopInfoForm*> p{Se_PopInfoForm, &popup};
+  h.ui.Neighbours.PopupInfo = [](TSe_GrBasic* under) {
+    if (Se_PopInfoForm) Se_PopInfoForm->Hover(under);
+  };
+  window.PixelHit = false;
+  window.TabClick(2);
+  const TPoint at = window.GetScreenPos();
+  const auto iconOf = [&](int row) { return TPoint{at.X + 245, at.Y + 40 * row + 28}; };
+  DrawFrame();
+  h.Move(iconOf(1).X, iconOf(1).Y);
+  DrawFrame();
+  DrawFrame();
+  ASSERT_TRUE(popup.Visible) << "the toolkit's hover step keeps the mall's pop-up";
+  EXPECT_EQ(popup.ShownObject(), &window);
+  ASSERT_FALSE(popup.Text().Lines.empty());
+  EXPECT_NE(popup.Text().Lines[0].find("Potion"), std::string::npos);
+  EXPECT_EQ(window.HoveredRow, 1);
+  h.Move(iconOf(9).X, iconOf(9).Y);
+  DrawFrame();
+  ASSERT_TRUE(popup.Visible);
+  EXPECT_LE(popup.Top + popup.Height, at.Y + 40 * 9 + 22) << "raised over the row";
+  h.Move(at.X + 300, at.Y + 530);
+  DrawFrame();
+  EXPECT_FALSE(popup.Visible);
+
+  const std::string long60(60, 'a');
+  struct TCase {
+    std::string Text;
+    uint8_t Slot;
+    bool Shown;
+  };
+  for (const TCase& c :
+       std::vector<TCase>{{std::string(56, 'a'), 0, false},
+                          {long60, 0, true},
+                          {long60, 3, false},
+                          {std::string(54, 'a') + std::string("\xA4\x40", 2) + "b", 0, true}}) {
+    SCOPED_TRACE(c.Text);
+    TItemRecord r = Item(kPotion, "Potion", 0, 1, 1);
+    r.Description = c.Text;
+    r.EquipSlot = c.Slot;
+    r.Effect1 = 25;
+    r.Effect1Value = 150;
+    table.Load(datwriters::MakeItemDat({r}));
+    EXPECT_EQ(MallLongDescription(kPotion), c.Shown ? c.Text : std::string());
+  }
+  const TPoint text{at.X + 239 + 148 + 10, at.Y + 40 * 2 + 22};
+  EXPECT_EQ(window.DescriptionRowAt(text.X, text.Y), 2);
+  EXPECT_EQ(window.LongDescriptionAt(text.X, text.Y),
+            std::string(54, 'a') + std::string("\xA4\x40", 2) + "b")
+      << "every row of the potion reads the last table";
+  EXPECT_EQ(window.DescriptionRowAt(text.X, at.Y + 40 * 13 + 30), 0);
+  h.ui.Neighbours.PopupInfo = nullptr;
+}
+
+// The pet box shows each pet as its figure with the NPC's name; a pet the NPC table does not
+// hold keeps its item's icon.
+TEST_F(MallWindowTest, ThePetBoxDrawsItsPetsAsFigures) {
+  TItemRecord fox = Item(30240, "FoxEgg", 0, 1, 1);
+  fox.Owner = 14001;
+  table.Load(datwriters::MakeItemDat({fox}));
+  TNpcRecord npc;
+  npc.Id = 14001;
+  npc.Name = "Fox";
+  npc.PictureNumber = 120;
+  TFNpc npcs;
+  npcs.Load(datwriters::MakeNpcDat({npc}));
+  ScopedGlobal<TFNpc*> n{FNpc, &npcs};
+  ScopedGlobal<TLookDrawer> drawer{LookDrawer};
+  CreateRoleShows(0, 0);
+  std::vector<std::string> drawn;
+  LookDrawer = [&drawn](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman& figure) {
+    drawn.push_back(std::to_string(figure.Id) + " " + std::to_string(figure.ScreenX) + "," +
+                    std::to_string(figure.ScreenY));
+    return true;
+  };
+  article.ShowBox(kPetBox);
+  ASSERT_EQ(article.ViewMode, TArticleInfoForm::kPets);
+  DrawFrame();
+  const TPoint at = article.GetScreenPos();
+  ASSERT_EQ(drawn.size(), 1u) << "the other items give no pet the table holds";
+  EXPECT_EQ(drawn[0], "14001 " + std::to_string(at.X + 12 + 16) + "," + std::to_string(at.Y + 62));
+  FreeRoleShows();
+}
+
+// The window's pictures as solid blocks and its text in the rendered font, for the frames
+// compared with their committed pictures.
+class MallPicturesTest : public MallWindowTest {
+ public:
+  MallPicturesTest() {
+    h.UseRenderedFont();
+    h.AddSolidPicture("Form_Shopping_1", THL_ShoppingForm::kWidth, THL_ShoppingForm::kHeight,
+                      0x203040);
+    h.AddSolidPicture("Form_Shopping_2", 530, 480, 0x304050);
+    h.AddSolidPicture("Form_TryClotheRoom_1", 200, 440, 0x403020);
+    h.AddSolidPicture("Icon_Price_1", 16, 14, 0xE0C000);
+    h.AddSolidPicture("Icon_NotThis", 40, 3, 0xFF0000);
+    h.AddSolidPicture("Icon_OnSale", 16, 14, 0xFF8000);
+    h.AddSolidPicture("Icon_Abate_8", 20, 12, 0xFF00FF);
+    h.AddSolidPicture("Icon_Hot", 20, 12, 0x00FFFF);
+    h.AddSolidPicture("Icon_PointMark", 16, 14, 0xFFFFFF);
+    window.SetPicture("Form_Shopping_1", window.Left, window.Top, THL_ShoppingForm::kWidth,
+                      THL_ShoppingForm::kHeight, false, 0, 0, 0, 0);
+    window.PixelHit = false;
+    TOffer sale;
+    sale.Category = 2;
+    sale.Discount = 80;
+    sale.Price = 15;
+    TOffer hot;
+    hot.Category = 2;
+    hot.Mark = 2;
+    hot.GoodsNumber = 2;
+    TOffer hat;
+    hat.ItemId = kHat;
+    hat.GoodsNumber = 3;
+    LoadPoints({sale, hot, hat});
+    mall.PointsBalance = 480;
+    player.ServerDefense = 30;
+    player.ServerAttack = 44;
+    player.HP = 70;
+    player.MaxHP = 90;
+    window.Show();
+    window.ResetFigure();
+  }
+  std::vector<uint16_t> Shot() const { return {h.back.Pixels, h.back.Pixels + 800 * 600}; }
+};
+
+// A discounted row: the price struck through, the sale mark with the charged price (12 of 15
+// at 80 %) and the 80 % badge; the row beside it carries its mark instead.
+TEST_F(MallPicturesTest, ADiscountedRow) {
+  window.TabClick(2);
+  h.Move(5, 5);
+  h.ClearScreen();
+  DrawFrame();
+  testing_support::ExpectGoldenFrame(Shot(), "mall_discounted_row", 0xc041542fe7403278);
+}
+
+// The try-on panel after the hat: DEF without the player's own equipment and the hat's -2,
+// in blue.
+TEST_F(MallPicturesTest, TheTryOnPanelsChangedStats) {
+  window.TabClick(3);
+  window.TryOnRow(1);
+  ASSERT_EQ(window.TriedItems[1], kHat);
+  h.Move(5, 5);
+  h.ClearScreen();
+  DrawFrame();
+  testing_support::ExpectGoldenFrame(Shot(), "mall_try_on_stats", 0x53dc9939179b6862);
+}
+
 class ForgeTest : public MallWindowTest {
  public:
   ForgeTest() {
@@ -322,6 +555,30 @@ TEST_F(ForgeTest, TokensThenPoints) {
   EXPECT_EQ(sent.size(), 5u) << "asked once, then on with points";
   Receive("4B 06 01 33 09 00");
   EXPECT_EQ(stores.Bag[10].ForgeLevel, 5) << "a slot outside the bag changes nothing";
+}
+
+// The chosen bag slot carries the forge state while chosen; result 3 adds the busy mark, the
+// next answer takes it away again and the cancel frees the slot.
+TEST_F(ForgeTest, TheChosenSlotIsMarkedInTheBag) {
+  Put(10, kSword, 1, 4);
+  window.ForgeCellClick(10);
+  const TBagCellLock& lock = stores.BagLocks[10];
+  EXPECT_EQ(lock.LockCode, 8);
+  EXPECT_FALSE(lock.AnyBusy());
+  Receive("4B 06 03");
+  EXPECT_EQ(lock.Busy[3], 4);
+  Receive("4B 06 02");
+  EXPECT_FALSE(lock.AnyBusy());
+  EXPECT_EQ(lock.LockCode, 8) << "a forge result keeps the slot chosen";
+  Put(11, kSword);
+  window.ForgeCellClick(11);
+  EXPECT_EQ(lock.LockCode, 0) << "another cell frees the first";
+  EXPECT_EQ(stores.BagLocks[11].LockCode, 8);
+  window.ForgeCancelButton->ClickFromCode();
+  EXPECT_EQ(stores.BagLocks[11].LockCode, 0);
+  window.ForgeCellClick(11);
+  window.Hide();
+  EXPECT_EQ(stores.BagLocks[11].LockCode, 0) << "hiding the mall clears the choice";
 }
 
 }  // namespace
