@@ -1,27 +1,33 @@
-// The home's stores on the demo road: in the own home a stall, a cupboard, the ice box and a
-// two-place bed stand (the server's placements and goods, given to the client here); the
-// stall's goods light up under the mouse with their label and one is withdrawn by the owner's
-// right click (62/22); a bag item dropped on the cupboard is stored (62/41) and taken back by
-// a click (62/42); a pet is laid in the bed (62/43) and taken back (62/44). With the services
-// account's food, a piece dropped on the ice box is stored (62/52: 62/57).
+// The home's stores on the demo road, as the stores' account (STORE01), whose home holds a
+// stall with two goods, the display platform with its exhibit, a cupboard, the ice box and a
+// two-place bed (the demo server stands them there): the stall's goods light up under the
+// mouse with their label and the item pop-up, a press lifts them into the drag item and a
+// release anywhere lays them back, and the owner's right click withdraws one (62/22); a bag
+// item dropped on the cupboard is stored (62/41) and taken back by a click (62/42); food
+// dropped on the ice box is stored (62/52: 62/57); a pet is laid in the bed (62/43) and taken
+// back (62/44). Each window is opened by a press and release on its piece.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "characters/DZ_Player.h"
 #include "datwriters/sample_career_items.h"
+#include "datwriters/sample_tables.h"
 #include "housing/GoodsItems.h"
 #include "housing/HomeDrag.h"
 #include "housing/RE_Furniture.h"
 #include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
+#include "hud/Se_PopInfoForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/Se_EquipForm2.h"
+#include "items/se_ItemObject.h"
 #include "mapwriters/sample_home.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
@@ -38,55 +44,53 @@ namespace home_stores_road_test {
 namespace {
 
 constexpr uint8_t kLoginKey = 0x5A;
-constexpr uint16_t kCupboardNumber = 21;
-constexpr uint16_t kIceBoxNumber = 22;
-constexpr uint16_t kBedNumber = 23;
-
-std::string Word(uint16_t v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-}
-std::string Long(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-          static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
-}
 
 class HomeStoresRoadTest : public road_test::TDemoRoad {
  protected:
-  // The services account carries food (the ice box takes it); the demo account pets.
-  void IntoTheHome(bool services = false) {
+  void IntoTheHome() {
     ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
-    if (services) {
-      TAccountList& account = *Se_IDPassored->AccountField;
-      Click(&account);
-      for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-      Type(peer::kDemoServicesAccount);
-      Click(Se_IDPassored->PasswordField);
-      Type("any");
-      clock.ScriptRandom({kLoginKey});
-      Enter();
-      ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
-    } else {
-      ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
-    }
+    TAccountList& account = *Se_IDPassored->AccountField;
+    Click(&account);
+    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+    Type(peer::kDemoStoreAccount);
+    Click(Se_IDPassored->PasswordField);
+    Type("any");
+    clock.ScriptRandom({kLoginKey});
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
     ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+    ASSERT_TRUE(RunUntil([] {
+      return PlayerStores->Bag[peer::kDemoStoreFoodSlot].ItemId == datwriters::kSampleBoxFood &&
+             g_Player->Pet(2) != nullptr;
+    })) << ::testing::PrintToString(game.Failures());
     FConnect->SedWholeMessage(
         std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
-    // The services role's home also holds its service utensils.
-    const int pieces = peer::kDemoHomePieces + (services ? peer::kDemoServiceHomePieces : 0);
-    ASSERT_TRUE(RunUntil([pieces] {
+    ASSERT_TRUE(RunUntil([] {
       return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
-             UtensilManage.PlacedCount == pieces;
+             UtensilManage.PlacedCount == peer::kDemoHomePieces + peer::kDemoStoreHomePieces &&
+             UtensilManage.StallGoods[2].GoodsItem != 0 && UtensilManage.ExhibitItem != 0;
     })) << ::testing::PrintToString(game.Failures());
   }
-  // The server places a piece (62/1) on a free cell.
-  static void Place(uint16_t number, uint16_t item, int32_t x, int32_t y) {
-    FurnitureRecord r;
-    r.ItemId = item;
-    r.X = x;
-    r.Y = y;
-    r.Z = 1;
-    FConnect->RevMessage(62, std::string(1, '\x01') + Word(number) + r.Bytes());
+  static TGdUtensil& Piece(uint16_t number) {
+    return UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
+  }
+  // The player stands by the piece (the walks of the home are the home road's).
+  static void StandBeside(uint16_t number) {
+    const TGdUtensil& u = Piece(number);
+    g_Player->PosX = u.WorldX + 20;
+    g_Player->PosY = u.WorldY + 20;
+  }
+  // A press and release on the piece, once the view has followed the player.
+  void Use(uint16_t number) {
+    StandBeside(number);
+    for (int i = 0; i < 5; ++i) Frame();
+    const TGdUtensil& u = Piece(number);
+    const TPoint at{u.WorldX - Map->ViewX, u.WorldY - Map->ViewY + 100};
+    Move(at);
+    Frame();
+    Button(true, at, 1);
+    Button(false, at, 1);
+    Frame();
   }
   // A drag from a screen point to another, released there.
   void DragTo(TPoint from, TPoint onto) {
@@ -98,45 +102,54 @@ class HomeStoresRoadTest : public road_test::TDemoRoad {
     Button(false, onto, 1);
     Frame();
   }
-  // The first bag slot holding an item of one cell other than `except`.
-  static int SmallBagItem(uint16_t except) {
-    for (int slot = 1; slot <= 50; ++slot) {
-      const TThing& t = PlayerStores->Bag[slot];
-      if (t.ItemId != 0 && t.ItemId != except && t.Count != 0 && !FItem->IsLargeItem(t.ItemId) &&
-          (FItem->GetFlags(t.ItemId) & 0x20) == 0)
-        return slot;
-    }
-    return 0;
+  static bool InBag(uint16_t item) {
+    for (int s = 1; s <= 50; ++s)
+      if (PlayerStores->Bag[s].ItemId == item && PlayerStores->Bag[s].Count != 0) return true;
+    return false;
   }
 };
 
-TEST_F(HomeStoresRoadTest, GoodsAreWithdrawnAndTheStoresKeepWhatTheyAreGiven) {
+TEST_F(HomeStoresRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
   ASSERT_NO_FATAL_FAILURE(IntoTheHome());
-  Place(peer::kDemoStallNumber, mapwriters::kSampleStall, 41, 28);
-  Place(kCupboardNumber, mapwriters::kSampleCupboard, 43, 28);
-  Place(kIceBoxNumber, mapwriters::kSampleIceBox, 41, 31);
-  Place(kBedNumber, mapwriters::kSampleTwoBed, 42, 34);
-  ASSERT_EQ(UtensilManage.PlacedCount, peer::kDemoHomePieces + 4);
-  // Two goods on the stall: places 1 and 2, goods 1 and 2.
-  for (uint8_t g = 1; g <= 2; ++g) {
-    std::string block = Word(mapwriters::kSampleStool) + std::string(1, '\x01');
-    block.resize(50, '\0');
-    FConnect->RevMessage(62, std::string(1, '\x15') + Long(g_Player->Id) + Word(g) +
-                                 Word(peer::kDemoStallNumber) + std::string(1, char(g)) +
-                                 std::string(1, '\0') + std::string(1, '\x03') +
-                                 Long(g == 1 ? 12345 : 123) + block);
-  }
-  ASSERT_EQ(UtensilManage.StallGoods[1].GoodsItem, mapwriters::kSampleStool);
+  EXPECT_EQ(UtensilManage.StallGoods[1].Price, peer::kDemoStoreGoodsPrice);
+  EXPECT_EQ(UtensilManage.StallGoods[2].Price, peer::kDemoStoreCheapPrice);
+  EXPECT_EQ(UtensilManage.ExhibitItem, datwriters::kSampleHpPotion);
+  EXPECT_EQ(UtensilManage.ExhibitNumber, peer::kDemoStoreDisplay);
 
-  // The goods under the mouse: lit, with their label.
-  Frame();
+  // The goods under the mouse: lit, with their label and the item pop-up.
+  StandBeside(peer::kDemoStallNumber);
+  for (int i = 0; i < 5; ++i) Frame();
   const TPoint view = PieceViewOrigin();
   const TStallGoods& first = UtensilManage.StallGoods[1];
   const TPoint over{first.GoodsMapX - view.X, first.GoodsMapY - view.Y + 15};
   Move(over);
   ASSERT_TRUE(RunUntil([] { return StallGoodsItem(1).Hovered; }, 20)) << over.X << "," << over.Y;
   EXPECT_EQ(StallGoodsItem(1).LabelLine(), FItem->GetName(mapwriters::kSampleStool) + " x 3");
+  Frame();
+  ASSERT_TRUE(Se_PopInfoForm != nullptr && Se_PopInfoForm->Visible);
+  ASSERT_FALSE(Se_PopInfoForm->Text().Lines.empty());
+  EXPECT_EQ(Se_PopInfoForm->Text().Lines[0].find(FItem->GetName(mapwriters::kSampleStool)), 0u);
+
+  // A press lifts them into the drag item; the release lays them back where they were.
+  Button(true, over, 1);
+  ASSERT_TRUE(DragItem != nullptr);
+  EXPECT_EQ(DragItem->Source.get(), &StallGoodsItem(1));
+  EXPECT_EQ(DragItem->ItemId, mapwriters::kSampleStool);
+  const TPoint away{over.X + 60, over.Y + 40};
+  Move(away);
+  Frame();
+  EXPECT_EQ(StallGoodsItem(1).GoodsShown, 0);
+  EXPECT_TRUE(DragItem->Visible) << "the ghost follows the mouse";
+  EXPECT_EQ(DragItem->Left, away.X - DragItem->GrabX);
+  Button(false, away, 1);
+  Frame();
+  EXPECT_EQ(DragItem->Source.get(), nullptr);
+  EXPECT_EQ(StallGoodsItem(1).GoodsShown, 1);
+  EXPECT_EQ(UtensilManage.StallGoods[1].GoodsItem, mapwriters::kSampleStool);
+
   // The owner's right click asks, and the answer withdraws them.
+  Move(over);
+  ASSERT_TRUE(RunUntil([] { return StallGoodsItem(1).Hovered; }, 20));
   Button(true, over, 1, SDL_BUTTON_RIGHT);
   Button(false, over, 1, SDL_BUTTON_RIGHT);
   Frame();
@@ -144,40 +157,51 @@ TEST_F(HomeStoresRoadTest, GoodsAreWithdrawnAndTheStoresKeepWhatTheyAreGiven) {
   UtensilTalkMsgForm->OkClick();
   ASSERT_TRUE(RunUntil([] { return UtensilManage.StallGoods[1].GoodsItem == 0; }));
   EXPECT_EQ(UtensilManage.StallGoods[2].GoodsItem, mapwriters::kSampleStool);
+}
 
-  // The cupboard beside the bag: a bag item dropped on its first cell is stored.
+TEST_F(HomeStoresRoadTest, TheCupboardTheIceBoxAndTheBedKeepWhatTheyAreGiven) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
   Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
   ASSERT_TRUE(Se_EquipForm2->Visible);
+
+  // The cupboard: a bag item dropped on its first cell is stored, a click takes it back.
+  Use(peer::kDemoStoreCupboard);
   TTH_UseCupboardForm& cupboard = *TH_UseCupboardForm;
-  cupboard.Kind = 1;
-  cupboard.UtensilNumber = kCupboardNumber;
-  cupboard.Show();
+  ASSERT_TRUE(cupboard.Visible) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(cupboard.UtensilNumber, peer::kDemoStoreCupboard);
   cupboard.SetPosition(10, 60);
   Frame();
-  const int slot = SmallBagItem(datwriters::kSampleBoxFood);
-  ASSERT_NE(slot, 0);
-  const uint16_t stored = PlayerStores->Bag[slot].ItemId;
-  DragTo(road_test::Middle(Se_EquipForm2->Cells[static_cast<size_t>(slot)]),
+  constexpr int kPotionSlot = 1;
+  ASSERT_EQ(PlayerStores->Bag[kPotionSlot].ItemId, datwriters::kSampleHpPotion);
+  DragTo(road_test::Middle(Se_EquipForm2->Cells[kPotionSlot]),
          road_test::Middle(cupboard.Cells[1]));
-  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == stored; }))
+  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == datwriters::kSampleHpPotion; }))
       << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(PlayerStores->Bag[slot].Count, 0);
-  // A click on the cell takes it back into the bag.
+  EXPECT_EQ(PlayerStores->Bag[kPotionSlot].Count, 0);
   Click(cupboard.Cells[1]);
   ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == 0; }));
-  ASSERT_TRUE(RunUntil([&] {
-    for (int s = 1; s <= 50; ++s)
-      if (PlayerStores->Bag[s].ItemId == stored && PlayerStores->Bag[s].Count != 0) return true;
-    return false;
-  }));
+  ASSERT_TRUE(RunUntil([] { return InBag(datwriters::kSampleHpPotion); }));
   cupboard.Hide();
 
-  // A pet into the bed and back.
-  TTH_UseBedForm& bed = *TH_UseBedForm;
-  bed.Capacity = 2;
-  bed.UtensilNumber = kBedNumber;
-  bed.Show();
+  // The ice box takes the food.
+  Use(peer::kDemoStoreIceBox);
+  THL_IceBoxForm& ice = *HL_IceBoxForm;
+  ASSERT_TRUE(ice.Visible);
+  ice.SetPosition(10, 60);
   Frame();
+  DragTo(road_test::Middle(Se_EquipForm2->Cells[peer::kDemoStoreFoodSlot]),
+         road_test::Middle(ice.Cells[1]));
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->HomeStores[1][1].ItemId == datwriters::kSampleBoxFood;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(ice.Cells[1]->ItemId, datwriters::kSampleBoxFood);
+  ice.Hide();
+
+  // A pet into the bed and back.
+  Use(peer::kDemoStoreBed);
+  TTH_UseBedForm& bed = *TH_UseBedForm;
+  ASSERT_TRUE(bed.Visible);
+  EXPECT_EQ(bed.Capacity, 2);
   ASSERT_FALSE(bed.PetList->RowMarks.empty());
   const uint8_t petSlot = bed.PetRows[0];
   const int32_t petId = g_Player->Pet(petSlot)->Id;
@@ -186,7 +210,7 @@ TEST_F(HomeStoresRoadTest, GoodsAreWithdrawnAndTheStoresKeepWhatTheyAreGiven) {
   Click(bed.DepositButton);
   ASSERT_TRUE(RunUntil([&] { return bed.BedList->RowMarks.size() == 1; }))
       << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(UtensilManage.BedPlaces[1].UtensilNumber, kBedNumber);
+  EXPECT_EQ(UtensilManage.BedPlaces[1].UtensilNumber, peer::kDemoStoreBed);
   bed.BedRowChecked(0);
   if (bed.BedList->SelectMode == 1) bed.BedList->RowMarks[0] = 1;
   Click(bed.TakeBackButton);
@@ -194,9 +218,45 @@ TEST_F(HomeStoresRoadTest, GoodsAreWithdrawnAndTheStoresKeepWhatTheyAreGiven) {
   ASSERT_TRUE(RunUntil([&] { return g_Player->PetSlotById(petId) != 0; }));
 }
 
-TEST_F(HomeStoresRoadTest, TheIceBoxTakesFood) {
-  ASSERT_NO_FATAL_FAILURE(IntoTheHome(true));
-  Place(kIceBoxNumber, mapwriters::kSampleIceBox, 41, 31);
+// The services account's home with an ice box handed to the client as the server's placement.
+class HomeStoresServicesRoadTest : public HomeStoresRoadTest {
+ protected:
+  void IntoTheServicesHome() {
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    TAccountList& account = *Se_IDPassored->AccountField;
+    Click(&account);
+    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+    Type(peer::kDemoServicesAccount);
+    Click(Se_IDPassored->PasswordField);
+    Type("any");
+    clock.ScriptRandom({kLoginKey});
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+    FConnect->SedWholeMessage(
+        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
+             UtensilManage.PlacedCount == peer::kDemoHomePieces + peer::kDemoServiceHomePieces;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+  // The server places a piece (62/1) on a free cell.
+  static void Place(uint16_t number, uint16_t item, int32_t x, int32_t y) {
+    FurnitureRecord r;
+    r.ItemId = item;
+    r.X = x;
+    r.Y = y;
+    r.Z = 1;
+    FConnect->RevMessage(62, std::string(1, '\x01') +
+                                 std::string{static_cast<char>(number & 0xFF),
+                                             static_cast<char>(number >> 8)} +
+                                 r.Bytes());
+  }
+};
+
+TEST_F(HomeStoresServicesRoadTest, TheIceBoxTakesFood) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheServicesHome());
+  Place(peer::kDemoStoreIceBox, mapwriters::kSampleIceBox, 41, 31);
   ASSERT_TRUE(RunUntil([] {
     return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].ItemId == datwriters::kSampleBoxFood;
   }));
@@ -204,7 +264,7 @@ TEST_F(HomeStoresRoadTest, TheIceBoxTakesFood) {
   ASSERT_TRUE(Se_EquipForm2->Visible);
   // The ice box takes the food.
   THL_IceBoxForm& ice = *HL_IceBoxForm;
-  ice.FurnitureRecord = kIceBoxNumber;
+  ice.FurnitureRecord = peer::kDemoStoreIceBox;
   ice.Show();
   ASSERT_TRUE(ice.Visible);
   ice.SetPosition(10, 60);
