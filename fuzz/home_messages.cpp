@@ -1,8 +1,8 @@
 // The home utensil messages (major 62), the pillar layouts (65/11, 65/13), the making jobs
 // (major 64), the house's state and size (65/7, 65/12), the music utensil (62/59) and the
 // showcase (62/58), the coverings (62/14, 62/15), the tents (65/1..6, 8, 14) and the special
-// floors' item (81/1, 2, 4) as the program installs them (with the goods' pop-up fields and the
-// cupboards' stored-item attributes read from what arrived), over a laid-out home: a table with a vase
+// floors' item (81/1, 2, 4) as the program installs them (with the goods' pop-up fields, the
+// cupboards' stored-item attributes and the bed panels' values read from what arrived), over a laid-out home: a table with a vase
 // on it, a sofa, a bed and a showcase on the home grid of the player, who stands in the own home.
 // Input: repeated [selector][length][bytes]: the selector picks a major and sub-code and the bytes
 // follow.
@@ -16,6 +16,7 @@
 #include "game_rig.h"
 #include "housing/CampManage.h"
 #include "housing/GoodsItems.h"
+#include "housing/HomeStores.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/SpecFloorItems.h"
@@ -220,6 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 1; i <= 50; ++i) (void)StallGoodsItem(i).PopFields();
     for (const TUtensilHolding& held : UtensilManage.CupboardRecords)
       (void)StoredItemAttributes(held.Record);
+    for (const TUtensilHolding& resting : UtensilManage.BedPlaces)
+      (void)RestingPetValues(resting.Record);
   });
 
   PillarManage().ResetAll();

@@ -816,11 +816,9 @@ void InstallStoreForms() {
           uint8_t source, uint8_t index) -> std::optional<TMiniPetValues> {
         if (source != kBedPanelSource) return before ? before(source, index) : std::nullopt;
         if (TH_UseBedForm == nullptr) return std::nullopt;
-        const uint16_t npc = RestingNpc(TH_UseBedForm->LinkOf(index));
-        if (npc == 0) return std::nullopt;
-        TMiniPetValues v;
-        v.NpcId = npc;
-        return v;
+        const uint8_t link = TH_UseBedForm->LinkOf(index);
+        if (RestingNpc(link) == 0) return std::nullopt;
+        return RestingPetValues(UtensilManage.BedPlaces[link].Record);
       });
 }
 

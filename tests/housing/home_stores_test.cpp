@@ -690,6 +690,29 @@ TEST_F(BedWindowTest, TheRiddenPetAndAPetOnSaleStayOut) {
   EXPECT_EQ(sent[0], HexBytes("3E 2B 04 00 02"));
 }
 
+TEST_F(BedWindowTest, TheBedsPanelShowsTheRestingPetsStoredGauges) {
+  std::string figure(kFigureRecordSize, '\0');
+  figure[0] = 101;                       // NPC 101
+  figure[13] = static_cast<char>(0x2C);  // HP 300
+  figure[14] = 0x01;
+  figure[15] = 40;  // SP
+  figure[27] = 12;  // level
+  figure[302] = 1;  // reborn once
+  const TMiniPetValues v = RestingPetValues(figure);
+  EXPECT_EQ(v.NpcId, 101);
+  EXPECT_EQ(v.HP, 300);
+  EXPECT_EQ(v.SP, 40);
+  EXPECT_EQ(v.Level, 12);
+  EXPECT_EQ(v.Rebirth, 1);
+  EXPECT_GE(v.MaxHP, 0);
+  // An empty or cut record shows nothing.
+  EXPECT_EQ(RestingPetValues(std::string(kFigureRecordSize, '\0')).NpcId, 0);
+  const TMiniPetValues cut = RestingPetValues(figure.substr(0, 14));
+  EXPECT_EQ(cut.NpcId, 101);
+  EXPECT_EQ(cut.HP, 0x2C) << "only the byte that came";
+  EXPECT_EQ(cut.Level, 0);
+}
+
 TEST_F(BedWindowTest, AMarkIsNotListedButCountsForTheTakeBack) {
   Rest(1, 1);
   Sprite(4).Links[2] = 250;
