@@ -2,10 +2,10 @@
 // (major 64), the house's state and size (65/7, 65/12), the music utensil (62/59) and the
 // showcase (62/58), the coverings (62/14, 62/15), the tents (65/1..6, 8, 14) and the special
 // floors' item (81/1, 2, 4) as the program installs them (with the goods' pop-up fields, the
-// cupboards' stored-item attributes and the bed panels' values read from what arrived), over a laid-out home: a table with a vase
-// on it, a sofa, a bed and a showcase on the home grid of the player, who stands in the own home.
-// Input: repeated [selector][length][bytes]: the selector picks a major and sub-code and the bytes
-// follow.
+// cupboards' stored-item attributes and the bed panels' values read from what arrived), over a
+// laid-out home: a table with a vase on it, a sofa, a bed and a showcase on the home grid of the
+// player, who stands in the own home. Input: repeated [selector][length][bytes]: the selector picks
+// a major and sub-code and the bytes follow.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -7,8 +7,8 @@
 // kept through the window's question (65/11).
 // Making, as the stores' account (its bag has room): the two waiting jobs queued on the
 // computer are made one after the other (the timer over the player, other pieces refused
-// while the schedule runs) and delivered into the bag; the house door's question closes the house; the music utensil's
-// track is asked for and plays.
+// while the schedule runs) and delivered into the bag; the house door's question closes the house;
+// the music utensil's track is asked for and plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -247,10 +247,10 @@ class HomeStoresServicesRoadTest : public HomeStoresRoadTest {
     r.X = x;
     r.Y = y;
     r.Z = 1;
-    FConnect->RevMessage(62, std::string(1, '\x01') +
-                                 std::string{static_cast<char>(number & 0xFF),
-                                             static_cast<char>(number >> 8)} +
-                                 r.Bytes());
+    FConnect->RevMessage(
+        62, std::string(1, '\x01') +
+                std::string{static_cast<char>(number & 0xFF), static_cast<char>(number >> 8)} +
+                r.Bytes());
   }
 };
 

@@ -25,8 +25,8 @@
 #include "items/RE_ItemGrid.h"
 #include "items/VehicleForms.h"
 #include "items/se_ItemObject.h"
-#include "ui/Se_HInput.h"
 #include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
 #include "ui/se_RowRecord.h"
 
 namespace housing_testing {
@@ -511,8 +511,8 @@ TEST_F(StoreWindowsTest, ACupboardCellCarriesTheStoredItemsAttributes) {
 
 TEST(StoredItemAttributes, ATimeThatIsNoDateReadsAsNone) {
   std::string b(kGoodsBlockSize, '\0');
-  for (const double start : {std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double start :
+       {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
     std::memcpy(b.data() + 27, &start, sizeof start);
     EXPECT_EQ(StoredItemAttributes(b).StartTime, 0);
   }
@@ -818,15 +818,15 @@ TEST_F(GoodsItemTest, ThePopupReadsTheGoodsBlock) {
     for (int k = 0; k < bytes; ++k)
       b[static_cast<size_t>(position - 1 + k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
   };
-  put(4, 200, 1);      // wear
-  put(13, 1234, 4);    // used amount
-  put(21, 20003, 2);   // contents
-  put(26, 20002, 2);   // inlay
-  put(36, 7, 1);       // refine level
-  put(37, 0x92, 1);    // adjustment
-  put(38, 20004, 2);   // look
-  put(40, 3, 1);       // saddle level
-  put(41, 1, 1);       // bound
+  put(4, 200, 1);     // wear
+  put(13, 1234, 4);   // used amount
+  put(21, 20003, 2);  // contents
+  put(26, 20002, 2);  // inlay
+  put(36, 7, 1);      // refine level
+  put(37, 0x92, 1);   // adjustment
+  put(38, 20004, 2);  // look
+  put(40, 3, 1);      // saddle level
+  put(41, 1, 1);      // bound
   const double start = 45000.5;
   std::memcpy(b.data() + 27, &start, sizeof start);
   UtensilManage.StallGoods[3].Block = b;
