@@ -66,8 +66,8 @@ bool CarriedPiece(uint16_t number) {
 // Positions in the goods block of the fields the pop-up reads besides those of the windows.
 constexpr int kGoodsLookWord = 38;
 constexpr int kGoodsBoundByte = 41;
-constexpr int kLightLevel = 15;
-constexpr int kGhostLevel = 20;
+constexpr int kGoodsLightLevel = 15;
+constexpr int kGoodsGhostLevel = 20;
 
 }  // namespace
 
@@ -241,11 +241,11 @@ void TStallInFurItem::DrawInScene(int32_t viewX, int32_t viewY, const TDrawTarge
   const int32_t y = g.GoodsMapY - viewY - h / 2 + 15;
   const TRect source{0, 0, w, h};
   if (CarriedPiece(g.UtensilNumber)) {
-    CachePicDB->DrawPicRectAlpha(picture, x, y, source, kGhostLevel, target);
+    CachePicDB->DrawPicRectAlpha(picture, x, y, source, kGoodsGhostLevel, target);
     return;
   }
   CachePicDB->DrawPicRectToBuf(picture, x, y, source, target);
-  if (Hovered) CachePicDB->DrawPicRectAlpha(picture, x, y, source, kLightLevel, target);
+  if (Hovered) CachePicDB->DrawPicRectAlpha(picture, x, y, source, kGoodsLightLevel, target);
 }
 
 TPopIcon TStallInFurItem::PopFields() const {
@@ -348,11 +348,11 @@ void TExhibitFurItem::DrawOn(uint16_t utensilNumber, const TDrawTarget& target) 
     const int32_t h = CachePicDB->GetPicHeight(picture);
     const TPoint at = ExhibitPlace(m.ExhibitItem, ExhibitX, ExhibitY, w, h);
     if (CarriedPiece(utensilNumber)) {
-      CachePicDB->DrawPicAlpha(picture, at.X, at.Y, kGhostLevel, target);
+      CachePicDB->DrawPicAlpha(picture, at.X, at.Y, kGoodsGhostLevel, target);
       return;
     }
     CachePicDB->DrawPicToBuf(picture, at.X, at.Y, target);
-    if (Hovered) CachePicDB->DrawPicAlpha(picture, at.X, at.Y, kLightLevel, target);
+    if (Hovered) CachePicDB->DrawPicAlpha(picture, at.X, at.Y, kGoodsLightLevel, target);
     return;
   }
   // The training machine: its bars move while the house owner trains on it.

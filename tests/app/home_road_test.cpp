@@ -408,13 +408,13 @@ TEST_F(HomeRoadTest, TheComputerMakesTheJobsTheDoorClosesTheHouseAndTheMusicPlay
     ASSERT_NO_FATAL_FAILURE(ServerSecond());
   ASSERT_TRUE(RunUntil([] { return UtensilManage.MakingRecords[2].Product == 0; }));
   EXPECT_TRUE(NoticeShown("製作燈罩完成"_b5));
-  ASSERT_TRUE(RunUntil([this] { return InBag(datwriters::kSampleLampShade); }));
+  ASSERT_TRUE(RunUntil([] { return InBag(datwriters::kSampleLampShade); }));
   ASSERT_TRUE(RunUntil([] { return g_Player->MakingSlot == 1; }));
   for (int second = 0; second * 1000 <= peer::kDemoMakingMs; ++second)
     ASSERT_NO_FATAL_FAILURE(ServerSecond());
   ASSERT_TRUE(RunUntil([] { return UtensilManage.MakingRecords[1].Product == 0; }));
   EXPECT_TRUE(NoticeShown("製作木盒完成"_b5));
-  ASSERT_TRUE(RunUntil([this] { return InBag(datwriters::kSampleWoodenBox); }));
+  ASSERT_TRUE(RunUntil([] { return InBag(datwriters::kSampleWoodenBox); }));
   EXPECT_EQ(g_Player->QueueState, 0);
   EXPECT_EQ(UtensilManage.GetFreeMakingSlot(), 1);
   const std::vector<std::string> starts = WrittenFrom(mark);

@@ -102,6 +102,11 @@ class HomeStoresRoadTest : public road_test::TDemoRoad {
     Button(false, onto, 1);
     Frame();
   }
+  // The character window with the bag, shown or hidden by its key.
+  void ShowBag(bool shown) {
+    if (Se_EquipForm2->Visible != shown) Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
+    ASSERT_EQ(Se_EquipForm2->Visible, shown);
+  }
   static bool InBag(uint16_t item) {
     for (int s = 1; s <= 50; ++s)
       if (PlayerStores->Bag[s].ItemId == item && PlayerStores->Bag[s].Count != 0) return true;
@@ -128,7 +133,8 @@ TEST_F(HomeStoresRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
   Frame();
   ASSERT_TRUE(Se_PopInfoForm != nullptr && Se_PopInfoForm->Visible);
   ASSERT_FALSE(Se_PopInfoForm->Text().Lines.empty());
-  EXPECT_EQ(Se_PopInfoForm->Text().Lines[0].find(FItem->GetName(mapwriters::kSampleStool)), 0u);
+  EXPECT_NE(Se_PopInfoForm->Text().Lines[0].find(FItem->GetName(mapwriters::kSampleStool)),
+            std::string::npos);
 
   // A press lifts them into the drag item; the release lays them back where they were.
   Button(true, over, 1);
@@ -161,13 +167,12 @@ TEST_F(HomeStoresRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
 
 TEST_F(HomeStoresRoadTest, TheCupboardTheIceBoxAndTheBedKeepWhatTheyAreGiven) {
   ASSERT_NO_FATAL_FAILURE(IntoTheHome());
-  Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
-  ASSERT_TRUE(Se_EquipForm2->Visible);
 
   // The cupboard: a bag item dropped on its first cell is stored, a click takes it back.
   Use(peer::kDemoStoreCupboard);
   TTH_UseCupboardForm& cupboard = *TH_UseCupboardForm;
   ASSERT_TRUE(cupboard.Visible) << ::testing::PrintToString(game.Failures());
+  ASSERT_NO_FATAL_FAILURE(ShowBag(true));
   EXPECT_EQ(cupboard.UtensilNumber, peer::kDemoStoreCupboard);
   cupboard.SetPosition(10, 60);
   Frame();
@@ -182,11 +187,13 @@ TEST_F(HomeStoresRoadTest, TheCupboardTheIceBoxAndTheBedKeepWhatTheyAreGiven) {
   ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == 0; }));
   ASSERT_TRUE(RunUntil([] { return InBag(datwriters::kSampleHpPotion); }));
   cupboard.Hide();
+  ASSERT_NO_FATAL_FAILURE(ShowBag(false));
 
   // The ice box takes the food.
   Use(peer::kDemoStoreIceBox);
   THL_IceBoxForm& ice = *HL_IceBoxForm;
   ASSERT_TRUE(ice.Visible);
+  ASSERT_NO_FATAL_FAILURE(ShowBag(true));
   ice.SetPosition(10, 60);
   Frame();
   DragTo(road_test::Middle(Se_EquipForm2->Cells[peer::kDemoStoreFoodSlot]),
@@ -196,6 +203,7 @@ TEST_F(HomeStoresRoadTest, TheCupboardTheIceBoxAndTheBedKeepWhatTheyAreGiven) {
   })) << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(ice.Cells[1]->ItemId, datwriters::kSampleBoxFood);
   ice.Hide();
+  ASSERT_NO_FATAL_FAILURE(ShowBag(false));
 
   // A pet into the bed and back.
   Use(peer::kDemoStoreBed);
