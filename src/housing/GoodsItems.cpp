@@ -108,7 +108,10 @@ TStallInFurItem& ShowcaseGoodsItem(int index) {
 
 void TStallInFurItem::Render(TSe_HInputDevice& Input) {
   // However the drag of the goods ended (a drop, a cancelled drag), they are shown again.
-  if (GoodsShown == 0 && !BeingDragged()) GoodsShown = 1;
+  if (GoodsShown == 0 && !BeingDragged()) {
+    GoodsShown = 1;
+    SetVisible(true);
+  }
   if (GoodsShown == 0) {
     Hovered = false;
     return;

@@ -267,7 +267,10 @@ void AskAboutBin(const TFItem& items, uint16_t item) {
 void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
   auto* source = dynamic_cast<TGdUtensil*>(drag.Source.get());
   // Goods lifted off their utensil go nowhere: they are shown again where they lay.
-  if (auto* goods = dynamic_cast<TStallInFurItem*>(drag.Source.get())) goods->GoodsShown = 1;
+  if (auto* goods = dynamic_cast<TStallInFurItem*>(drag.Source.get())) {
+    goods->GoodsShown = 1;
+    goods->SetVisible(true);
+  }
   // Every way out lets go of the source and of the wall spot a wall piece was snapped to;
   // the release handler's caller then cancels the drag.
   drag.PickUp(nullptr);

@@ -80,12 +80,25 @@ class HomeStoresRoadTest : public road_test::TDemoRoad {
     g_Player->PosX = u.WorldX + 20;
     g_Player->PosY = u.WorldY + 20;
   }
+  // A point of the piece's picture that no other piece covers.
+  static TPoint OnlyOver(uint16_t number) {
+    TGdUtensil& u = Piece(number);
+    for (int32_t y = u.Top + u.Height - 2; y > u.Top; y -= 3) {
+      for (int32_t x = u.Left + 2; x < u.Left + u.Width; x += 3) {
+        if (x < 0 || y < 60 || x >= 800 || y >= 560 || !u.HitTest(x, y)) continue;
+        bool covered = false;
+        for (TGdUtensil& other : UtensilManage.Utensils)
+          if (&other != &u && other.ItemId != 0 && other.HitTest(x, y)) covered = true;
+        if (!covered) return {x, y};
+      }
+    }
+    return {u.WorldX - Map->ViewX, u.WorldY - Map->ViewY + 100};
+  }
   // A press and release on the piece, once the view has followed the player.
   void Use(uint16_t number) {
     StandBeside(number);
     for (int i = 0; i < 5; ++i) Frame();
-    const TGdUtensil& u = Piece(number);
-    const TPoint at{u.WorldX - Map->ViewX, u.WorldY - Map->ViewY + 100};
+    const TPoint at = OnlyOver(number);
     Move(at);
     Frame();
     Button(true, at, 1);

@@ -644,7 +644,7 @@ TEST_F(FigureDataTest, TheMakingTimerStandsOverWhoeverMakesTheJob) {
     std::vector<const THuman*> drawn;
   };
   const std::vector<Row> rows = {
-      {"the player makes it himself", 0, 0, {player_}},
+      {"the player makes it himself", 0, 0, {player_.get()}},
       {"the pet is the partner that makes it", 1, pet.Id, {&pet}},
       {"another partner makes it", 2, pet.Id + 1, {}},
   };

@@ -793,8 +793,10 @@ TEST_F(GoodsItemTest, APressLiftsTheGoodsAndTheirReleaseLaysThemBack) {
   EXPECT_EQ(goods.GoodsShown, 0) << "hidden while held";
   EXPECT_FALSE(goods.Hovered);
   ASSERT_TRUE(drag.OnRelease);
+  goods.SetVisible(false);  // as the drag item's move hides its source
   drag.OnRelease(drag, nullptr);
   EXPECT_EQ(goods.GoodsShown, 1);
+  EXPECT_TRUE(goods.Visible);
   EXPECT_EQ(drag.Source.get(), nullptr);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(UtensilManage.StallGoods[3].GoodsItem, kFood);
