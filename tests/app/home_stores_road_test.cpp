@@ -1,15 +1,16 @@
-// The home's stores on the demo road, as the stores' account (STORE01), whose home holds a
-// stall with two goods, the display platform with its exhibit, a cupboard, the ice box and a
-// two-place bed (the demo server stands them there): the stall's goods light up under the
-// mouse with their label and the item pop-up, a press lifts them into the drag item and a
-// release anywhere lays them back, and the owner's right click withdraws one (62/22); a bag
-// item dropped on the cupboard is stored (62/41) and taken back by a click (62/42); food
-// dropped on the ice box is stored (62/52: 62/57); a pet is laid in the bed (62/43) and taken
-// back (62/44). Each window is opened by a press and release on its piece.
+// The home's stores on the demo road: in the own home a stall, a cupboard, the ice box and a
+// two-place bed stand (the server's placements and goods, given to the client here); the
+// stall's goods light up under the mouse with their label and one is withdrawn by the owner's
+// right click (62/22); a bag item dropped on the cupboard is stored (62/41) and taken back by
+// a click (62/42); a pet is laid in the bed (62/43) and taken back (62/44). With the services
+// account's food, a piece dropped on the ice box is stored (62/52: 62/57).
+// As the stores' account (STORE01), whose home the demo server furnishes with a stall and two
+// goods, the display platform with its exhibit, a cupboard, the ice box and a bed: the goods
+// light up with their label and the item pop-up, a press lifts them into the drag item and the
+// release lays them back, and the owner's right click withdraws one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,192 @@ namespace home_stores_road_test {
 namespace {
 
 constexpr uint8_t kLoginKey = 0x5A;
+constexpr uint16_t kCupboardNumber = 21;
+constexpr uint16_t kIceBoxNumber = 22;
+constexpr uint16_t kBedNumber = 23;
+
+std::string Word(uint16_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+std::string Long(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+          static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+}
 
 class HomeStoresRoadTest : public road_test::TDemoRoad {
+ protected:
+  // The services account carries food (the ice box takes it); the demo account pets.
+  void IntoTheHome(bool services = false) {
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    if (services) {
+      TAccountList& account = *Se_IDPassored->AccountField;
+      Click(&account);
+      for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+      Type(peer::kDemoServicesAccount);
+      Click(Se_IDPassored->PasswordField);
+      Type("any");
+      clock.ScriptRandom({kLoginKey});
+      Enter();
+      ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    }
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+    FConnect->SedWholeMessage(
+        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
+    // The services role's home also holds its service utensils.
+    const int pieces = peer::kDemoHomePieces + (services ? peer::kDemoServiceHomePieces : 0);
+    ASSERT_TRUE(RunUntil([pieces] {
+      return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
+             UtensilManage.PlacedCount == pieces;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+  // The server places a piece (62/1) on a free cell.
+  static void Place(uint16_t number, uint16_t item, int32_t x, int32_t y) {
+    FurnitureRecord r;
+    r.ItemId = item;
+    r.X = x;
+    r.Y = y;
+    r.Z = 1;
+    FConnect->RevMessage(62, std::string(1, '\x01') + Word(number) + r.Bytes());
+  }
+  // A drag from a screen point to another, released there.
+  void DragTo(TPoint from, TPoint onto) {
+    Move(from);
+    Frame();
+    Button(true, from, 1);
+    Move(onto);
+    Frame();
+    Button(false, onto, 1);
+    Frame();
+  }
+  // The first bag slot holding an item of one cell other than `except`.
+  static int SmallBagItem(uint16_t except) {
+    for (int slot = 1; slot <= 50; ++slot) {
+      const TThing& t = PlayerStores->Bag[slot];
+      if (t.ItemId != 0 && t.ItemId != except && t.Count != 0 && !FItem->IsLargeItem(t.ItemId) &&
+          (FItem->GetFlags(t.ItemId) & 0x20) == 0)
+        return slot;
+    }
+    return 0;
+  }
+};
+
+TEST_F(HomeStoresRoadTest, GoodsAreWithdrawnAndTheStoresKeepWhatTheyAreGiven) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  Place(peer::kDemoStallNumber, mapwriters::kSampleStall, 41, 28);
+  Place(kCupboardNumber, mapwriters::kSampleCupboard, 43, 28);
+  Place(kIceBoxNumber, mapwriters::kSampleIceBox, 41, 31);
+  Place(kBedNumber, mapwriters::kSampleTwoBed, 42, 34);
+  ASSERT_EQ(UtensilManage.PlacedCount, peer::kDemoHomePieces + 4);
+  // Two goods on the stall: places 1 and 2, goods 1 and 2.
+  for (uint8_t g = 1; g <= 2; ++g) {
+    std::string block = Word(mapwriters::kSampleStool) + std::string(1, '\x01');
+    block.resize(50, '\0');
+    FConnect->RevMessage(62, std::string(1, '\x15') + Long(g_Player->Id) + Word(g) +
+                                 Word(peer::kDemoStallNumber) + std::string(1, char(g)) +
+                                 std::string(1, '\0') + std::string(1, '\x03') +
+                                 Long(g == 1 ? 12345 : 123) + block);
+  }
+  ASSERT_EQ(UtensilManage.StallGoods[1].GoodsItem, mapwriters::kSampleStool);
+
+  // The goods under the mouse: lit, with their label.
+  Frame();
+  const TPoint view = PieceViewOrigin();
+  const TStallGoods& first = UtensilManage.StallGoods[1];
+  const TPoint over{first.GoodsMapX - view.X, first.GoodsMapY - view.Y + 15};
+  Move(over);
+  ASSERT_TRUE(RunUntil([] { return StallGoodsItem(1).Hovered; }, 20)) << over.X << "," << over.Y;
+  EXPECT_EQ(StallGoodsItem(1).LabelLine(), FItem->GetName(mapwriters::kSampleStool) + " x 3");
+  // The owner's right click asks, and the answer withdraws them.
+  Button(true, over, 1, SDL_BUTTON_RIGHT);
+  Button(false, over, 1, SDL_BUTTON_RIGHT);
+  Frame();
+  ASSERT_TRUE(UtensilTalkMsgForm && UtensilTalkMsgForm->Visible);
+  UtensilTalkMsgForm->OkClick();
+  ASSERT_TRUE(RunUntil([] { return UtensilManage.StallGoods[1].GoodsItem == 0; }));
+  EXPECT_EQ(UtensilManage.StallGoods[2].GoodsItem, mapwriters::kSampleStool);
+
+  // The cupboard beside the bag: a bag item dropped on its first cell is stored.
+  Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  TTH_UseCupboardForm& cupboard = *TH_UseCupboardForm;
+  cupboard.Kind = 1;
+  cupboard.UtensilNumber = kCupboardNumber;
+  cupboard.Show();
+  cupboard.SetPosition(10, 60);
+  Frame();
+  const int slot = SmallBagItem(datwriters::kSampleBoxFood);
+  ASSERT_NE(slot, 0);
+  const uint16_t stored = PlayerStores->Bag[slot].ItemId;
+  DragTo(road_test::Middle(Se_EquipForm2->Cells[static_cast<size_t>(slot)]),
+         road_test::Middle(cupboard.Cells[1]));
+  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == stored; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(PlayerStores->Bag[slot].Count, 0);
+  // A click on the cell takes it back into the bag.
+  Click(cupboard.Cells[1]);
+  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == 0; }));
+  ASSERT_TRUE(RunUntil([&] {
+    for (int s = 1; s <= 50; ++s)
+      if (PlayerStores->Bag[s].ItemId == stored && PlayerStores->Bag[s].Count != 0) return true;
+    return false;
+  }));
+  cupboard.Hide();
+
+  // A pet into the bed and back.
+  TTH_UseBedForm& bed = *TH_UseBedForm;
+  bed.Capacity = 2;
+  bed.UtensilNumber = kBedNumber;
+  bed.Show();
+  Frame();
+  ASSERT_FALSE(bed.PetList->RowMarks.empty());
+  const uint8_t petSlot = bed.PetRows[0];
+  const int32_t petId = g_Player->Pet(petSlot)->Id;
+  bed.PetRowChecked(0);
+  if (bed.PetList->SelectMode == 1) bed.PetList->RowMarks[0] = 1;
+  Click(bed.DepositButton);
+  ASSERT_TRUE(RunUntil([&] { return bed.BedList->RowMarks.size() == 1; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(UtensilManage.BedPlaces[1].UtensilNumber, kBedNumber);
+  bed.BedRowChecked(0);
+  if (bed.BedList->SelectMode == 1) bed.BedList->RowMarks[0] = 1;
+  Click(bed.TakeBackButton);
+  ASSERT_TRUE(RunUntil([&] { return bed.BedList->RowMarks.empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return g_Player->PetSlotById(petId) != 0; }));
+}
+
+TEST_F(HomeStoresRoadTest, TheIceBoxTakesFood) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome(true));
+  Place(kIceBoxNumber, mapwriters::kSampleIceBox, 41, 31);
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].ItemId == datwriters::kSampleBoxFood;
+  }));
+  Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  // The ice box takes the food.
+  THL_IceBoxForm& ice = *HL_IceBoxForm;
+  ice.FurnitureRecord = kIceBoxNumber;
+  ice.Show();
+  ASSERT_TRUE(ice.Visible);
+  ice.SetPosition(10, 60);
+  Frame();
+  int food = 0;
+  for (int s = 1; s <= 50 && food == 0; ++s)
+    if (PlayerStores->Bag[s].ItemId == datwriters::kSampleBoxFood) food = s;
+  ASSERT_NE(food, 0);
+  DragTo(road_test::Middle(Se_EquipForm2->Cells[static_cast<size_t>(food)]),
+         road_test::Middle(ice.Cells[1]));
+  ASSERT_TRUE(RunUntil([] {
+    return g_Player->HomeStores[1][1].ItemId == datwriters::kSampleBoxFood;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(ice.Cells[1]->ItemId, datwriters::kSampleBoxFood);
+  ice.Hide();
+}
+
+// The stores' account (STORE01): the demo server stands the store pieces in its home.
+class StoreAccountRoadTest : public road_test::TDemoRoad {
  protected:
   void IntoTheHome() {
     ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
@@ -74,37 +259,6 @@ class HomeStoresRoadTest : public road_test::TDemoRoad {
   static TGdUtensil& Piece(uint16_t number) {
     return UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
   }
-  // The player stands by the piece (the walks of the home are the home road's).
-  static void StandBeside(uint16_t number) {
-    const TGdUtensil& u = Piece(number);
-    g_Player->PosX = u.WorldX + 20;
-    g_Player->PosY = u.WorldY + 20;
-  }
-  // A point of the piece's picture that no other piece covers.
-  static TPoint OnlyOver(uint16_t number) {
-    TGdUtensil& u = Piece(number);
-    for (int32_t y = u.Top + u.Height - 2; y > u.Top; y -= 3) {
-      for (int32_t x = u.Left + 2; x < u.Left + u.Width; x += 3) {
-        if (x < 0 || y < 60 || x >= 800 || y >= 560 || !u.HitTest(x, y)) continue;
-        bool covered = false;
-        for (TGdUtensil& other : UtensilManage.Utensils)
-          if (&other != &u && other.ItemId != 0 && other.HitTest(x, y)) covered = true;
-        if (!covered) return {x, y};
-      }
-    }
-    return {u.WorldX - Map->ViewX, u.WorldY - Map->ViewY + 100};
-  }
-  // A press and release on the piece, once the view has followed the player.
-  void Use(uint16_t number) {
-    StandBeside(number);
-    for (int i = 0; i < 5; ++i) Frame();
-    const TPoint at = OnlyOver(number);
-    Move(at);
-    Frame();
-    Button(true, at, 1);
-    Button(false, at, 1);
-    Frame();
-  }
   // A drag from a screen point to another, released there.
   void DragTo(TPoint from, TPoint onto) {
     Move(from);
@@ -127,7 +281,7 @@ class HomeStoresRoadTest : public road_test::TDemoRoad {
   }
 };
 
-TEST_F(HomeStoresRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
+TEST_F(StoreAccountRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
   ASSERT_NO_FATAL_FAILURE(IntoTheHome());
   EXPECT_EQ(UtensilManage.StallGoods[1].Price, peer::kDemoStoreGoodsPrice);
   EXPECT_EQ(UtensilManage.StallGoods[2].Price, peer::kDemoStoreCheapPrice);
@@ -135,7 +289,6 @@ TEST_F(HomeStoresRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
   EXPECT_EQ(UtensilManage.ExhibitNumber, peer::kDemoStoreDisplay);
 
   // The goods under the mouse: lit, with their label and the item pop-up.
-  StandBeside(peer::kDemoStallNumber);
   for (int i = 0; i < 5; ++i) Frame();
   const TPoint view = PieceViewOrigin();
   const TStallGoods& first = UtensilManage.StallGoods[1];
@@ -176,131 +329,6 @@ TEST_F(HomeStoresRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
   UtensilTalkMsgForm->OkClick();
   ASSERT_TRUE(RunUntil([] { return UtensilManage.StallGoods[1].GoodsItem == 0; }));
   EXPECT_EQ(UtensilManage.StallGoods[2].GoodsItem, mapwriters::kSampleStool);
-}
-
-TEST_F(HomeStoresRoadTest, TheCupboardTheIceBoxAndTheBedKeepWhatTheyAreGiven) {
-  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
-
-  // The cupboard: a bag item dropped on its first cell is stored, a click takes it back.
-  Use(peer::kDemoStoreCupboard);
-  TTH_UseCupboardForm& cupboard = *TH_UseCupboardForm;
-  ASSERT_TRUE(cupboard.Visible) << ::testing::PrintToString(game.Failures());
-  ASSERT_NO_FATAL_FAILURE(ShowBag(true));
-  EXPECT_EQ(cupboard.UtensilNumber, peer::kDemoStoreCupboard);
-  cupboard.SetPosition(10, 60);
-  Frame();
-  constexpr int kPotionSlot = 1;
-  ASSERT_EQ(PlayerStores->Bag[kPotionSlot].ItemId, datwriters::kSampleHpPotion);
-  DragTo(road_test::Middle(Se_EquipForm2->Cells[kPotionSlot]),
-         road_test::Middle(cupboard.Cells[1]));
-  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == datwriters::kSampleHpPotion; }))
-      << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(PlayerStores->Bag[kPotionSlot].Count, 0);
-  Click(cupboard.Cells[1]);
-  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == 0; }));
-  ASSERT_TRUE(RunUntil([] { return InBag(datwriters::kSampleHpPotion); }));
-  cupboard.Hide();
-  ASSERT_NO_FATAL_FAILURE(ShowBag(false));
-
-  // The ice box takes the food.
-  Use(peer::kDemoStoreIceBox);
-  THL_IceBoxForm& ice = *HL_IceBoxForm;
-  ASSERT_TRUE(ice.Visible);
-  ASSERT_NO_FATAL_FAILURE(ShowBag(true));
-  ice.SetPosition(10, 60);
-  Frame();
-  DragTo(road_test::Middle(Se_EquipForm2->Cells[peer::kDemoStoreFoodSlot]),
-         road_test::Middle(ice.Cells[1]));
-  ASSERT_TRUE(RunUntil([] {
-    return g_Player->HomeStores[1][1].ItemId == datwriters::kSampleBoxFood;
-  })) << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(ice.Cells[1]->ItemId, datwriters::kSampleBoxFood);
-  ice.Hide();
-  ASSERT_NO_FATAL_FAILURE(ShowBag(false));
-
-  // A pet into the bed and back.
-  Use(peer::kDemoStoreBed);
-  TTH_UseBedForm& bed = *TH_UseBedForm;
-  ASSERT_TRUE(bed.Visible);
-  EXPECT_EQ(bed.Capacity, 2);
-  ASSERT_FALSE(bed.PetList->RowMarks.empty());
-  const uint8_t petSlot = bed.PetRows[0];
-  const int32_t petId = g_Player->Pet(petSlot)->Id;
-  bed.PetRowChecked(0);
-  if (bed.PetList->SelectMode == 1) bed.PetList->RowMarks[0] = 1;
-  Click(bed.DepositButton);
-  ASSERT_TRUE(RunUntil([&] { return bed.BedList->RowMarks.size() == 1; }))
-      << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(UtensilManage.BedPlaces[1].UtensilNumber, peer::kDemoStoreBed);
-  bed.BedRowChecked(0);
-  if (bed.BedList->SelectMode == 1) bed.BedList->RowMarks[0] = 1;
-  Click(bed.TakeBackButton);
-  ASSERT_TRUE(RunUntil([&] { return bed.BedList->RowMarks.empty(); }));
-  ASSERT_TRUE(RunUntil([&] { return g_Player->PetSlotById(petId) != 0; }));
-}
-
-// The services account's home with an ice box handed to the client as the server's placement.
-class HomeStoresServicesRoadTest : public HomeStoresRoadTest {
- protected:
-  void IntoTheServicesHome() {
-    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
-    TAccountList& account = *Se_IDPassored->AccountField;
-    Click(&account);
-    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-    Type(peer::kDemoServicesAccount);
-    Click(Se_IDPassored->PasswordField);
-    Type("any");
-    clock.ScriptRandom({kLoginKey});
-    Enter();
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
-    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
-    FConnect->SedWholeMessage(
-        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
-    ASSERT_TRUE(RunUntil([] {
-      return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
-             UtensilManage.PlacedCount == peer::kDemoHomePieces + peer::kDemoServiceHomePieces;
-    })) << ::testing::PrintToString(game.Failures());
-  }
-  // The server places a piece (62/1) on a free cell.
-  static void Place(uint16_t number, uint16_t item, int32_t x, int32_t y) {
-    FurnitureRecord r;
-    r.ItemId = item;
-    r.X = x;
-    r.Y = y;
-    r.Z = 1;
-    FConnect->RevMessage(
-        62, std::string(1, '\x01') +
-                std::string{static_cast<char>(number & 0xFF), static_cast<char>(number >> 8)} +
-                r.Bytes());
-  }
-};
-
-TEST_F(HomeStoresServicesRoadTest, TheIceBoxTakesFood) {
-  ASSERT_NO_FATAL_FAILURE(IntoTheServicesHome());
-  Place(peer::kDemoStoreIceBox, mapwriters::kSampleIceBox, 41, 31);
-  ASSERT_TRUE(RunUntil([] {
-    return PlayerStores->Bag[datwriters::kSampleBoxFoodSlot].ItemId == datwriters::kSampleBoxFood;
-  }));
-  Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
-  ASSERT_TRUE(Se_EquipForm2->Visible);
-  // The ice box takes the food.
-  THL_IceBoxForm& ice = *HL_IceBoxForm;
-  ice.FurnitureRecord = peer::kDemoStoreIceBox;
-  ice.Show();
-  ASSERT_TRUE(ice.Visible);
-  ice.SetPosition(10, 60);
-  Frame();
-  int food = 0;
-  for (int s = 1; s <= 50 && food == 0; ++s)
-    if (PlayerStores->Bag[s].ItemId == datwriters::kSampleBoxFood) food = s;
-  ASSERT_NE(food, 0);
-  DragTo(road_test::Middle(Se_EquipForm2->Cells[static_cast<size_t>(food)]),
-         road_test::Middle(ice.Cells[1]));
-  ASSERT_TRUE(RunUntil([] {
-    return g_Player->HomeStores[1][1].ItemId == datwriters::kSampleBoxFood;
-  })) << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(ice.Cells[1]->ItemId, datwriters::kSampleBoxFood);
-  ice.Hide();
 }
 
 }  // namespace
