@@ -1,10 +1,11 @@
 // The home utensil messages (major 62), the pillar layouts (65/11, 65/13), the making jobs
 // (major 64), the house's state and size (65/7, 65/12), the music utensil (62/59) and the
 // showcase (62/58), the coverings (62/14, 62/15), the tents (65/1..6, 8, 14) and the special
-// floors' item (81/1, 2, 4) as the program installs them, over a laid-out home: a table with a vase
-// on it, a sofa, a bed and a showcase on the home grid of the player, who stands in the own home.
-// Input: repeated [selector][length][bytes]: the selector picks a major and sub-code and the bytes
-// follow.
+// floors' item (81/1, 2, 4) as the program installs them (with the goods' pop-up fields, the
+// cupboards' stored-item attributes and the bed panels' values read from what arrived), over a
+// laid-out home: a table with a vase on it, a sofa, a bed and a showcase on the home grid of the
+// player, who stands in the own home. Input: repeated [selector][length][bytes]: the selector picks
+// a major and sub-code and the bytes follow.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,9 +15,12 @@
 #include "dispatch_rig.h"
 #include "game_rig.h"
 #include "housing/CampManage.h"
+#include "housing/GoodsItems.h"
+#include "housing/HomeStores.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/SpecFloorItems.h"
+#include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
 #include "items/AC_Item.h"
 
@@ -213,6 +217,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         player.MakingSlot > TUtensilManage::kMakingRecords || player.MakerPetSlot < 0 ||
         player.MakerPetSlot > 4)
       __builtin_trap();
+    // The goods' pop-up fields and the stored items' attributes read their blocks as they came.
+    for (int i = 1; i <= 50; ++i) (void)StallGoodsItem(i).PopFields();
+    for (const TUtensilHolding& held : UtensilManage.CupboardRecords)
+      (void)StoredItemAttributes(held.Record);
+    for (const TUtensilHolding& resting : UtensilManage.BedPlaces)
+      (void)RestingPetValues(resting.Record);
   });
 
   PillarManage().ResetAll();

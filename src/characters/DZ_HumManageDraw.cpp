@@ -447,6 +447,9 @@ void TBasePlayer::DrawInScene(const TDrawTarget& target) {
     g_Player->DrawActionLights(target);
     g_Player->DrawCastleCountdown(target);
     g_Player->ShowPetLevelUp();
+    // The making timer stands over whoever makes the home's job: the player himself here.
+    if (g_Player->MakerPetSlot == 0 && FigureNeighbours.DrawMakeThingTimer)
+      FigureNeighbours.DrawMakeThingTimer(*this, target);
   }
 }
 
@@ -460,6 +463,8 @@ void TFollowNpc::DrawInScene(const TDrawTarget& target) {
   if (owner && (IsFighting(owner->InFight) || owner->UseUtensil != 0)) return;
   if (Shown == 0 || DrawBlocked != 0) return;
   Draw(target);
-  if (owner == g_Player && FigureNeighbours.DrawMakeThingTimer)
+  // Only over the partner that makes the job.
+  if (owner == g_Player && g_Player->MakerPetSlot != 0 && Id == g_Player->MakerPartnerId &&
+      FigureNeighbours.DrawMakeThingTimer)
     FigureNeighbours.DrawMakeThingTimer(*this, target);
 }

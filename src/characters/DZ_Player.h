@@ -718,7 +718,7 @@ class TPlayer : public TBasePlayer {
   // television games.
   uint8_t HouseOpenState = 0;
   uint8_t PlayTimeEnough = 0;
-  // The making timer under the working pet (MakingTimer.cpp).
+  // The making timer over the figure that makes the home's job (MakingTimer.cpp).
   void DrawMakingTimer(const THuman& pet, const TDrawTarget& target);
 
   // What the fight keeps of the player. Auto-fight charges and the kind of the pill that

@@ -1,6 +1,8 @@
 #include "housing/GoodsItems.h"
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "characters/DZ_Player.h"
@@ -11,6 +13,7 @@
 #include "housing/HomeStores.h"
 #include "housing/TH_StallItemInFurForm.h"
 #include "housing/UtensilManage.h"
+#include "hud/Se_PopInfoForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
@@ -52,6 +55,20 @@ int32_t PictureOf(uint16_t itemId) {
   return FItem->GetIconIndex(itemId);
 }
 
+// Whether the drag item holds the utensil sprite of `number`: what lies on it is drawn as a
+// ghost while the piece is carried.
+bool CarriedPiece(uint16_t number) {
+  if (DragItem == nullptr || number == 0) return false;
+  const auto* piece = dynamic_cast<const TGdUtensil*>(DragItem->Source.get());
+  return piece != nullptr && piece->Number == number;
+}
+
+// Positions in the goods block of the fields the pop-up reads besides those of the windows.
+constexpr int kGoodsLookWord = 38;
+constexpr int kGoodsBoundByte = 41;
+constexpr int kGoodsLightLevel = 15;
+constexpr int kGoodsGhostLevel = 20;
+
 }  // namespace
 
 TStallGoods& TStallInFurItem::Goods() const {
@@ -90,7 +107,15 @@ TStallInFurItem& ShowcaseGoodsItem(int index) {
 }
 
 void TStallInFurItem::Render(TSe_HInputDevice& Input) {
-  if (GoodsShown == 0) return;
+  // However the drag of the goods ended (a drop, a cancelled drag), they are shown again.
+  if (GoodsShown == 0 && !BeingDragged()) {
+    GoodsShown = 1;
+    SetVisible(true);
+  }
+  if (GoodsShown == 0) {
+    Hovered = false;
+    return;
+  }
   const TStallGoods& g = Goods();
   const int32_t picture = PictureOf(g.GoodsItem);
   PicIndex = picture;
@@ -138,6 +163,49 @@ void TStallInFurItem::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   if (Goods().GoodsItem != 0) TSe_itemObject::MouseMove(Shift, X, Y);
 }
 
+bool TStallInFurItem::BeingDragged() const {
+  return DragItem != nullptr && DragItem->Source.get() == this;
+}
+
+void TStallInFurItem::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_GrBasic::MouseDown(Shift, X, Y);
+  const TStallGoods& g = Goods();
+  if (g.GoodsItem == 0 || GoodsShown == 0 || DragItem == nullptr) return;
+  TSe_DragItem& d = *DragItem;
+  d.PickUp(this);
+  d.PicIndex = PicIndex;
+  d.WallPicture = -1;
+  d.ItemId = g.GoodsItem;
+  d.Hint = Hint;
+  d.Tag = g.UtensilNumber;
+  d.SetPosition(Left, Top);
+  d.SetSize(Width, Height);
+  d.SrcX = 0;
+  d.SrcY = 0;
+  d.SrcW = Width;
+  d.SrcH = Height;
+  // Held by the point pressed, so the ghost does not jump under the mouse.
+  GrabX = X - Left;
+  GrabY = Y - Top;
+  d.GrabX = GrabX;
+  d.GrabY = GrabY;
+  d.HomeCell = {};
+  d.WallSide = 0;
+  d.WallPiece = false;
+  d.OverlayMode = 0;
+  d.OnRelease = [](TSe_DragItem& drag, TSe_GrBasic* target) {
+    UtensilManage.DropItem(drag, target);
+  };
+  d.SetHeld(true);
+  d.Visible = true;
+  if (InputDevice) {
+    d.Input = InputDevice;
+    InputDevice->DragObject = &d;
+  }
+  GoodsShown = 0;
+  Hovered = false;
+}
+
 void TStallInFurItem::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   const TStallGoods& g = Goods();
   if (g.GoodsItem == 0) return;
@@ -175,8 +243,36 @@ void TStallInFurItem::DrawInScene(int32_t viewX, int32_t viewY, const TDrawTarge
   const int32_t x = g.GoodsMapX - viewX - w / 2;
   const int32_t y = g.GoodsMapY - viewY - h / 2 + 15;
   const TRect source{0, 0, w, h};
+  if (CarriedPiece(g.UtensilNumber)) {
+    CachePicDB->DrawPicRectAlpha(picture, x, y, source, kGoodsGhostLevel, target);
+    return;
+  }
   CachePicDB->DrawPicRectToBuf(picture, x, y, source, target);
-  if (Hovered) CachePicDB->DrawPicRectAlpha(picture, x, y, source, 15, target);
+  if (Hovered) CachePicDB->DrawPicRectAlpha(picture, x, y, source, kGoodsLightLevel, target);
+}
+
+TPopIcon TStallInFurItem::PopFields() const {
+  const TStallGoods& g = Goods();
+  TPopIcon f;
+  f.ItemId = g.GoodsItem;
+  f.Name = "StallGoods";
+  f.Slot = GoodsIndex;
+  f.Refine = GoodsByte(g, kGoodsRefineByte);
+  f.Bonus = GoodsByte(g, kGoodsAdjustByte);
+  f.Saddle = GoodsByte(g, kGoodsSaddleByte);
+  f.Look = GoodsWord(g, kGoodsLookWord);
+  f.Inlay = GoodsWord(g, kGoodsInlayByte);
+  f.Content = GoodsWord(g, kGoodsContentsByte);
+  f.Condition = GoodsByte(g, kGoodsWearByte);
+  f.Bound = GoodsByte(g, kGoodsBoundByte);
+  f.Used = GoodsLong(g, kGoodsUsedAmount);
+  double start = 0;
+  if (g.Block.size() >= static_cast<size_t>(kGoodsStartTime - 1) + sizeof start)
+    std::memcpy(&start, g.Block.data() + kGoodsStartTime - 1, sizeof start);
+  // A date-time that is no date counts as none.
+  f.Acquired = std::isfinite(start) ? start : 0;
+  f.Screen = Bounds(Left, Top, Width, Height);
+  return f;
 }
 
 std::string TStallInFurItem::LabelLine() const {
@@ -190,8 +286,7 @@ std::string TStallInFurItem::LabelLine() const {
   return line + " x " + std::to_string(g.GoodsCount);
 }
 
-void TStallInFurItem::DrawGoodsLabel(int32_t viewX, int32_t viewY,
-                                     const TDrawTarget& target) const {
+void TStallInFurItem::DrawGoodsLabel(int32_t viewX, int32_t viewY, const TDrawTarget& target) {
   const TStallGoods& g = Goods();
   if (!Hovered || g.GoodsItem == 0 || FItem == nullptr) return;
   const std::string line = LabelLine();
@@ -205,6 +300,7 @@ void TStallInFurItem::DrawGoodsLabel(int32_t viewX, int32_t viewY,
   DrawText(target, x, y, "售價"_b5, style);
   style.Foreground = PriceColour(g.Price);
   DrawText(target, x + 32, y, std::to_string(g.Price), style);
+  if (Se_PopInfoForm != nullptr) Se_PopInfoForm->ShowPlacedItemInfo(PopFields(), this);
 }
 
 // --- the exhibit ---
@@ -254,8 +350,12 @@ void TExhibitFurItem::DrawOn(uint16_t utensilNumber, const TDrawTarget& target) 
     const int32_t w = CachePicDB->GetPicWidth(picture);
     const int32_t h = CachePicDB->GetPicHeight(picture);
     const TPoint at = ExhibitPlace(m.ExhibitItem, ExhibitX, ExhibitY, w, h);
+    if (CarriedPiece(utensilNumber)) {
+      CachePicDB->DrawPicAlpha(picture, at.X, at.Y, kGoodsGhostLevel, target);
+      return;
+    }
     CachePicDB->DrawPicToBuf(picture, at.X, at.Y, target);
-    if (Hovered) CachePicDB->DrawPicAlpha(picture, at.X, at.Y, 15, target);
+    if (Hovered) CachePicDB->DrawPicAlpha(picture, at.X, at.Y, kGoodsLightLevel, target);
     return;
   }
   // The training machine: its bars move while the house owner trains on it.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/draw_target.h"
+#include "hud/Se_PopInfoForm.h"
 #include "items/se_ItemObject.h"
 #include "support/geometry.h"
 
@@ -25,6 +26,12 @@ class TStallInFurItem : public TSe_itemObject {
   // The owner's click on kind-1 goods does nothing (the stall-case and buy windows come later).
   void Click() override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  // The press lifts the goods into the drag item (the utensil manager's drop handler takes the
+  // release); the goods hide until the drag is over.
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  // A scene sprite: the router hands it the press, and its hiding for the drag does not end
+  // the drag.
+  bool IsGroundPressTarget() const override { return true; }
   // In the own home, for goods not on a kind-3 utensil: the timed stop-selling question.
   void RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
   // Only for goods of a kind-1 utensil: 62/22 with the goods index.
@@ -32,8 +39,13 @@ class TStallInFurItem : public TSe_itemObject {
   void DrawInScene(int32_t viewX, int32_t viewY, const TDrawTarget& target);
   // The hover label: the name (with its refine level) and count, "售價" and the price in its
   // colour.
-  void DrawGoodsLabel(int32_t viewX, int32_t viewY, const TDrawTarget& target) const;
+  // While hovered the item pop-up describes them too.
+  void DrawGoodsLabel(int32_t viewX, int32_t viewY, const TDrawTarget& target);
   std::string LabelLine() const;
+  // What the item pop-up shows of the goods: their block's fields, placed at their picture.
+  TPopIcon PopFields() const;
+  // Whether the drag item holds these goods now.
+  bool BeingDragged() const;
 
   int GoodsIndex = 0;
   bool Showcase = false;

@@ -562,14 +562,11 @@ struct TRecordReader {
   }
 };
 
-void RebuildPartner(int slot, std::string_view record) {
+}  // namespace
+
+void FillPetFromRecord(TFollowNpc& pet, std::string_view record) {
   const TRecordReader r{record};
-  if (g_Player == nullptr) return;
-  const uint16_t npcId = r.U16(0);
-  TFollowNpc* partner = g_Player->Pet(slot);
-  if (partner == nullptr || (partner->Present == 0 && !g_Player->AddPet(slot, npcId))) return;
-  TFollowNpc& pet = *partner;
-  pet.Id = npcId;
+  pet.Id = r.U16(0);
   const std::string_view name = record.size() > 3 ? record.substr(3, r.U8(2)) : std::string_view{};
   pet.Name = std::string(CutBig5(name, kFigureNameChars));
   pet.HP = r.U16(13);
@@ -612,6 +609,35 @@ void RebuildPartner(int slot, std::string_view record) {
   pet.Rebirth = r.U8(302);
   pet.RebirthByte = r.U8(304);
   pet.LookNpcId = r.U16(305);
+}
+
+TMiniPetValues RestingPetValues(std::string_view record) {
+  constexpr int32_t kRecordFigure = -2;  // a figure of no scene
+  TFollowNpc figure(kRecordFigure, 0);
+  FillPetFromRecord(figure, record);
+  TMiniPetValues v;
+  v.NpcId = static_cast<uint16_t>(figure.Id);
+  if (v.NpcId == 0) return v;
+  TFNpcManage::RecomputePet(figure);
+  // The panel shows the gauges as the record stored them.
+  const TRecordReader r{record};
+  v.HP = r.U16(13);
+  v.SP = r.U16(15);
+  v.MaxHP = figure.MaxHP;
+  v.MaxSP = figure.MaxSP;
+  v.Level = r.U8(27);
+  v.Rebirth = figure.Rebirth;
+  return v;
+}
+
+namespace {
+
+void RebuildPartner(int slot, std::string_view record) {
+  if (g_Player == nullptr) return;
+  const uint16_t npcId = TRecordReader{record}.U16(0);
+  TFollowNpc* partner = g_Player->Pet(slot);
+  if (partner == nullptr || (partner->Present == 0 && !g_Player->AddPet(slot, npcId))) return;
+  FillPetFromRecord(*partner, record);
   TFNpcManage::RecomputePetStats(slot);
 }
 

@@ -7,6 +7,7 @@
 #include "characters/DZ_Player.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "housing/GoodsItems.h"
 #include "housing/HomeState.h"
 #include "housing/PillarManage.h"
 #include "housing/UtensilManage.h"
@@ -265,6 +266,11 @@ void AskAboutBin(const TFItem& items, uint16_t item) {
 
 void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
   auto* source = dynamic_cast<TGdUtensil*>(drag.Source.get());
+  // Goods lifted off their utensil go nowhere: they are shown again where they lay.
+  if (auto* goods = dynamic_cast<TStallInFurItem*>(drag.Source.get())) {
+    goods->GoodsShown = 1;
+    goods->SetVisible(true);
+  }
   // Every way out lets go of the source and of the wall spot a wall piece was snapped to;
   // the release handler's caller then cancels the drag.
   drag.PickUp(nullptr);
@@ -279,6 +285,10 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
   // The robot maid's menu holds the mouse: the drop does nothing at all.
   if (StarSystemNeighbours.MaidBusy && StarSystemNeighbours.MaidBusy()) return;
   if (g_Player->Bathing != 0) return SystemNotice("洗澡中，取消動作"_b5, 1000);
+  // While the computer's schedule has the player himself making, only the computer is used.
+  if (g_Player->QueueState == 2 && g_Player->MakingSlot != 0 && g_Player->MakerPetSlot == 0 &&
+      !TFItem::IsUtensil39050(EffectiveFurnitureId(Items, static_cast<uint16_t>(source->ItemId))))
+    return SystemNotice("電腦排程製作中，取消動作"_b5, 1000);
   const uint16_t number = source->Number;
   // The server may have taken the piece away while it was held: nothing is left to drop.
   if (number == 0 || Grid->Record(number).ItemId == 0) return;

@@ -9,7 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "hud/Re_MiniPetInfo.h"
+
 class TFConnect;
+class TFollowNpc;
 
 // The size of the item block a goods or storage message carries, and of a resting figure.
 inline constexpr size_t kGoodsBlockSize = 50;
@@ -36,4 +39,12 @@ void CupboardCellFilled(uint16_t number, uint8_t place, std::string_view block);
 void CupboardCellEmptied(uint16_t number, uint8_t place);
 void StoreCellChanged(bool pledge, uint8_t cell);
 void RefreshBedWindow();
+
+// A resting pet's 329-byte figure record onto a pet figure (id, name within 17 bytes on a
+// whole character, gauges, abilities, skills, equipment, rebirth, look); missing bytes read
+// as 0.
+void FillPetFromRecord(TFollowNpc& pet, std::string_view record);
+// What the bed's small panel shows of a resting pet: its NPC, level, HP and SP as stored, the
+// maxima its record works out to and its rebirth count (NPC 0 for an empty record).
+TMiniPetValues RestingPetValues(std::string_view record);
 void BooksChanged(bool desk);

@@ -1,6 +1,8 @@
 #include "housing/StoreForms.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -208,11 +210,63 @@ void TTH_UseCupboardForm::SetCell(int cell, std::string_view block) {
     return at < block.size() ? static_cast<uint8_t>(block[at]) : uint8_t{0};
   };
   const uint16_t item = static_cast<uint16_t>(byte(0) | byte(1) << 8);
-  FillCell(*Cells[static_cast<size_t>(cell)], item, byte(2), false);
+  TCY_EquipImage& c = *Cells[static_cast<size_t>(cell)];
+  FillCell(c, item, byte(2), false);
+  const TItemAttributes a = StoredItemAttributes(block);
+  CellAttributes[static_cast<size_t>(cell)] = a;
+  c.Condition = a.Condition;
+  c.Attr7 = a.Attr7;
+  c.StartTime = a.StartTime;
+  c.ForgeLevel = a.ForgeLevel;
+  c.Attr11 = a.Attr11;
+  c.LookItemId = a.LookItemId;
+  c.SaddleLevel = a.SaddleLevel;
+  c.Attr14 = a.Attr14;
 }
 
 void TTH_UseCupboardForm::ClearCell(int cell) {
-  if (cell >= 1 && cell <= 10) FillCell(*Cells[static_cast<size_t>(cell)], 0, 0, false);
+  if (cell < 1 || cell > 10) return;
+  TCY_EquipImage& c = *Cells[static_cast<size_t>(cell)];
+  FillCell(c, 0, 0, false);
+  CellAttributes[static_cast<size_t>(cell)] = {};
+  c.Condition = 0;
+  c.Attr7 = 0;
+  c.StartTime = 0;
+  c.ForgeLevel = 0;
+  c.Attr11 = 0;
+  c.LookItemId = 0;
+  c.SaddleLevel = 0;
+  c.Attr14 = 0;
+}
+
+TItemAttributes StoredItemAttributes(std::string_view block) {
+  const auto byte = [&](size_t position) {
+    return position >= 1 && position <= block.size() ? static_cast<uint8_t>(block[position - 1])
+                                                     : uint8_t{0};
+  };
+  const auto word = [&](size_t position) {
+    return static_cast<uint16_t>(byte(position) | byte(position + 1) << 8);
+  };
+  const auto longWord = [&](size_t position) {
+    return static_cast<uint32_t>(word(position)) | static_cast<uint32_t>(word(position + 2)) << 16;
+  };
+  TItemAttributes a;
+  a.Condition = byte(4);
+  a.Attr6 = longWord(13);
+  a.Attr15 = word(21);
+  a.Attr7 = word(24);
+  a.Attr8 = word(26);
+  if (block.size() >= 27 + sizeof a.StartTime) {
+    double start = 0;
+    std::memcpy(&start, block.data() + 27, sizeof start);
+    a.StartTime = std::isfinite(start) ? start : 0;
+  }
+  a.ForgeLevel = byte(36);
+  a.Attr11 = byte(37);
+  a.LookItemId = word(38);
+  a.SaddleLevel = byte(40);
+  a.Attr14 = byte(41);
+  return a;
 }
 
 // --- the bookcase and the book desk -------------------------------------------------------
@@ -762,11 +816,9 @@ void InstallStoreForms() {
           uint8_t source, uint8_t index) -> std::optional<TMiniPetValues> {
         if (source != kBedPanelSource) return before ? before(source, index) : std::nullopt;
         if (TH_UseBedForm == nullptr) return std::nullopt;
-        const uint16_t npc = RestingNpc(TH_UseBedForm->LinkOf(index));
-        if (npc == 0) return std::nullopt;
-        TMiniPetValues v;
-        v.NpcId = npc;
-        return v;
+        const uint8_t link = TH_UseBedForm->LinkOf(index);
+        if (RestingNpc(link) == 0) return std::nullopt;
+        return RestingPetValues(UtensilManage.BedPlaces[link].Record);
       });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "items/DZ_Thing.h"
 #include "ui/se_UI.h"
 
 class TCY_EquipImage;
@@ -40,8 +41,18 @@ class TTH_UseCupboardForm : public TSe_FixedForm {
   uint16_t UtensilNumber = 0;
   std::string RequestText;
   std::array<TCY_EquipImage*, 11> Cells{};
+  // The stored item's attributes of each cell, as its block gave them (the cells themselves
+  // carry those an item cell has room for).
+  std::array<TItemAttributes, 11> CellAttributes{};
   TSe_FixedButton* CloseButton = nullptr;
 };
+
+// The attributes of a stored item from its 50-byte block (positions counted from 1): the
+// wear at 4, the used amount at 13, the contents item at 21, a word at 24, the inlay at 26,
+// the start time at 28, the refine level and adjustment at 36 and 37, the look at 38, the
+// saddle level and bound byte at 40 and 41. Missing bytes read as 0; a start time that is no
+// date reads as none.
+TItemAttributes StoredItemAttributes(std::string_view block);
 
 // The bookcase (`desk` false) and the book desk: ten places of blueprint books kept in the
 // player's lists.

@@ -429,6 +429,8 @@ void TSe_PopInfoForm::Hover(TSe_GrBasic* underMouse) {
     ShowItemInfo(*icon);
   } else if (auto* list = dynamic_cast<TRe_TreeList*>(underMouse)) {
     ShowRecipeInfo(*list);
+  } else if (underMouse != nullptr && underMouse == placed_.get()) {
+    // A placed item's sprite fills the pop-up from its own drawing.
   } else if (Visible && (underMouse == nullptr || underMouse != shown_.get())) {
     // A window that draws its items itself showed the pop-up for one of them: it keeps the
     // pop-up while the mouse stays on it and hides it when its item is left.
@@ -506,7 +508,7 @@ void TSe_PopInfoForm::ShowRecipeInfo(TRe_TreeList& list) {
   Place(left, top, kWidth, height);
 }
 
-void TSe_PopInfoForm::ShowPlacedItemInfo(const TPopIcon& item) {
+void TSe_PopInfoForm::ShowPlacedItemInfo(const TPopIcon& item, TSe_GrBasic* source) {
   if (item.ItemId == 0) {
     Hide();
     Call(HudNeighbours.HideItemCompare);
@@ -516,7 +518,9 @@ void TSe_PopInfoForm::ShowPlacedItemInfo(const TPopIcon& item) {
   TPopText text = BuildItemText(*FItem, item, 0, Context(true));
   if (text.Lines.empty()) return;
   text_ = std::move(text);
+  shown_ = nullptr;
   const int32_t left = PlaceBeside(item.Screen, 37, kPlacedWidth);
+  placed_ = source;
   Call(HudNeighbours.ShowItemCompare, item.ItemId, uint8_t{1}, uint8_t{1}, left, item.Screen.Left);
 }
 
@@ -540,6 +544,7 @@ void TSe_PopInfoForm::Hide() {
   TSe_Form::Hide();
   text_ = TPopText{};
   shown_ = nullptr;
+  placed_ = nullptr;
   shownLine_.clear();
 }
 

@@ -87,7 +87,9 @@ class TSe_PopInfoForm : public TSe_Form {
   // last (none: always built).
   void ShowIconInfo(TSe_GrBasic* source, const TPopIcon& icon);
   void ShowRecipeInfo(TRe_TreeList& list);
-  void ShowPlacedItemInfo(const TPopIcon& item);
+  // An item lying on a piece of furniture; `source` (the scene sprite that shows it) keeps the
+  // pop-up while it stays the object under the mouse.
+  void ShowPlacedItemInfo(const TPopIcon& item, TSe_GrBasic* source = nullptr);
   void Hide() override;
   void Draw() override;
 
@@ -108,6 +110,7 @@ class TSe_PopInfoForm : public TSe_Form {
   // for it. A recipe line is known by its list and its item text.
   TSe_WidgetRef<> shown_;
   TSe_WidgetRef<> shownList_;
+  TSe_WidgetRef<> placed_;
   std::string shownLine_;
 };
 

@@ -5,9 +5,10 @@
 // (62/3) and moves, and put away by its right click's question it returns to the bag (62/2).
 // The decoration utensil used opens the pillar editing window; a pillar stood on the floor is
 // kept through the window's question (65/11).
-// Making: the two waiting jobs queued on the computer are made one after the other and
-// delivered into the bag; the house door's question closes the house; the music utensil's
-// track is asked for and plays.
+// Making, as the stores' account (its bag has room): the two waiting jobs queued on the
+// computer are made one after the other (the timer over the player, other pieces refused
+// while the schedule runs) and delivered into the bag; the house door's question closes the house;
+// the music utensil's track is asked for and plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +32,9 @@
 #include "peer/DemoScript.h"
 #include "road_input.h"
 #include "road_program.h"
+#include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/Se_IDPassored.h"
 #include "sound/MusicCenter.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
@@ -50,16 +53,31 @@ std::string Hex2(int value) {
 
 class HomeRoadTest : public road_test::TDemoRoad {
  protected:
-  void IntoTheHome() {
+  // The demo account's home, or with `stores` the stores' account's, whose bag has room for
+  // what is made.
+  void IntoTheHome(bool stores = false) {
     ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
-    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    if (stores) {
+      TAccountList& account = *Se_IDPassored->AccountField;
+      Click(&account);
+      for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+      Type(peer::kDemoStoreAccount);
+      Click(Se_IDPassored->PasswordField);
+      Type("any");
+      clock.ScriptRandom({kLoginKey});
+      Enter();
+      ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    }
     ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     // The house door pressed: its zone goes out as the press of a door does.
     FConnect->SedWholeMessage(
         std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
-    ASSERT_TRUE(RunUntil([] {
+    const int pieces = peer::kDemoHomePieces + (stores ? peer::kDemoStoreHomePieces : 0);
+    ASSERT_TRUE(RunUntil([pieces] {
       return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
-             UtensilManage.PlacedCount == peer::kDemoHomePieces;
+             UtensilManage.PlacedCount == pieces;
     })) << ::testing::PrintToString(game.Failures());
   }
   // Where a cell's centre is on the screen.
@@ -74,6 +92,11 @@ class HomeRoadTest : public road_test::TDemoRoad {
   static bool OverAPiece(TPoint at) {
     for (TGdUtensil& u : UtensilManage.Utensils)
       if (u.ItemId != 0 && u.HitTest(at.X, at.Y)) return true;
+    return false;
+  }
+  static bool InBag(uint16_t item) {
+    for (int s = 1; s <= 50; ++s)
+      if (PlayerStores->Bag[s].ItemId == item && PlayerStores->Bag[s].Count != 0) return true;
     return false;
   }
   static bool OnTheTable(const Point3& cell) {
@@ -306,7 +329,8 @@ bool NoticeShown(const std::string& text) {
 }
 
 TEST_F(HomeRoadTest, TheComputerMakesTheJobsTheDoorClosesTheHouseAndTheMusicPlays) {
-  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  // The stores' account: its bag has room for the products.
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome(true));
   // On arrival: the two waiting jobs, the floors' size kinds, and the music utensil's track
   // asked for (the track file is not written yet: track 1) and played.
   ASSERT_TRUE(RunUntil([] {
@@ -373,16 +397,24 @@ TEST_F(HomeRoadTest, TheComputerMakesTheJobsTheDoorClosesTheHouseAndTheMusicPlay
   // The lamp shade (order 1) first, then the box.
   ASSERT_TRUE(RunUntil([] { return g_Player->MakingSlot == 2; }))
       << ::testing::PrintToString(WrittenFrom(mark));
+  // The timer over the player works the job out.
+  ASSERT_TRUE(RunUntil([] { return g_Player->MakingTimeTotal > 0; }, 20));
+  // While the schedule has the player making, another piece is not used.
+  use(kDoor);
+  EXPECT_TRUE(NoticeShown("電腦排程製作中，取消動作"_b5));
+  EXPECT_FALSE(UtensilTalkMsgForm->Visible);
   // The demo server's clock runs the job to its end.
   for (int second = 0; second * 1000 <= peer::kDemoMakingMs; ++second)
     ASSERT_NO_FATAL_FAILURE(ServerSecond());
   ASSERT_TRUE(RunUntil([] { return UtensilManage.MakingRecords[2].Product == 0; }));
   EXPECT_TRUE(NoticeShown("製作燈罩完成"_b5));
+  ASSERT_TRUE(RunUntil([] { return InBag(datwriters::kSampleLampShade); }));
   ASSERT_TRUE(RunUntil([] { return g_Player->MakingSlot == 1; }));
   for (int second = 0; second * 1000 <= peer::kDemoMakingMs; ++second)
     ASSERT_NO_FATAL_FAILURE(ServerSecond());
   ASSERT_TRUE(RunUntil([] { return UtensilManage.MakingRecords[1].Product == 0; }));
   EXPECT_TRUE(NoticeShown("製作木盒完成"_b5));
+  ASSERT_TRUE(RunUntil([] { return InBag(datwriters::kSampleWoodenBox); }));
   EXPECT_EQ(g_Player->QueueState, 0);
   EXPECT_EQ(UtensilManage.GetFreeMakingSlot(), 1);
   const std::vector<std::string> starts = WrittenFrom(mark);

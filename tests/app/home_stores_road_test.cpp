@@ -4,6 +4,10 @@
 // right click (62/22); a bag item dropped on the cupboard is stored (62/41) and taken back by
 // a click (62/42); a pet is laid in the bed (62/43) and taken back (62/44). With the services
 // account's food, a piece dropped on the ice box is stored (62/52: 62/57).
+// As the stores' account (STORE01), whose home the demo server furnishes with a stall and two
+// goods, the display platform with its exhibit, a cupboard, the ice box and a bed: the goods
+// light up with their label and the item pop-up, a press lifts them into the drag item and the
+// release lays them back, and the owner's right click withdraws one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +16,19 @@
 
 #include "characters/DZ_Player.h"
 #include "datwriters/sample_career_items.h"
+#include "datwriters/sample_tables.h"
 #include "housing/GoodsItems.h"
 #include "housing/HomeDrag.h"
 #include "housing/RE_Furniture.h"
 #include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
+#include "hud/Se_PopInfoForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/Se_EquipForm2.h"
+#include "items/se_ItemObject.h"
 #include "mapwriters/sample_home.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
@@ -220,6 +227,108 @@ TEST_F(HomeStoresRoadTest, TheIceBoxTakesFood) {
   })) << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(ice.Cells[1]->ItemId, datwriters::kSampleBoxFood);
   ice.Hide();
+}
+
+// The stores' account (STORE01): the demo server stands the store pieces in its home.
+class StoreAccountRoadTest : public road_test::TDemoRoad {
+ protected:
+  void IntoTheHome() {
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    TAccountList& account = *Se_IDPassored->AccountField;
+    Click(&account);
+    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+    Type(peer::kDemoStoreAccount);
+    Click(Se_IDPassored->PasswordField);
+    Type("any");
+    clock.ScriptRandom({kLoginKey});
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+    ASSERT_TRUE(RunUntil([] {
+      return PlayerStores->Bag[peer::kDemoStoreFoodSlot].ItemId == datwriters::kSampleBoxFood &&
+             g_Player->Pet(2) != nullptr;
+    })) << ::testing::PrintToString(game.Failures());
+    FConnect->SedWholeMessage(
+        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
+             UtensilManage.PlacedCount == peer::kDemoHomePieces + peer::kDemoStoreHomePieces &&
+             UtensilManage.StallGoods[2].GoodsItem != 0 && UtensilManage.ExhibitItem != 0;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+  static TGdUtensil& Piece(uint16_t number) {
+    return UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
+  }
+  // A drag from a screen point to another, released there.
+  void DragTo(TPoint from, TPoint onto) {
+    Move(from);
+    Frame();
+    Button(true, from, 1);
+    Move(onto);
+    Frame();
+    Button(false, onto, 1);
+    Frame();
+  }
+  // The character window with the bag, shown or hidden by its key.
+  void ShowBag(bool shown) {
+    if (Se_EquipForm2->Visible != shown) Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
+    ASSERT_EQ(Se_EquipForm2->Visible, shown);
+  }
+  static bool InBag(uint16_t item) {
+    for (int s = 1; s <= 50; ++s)
+      if (PlayerStores->Bag[s].ItemId == item && PlayerStores->Bag[s].Count != 0) return true;
+    return false;
+  }
+};
+
+TEST_F(StoreAccountRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  EXPECT_EQ(UtensilManage.StallGoods[1].Price, peer::kDemoStoreGoodsPrice);
+  EXPECT_EQ(UtensilManage.StallGoods[2].Price, peer::kDemoStoreCheapPrice);
+  EXPECT_EQ(UtensilManage.ExhibitItem, datwriters::kSampleHpPotion);
+  EXPECT_EQ(UtensilManage.ExhibitNumber, peer::kDemoStoreDisplay);
+
+  // The goods under the mouse: lit, with their label and the item pop-up.
+  for (int i = 0; i < 5; ++i) Frame();
+  const TPoint view = PieceViewOrigin();
+  const TStallGoods& first = UtensilManage.StallGoods[1];
+  const TPoint over{first.GoodsMapX - view.X, first.GoodsMapY - view.Y + 15};
+  Move(over);
+  ASSERT_TRUE(RunUntil([] { return StallGoodsItem(1).Hovered; }, 20)) << over.X << "," << over.Y;
+  EXPECT_EQ(StallGoodsItem(1).LabelLine(), FItem->GetName(mapwriters::kSampleStool) + " x 3");
+  Frame();
+  ASSERT_TRUE(Se_PopInfoForm != nullptr && Se_PopInfoForm->Visible);
+  ASSERT_FALSE(Se_PopInfoForm->Text().Lines.empty());
+  EXPECT_NE(Se_PopInfoForm->Text().Lines[0].find(FItem->GetName(mapwriters::kSampleStool)),
+            std::string::npos);
+
+  // A press lifts them into the drag item; the release lays them back where they were.
+  Button(true, over, 1);
+  ASSERT_TRUE(DragItem != nullptr);
+  EXPECT_EQ(DragItem->Source.get(), &StallGoodsItem(1));
+  EXPECT_EQ(DragItem->ItemId, mapwriters::kSampleStool);
+  const TPoint away{over.X + 60, over.Y + 40};
+  Move(away);
+  Frame();
+  EXPECT_EQ(StallGoodsItem(1).GoodsShown, 0);
+  EXPECT_TRUE(DragItem->Visible) << "the ghost follows the mouse";
+  EXPECT_EQ(DragItem->Left, away.X - DragItem->GrabX);
+  Button(false, away, 1);
+  Frame();
+  EXPECT_EQ(DragItem->Source.get(), nullptr);
+  EXPECT_EQ(StallGoodsItem(1).GoodsShown, 1);
+  EXPECT_EQ(UtensilManage.StallGoods[1].GoodsItem, mapwriters::kSampleStool);
+
+  // The owner's right click asks, and the answer withdraws them.
+  Move(over);
+  ASSERT_TRUE(RunUntil([] { return StallGoodsItem(1).Hovered; }, 20));
+  Button(true, over, 1, SDL_BUTTON_RIGHT);
+  Button(false, over, 1, SDL_BUTTON_RIGHT);
+  Frame();
+  ASSERT_TRUE(UtensilTalkMsgForm && UtensilTalkMsgForm->Visible);
+  UtensilTalkMsgForm->OkClick();
+  ASSERT_TRUE(RunUntil([] { return UtensilManage.StallGoods[1].GoodsItem == 0; }));
+  EXPECT_EQ(UtensilManage.StallGoods[2].GoodsItem, mapwriters::kSampleStool);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureDataNeighbours.h"
+#include "characters/FigureNeighbours.h"
 #include "characters/MakingTimer.h"
 #include "characters/WorldPKManage.h"
 #include "characters/WorldPlayerNeighbours.h"
@@ -625,6 +626,39 @@ TEST_F(FigureDataTest, TheMakingTimerWorksOutThePlayersRunningJob) {
   EXPECT_EQ(asked, (std::vector<int>{2, 2, 1}));
   FigureDataNeighbours.MakingRecord = nullptr;
   FigureDataNeighbours.RecipeMinutes = nullptr;
+}
+
+TEST_F(FigureDataTest, TheMakingTimerStandsOverWhoeverMakesTheJob) {
+  std::vector<const THuman*> drawnOver;
+  FigureNeighbours.DrawMakeThingTimer = [&drawnOver](THuman& figure, const TDrawTarget&) {
+    drawnOver.push_back(&figure);
+  };
+  const TDrawTarget target{};
+  TFollowNpc& pet = OwnPet(1, kLookNpc);
+  pet.Shown = 1;
+  player_->Shown = 1;
+  struct Row {
+    const char* what;
+    int32_t makerPet;
+    int32_t makerId;
+    std::vector<const THuman*> drawn;
+  };
+  const std::vector<Row> rows = {
+      {"the player makes it himself", 0, 0, {player_.get()}},
+      {"the pet is the partner that makes it", 1, pet.Id, {&pet}},
+      {"another partner makes it", 2, pet.Id + 1, {}},
+  };
+  for (const Row& r : rows) {
+    drawnOver.clear();
+    player_->MakerPetSlot = r.makerPet;
+    player_->MakerPartnerId = r.makerId;
+    player_->DrawInScene(target);
+    pet.DrawInScene(target);
+    EXPECT_EQ(drawnOver, r.drawn) << r.what;
+  }
+  player_->MakerPetSlot = 0;
+  player_->MakerPartnerId = 0;
+  FigureNeighbours.DrawMakeThingTimer = nullptr;
 }
 
 TEST_F(FigureDataTest, PetValuesGoToThePetOfTheirSlot) {

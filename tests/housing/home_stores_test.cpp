@@ -4,7 +4,9 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,9 @@
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGrid.h"
 #include "items/VehicleForms.h"
+#include "items/se_ItemObject.h"
 #include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
 #include "ui/se_RowRecord.h"
 
 namespace housing_testing {
@@ -454,6 +458,67 @@ TEST_F(StoreWindowsTest, AFivePlaceCupboardFillsFivePlaces) {
   }
 }
 
+TEST_F(StoreWindowsTest, ACupboardCellCarriesTheStoredItemsAttributes) {
+  std::string b = Block(kFood, 4);
+  const auto put = [&b](int position, uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k)
+      b[static_cast<size_t>(position - 1 + k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+  };
+  put(4, 120, 1);
+  put(13, 77, 4);
+  put(21, 20003, 2);
+  put(24, 0x0102, 2);
+  put(26, 20002, 2);
+  put(36, 5, 1);
+  put(37, 0x21, 1);
+  put(38, 20004, 2);
+  put(40, 2, 1);
+  put(41, 1, 1);
+  const double start = 45123.25;
+  std::memcpy(b.data() + 27, &start, sizeof start);
+  cupboard.Kind = 1;
+  cupboard.UtensilNumber = 3;
+  cupboard.Show();
+  cupboard.SetCell(2, b);
+  const TCY_EquipImage& cell = *cupboard.Cells[2];
+  EXPECT_EQ(cell.ItemId, kFood);
+  EXPECT_EQ(cell.Count, 4);
+  EXPECT_EQ(cell.Condition, 120);
+  EXPECT_EQ(cell.Attr7, 0x0102);
+  EXPECT_EQ(cell.StartTime, start);
+  EXPECT_EQ(cell.ForgeLevel, 5);
+  EXPECT_EQ(cell.Attr11, 0x21);
+  EXPECT_EQ(cell.LookItemId, 20004);
+  EXPECT_EQ(cell.SaddleLevel, 2);
+  EXPECT_EQ(cell.Attr14, 1);
+  const TItemAttributes& kept = cupboard.CellAttributes[2];
+  EXPECT_EQ(kept.Attr6, 77u) << "the used amount";
+  EXPECT_EQ(kept.Attr8, 20002) << "the inlay";
+  EXPECT_EQ(kept.Attr15, 20003) << "the contents";
+  // Emptied, the cell forgets them; a cut block fills what it holds and no more.
+  cupboard.ClearCell(2);
+  EXPECT_EQ(cell.ItemId, 0);
+  EXPECT_EQ(cell.ForgeLevel, 0);
+  EXPECT_EQ(cell.StartTime, 0);
+  EXPECT_EQ(cupboard.CellAttributes[2].Attr8, 0);
+  cupboard.SetCell(2, b.substr(0, 20));
+  EXPECT_EQ(cell.ItemId, kFood);
+  EXPECT_EQ(cell.Condition, 120);
+  EXPECT_EQ(cell.ForgeLevel, 0);
+  EXPECT_EQ(cupboard.CellAttributes[2].Attr6, 77u);
+  EXPECT_EQ(cupboard.CellAttributes[2].Attr15, 0);
+}
+
+TEST(StoredItemAttributes, ATimeThatIsNoDateReadsAsNone) {
+  std::string b(kGoodsBlockSize, '\0');
+  for (const double start :
+       {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    std::memcpy(b.data() + 27, &start, sizeof start);
+    EXPECT_EQ(StoredItemAttributes(b).StartTime, 0);
+  }
+  EXPECT_EQ(StoredItemAttributes({}).Condition, 0);
+}
+
 TEST_F(StoreWindowsTest, ChestsTakeTheirOwnItemsAndCells) {
   struct Row {
     uint8_t record;  // the piece's number
@@ -625,6 +690,29 @@ TEST_F(BedWindowTest, TheRiddenPetAndAPetOnSaleStayOut) {
   EXPECT_EQ(sent[0], HexBytes("3E 2B 04 00 02"));
 }
 
+TEST_F(BedWindowTest, TheBedsPanelShowsTheRestingPetsStoredGauges) {
+  std::string figure(kFigureRecordSize, '\0');
+  figure[0] = 101;                       // NPC 101
+  figure[13] = static_cast<char>(0x2C);  // HP 300
+  figure[14] = 0x01;
+  figure[15] = 40;  // SP
+  figure[27] = 12;  // level
+  figure[302] = 1;  // reborn once
+  const TMiniPetValues v = RestingPetValues(figure);
+  EXPECT_EQ(v.NpcId, 101);
+  EXPECT_EQ(v.HP, 300);
+  EXPECT_EQ(v.SP, 40);
+  EXPECT_EQ(v.Level, 12);
+  EXPECT_EQ(v.Rebirth, 1);
+  EXPECT_GE(v.MaxHP, 0);
+  // An empty or cut record shows nothing.
+  EXPECT_EQ(RestingPetValues(std::string(kFigureRecordSize, '\0')).NpcId, 0);
+  const TMiniPetValues cut = RestingPetValues(figure.substr(0, 14));
+  EXPECT_EQ(cut.NpcId, 101);
+  EXPECT_EQ(cut.HP, 0x2C) << "only the byte that came";
+  EXPECT_EQ(cut.Level, 0);
+}
+
 TEST_F(BedWindowTest, AMarkIsNotListedButCountsForTheTakeBack) {
   Rest(1, 1);
   Sprite(4).Links[2] = 250;
@@ -683,6 +771,90 @@ TEST_F(GoodsItemTest, OnlyTheOwnersRightClickAsksToStopSelling) {
   UtensilManage.OwnerId = kOwner;
   StallGoodsItem(4).RightMouseUp({}, 0, 0);
   EXPECT_FALSE(talk.Visible);
+}
+
+TEST_F(GoodsItemTest, APressLiftsTheGoodsAndTheirReleaseLaysThemBack) {
+  TSe_DragItem drag;
+  ScopedGlobal<TSe_DragItem*> d0{DragItem, &drag};
+  ScopedGlobal<TSe_HInputDevice*> d1{InputDevice, &h.input};
+  TStallInFurItem& goods = StallGoodsItem(3);
+  goods.Render(h.input);
+  sent.clear();
+  goods.MouseDown(ssLeft, goods.Left + 5, goods.Top + 7);
+  ASSERT_EQ(drag.Source.get(), &goods);
+  EXPECT_EQ(drag.ItemId, kFood);
+  EXPECT_EQ(drag.Tag, 1) << "the utensil's number";
+  EXPECT_EQ(drag.GrabX, 5);
+  EXPECT_EQ(drag.GrabY, 7);
+  EXPECT_TRUE(drag.Visible);
+  EXPECT_TRUE(drag.Held());
+  EXPECT_EQ(goods.GoodsShown, 0);
+  goods.Render(h.input);
+  EXPECT_EQ(goods.GoodsShown, 0) << "hidden while held";
+  EXPECT_FALSE(goods.Hovered);
+  ASSERT_TRUE(drag.OnRelease);
+  goods.SetVisible(false);  // as the drag item's move hides its source
+  drag.OnRelease(drag, nullptr);
+  EXPECT_EQ(goods.GoodsShown, 1);
+  EXPECT_TRUE(goods.Visible);
+  EXPECT_EQ(drag.Source.get(), nullptr);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(UtensilManage.StallGoods[3].GoodsItem, kFood);
+  drag.CancelDrag();
+
+  // A drag that ends without its release (cancelled) shows them again at the next frame.
+  goods.MouseDown(ssLeft, goods.Left, goods.Top);
+  ASSERT_EQ(goods.GoodsShown, 0);
+  drag.CancelDrag();
+  goods.Render(h.input);
+  EXPECT_EQ(goods.GoodsShown, 1);
+  // Empty goods are not lifted.
+  StallGoodsItem(4).MouseDown(ssLeft, 0, 0);
+  EXPECT_EQ(drag.Source.get(), nullptr);
+  EXPECT_EQ(StallGoodsItem(4).GoodsShown, 1);
+}
+
+TEST_F(GoodsItemTest, ThePopupReadsTheGoodsBlock) {
+  std::string b = Block(kFood, 5);
+  const auto put = [&b](int position, uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k)
+      b[static_cast<size_t>(position - 1 + k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+  };
+  put(4, 200, 1);     // wear
+  put(13, 1234, 4);   // used amount
+  put(21, 20003, 2);  // contents
+  put(26, 20002, 2);  // inlay
+  put(36, 7, 1);      // refine level
+  put(37, 0x92, 1);   // adjustment
+  put(38, 20004, 2);  // look
+  put(40, 3, 1);      // saddle level
+  put(41, 1, 1);      // bound
+  const double start = 45000.5;
+  std::memcpy(b.data() + 27, &start, sizeof start);
+  UtensilManage.StallGoods[3].Block = b;
+  TStallInFurItem& goods = StallGoodsItem(3);
+  goods.Render(h.input);
+  const TPopIcon f = goods.PopFields();
+  EXPECT_EQ(f.ItemId, kFood);
+  EXPECT_EQ(f.Condition, 200);
+  EXPECT_EQ(f.Used, 1234);
+  EXPECT_EQ(f.Content, 20003);
+  EXPECT_EQ(f.Inlay, 20002);
+  EXPECT_EQ(f.Refine, 7);
+  EXPECT_EQ(f.Bonus, 0x92);
+  EXPECT_EQ(f.Look, 20004);
+  EXPECT_EQ(f.Saddle, 3);
+  EXPECT_EQ(f.Bound, 1);
+  EXPECT_EQ(f.Acquired, start);
+  EXPECT_EQ(f.Screen, Bounds(goods.Left, goods.Top, goods.Width, goods.Height));
+  // A start time that is no date, and a cut block, read as nothing.
+  const double notADate = std::numeric_limits<double>::quiet_NaN();
+  std::memcpy(b.data() + 27, &notADate, sizeof notADate);
+  UtensilManage.StallGoods[3].Block = b;
+  EXPECT_EQ(goods.PopFields().Acquired, 0);
+  UtensilManage.StallGoods[3].Block = b.substr(0, 30);
+  EXPECT_EQ(goods.PopFields().Refine, 0);
+  EXPECT_EQ(goods.PopFields().Acquired, 0);
 }
 
 TEST_F(GoodsItemTest, TheLabelNamesTheGoodsAndTheirCount) {

@@ -25,6 +25,7 @@ constexpr uint16_t kRented = 39107;
 constexpr uint16_t kToken = 11031;
 constexpr uint16_t kDisplayCase = 39001;
 constexpr uint16_t kBig = 39311;  // two bag cells wide
+constexpr uint16_t kComputer = 39050;
 
 using testing_support::HexBytes;
 
@@ -44,6 +45,7 @@ class DropTest : public HomeTest {
                                       recyclable,
                                       Furniture(kRented, 1, 1, 1, 0, 9010, 9011),
                                       Furniture(kDisplayCase, 1, 1, 1, 0, 9010, 9011),
+                                      Furniture(kComputer, 1, 1, 1, 0, 9010, 9011),
                                       token};
     for (TItemRecord& r : extra) r.Width = r.Height = 1;
     TItemRecord big = Furniture(kBig, 1, 1, 1, 0, 9010, 9011);
@@ -222,6 +224,40 @@ TEST_F(DropTest, ABinAsksOrRefuses) {
   player.MakingSlot = 3;
   Drop(stool, &Sprite(bin));
   EXPECT_EQ(LastNotice().Text, "物品製作中，不能回收"_b5);
+}
+
+TEST_F(DropTest, TheComputersScheduleKeepsThePlayersOtherPiecesStill) {
+  const uint16_t stool = Place(2, Piece(kStool, 33, 35));
+  const uint16_t computer = Place(5, Piece(kComputer, 40, 40));
+  const std::string refused = "電腦排程製作中，取消動作"_b5;
+  struct Row {
+    const char* what;
+    uint8_t queue;
+    int32_t making;
+    int32_t makerPet;
+    bool onComputer;
+    bool refusedHere;
+  };
+  const std::vector<Row> rows = {
+      {"the schedule has the player making", 2, 3, 0, false, true},
+      {"the computer itself stays usable", 2, 3, 0, true, false},
+      {"a partner makes the job", 2, 3, 2, false, false},
+      {"the schedule only chooses its maker", 1, 3, 0, false, false},
+      {"no job runs", 2, 0, 0, false, false},
+  };
+  for (const Row& r : rows) {
+    sent.clear();
+    notices.ClearLines();
+    player.QueueState = r.queue;
+    player.MakingSlot = r.making;
+    player.MakerPetSlot = r.makerPet;
+    Drop(r.onComputer ? computer : stool, nullptr, {36, 36, 1}, {40, 0});
+    EXPECT_EQ(LastNotice().Text == refused, r.refusedHere) << r.what;
+    if (r.refusedHere) EXPECT_TRUE(sent.empty()) << r.what;
+  }
+  player.QueueState = 0;
+  player.MakingSlot = 0;
+  player.MakerPetSlot = 0;
 }
 
 TEST_F(DropTest, NothingAtAllWhileTheMaidsMenuIsOpenOrForAGoodsItem) {

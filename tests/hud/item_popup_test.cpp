@@ -333,6 +333,27 @@ TEST(ItemPopup, PlacedBesideTheIconInsideTheScreen) {
   EXPECT_FALSE(s.form.Visible);
 }
 
+TEST(ItemPopup, APlacedItemsSpriteKeepsThePopupWhileItIsUnderTheMouse) {
+  Popup s;
+  TPopIcon item = s.Icon(kSword);
+  item.Screen = Bounds(100, 100, 32, 32);
+  TSe_GrBasic sprite;
+  TSe_GrBasic other;
+  s.form.ShowPlacedItemInfo(item, &sprite);
+  ASSERT_TRUE(s.form.Visible);
+  s.form.Hover(&sprite);
+  EXPECT_TRUE(s.form.Visible) << "the sprite's own drawing fills it";
+  s.form.Hover(&other);
+  EXPECT_FALSE(s.form.Visible);
+  // Once hidden the sprite no longer holds it: the next hover over it alone shows nothing.
+  s.form.ShowPlacedItemInfo(item, &sprite);
+  s.form.Hover(nullptr);
+  EXPECT_FALSE(s.form.Visible);
+  s.form.Show();
+  s.form.Hover(&sprite);
+  EXPECT_FALSE(s.form.Visible);
+}
+
 TEST(ItemPopup, RecipeLines) {
   Popup s;
   TItemRecord chair = Item(30201, "Chair");

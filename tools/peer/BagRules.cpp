@@ -4,6 +4,7 @@
 // notice and its sound come on entry.
 #include <string>
 
+#include "datwriters/sample_career_items.h"
 #include "datwriters/sample_marriage_items.h"
 #include "datwriters/sample_service_items.h"
 #include "datwriters/sample_tables.h"
@@ -91,6 +92,10 @@ std::vector<TItemSpec> BagOfConnection(TPeerConnection& c) {
   if (c.Vars["account"] == kDemoMaidAccount)
     return {Bagged(1, datwriters::kSampleHpPotion, 10),
             Bagged(kDemoMaidOutfitSlot, mapwriters::kSampleMaidOutfit, 1)};
+  // The stores' account keeps free places for what the stores and the making give back.
+  if (c.Vars["account"] == kDemoStoreAccount)
+    return {Bagged(1, datwriters::kSampleHpPotion, 10),
+            Bagged(kDemoStoreFoodSlot, datwriters::kSampleBoxFood, 1)};
   if (c.Vars["account"] == kDemoWeddingAccount)
     return {Bagged(1, datwriters::kSampleHpPotion, 10),
             Bagged(kDemoFlowerSlot, datwriters::kSampleLoveFlower, 1),

@@ -583,7 +583,21 @@ void AddHomeRules(TDemoScript& script);
 // (62/52: 62/57), the bookcase's and book desk's (5/9..5/12: 5/13, 5/24), a pet laid in a bed
 // and taken back (62/43, 62/44 with the pet's own 15/2 and 15/1), a goods item withdrawn
 // (62/22), each with the bag's own messages.
+// Account kDemoStoreAccount's home also holds the store pieces: on each arrival in it the stall
+// (kDemoStallNumber) with two goods (62/21: places 1 and 2 at 12,345 and 123), the display
+// platform with its exhibit (62/55), a cupboard, the ice box and a two-place bed (62/1 each);
+// its bag keeps free places (an HP potion and food, kDemoStoreFoodSlot).
 void AddStoreRules(TDemoScript& script);
+inline constexpr std::string_view kDemoStoreAccount = "STORE01";
+inline constexpr int kDemoStoreHomePieces = 5;
+inline constexpr uint16_t kDemoStoreCupboard = 21;
+inline constexpr uint16_t kDemoStoreIceBox = 22;
+inline constexpr uint16_t kDemoStoreBed = 23;
+inline constexpr uint16_t kDemoStoreDisplay = 25;
+inline constexpr uint8_t kDemoStoreFoodSlot = 2;
+inline constexpr int32_t kDemoStoreGoodsPrice = 12345;
+inline constexpr int32_t kDemoStoreCheapPrice = 123;
+inline constexpr uint8_t kDemoStoreGoodsCount = 3;
 // Selling in the own home (HomeStallRules.cpp): goods put on a stall or into a vending machine
 // (62/21, 62/24: 62/21), into a showcase (62/58 variant 1: 62/58 kind 1 and 23/9; a new price,
 // variant 4: kind 1), a capsule place filled (62/31: 62/31 and 23/9) and a capsule price

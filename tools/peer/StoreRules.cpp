@@ -3,10 +3,14 @@
 // ice box's put and take (62/52) by the store update (62/57); the bookcase's (5/9, 5/10) by
 // 5/13; a pet laid in a bed (62/43) or taken back (62/44) by the bed's reply and the pet's own
 // messages (15/2 it leaves the party, 15/1 it comes back); a withdrawn goods item (62/22) by
-// 62/22 (the demo's goods lie on its stall, kDemoStallNumber).
+// 62/22 (the demo's goods lie on its stall, kDemoStallNumber). The stores' account finds the
+// pieces standing in its home on every arrival: the stall with two goods, the display platform
+// with its exhibit, a cupboard, the ice box and a two-place bed.
 #include <string>
 #include <string_view>
 
+#include "datwriters/sample_tables.h"
+#include "mapwriters/sample_home.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
 #include "peer/ItemMessageWriters.h"
@@ -73,10 +77,61 @@ std::string Block(uint16_t id, uint8_t count) {
   return b;
 }
 
+// A piece placed by the server (62/1): number, then its 57-byte record.
+std::string Placed(uint16_t number, uint16_t item, int32_t x, int32_t y) {
+  constexpr size_t kRecordSize = 57;
+  std::string record =
+      TMessageWriter(std::string()).Word(item).Long(x).Long(y).Long(1).Byte(0).Take();
+  record.resize(kRecordSize, '\0');
+  return TMessageWriter(Head(kHome, 1)).Word(number).Take() + record;
+}
+
+// Goods on the stall (62/21): seller, goods index, utensil, place, bag slot, count, price,
+// block.
+std::string Goods(int32_t seller, uint8_t index, uint16_t item, int32_t price) {
+  return TMessageWriter(Head(kHome, 21))
+             .Long(seller)
+             .Word(index)
+             .Word(kDemoStallNumber)
+             .Byte(index)
+             .Byte(0)
+             .Byte(kDemoStoreGoodsCount)
+             .Long(price)
+             .Take() +
+         Block(item, kDemoStoreGoodsCount);
+}
+
+void SendStorePieces(TPeerConnection& c) {
+  c.Send(Placed(kDemoStallNumber, mapwriters::kSampleStall, 41, 28));
+  c.Send(Placed(kDemoStoreCupboard, mapwriters::kSampleCupboard, 43, 28));
+  c.Send(Placed(kDemoStoreIceBox, mapwriters::kSampleIceBox, 41, 31));
+  c.Send(Placed(kDemoStoreBed, mapwriters::kSampleTwoBed, 42, 34));
+  c.Send(Placed(kDemoStoreDisplay, mapwriters::kSampleDisplay, 36, 36));
+  c.Send(Goods(OwnId(c), 1, mapwriters::kSampleStool, kDemoStoreGoodsPrice));
+  c.Send(Goods(OwnId(c), 2, mapwriters::kSampleStool, kDemoStoreCheapPrice));
+  // The exhibit: owner, the placed-item word, two spare bytes, the platform, the item.
+  c.Send(TMessageWriter(Head(kHome, 55))
+             .Long(OwnId(c))
+             .Word(1)
+             .Word(0)
+             .Word(kDemoStoreDisplay)
+             .Word(datwriters::kSampleHpPotion)
+             .Take());
+}
+
 }  // namespace store_rules
 
 void AddStoreRules(TDemoScript& script) {
   namespace sr = store_rules;
+  // The stores' account: its pieces stand in its home whenever it is entered.
+  const TPeerRule* arrived = script.Game.Find(std::string("\x0C\x01", 2));
+  const TPeerRule arrival = arrived ? *arrived : TPeerRule{};
+  script.Game.On(12, 1, [arrival](std::string_view request, TPeerConnection& c) {
+    const bool entering = c.Vars["scene"] == "home";
+    if (arrival) arrival(request, c);
+    if (entering && c.Vars["scene"] == "home shown" && c.Vars["account"] == kDemoStoreAccount)
+      sr::SendStorePieces(c);
+  });
   // The cupboard: the place's record is the place itself (one cupboard in the demo).
   script.Game.On(sr::kHome, 41, [](std::string_view request, TPeerConnection& c) {
     const uint16_t number = sr::WordAt(request, 2);
