@@ -233,8 +233,7 @@ struct TFigureNeighbours {
   // (table 1) or pet-stall (table 2) window (-1 none); the keeper's sign board at a point,
   // made on its first drawing and kept in `TBasePlayer::StallSign` (nothing).
   TSeam<int32_t(uint8_t table, uint8_t entry)> StallSignPicture;
-  TSeam<void(TBasePlayer& keeper, int32_t x, int32_t y, const TDrawTarget& target)>
-      DrawVenderSign;
+  TSeam<void(TBasePlayer& keeper, int32_t x, int32_t y, const TDrawTarget& target)> DrawVenderSign;
   // The transmitter window's flag (no) and the GPS window's two values (nothing).
   TSeam<bool()> TransmitterFlag;
   TSeam<void(int32_t a, int32_t b)> SetGpsValues;

@@ -52,8 +52,7 @@ bool Refuse(const std::string& text, int64_t ms) {
 // A keeper stands: the pet status window's rest on the ridden pet's row before a stall opens.
 void GetOffRiddenPet() {
   const int ridden = g_Player->RiddenPetSlot;
-  if (g_Player->OnMount == 0 || ridden < 1 || ridden > kPetSlots || CH_PetStatus == nullptr)
-    return;
+  if (g_Player->OnMount == 0 || ridden < 1 || ridden > kPetSlots || CH_PetStatus == nullptr) return;
   CH_PetStatus->Row = static_cast<uint8_t>(ridden);
   CH_PetStatus->AssignPet(1);
 }
@@ -183,8 +182,8 @@ bool TCY_MoneyMenu::StallRefused(TStallKind kind) const {
 void TCY_MoneyMenu::StallClick(TStallKind kind) {
   if (StallRefused(kind)) return;
   if (kind == TStallKind::kUtensils) return ShowUtensilStall();
-  TSe_GrBasic* window = kind == TStallKind::kPets ? static_cast<TSe_GrBasic*>(TH_PetStallForm)
-                                                  : Re_ItemStallForm;
+  TSe_GrBasic* window =
+      kind == TStallKind::kPets ? static_cast<TSe_GrBasic*>(TH_PetStallForm) : Re_ItemStallForm;
   if (window == nullptr) return;
   GetOffRiddenPet();
   if (window->Visible)

@@ -135,7 +135,7 @@ TStallBonuses BonusesOf(const TFItem& items, const TStallGood& good) {
 
 std::string_view StatName(uint16_t code) {
   return IsRefineEffect(code) || code == 64 || code == kShotResistance ? ItemEffectLabel(code)
-                                                                        : std::string_view{};
+                                                                       : std::string_view{};
 }
 
 // The stat line of `record` with the good's modifier nibbles and bonuses.
@@ -241,8 +241,9 @@ std::string StallGoodDescription(const TFItem& items, const TStallGood& good, do
   // 4: the uses left, in front (an item without a use count has none to count).
   if (useCounted && record.UseCount != 0) {
     const double per = 250.0 / record.UseCount;
-    front("(次數: "_b5 + std::to_string(static_cast<int64_t>(std::ceil((250 - a.Condition) / per))) +
-          "次"_b5 + ")");
+    front("(次數: "_b5 +
+          std::to_string(static_cast<int64_t>(std::ceil((250 - a.Condition) / per))) + "次"_b5 +
+          ")");
   }
   // 5 with 9: the condition, a container's content in front of it.
   if ((equipment && !useCounted) || content != 0) {

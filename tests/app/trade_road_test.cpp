@@ -337,7 +337,13 @@ TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
   ASSERT_TRUE(RunUntil([&figure] { return figure.StallSign != nullptr; }));
   const auto& sign = dynamic_cast<const TVenderItem&>(*figure.StallSign);
   EXPECT_EQ(sign.OwnerId, keeper);
-  Click(TPoint{sign.ScreenX + sign.Width / 2, sign.ScreenY + sign.Height / 2});
+  const int32_t x = sign.ScreenX + sign.Width / 2;
+  const int32_t y = sign.ScreenY + sign.Height / 2;
+  input.MouseMove(0, x, y);
+  Frame();
+  input.MouseDown(kMouseLeft, ssLeft, x, y);
+  input.Click();
+  input.MouseUp(kMouseLeft, 0, x, y);
   ASSERT_TRUE(RunUntil([] { return Re_BuyItemStallForm->Visible; }))
       << ::testing::PrintToString(game.Failures());
   ASSERT_FALSE(Re_BuyItemStallForm->Rows.empty());

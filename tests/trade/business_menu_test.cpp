@@ -231,9 +231,9 @@ TEST_F(BusinessTest, TheStallButtonsGetTheRiderOffFirst) {
     SCOPED_TRACE(c.name);
     assigned.clear();
     ClearNotices();
-    for (TSe_GrBasic* window : {static_cast<TSe_GrBasic*>(&itemStall),
-                                static_cast<TSe_GrBasic*>(&petStall),
-                                static_cast<TSe_GrBasic*>(&utensilStall)})
+    for (TSe_GrBasic* window :
+         {static_cast<TSe_GrBasic*>(&itemStall), static_cast<TSe_GrBasic*>(&petStall),
+          static_cast<TSe_GrBasic*>(&utensilStall)})
       window->Hide();
     for (int slot = 1; slot <= 50; ++slot) stores.Bag[slot].Clear();
     PutInBag(1, kHerb, 2);

@@ -210,8 +210,8 @@ TEST_F(BuyStallTest, TheRowsDescribeTheGoods) {
   badge.Effect1 = 210;
   badge.Effect1Value = 120;
   badge.Description = "BADGE";
-  table.Load(datwriters::MakeItemDat({Item(kHerb, "Herb", 0, 1, 1), blade, armour, ring, gem,
-                                      bottle, tonic, sealer, bag, badge}));
+  table.Load(datwriters::MakeItemDat(
+      {Item(kHerb, "Herb", 0, 1, 1), blade, armour, ring, gem, bottle, tonic, sealer, bag, badge}));
   const double now = 46000.5;
   const auto good = [](uint16_t id, const std::function<void(TItemAttributes&)>& set = {}) {
     TStallGood g;
@@ -250,12 +250,10 @@ TEST_F(BuyStallTest, TheRowsDescribeTheGoods) {
        "Bottle", "Hp: 750/1000"},
       {"uses left in front", good(kTonic, [](TItemAttributes& a) { a.Condition = 100; }), "Tonic",
        "(次數: 3次) TONIC"_b5},
-      {"time left in front",
-       good(kRing, [now](TItemAttributes& a) { a.StartTime = now - 0.25; }), "Ring",
-       "(時效:1天) 狀況:完好 RING"_b5},
-      {"time not yet running",
-       good(kRing, [now](TItemAttributes& a) { a.StartTime = now + 1; }), "Ring",
-       "(時效:1天6小時) 狀況:完好 RING"_b5},
+      {"time left in front", good(kRing, [now](TItemAttributes& a) { a.StartTime = now - 0.25; }),
+       "Ring", "(時效:1天) 狀況:完好 RING"_b5},
+      {"time not yet running", good(kRing, [now](TItemAttributes& a) { a.StartTime = now + 1; }),
+       "Ring", "(時效:1天6小時) 狀況:完好 RING"_b5},
       {"the last hour", good(kRing, [now](TItemAttributes& a) { a.StartTime = now - 29.5 / 24; }),
        "Ring", "(時效:1小時內) 狀況:完好 RING"_b5},
       {"run out", good(kRing, [now](TItemAttributes& a) { a.StartTime = now - 2; }), "Ring",

@@ -11,9 +11,9 @@
 #include "items/GdThingManage.h"
 #include "items/ItemRuleNeighbours.h"
 #include "shell/DZ_Game.h"
+#include "stall_seams.h"
 #include "support/big5_literal.h"
 #include "trade/RE_ItemStallForm.h"
-#include "stall_seams.h"
 #include "trade_fixture.h"
 
 namespace trade_testing {
