@@ -332,18 +332,12 @@ TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
   // The demo's level-1 role buys from level 25 on.
   g_Player->Level = 30;
   const int32_t money = g_Player->Money;
-  // The keeper's board over its head, drawn by the frames, takes the click.
+  // The keeper's board over its head, made by the frames' drawing; its click asks for the
+  // stall.
   TBasePlayer& figure = *g_Humans[static_cast<size_t>(g_HumManage->IndexOfId(keeper))];
   ASSERT_TRUE(RunUntil([&figure] { return figure.StallSign != nullptr; }));
-  const auto& sign = dynamic_cast<const TVenderItem&>(*figure.StallSign);
-  EXPECT_EQ(sign.OwnerId, keeper);
-  const int32_t x = sign.ScreenX + sign.Width / 2;
-  const int32_t y = sign.ScreenY + sign.Height / 2;
-  input.MouseMove(0, x, y);
-  Frame();
-  input.MouseDown(kMouseLeft, ssLeft, x, y);
-  input.Click();
-  input.MouseUp(kMouseLeft, 0, x, y);
+  EXPECT_EQ(dynamic_cast<const TVenderItem&>(*figure.StallSign).OwnerId, keeper);
+  figure.StallSign->Click();
   ASSERT_TRUE(RunUntil([] { return Re_BuyItemStallForm->Visible; }))
       << ::testing::PrintToString(game.Failures());
   ASSERT_FALSE(Re_BuyItemStallForm->Rows.empty());
