@@ -565,10 +565,13 @@ TEST_F(TradeRoadTest, TheChestSoldFromTheUtensilStall) {
   g_Player->Level = 30;
   g_Player->OnlineTimeEnough = true;
   Form1->InputHooks.ToggleMoneyMenu();
-  CY_MoneyMenu->StallClick(TStallKind::kUtensils);
-  ASSERT_TRUE(TH_UtensilStallForm->Visible);
   // The road's item table does not hold the demo's items, whose sizes the bag arrows read:
-  // the chest is chosen directly.
+  // the button finds no utensil in the bag and the window is opened and the chest chosen
+  // directly.
+  CY_MoneyMenu->StallClick(TStallKind::kUtensils);
+  EXPECT_TRUE(RunUntil([] { return NoticeShown("沒有可以擺攤販賣的器具"_b5); }));
+  TH_UtensilStallForm->Show();
+  ASSERT_TRUE(TH_UtensilStallForm->Visible);
   TH_UtensilStallForm->SelectedBagSlot = 3;
   TH_UtensilStallForm->AddStallUtensil();
   ASSERT_EQ(TH_UtensilStallForm->StallSlots[1], 3);
