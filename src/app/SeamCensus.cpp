@@ -683,7 +683,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowSpeakerNotice, "tasks");
     SEAM_ENTRY(CareerTitle, "services");
     SEAM_ENTRY(StallSignPicture, "item stalls");
-    SEAM_WAITING(DrawVenderSign, "trade");
+    SEAM_ENTRY(DrawVenderSign, "item stalls");
     SEAM_ENTRY(TransmitterFlag, "GPS and teleporter");
     SEAM_ENTRY(SetGpsValues, "GPS and teleporter");
     SEAM_ENTRY(GpsEffectPhase, "GPS and teleporter");

@@ -227,6 +227,7 @@ void TBasePlayer::ClearStall(uint8_t& flag) {
   StallTitle.clear();
   StallSignPic = -1;
   StallSignKind = 0;
+  StallSign.reset();
 }
 
 void TBasePlayer::LeaveUtensilStall() {

@@ -20,6 +20,7 @@
 #include "graphics/draw_target.h"
 #include "shell/PlayerLogin.h"
 #include "sound/SoundManage.h"
+#include "ui/se_UI.h"
 
 class TBaseNpc : public THuman {
  public:
@@ -383,6 +384,9 @@ class TBasePlayer : public THuman {
   std::string StallTitle;  // at most 14 bytes
   int32_t StallSignPic = -1;
   uint8_t StallSignKind = 0;
+  // The sign board over the keeper, the press target of the stall (made by its first drawing,
+  // freed when a stall ends or the figure goes).
+  TSe_Owned<> StallSign;
 
  protected:
   // The cells of the position and of the target become the walk's start and goal cells.

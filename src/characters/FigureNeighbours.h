@@ -16,6 +16,7 @@
 #include "support/seam.h"
 #include "support/seam_calls.h"
 
+class TBasePlayer;
 class THomeGrid;
 class THuman;
 struct TDrawTarget;
@@ -229,10 +230,10 @@ struct TFigureNeighbours {
   // The career title of a career number 0..99 (none).
   TSeam<std::string(uint16_t career)> CareerTitle;
   // The stall windows' sign tables: the sign picture of entry `entry` of the item-stall
-  // (table 1) or pet-stall (table 2) window (-1 none); the sign object with its title drawn
-  // at a point (nothing).
+  // (table 1) or pet-stall (table 2) window (-1 none); the keeper's sign board at a point,
+  // made on its first drawing and kept in `TBasePlayer::StallSign` (nothing).
   TSeam<int32_t(uint8_t table, uint8_t entry)> StallSignPicture;
-  TSeam<void(THuman& figure, int32_t x, int32_t y, const TDrawTarget& target)> DrawVenderSign;
+  TSeam<void(TBasePlayer& keeper, int32_t x, int32_t y, const TDrawTarget& target)> DrawVenderSign;
   // The transmitter window's flag (no) and the GPS window's two values (nothing).
   TSeam<bool()> TransmitterFlag;
   TSeam<void(int32_t a, int32_t b)> SetGpsValues;

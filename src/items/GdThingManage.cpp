@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <memory>
 #include <string>
 
 #include "characters/DZ_HumManage.h"
@@ -371,7 +372,7 @@ void ShowGroundItemHint(TSe_HInputDevice& input) {
 
 // --- the stall sign ---
 
-TVenderItem::TVenderItem() {
+TVenderItem::TVenderItem() : TSe_itemObject(TNoBlink{}) {
   Name = "TVenderItem";
   PicIndex = -1;
 }
@@ -406,11 +407,35 @@ void TVenderItem::Draw() {
   DrawPicPiece(PicIndex, GetSrcRect(), ScreenX, ScreenY);
 }
 
-void TVenderItem::MouseMove(TShiftState, int32_t X, int32_t Y) {
+void TVenderItem::DrawTo(const TDrawTarget& target) const {
+  if (PicIndex == -1 || CachePicDB == nullptr || Ask(GroundNeighbours.StallSignsHidden, false))
+    return;
+  CachePicDB->DrawPicRectToBuf(PicIndex, ScreenX, ScreenY, GetSrcRect(), target);
+}
+
+void TVenderItem::Track(int32_t X, int32_t Y) {
   if (Ask(GroundNeighbours.StallSignsHidden, false)) return;
   Highlighted = HitTest(X, Y);
   if (Highlighted && InputDevice != nullptr) InputDevice->FStopObject = this;
+}
+
+void TVenderItem::MouseMove(TShiftState, int32_t X, int32_t Y) {
+  if (Ask(GroundNeighbours.StallSignsHidden, false)) return;
+  Track(X, Y);
   Draw();
+}
+
+void DrawVenderSign(TBasePlayer& keeper, int32_t x, int32_t y, const TDrawTarget& target) {
+  auto* sign = dynamic_cast<TVenderItem*>(keeper.StallSign.get());
+  if (sign == nullptr) {
+    auto made = std::make_unique<TVenderItem>();
+    made->Setup(keeper.Id);
+    sign = made.get();
+    keeper.StallSign = std::move(made);
+  }
+  sign->SetPosition(x, y);
+  if (InputDevice != nullptr) sign->Track(InputDevice->MouseX, InputDevice->MouseY);
+  sign->DrawTo(target);
 }
 
 void TVenderItem::Click() {

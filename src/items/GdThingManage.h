@@ -156,6 +156,10 @@ class TVenderItem : public TSe_itemObject {
 
   void Setup(int32_t ownerId);
   void SetPosition(int32_t x, int32_t y);
+  // The board into a target (nothing while the signs are hidden).
+  void DrawTo(const TDrawTarget& target) const;
+  // The mouse at (X, Y): the board becomes the object under the mouse when hit.
+  void Track(int32_t X, int32_t Y);
 
   void Draw() override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
@@ -172,6 +176,11 @@ class TVenderItem : public TSe_itemObject {
 // The stall sign's click for the keeper `ownerId`: the player's own stall window again, or
 // (unless the trade safety lock refuses) 23/32, 23/62 and 23/67 by the keeper's stalls.
 void ClickStallSign(int32_t ownerId);
+
+// The scene's overlay pass over a stall keeper: its sign board (made on the first drawing and
+// kept on the keeper until its stall ends) placed at (x, y), taken as the object under the
+// mouse when the mouse is over it, and drawn.
+void DrawVenderSign(TBasePlayer& keeper, int32_t x, int32_t y, const TDrawTarget& target);
 
 // The hint of the thing under the mouse (nothing while the star-sky view is active).
 void ShowGroundItemHint(TSe_HInputDevice& input);

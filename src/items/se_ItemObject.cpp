@@ -49,6 +49,11 @@ TSe_itemObject::TSe_itemObject() {
   BlinkPhase = static_cast<uint8_t>(platform::GetClock().Random(kBlinkCycle));
 }
 
+TSe_itemObject::TSe_itemObject(TNoBlink) {
+  Name = "TSe_itemObject";
+  BlinkPhase = kBlinkCycle;
+}
+
 void TSe_itemObject::Draw() {
   const TPoint pos = GetScreenPos();
   DrawPicPiece(PicIndex, GetSrcRect(), pos.X, pos.Y);

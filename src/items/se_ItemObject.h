@@ -26,6 +26,10 @@ class TSe_DragItem;
 class TSe_itemObject : public TSe_GrBasic {
  public:
   TSe_itemObject();
+  // A sprite that never blinks (a stall sign): it draws no blink phase, so making one as a
+  // keeper comes into the scene leaves the random numbers of the scene's entry alone.
+  struct TNoBlink {};
+  explicit TSe_itemObject(TNoBlink);
 
   // The picture's source rectangle, again at alpha 15 while highlighted, then the blink's
   // frame for 11 of every 101 frames.

@@ -7,12 +7,14 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PetWindows.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CastleManage.h"
 #include "hud/ChatText.h"
 #include "hud/MainChecks.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "items/AC_Item.h"
+#include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
@@ -45,6 +47,14 @@ constexpr uint16_t kAmountColour = 2113;
 bool Refuse(const std::string& text, int64_t ms) {
   SystemNotice(text, ms);
   return true;
+}
+
+// A keeper stands: the pet status window's rest on the ridden pet's row before a stall opens.
+void GetOffRiddenPet() {
+  const int ridden = g_Player->RiddenPetSlot;
+  if (g_Player->OnMount == 0 || ridden < 1 || ridden > kPetSlots || CH_PetStatus == nullptr) return;
+  CH_PetStatus->Row = static_cast<uint8_t>(ridden);
+  CH_PetStatus->AssignPet(1);
 }
 
 uint16_t PlayerScene() {
@@ -171,14 +181,31 @@ bool TCY_MoneyMenu::StallRefused(TStallKind kind) const {
 
 void TCY_MoneyMenu::StallClick(TStallKind kind) {
   if (StallRefused(kind)) return;
-  TSe_GrBasic* window = Re_ItemStallForm;
-  if (kind == TStallKind::kPets) window = TH_PetStallForm;
-  if (kind == TStallKind::kUtensils) window = TH_UtensilStallForm;
+  if (kind == TStallKind::kUtensils) return ShowUtensilStall();
+  TSe_GrBasic* window =
+      kind == TStallKind::kPets ? static_cast<TSe_GrBasic*>(TH_PetStallForm) : Re_ItemStallForm;
   if (window == nullptr) return;
+  GetOffRiddenPet();
   if (window->Visible)
     window->Hide();
   else
     window->Show();
+  Hide();
+}
+
+void TCY_MoneyMenu::ShowUtensilStall() {
+  TTH_UtensilStallForm* window = TH_UtensilStallForm;
+  if (window == nullptr) return;
+  window->Show();
+  if (g_Player->UtensilStall != 0) return Hide();
+  const int slot = TSe_EquipForm2::NextLargeItemSlot(0);
+  if (slot == 0) {
+    SystemNotice("沒有可以擺攤販賣的器具"_b5, 2000);
+    return window->Hide();
+  }
+  GetOffRiddenPet();
+  window->SelectedBagSlot = static_cast<uint8_t>(slot);
+  window->ShowSelectedItem();
   Hide();
 }
 

@@ -40,6 +40,8 @@ class TCY_MoneyMenu : public TSe_Form {
   // The rules the three trade buttons share; true when one refused.
   bool TradeRefused() const;
   bool StallRefused(TStallKind kind) const;
+  // The utensil stall window with the first utensil of the bag selected.
+  void ShowUtensilStall();
 };
 
 // The box that throws an amount of money on the ground (23/16). The mini-games' stake boxes

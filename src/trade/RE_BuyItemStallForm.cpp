@@ -1,16 +1,21 @@
 #include "trade/RE_BuyItemStallForm.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "graphics/wb_tpu_chin.h"
+#include "hud/Se_PopInfoForm.h"
 #include "items/AC_Item.h"
 #include "items/CY_ThrowThingNumMenu.h"
+#include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
@@ -19,10 +24,12 @@
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "support/ByteStream.h"
+#include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
@@ -36,6 +43,17 @@ constexpr int32_t kOneUnitPrice = 99999998;  // above it a good is bought one un
 constexpr uint8_t kCountCursorA = 12;
 constexpr uint8_t kCountCursorB = 20;
 constexpr int32_t kRowHeight = 56;
+// The goods list's box and its columns' widths in bytes of 12-pixel text.
+constexpr int32_t kListLeft = 26;
+constexpr int32_t kListTop = 82;
+constexpr int32_t kListWidth = 353;
+constexpr int32_t kListHeight = 292;
+constexpr int32_t kLineHeight = 14;
+constexpr uint32_t kRowHighlight = 16105353;
+constexpr uint8_t kHoverAlpha = 100;
+constexpr uint8_t kSelectedAlpha = 200;
+constexpr size_t kNameBytesPerLine = 12;
+constexpr size_t kDescriptionBytesPerLine = 29;
 
 }  // namespace
 
@@ -61,6 +79,200 @@ TStallGood ReadStallGood(TMessageView& m) {
   a.Attr6 = static_cast<uint32_t>(m.ReadLong());
   a.Attr7 = m.ReadWord();
   return g;
+}
+
+namespace {
+
+constexpr uint16_t kNoEffect = 250;
+constexpr uint16_t kShotResistance = 100;
+constexpr uint8_t kInlayCategory = 52;
+constexpr uint8_t kSealKind = 145;
+constexpr size_t kDescriptionBytes = 66;
+
+// The refine bonus A and the inlay bonus J the effects of a good carry.
+struct TStallBonuses {
+  int64_t Refine = 0;
+  int64_t Inlay = 0;
+};
+
+std::array<uint16_t, 2> EffectCodes(const TItemRecord& r) {
+  return {r.Effect1, r.Effect2};
+}
+
+std::array<int64_t, 2> EffectValues(const TItemRecord& r) {
+  return {static_cast<int32_t>(r.Effect1Value), static_cast<int32_t>(r.Effect2Value)};
+}
+
+bool Known(const TFItem& items, uint16_t id) {
+  return id != 0 && items.IndexOfId(id) != 0;
+}
+
+TStallBonuses BonusesOf(const TFItem& items, const TStallGood& good) {
+  TStallBonuses b;
+  const uint16_t id = good.ItemId;
+  if (items.GetRefillBottleKind(id) != 0) return b;
+  const TItemRecord record = items.Record(items.IndexOfId(id));
+  const auto codes = EffectCodes(record);
+  const auto values = EffectValues(record);
+  const uint8_t slot = items.GetEquipSlot(id);
+  const uint8_t refine = good.Attributes.ForgeLevel;
+  if (slot >= 1 && slot <= 5 && refine > 0) {
+    int raised = 0;
+    for (size_t k = 0; k < 2; ++k) raised += IsRefineEffect(codes[k]) && values[k] > 100 ? 1 : 0;
+    b.Refine = raised == 1 ? 2 * refine : raised == 2 ? refine : 0;
+  }
+  const uint16_t inlay = good.Attributes.Attr8;
+  if (items.IsEquipment(id) && Known(items, inlay) && items.IsInlayItem(inlay) &&
+      items.GetCategory(inlay) == kInlayCategory) {
+    int raised = 0;
+    for (size_t k = 0; k < 2; ++k)
+      raised += codes[k] != 0 && codes[k] != kNoEffect && values[k] > 100 ? 1 : 0;
+    const int64_t worth = items.Record(items.IndexOfId(inlay)).SubIndex;
+    b.Inlay = raised == 1 ? 2 * worth : raised == 2 ? worth : 0;
+  }
+  return b;
+}
+
+std::string_view StatName(uint16_t code) {
+  return IsRefineEffect(code) || code == 64 || code == kShotResistance ? ItemEffectLabel(code)
+                                                                       : std::string_view{};
+}
+
+// The stat line of `record` with the good's modifier nibbles and bonuses.
+std::string StatLine(const TItemRecord& record, uint8_t modifier, const TStallBonuses& b) {
+  const auto codes = EffectCodes(record);
+  const auto values = EffectValues(record);
+  const std::array<int32_t, 2> nibbles{DecodeSignedNibble(modifier),
+                                       DecodeSignedNibble(static_cast<uint8_t>(modifier << 4))};
+  std::string line;
+  for (size_t k = 0; k < 2; ++k) {
+    if (codes[k] == kNoEffect || values[k] == 0 || values[k] == 100) continue;
+    const std::string_view name = StatName(codes[k]);
+    if (k == 1 && !line.empty() && !name.empty()) line += ", ";
+    line += name;
+    const int64_t change = values[k] + nibbles[k] - 100;
+    line += change >= 0 ? ":+" + std::to_string(change) : ":-" + std::to_string(-change);
+    if (codes[k] == kShotResistance) line += "%";
+    if (values[k] >= 101) {
+      if (b.Inlay != 0) line += "+" + std::to_string(b.Inlay);
+      if (b.Refine > 0) line += "+" + std::to_string(b.Refine);
+    }
+  }
+  return line;
+}
+
+std::string ConditionText(uint16_t id, uint8_t conditionByte) {
+  const auto condition = static_cast<int8_t>(conditionByte);
+  const bool usedA = ThingManage != nullptr && ThingManage->IsUsedStateA(id);
+  const bool usedB = ThingManage != nullptr && ThingManage->IsUsedStateB(id);
+  std::string text = "狀況:"_b5;
+  if (condition == 0) return text + "完好"_b5;
+  if (condition >= -106 && condition <= -57) return text + "堪用"_b5;
+  if (condition >= -56 && condition <= -7) return text + "耗損"_b5;
+  if (condition >= -6 && condition <= -1) return text + "毀壞"_b5;
+  const bool used = condition == 100 ? usedA || usedB : usedB;
+  return text + (used ? std::string(" 己使用"_b5) : std::string("完好"_b5));
+}
+
+std::string TimeLeftText(uint16_t limit, double start, double now) {
+  // The start comes from the seller's bytes: a date-time that is no number counts as run out,
+  // and a far one is held within what the day count can hold.
+  double hours = limit + (start - now) * 24;
+  if (!std::isfinite(hours)) hours = 0;
+  hours = std::clamp(hours, -1e12, 1e12);
+  const auto whole = static_cast<int64_t>(std::floor(hours));
+  int64_t days = whole / 24;
+  int64_t rest = whole % 24;
+  if (days > 0 && start > now) {
+    days = limit / 24;
+    rest = limit % 24;
+  }
+  std::string text = "(時效:"_b5;
+  if (days <= 0 && rest <= 0)
+    return text + (hours > 0 ? std::string("1小時內"_b5) : std::string("已損壞"_b5)) + ")";
+  if (days > 0) text += std::to_string(days) + "天"_b5;
+  if (rest > 0) text += std::to_string(rest) + "小時"_b5;
+  return text + ")";
+}
+
+}  // namespace
+
+std::string StallGoodName(const TFItem& items, const TStallGood& good) {
+  const uint16_t id = good.ItemId;
+  if (!Known(items, id)) return {};
+  std::string name = items.GetName(id);
+  if (items.GetRefillBottleKind(id) != 0) return name;
+  const uint8_t slot = items.GetEquipSlot(id);
+  if (slot >= 1 && slot <= 5 && good.Attributes.ForgeLevel > 0)
+    return name + "+" + std::to_string(good.Attributes.ForgeLevel);
+  if (slot == 6 && TFItem::GetSaddleKind(id) != 0 && good.Attributes.SaddleLevel > 0)
+    return name + "+" + std::to_string(good.Attributes.SaddleLevel);
+  return name;
+}
+
+std::string StallGoodDescription(const TFItem& items, const TStallGood& good, double now) {
+  const uint16_t id = good.ItemId;
+  if (!Known(items, id)) return {};
+  const TItemAttributes& a = good.Attributes;
+  const TItemRecord record = items.Record(items.IndexOfId(id));
+  const TStallBonuses bonuses = BonusesOf(items, good);
+  const bool useCounted = items.HasUseCount(id);
+  const uint16_t limit = items.GetTimeLimit(id);
+  const bool equipment = items.IsEquipment(id);
+  const int slot9 = items.GetSlot9ItemKind(id);
+  const uint16_t content = (slot9 == 2 || slot9 == 3) ? a.Attr15 : 0;
+  std::string joined;
+  const auto add = [&joined](const std::string& part) {
+    if (!part.empty()) joined = joined.empty() ? part : joined + " " + part;
+  };
+  const auto front = [&joined](const std::string& part) {
+    if (!part.empty()) joined = joined.empty() ? part : part + " " + joined;
+  };
+  // 1 (2 is always empty): the stats, or what a refill bottle still holds.
+  if (const int bottle = items.GetRefillBottleKind(id); bottle == 1 || bottle == 2) {
+    const int64_t capacity = static_cast<int32_t>(record.Effect1Value) - 100;
+    add((bottle == 1 ? "Hp: " : "Sp: ") + std::to_string(capacity - a.Attr6) + "/" +
+        std::to_string(capacity));
+  } else {
+    add(StatLine(record, a.Attr11, bonuses));
+  }
+  // 3: the level limit.
+  if (record.Level != 0) add("限等"_b5 + std::to_string(record.Level));
+  // 4: the uses left, in front (an item without a use count has none to count).
+  if (useCounted && record.UseCount != 0) {
+    const double per = 250.0 / record.UseCount;
+    front("(次數: "_b5 +
+          std::to_string(static_cast<int64_t>(std::ceil((250 - a.Condition) / per))) + "次"_b5 +
+          ")");
+  }
+  // 5 with 9: the condition, a container's content in front of it.
+  if ((equipment && !useCounted) || content != 0) {
+    std::string condition = ConditionText(id, a.Condition);
+    if (Known(items, content)) {
+      std::string shown = "內容:"_b5 + items.GetName(content);
+      if (a.ForgeLevel != 0) shown += "+" + std::to_string(a.ForgeLevel);
+      const std::string stats =
+          StatLine(items.Record(items.IndexOfId(content)), a.Attr11, TStallBonuses{});
+      if (!stats.empty()) shown += " " + stats;
+      condition = shown + " " + condition;
+    }
+    add(condition);
+  }
+  // 6: the inlay.
+  if (equipment && Known(items, a.Attr8) && items.IsInlayItem(a.Attr8))
+    add("鑲入"_b5 + ":" + items.GetName(a.Attr8));
+  // 7: the time left, in front.
+  if (limit != 0) front(TimeLeftText(limit, a.StartTime, now));
+  // 8: the seal resistance.
+  if (record.Kind == kSealKind)
+    add("(抗封印效果:"_b5 + std::to_string(static_cast<int32_t>(record.Effect1Value) - 100) + "%)");
+  // 10: the item's own text.
+  const std::string own(CutBig5(record.Description, kDescriptionBytes));
+  if (items.IsKind138Equipment(id) != 0 || useCounted || limit != 0) add(own);
+  const uint8_t category = record.Category;
+  if (joined.empty() || (category >= 20 && category <= 22) || category == 37 || category == 38)
+    return own;
+  return joined;
 }
 
 TRe_BuyItemStallForm::TRe_BuyItemStallForm() {
@@ -91,11 +303,14 @@ void TRe_BuyItemStallForm::Show() {
   OwnerId = 0;
   OwnerName.clear();
   Rows.clear();
+  RowTexts.clear();
   for (int n = 1; n <= kChosen; ++n) {
     Chosen[static_cast<size_t>(n)] = TChosen{};
     EmptyImage(*ChosenCells[static_cast<size_t>(n)]);
   }
   CountRow = -1;
+  SelectedRow = -1;
+  ListPressed = false;
   Request.clear();
   TSe_FixedForm::Show();
 }
@@ -127,6 +342,45 @@ void TRe_BuyItemStallForm::RevStallGoods(int32_t ownerId, int32_t cardDays, int3
     }
     Rows.push_back(good);
   }
+  const double now = platform::GetClock().Now();
+  for (const TStallGood& row : Rows) {
+    TRowText& text = RowTexts.emplace_back();
+    if (row.ItemId == 0) continue;
+    if (row.SlotKey == TRe_ItemStallForm::kCardKey) {
+      text.Icon = CachePicIndex("Icon_Card");
+      text.Name = StallCardName(row.Attributes.Attr2, row.Attributes.Attr7, row.Attributes.Attr15);
+      text.Description = text.Name;
+      continue;
+    }
+    const uint16_t look = row.Attributes.LookItemId;
+    text.Icon = FItem->GetIconIndex(look != 0 && FItem->IndexOfId(look) != 0 ? look : row.ItemId);
+    text.Name = StallGoodName(*FItem, row);
+    text.Description = std::string(CutBig5(StallGoodDescription(*FItem, row, now), 66));
+  }
+}
+
+int TRe_BuyItemStallForm::RowAt(int32_t x, int32_t y) const {
+  const TPoint at = GetScreenPos();
+  const TRect list = Bounds(at.X + kListLeft, at.Y + kListTop, kListWidth, kListHeight);
+  if (x < list.Left || x >= list.Right || y < list.Top || y >= list.Bottom) return -1;
+  const int row = (y - list.Top) / kRowHeight;
+  return row < static_cast<int>(Rows.size()) ? row : -1;
+}
+
+void TRe_BuyItemStallForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  if (RowAt(X, Y) >= 0) ListPressed = true;
+  TSe_FixedForm::MouseDown(Shift, X, Y);
+}
+
+void TRe_BuyItemStallForm::Click() {
+  TSe_FixedForm::Click();
+  if (!ListPressed || Handler == nullptr) return;
+  const TSe_HInputDevice& input = Handler->InputDevice;
+  const int row = RowAt(input.MouseX, input.MouseY);
+  if (row < 0) return;
+  ListPressed = false;
+  SelectedRow = row;
+  RowClick(row);
 }
 
 void TRe_BuyItemStallForm::RowClick(int row) {
@@ -225,6 +479,22 @@ void TRe_BuyItemStallForm::Buy() {
   Hide();
 }
 
+namespace {
+
+// Text cut into lines of at most `bytesPerLine` bytes on whole characters, as many lines as
+// `height` holds.
+void DrawLines(Twb_MemSur& back, int32_t x, int32_t y, std::string_view text, size_t bytesPerLine,
+               int32_t height, const TTextStyle& style) {
+  for (int32_t line = 0; !text.empty() && (line + 1) * kLineHeight <= height; ++line) {
+    std::string_view piece = CutBig5(text, bytesPerLine);
+    if (piece.empty()) piece = text.substr(0, Big5CharLength(text, 0));
+    DrawText(back, x, y + line * kLineHeight, std::string(piece), style);
+    text.remove_prefix(piece.size());
+  }
+}
+
+}  // namespace
+
 void TRe_BuyItemStallForm::Draw() {
   TSe_FixedForm::Draw();
   Twb_MemSur* back = DrawableBackSurface();
@@ -236,18 +506,31 @@ void TRe_BuyItemStallForm::Draw() {
     title.Foreground = 31;
     DrawText(*back, at.X + 50, at.Y + 31, "[" + OwnerName + "] " + "的個人商店"_b5, title);
   }
-  for (size_t r = 0; r < Rows.size(); ++r) {
+  const TRect list = Bounds(at.X + kListLeft, at.Y + kListTop, kListWidth, kListHeight);
+  const int hovered =
+      Handler != nullptr ? RowAt(Handler->InputDevice.MouseX, Handler->InputDevice.MouseY) : -1;
+  for (size_t r = 0; r < Rows.size() && r < RowTexts.size(); ++r) {
     const TStallGood& good = Rows[r];
     if (good.ItemId == 0) continue;
-    const int32_t y = at.Y + 82 + static_cast<int32_t>(r) * kRowHeight;
-    const std::string name =
-        good.SlotKey == TRe_ItemStallForm::kCardKey
-            ? StallCardName(good.Attributes.Attr2, good.Attributes.Attr7, good.Attributes.Attr15)
-            : (FItem != nullptr ? FItem->GetName(good.ItemId) : std::string());
-    DrawText(*back, at.X + 26 + 35, y + 20, name + " x" + std::to_string(good.Count), style);
+    const TRowText& text = RowTexts[r];
+    const int32_t x = list.Left;
+    const int32_t y = list.Top + static_cast<int32_t>(r) * kRowHeight;
+    if (y + kRowHeight > list.Bottom) break;
+    const TRect strip = Bounds(x, y, kListWidth, kRowHeight);
+    if (static_cast<int>(r) == SelectedRow)
+      AlphaFillRect(*back, strip, kRowHighlight, kSelectedAlpha);
+    else if (static_cast<int>(r) == hovered)
+      AlphaFillRect(*back, strip, kRowHighlight, kHoverAlpha);
+    // The icon in its 32 x 56 column, the units still on offer in its corner.
+    DrawCachePicture(text.Icon, x, y + (kRowHeight - 32) / 2);
+    const std::string units = std::to_string(good.Count);
+    DrawText(*back, x + 32 - 6 * static_cast<int32_t>(units.size()), y + (kRowHeight - 32) / 2 + 20,
+             units, style);
+    DrawLines(*back, x + 35, y + 3, text.Name, kNameBytesPerLine, kRowHeight - 3, style);
+    DrawLines(*back, x + 110, y + 3, text.Description, kDescriptionBytesPerLine, 53, style);
     TTextStyle price;
     price.Foreground = MoneyDigitsColor(int64_t{good.Price});
-    DrawText(*back, at.X + 26 + 292, y + 20, std::to_string(good.Price), price);
+    DrawText(*back, x + 292, y + 20, std::to_string(good.Price), price);
   }
   const std::string total = std::to_string(Total());
   DrawText(*back, at.X + 275 - 8 * static_cast<int32_t>(total.size()), at.Y + 445, total, style);

@@ -11,6 +11,8 @@
 #include "trade/RE_ItemStallForm.h"
 #include "ui/se_UI.h"
 
+class TFItem;
+
 class TFConnect;
 class TMessageView;
 
@@ -26,6 +28,13 @@ struct TStallGood {
 inline constexpr size_t kStallGoodBytes = 39;
 TStallGood ReadStallGood(TMessageView& m);
 
+// A good's row texts: its name with the refine mark ("+" and the level), and the description
+// of up to ten parts (effects, level limit, uses left, condition with a container's content,
+// inlay, time left at the date-time `now`, seal resistance, the item's own text), at most 66
+// bytes where the item's own text stands alone. Empty for an item the table does not know.
+std::string StallGoodName(const TFItem& items, const TStallGood& good);
+std::string StallGoodDescription(const TFItem& items, const TStallGood& good, double now);
+
 class TRe_BuyItemStallForm : public TSe_FixedForm {
  public:
   static constexpr int32_t kWidth = 409;
@@ -40,6 +49,11 @@ class TRe_BuyItemStallForm : public TSe_FixedForm {
   // Resets the window (no owner, no goods, no choice), then shows it.
   void Show() override;
   void Draw() override;
+  // A press in the goods list arms the row click; the click then takes the row under it.
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void Click() override;
+  // The row (0-based) whose 56-pixel strip of the goods list holds the screen point; -1 none.
+  int RowAt(int32_t x, int32_t y) const;
 
   // 23/33: the owner, the card offer and the goods.
   void RevStallGoods(int32_t ownerId, int32_t cardDays, int32_t cardPoints, int32_t cardPrice,
@@ -61,10 +75,20 @@ class TRe_BuyItemStallForm : public TSe_FixedForm {
   int32_t OwnerId = 0;
   std::string OwnerName;
   std::vector<TStallGood> Rows;  // at most six; the card's row first
+  // What each row shows: its icon (-1 none), its name and its description.
+  struct TRowText {
+    int32_t Icon = -1;
+    std::string Name;
+    std::string Description;
+  };
+  std::vector<TRowText> RowTexts;
   std::array<TChosen, kChosen + 1> Chosen{};
   std::array<TRe_SelectImage*, kChosen + 1> ChosenCells{};
   // The row whose count box is open.
   int CountRow = -1;
+  // The row last clicked (drawn marked), and whether a press went down in the list since.
+  int SelectedRow = -1;
+  bool ListPressed = false;
   // The purchase prepared whole, head included.
   std::string Request;
 };

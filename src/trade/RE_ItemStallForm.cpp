@@ -648,6 +648,7 @@ void InstallItemStall() {
     if (table != kItemSignTable || entry < 1 || entry > 14) return -1;
     return CachePicIndex(ItemStallSignName(entry));
   };
+  FigureNeighbours.DrawVenderSign = DrawVenderSign;
   GroundNeighbours.TradeLocked = [] { return CheckTradeSafetyLock(kLockTrade, true, 0); };
   GroundNeighbours.ShowOwnStall = [](uint8_t kind) {
     if (kind == 1 && Re_ItemStallForm != nullptr) Re_ItemStallForm->Show();

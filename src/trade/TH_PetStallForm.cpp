@@ -753,14 +753,14 @@ void TTH_BuyPetSallForm::Render(TSe_HInputDevice& Input) {
 }
 
 void TTH_BuyPetSallForm::Draw() {
+  // The prices take their colours before the boxes are drawn, in the frame they change.
+  for (int p = 1; p <= Count; ++p)
+    Prices[static_cast<size_t>(p)]->InputColor =
+        MoneyDigitsColor(int64_t{Pets[static_cast<size_t>(p)].Price});
   TSe_FixedForm::Draw();
   const TPoint at = GetScreenPos();
-  for (int p = 1; p <= Count; ++p) {
-    TstallPet& pet = Pets[static_cast<size_t>(p)];
-    const int32_t x = at.X + 203 * p - 182;
-    DrawStallPet(pet, x, at.Y + 64);
-    Prices[static_cast<size_t>(p)]->InputColor = MoneyDigitsColor(int64_t{pet.Price});
-  }
+  for (int p = 1; p <= Count; ++p)
+    DrawStallPet(Pets[static_cast<size_t>(p)], at.X + 203 * p - 182, at.Y + 64);
   const int32_t digitsX = at.X + (Count >= 3 ? 319 : Count == 2 ? 219 : 118);
   if (g_Player != nullptr) main_status::DrawNumber(g_Player->Money, TPoint{digitsX, at.Y + 385});
   main_status::DrawNumber(static_cast<int32_t>(std::min<int64_t>(Total(), INT32_MAX)),

@@ -163,7 +163,7 @@ TTH_UtensilStallForm::~TTH_UtensilStallForm() {
 void TTH_UtensilStallForm::Show() {
   TSe_FixedForm::Show();
   SelectedBagSlot = 0;
-  ShowSelected();
+  ShowSelectedItem();
   for (int n = 1; n <= kSlots; ++n) {
     TStallUtensil& cell = *Slots[static_cast<size_t>(n)];
     const TThing* thing = UtensilBagThing(StallSlots[static_cast<size_t>(n)]);
@@ -178,7 +178,7 @@ void TTH_UtensilStallForm::Show() {
   NameBox->SetText(RememberedName.empty() ? std::string("個人商店"_b5) : RememberedName);
 }
 
-void TTH_UtensilStallForm::ShowSelected() {
+void TTH_UtensilStallForm::ShowSelectedItem() {
   const TThing* thing = UtensilBagThing(SelectedBagSlot);
   if (thing == nullptr || thing->ItemId == 0) {
     SelectedBagSlot = 0;
@@ -200,14 +200,14 @@ bool TTH_UtensilStallForm::Busy() const {
 void TTH_UtensilStallForm::NextUtensil() {
   if (Busy()) return;
   SelectedBagSlot = static_cast<uint8_t>(TSe_EquipForm2::NextLargeItemSlot(SelectedBagSlot));
-  ShowSelected();
+  ShowSelectedItem();
 }
 
 void TTH_UtensilStallForm::PrevUtensil() {
   if (Busy()) return;
   const int from = SelectedBagSlot == 0 ? kBagSlots + 1 : SelectedBagSlot;
   SelectedBagSlot = static_cast<uint8_t>(TSe_EquipForm2::PrevLargeItemSlot(from));
-  ShowSelected();
+  ShowSelectedItem();
 }
 
 void TTH_UtensilStallForm::AddStallUtensil() {
@@ -235,7 +235,7 @@ void TTH_UtensilStallForm::AddStallUtensil() {
   int next = TSe_EquipForm2::NextLargeItemSlot(bagSlot);
   if (next == 0) next = TSe_EquipForm2::PrevLargeItemSlot(bagSlot);
   SelectedBagSlot = static_cast<uint8_t>(next);
-  ShowSelected();
+  ShowSelectedItem();
 }
 
 void TTH_UtensilStallForm::SlotClick(int slot) {
@@ -259,7 +259,7 @@ void TTH_UtensilStallForm::RemoveStallUtensil() {
   if (TThing* thing = UtensilBagThing(bagSlot)) thing->UtensilStallMark = 0;
   --StallCount;
   SelectedBagSlot = bagSlot;
-  ShowSelected();
+  ShowSelectedItem();
   EmptySlot(slot);
 }
 
@@ -352,7 +352,7 @@ void TTH_UtensilStallForm::ClearSlots() {
   StallCount = 0;
   MarkedStallSlot = 0;
   SoldTotal = 0;
-  ShowSelected();
+  ShowSelectedItem();
   for (int n = 1; n <= kSlots; ++n) {
     if (TThing* thing = UtensilBagThing(StallSlots[static_cast<size_t>(n)]))
       thing->UtensilStallMark = 0;

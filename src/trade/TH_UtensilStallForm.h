@@ -41,6 +41,8 @@ class TTH_UtensilStallForm : public TSe_FixedForm {
 
   void NextUtensil();
   void PrevUtensil();
+  // The bag slot `SelectedBagSlot` in the selection cell and memo (none: cleared).
+  void ShowSelectedItem();
   void AddStallUtensil();
   void RemoveStallUtensil();
   void SlotClick(int slot);
@@ -75,7 +77,6 @@ class TTH_UtensilStallForm : public TSe_FixedForm {
  private:
   bool Busy() const;
   bool OpenRefused();
-  void ShowSelected();
   void EmptySlot(int slot);
 };
 

@@ -396,7 +396,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x1511bd9ef480fb83);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x67627613d82e5721);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -2111,7 +2111,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x492b9e75df018f35);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x35b2274bd72f974a);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -2772,9 +2772,10 @@ TEST_F(DemoRoadTest, AnOtherKeepsItsStallWhileFireworksGoUpOverTheEntry) {
   })) << ::testing::PrintToString(game.Failures());
   TPlayers& stall = g_HumManage->FigureInSlot(g_HumManage->IndexOfId(keeper));
   EXPECT_EQ(stall.StallTitle, peer::DemoStallTitle());
-  // The keeper alone with its name and the stall's title over its head, drawn with the
-  // rendered font (the road's folder has none, so its texts stay empty) over nothing: the
-  // notice boxes lie over that corner of the town.
+  // The keeper alone in its booth, with its name and its board with the stall's title over its
+  // head (the board covers the organisation's line), drawn with the rendered font (the road's
+  // folder has none, so its texts stay empty) over nothing: the notice boxes lie over that
+  // corner of the town.
   const TFontFiles fontFiles = testing_support::RenderedFontFiles();
   Twb_Chinese font(fontFiles, 0, false, kFontTraditional);
   testing_support::ScopedGlobal<Twb_Chinese*> withFont{ChineseFont, &font};
@@ -2783,7 +2784,7 @@ TEST_F(DemoRoadTest, AnOtherKeepsItsStallWhileFireworksGoUpOverTheEntry) {
   stall.DrawInScene(signTarget);
   stall.DrawOverlay(signTarget);
   stall.DrawStallSign(signTarget);
-  testing_support::ExpectGoldenFrame(sign, "other_stall_sign", 0xb4bdbff6b7af06b4);
+  testing_support::ExpectGoldenFrame(sign, "other_stall_sign", 0xcdbc5a2838d03dc8);
 
   const auto tick = [this] {
     if (game.TimersSeenMs() >= peerNow) peerNow += 100;

@@ -46,6 +46,7 @@
 #include "trade/TH_PetStallForm.h"
 #include "trade/TH_UtensilStallForm.h"
 #include "ui/se_Editor.h"
+#include "ui/ui_display.h"
 #include "world/CY_Map.h"
 
 namespace trade_road_test {
@@ -350,12 +351,17 @@ TEST_F(TradeRoadTest, ThePotionStallSellsTwoAndCloses) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_FALSE(Re_ItemStallForm->Visible);
   EXPECT_EQ(g_Player->StallTitle, "個人商店"_b5);
+  // The sign over the player: the stall's picture and its board, which the next frame makes.
+  EXPECT_EQ(g_Player->StallSignPic, CachePicIndex("Icon_ThingStall_L_1"));
+  ASSERT_TRUE(RunUntil([] { return g_Player->StallSign != nullptr; }));
+  EXPECT_EQ(dynamic_cast<TVenderItem&>(*g_Player->StallSign).OwnerId, g_Player->Id);
   // The sale report adds the money earned.
   ASSERT_TRUE(RunUntil([] { return Re_ItemStallForm->Earned == 100; }));
   Re_ItemStallForm->Show();
   Re_ItemStallForm->CloseStall();
   ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall == 0; }));
   EXPECT_EQ(g_Player->StallSignPic, -1);
+  EXPECT_EQ(g_Player->StallSign, nullptr);
 }
 
 // A purchase from the "小吃攤" keeper: its sign asks for the stall (23/32), the buyer window
@@ -372,7 +378,12 @@ TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
   // The demo's level-1 role buys from level 25 on.
   g_Player->Level = 30;
   const int32_t money = g_Player->Money;
-  ClickStallSign(keeper);
+  // The keeper's board over its head, made by the frames' drawing; its click asks for the
+  // stall.
+  TBasePlayer& figure = *g_Humans[static_cast<size_t>(g_HumManage->IndexOfId(keeper))];
+  ASSERT_TRUE(RunUntil([&figure] { return figure.StallSign != nullptr; }));
+  EXPECT_EQ(dynamic_cast<const TVenderItem&>(*figure.StallSign).OwnerId, keeper);
+  figure.StallSign->Click();
   ASSERT_TRUE(RunUntil([] { return Re_BuyItemStallForm->Visible; }))
       << ::testing::PrintToString(game.Failures());
   ASSERT_FALSE(Re_BuyItemStallForm->Rows.empty());
@@ -525,6 +536,9 @@ TEST_F(TradeRoadTest, ThePonySoldFromThePetStall) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(g_Player->StallTitle, "個人商店"_b5);
   EXPECT_FALSE(TH_PetStallForm->Visible);
+  // One pet on offer: the first of the pet stall's four sign pictures, and the board.
+  EXPECT_EQ(g_Player->StallSignPic, CachePicIndex("Icon_PetStall_L_1"));
+  ASSERT_TRUE(RunUntil([] { return g_Player->StallSign != nullptr; }));
   // The sale: the cage empties, the money comes and the pony leaves.
   ASSERT_TRUE(RunUntil([money] {
     return TH_PetStallForm->Earned == 100 && g_Player->Money == money + 100 &&
@@ -597,10 +611,13 @@ TEST_F(TradeRoadTest, TheChestSoldFromTheUtensilStall) {
   g_Player->Level = 30;
   g_Player->OnlineTimeEnough = true;
   Form1->InputHooks.ToggleMoneyMenu();
-  CY_MoneyMenu->StallClick(TStallKind::kUtensils);
-  ASSERT_TRUE(TH_UtensilStallForm->Visible);
   // The road's item table does not hold the demo's items, whose sizes the bag arrows read:
-  // the chest is chosen directly.
+  // the button finds no utensil in the bag and the window is opened and the chest chosen
+  // directly.
+  CY_MoneyMenu->StallClick(TStallKind::kUtensils);
+  EXPECT_TRUE(RunUntil([] { return NoticeShown("沒有可以擺攤販賣的器具"_b5); }));
+  TH_UtensilStallForm->Show();
+  ASSERT_TRUE(TH_UtensilStallForm->Visible);
   TH_UtensilStallForm->SelectedBagSlot = 3;
   TH_UtensilStallForm->AddStallUtensil();
   ASSERT_EQ(TH_UtensilStallForm->StallSlots[1], 3);

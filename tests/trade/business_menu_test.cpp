@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "characters/PetMessageNeighbours.h"
+#include "characters/PetWindows.h"
 #include "guild/CastleManage.h"
 #include "hud/HudNeighbours.h"
 #include "support/big5_literal.h"
 #include "trade/CY_MoneyMenu.h"
 #include "trade/RE_ItemStallForm.h"
+#include "trade/TH_PetStallForm.h"
+#include "trade/TH_UtensilStallForm.h"
 #include "trade_fixture.h"
 #include "world/AC_SceneData.h"
 
@@ -179,6 +183,89 @@ TEST_F(BusinessTest, TheItemStallButtonTogglesTheStallWindow) {
   menu.Show();
   menu.StallClick(TStallKind::kPets);
   EXPECT_TRUE(menu.Visible);
+}
+
+// A rider gets off (the pet status window's rest, state 0, on the ridden pet's row) before
+// the item or pet stall window opens, and before a utensil is chosen for the utensil stall;
+// the utensil stall window starts on the first utensil of the bag, or says there is none.
+TEST_F(BusinessTest, TheStallButtonsGetTheRiderOffFirst) {
+  TRe_ItemStallForm& itemStall = h.AddWindow<TRe_ItemStallForm>();
+  TTH_PetStallForm& petStall = h.AddWindow<TTH_PetStallForm>();
+  TTH_UtensilStallForm& utensilStall = h.AddWindow<TTH_UtensilStallForm>();
+  CH_PetStatusForm& status = h.AddWindow<CH_PetStatusForm>();
+  ScopedGlobal<TRe_ItemStallForm*> w8{Re_ItemStallForm, &itemStall};
+  ScopedGlobal<TTH_PetStallForm*> w9{TH_PetStallForm, &petStall};
+  ScopedGlobal<TTH_UtensilStallForm*> w10{TH_UtensilStallForm, &utensilStall};
+  ScopedGlobal<CH_PetStatusForm*> w11{CH_PetStatus, &status};
+  std::vector<std::pair<uint8_t, uint8_t>> assigned;
+  PetMessageNeighbours.TeamPanelExists = [] { return true; };
+  PetMessageNeighbours.AssignTeamPetState = [&assigned](uint8_t row, uint8_t state) {
+    assigned.emplace_back(row, state);
+  };
+  // The pet stall window keeps open only for a player with a pet.
+  player.Pet(player.PetJoins(kFox))->Present = 1;
+  const std::vector<std::pair<uint8_t, uint8_t>> offSlot3{{3, 0}};
+  struct Case {
+    const char* name;
+    TStallKind kind;
+    bool riding;
+    int utensilSlot;  // the bag slot of the only large item (0: none)
+    std::vector<std::pair<uint8_t, uint8_t>> assigned;
+    TSe_GrBasic* shown;  // the stall window left shown (none)
+    TNoticeSeen notice;
+  };
+  const Case cases[] = {
+      {"item stall, riding", TStallKind::kItems, true, 0, offSlot3, &itemStall, {}},
+      {"item stall, on foot", TStallKind::kItems, false, 0, {}, &itemStall, {}},
+      {"pet stall, riding", TStallKind::kPets, true, 0, offSlot3, &petStall, {}},
+      {"utensil stall, riding", TStallKind::kUtensils, true, 7, offSlot3, &utensilStall, {}},
+      {"utensil stall, no utensil",
+       TStallKind::kUtensils,
+       true,
+       0,
+       {},
+       nullptr,
+       {"沒有可以擺攤販賣的器具"_b5, 2000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    assigned.clear();
+    ClearNotices();
+    for (TSe_GrBasic* window :
+         {static_cast<TSe_GrBasic*>(&itemStall), static_cast<TSe_GrBasic*>(&petStall),
+          static_cast<TSe_GrBasic*>(&utensilStall)})
+      window->Hide();
+    for (int slot = 1; slot <= 50; ++slot) stores.Bag[slot].Clear();
+    PutInBag(1, kHerb, 2);
+    if (c.utensilSlot != 0) PutInBag(c.utensilSlot, kChest, 1);
+    player.OnMount = c.riding ? 1 : 0;
+    player.RiddenPetSlot = c.riding ? 3 : 0;
+    menu.Show();
+    menu.StallClick(c.kind);
+    EXPECT_EQ(assigned, c.assigned);
+    EXPECT_EQ(LastNotice(), c.notice);
+    EXPECT_EQ(itemStall.Visible, c.shown == &itemStall);
+    EXPECT_EQ(petStall.Visible, c.shown == &petStall);
+    EXPECT_EQ(utensilStall.Visible, c.shown == &utensilStall);
+    EXPECT_EQ(menu.Visible, c.shown == nullptr);
+  }
+  EXPECT_EQ(utensilStall.SelectedBagSlot, 0);
+  PutInBag(7, kChest, 1);
+  menu.Show();
+  menu.StallClick(TStallKind::kUtensils);
+  EXPECT_EQ(utensilStall.SelectedBagSlot, 7);
+  EXPECT_EQ(utensilStall.SelectCell->ItemId, kChest);
+  // While the utensil stall runs the window only shows again: no utensil is chosen anew
+  // and the rider stays on.
+  player.UtensilStall = 1;
+  assigned.clear();
+  utensilStall.Hide();
+  menu.Show();
+  menu.StallClick(TStallKind::kUtensils);
+  EXPECT_TRUE(utensilStall.Visible);
+  EXPECT_FALSE(menu.Visible);
+  EXPECT_TRUE(assigned.empty());
+  PetMessageNeighbours = {};
 }
 
 TEST_F(BusinessTest, TheUtensilStallIgnoresTheClosedLand) {

@@ -2,6 +2,8 @@
 // and money checks and the purchase request.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_BasicConnect.h"
+#include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "trade/RE_BuyItemStallForm.h"
 #include "trade_fixture.h"
@@ -159,6 +162,158 @@ TEST_F(BuyStallTest, TheCountBoxBuysUnitsOfTheOpenRow) {
   ThrowThingNeighbours.StallPurchase(15);
   EXPECT_EQ(buy.Chosen[1].Count, 15);
   EXPECT_EQ(buy.Rows[0].Count, 25);
+}
+
+// A row's name carries the refine level; its description joins the parts the item has: the
+// effects with the modifier nibbles and the refine and inlay bonuses, the level limit, the
+// uses left and the time left in front, the condition (a container's content before it), the
+// inlay, the seal resistance and the item's own text; some categories show their own text
+// alone.
+TEST_F(BuyStallTest, TheRowsDescribeTheGoods) {
+  constexpr uint16_t kBlade = 20021, kArmour = 20022, kRing = 20023, kGem = 30021;
+  constexpr uint16_t kBottle = 30022, kTonic = 30023, kSealer = 30024, kBag = 34194;
+  constexpr uint16_t kBadge = 20024;
+  TItemRecord blade = Item(kBlade, "Blade", 0, 1, 1);
+  blade.EquipSlot = 1;
+  blade.Effect1 = 210;
+  blade.Effect1Value = 120;
+  blade.Effect2 = 250;
+  blade.Effect2Value = 130;
+  blade.Level = 30;
+  TItemRecord armour = Item(kArmour, "Armour", 0, 1, 1);
+  armour.EquipSlot = 2;
+  armour.Effect1 = 211;
+  armour.Effect1Value = 110;
+  armour.Effect2 = 207;
+  armour.Effect2Value = 150;
+  TItemRecord ring = Item(kRing, "Ring", 0, 1, 1);
+  ring.EquipSlot = 4;
+  ring.TimeLimit = 30;
+  ring.Description = "RING";
+  TItemRecord gem = Item(kGem, "Gem", 52, 1, 1);
+  gem.SubIndex = 3;
+  TItemRecord bottle = Item(kBottle, "Bottle", 0, 1, 1);
+  bottle.Kind = 151;
+  bottle.Effect1 = 25;
+  bottle.Effect1Value = 1100;
+  TItemRecord tonic = Item(kTonic, "Tonic", 0, 1, 1);
+  tonic.Kind = 130;
+  tonic.UseCount = 5;
+  tonic.Description = "TONIC";
+  TItemRecord sealer = Item(kSealer, "Sealer", 23, 1, 1);
+  sealer.Kind = 145;
+  sealer.Effect1Value = 115;
+  TItemRecord bag = Item(kBag, "Bag", 0, 1, 1);
+  bag.EquipSlot = 9;
+  TItemRecord badge = Item(kBadge, "Badge", 20, 1, 1);
+  badge.EquipSlot = 1;
+  badge.Effect1 = 210;
+  badge.Effect1Value = 120;
+  badge.Description = "BADGE";
+  table.Load(datwriters::MakeItemDat(
+      {Item(kHerb, "Herb", 0, 1, 1), blade, armour, ring, gem, bottle, tonic, sealer, bag, badge}));
+  const double now = 46000.5;
+  const auto good = [](uint16_t id, const std::function<void(TItemAttributes&)>& set = {}) {
+    TStallGood g;
+    g.ItemId = id;
+    g.Count = 1;
+    if (set) set(g.Attributes);
+    return g;
+  };
+  const struct {
+    const char* name;
+    TStallGood good;
+    std::string shown;
+    std::string text;
+  } rows[] = {
+      {"one raised effect, refined and inlaid: J 2 x 3 and A 2 x 2",
+       good(kBlade,
+            [](TItemAttributes& a) {
+              a.ForgeLevel = 2;
+              a.Attr8 = kGem;
+            }),
+       "Blade+2", "ATK:+20+6+4 " + "限等30 狀況:完好 鑲入:Gem"_b5},
+      {"the modifier nibbles", good(kBlade, [](TItemAttributes& a) { a.Attr11 = 0x30; }), "Blade",
+       "ATK:+23 " + "限等30 狀況:完好"_b5},
+      {"both raised: A is the level; worn",
+       good(kArmour,
+            [](TItemAttributes& a) {
+              a.ForgeLevel = 2;
+              a.Condition = static_cast<uint8_t>(-60);
+            }),
+       "Armour+2", "DEF:+10+2, MaxHp:+50+2 " + "狀況:堪用"_b5},
+      {"condition -56", good(kArmour, [](TItemAttributes& a) { a.Condition = 200; }), "Armour",
+       "DEF:+10, MaxHp:+50 " + "狀況:耗損"_b5},
+      {"condition -1", good(kArmour, [](TItemAttributes& a) { a.Condition = 255; }), "Armour",
+       "DEF:+10, MaxHp:+50 " + "狀況:毀壞"_b5},
+      {"a refill bottle: what is left", good(kBottle, [](TItemAttributes& a) { a.Attr6 = 250; }),
+       "Bottle", "Hp: 750/1000"},
+      {"uses left in front", good(kTonic, [](TItemAttributes& a) { a.Condition = 100; }), "Tonic",
+       "(次數: 3次) TONIC"_b5},
+      {"time left in front", good(kRing, [now](TItemAttributes& a) { a.StartTime = now - 0.25; }),
+       "Ring", "(時效:1天) 狀況:完好 RING"_b5},
+      {"time not yet running", good(kRing, [now](TItemAttributes& a) { a.StartTime = now + 1; }),
+       "Ring", "(時效:1天6小時) 狀況:完好 RING"_b5},
+      {"the last hour", good(kRing, [now](TItemAttributes& a) { a.StartTime = now - 29.5 / 24; }),
+       "Ring", "(時效:1小時內) 狀況:完好 RING"_b5},
+      {"run out", good(kRing, [now](TItemAttributes& a) { a.StartTime = now - 2; }), "Ring",
+       "(時效:已損壞) 狀況:完好 RING"_b5},
+      {"a start date that is no number",
+       good(kRing, [](TItemAttributes& a) { a.StartTime = std::nan(""); }), "Ring",
+       "(時效:已損壞) 狀況:完好 RING"_b5},
+      {"a start date far ahead", good(kRing, [](TItemAttributes& a) { a.StartTime = 1e300; }),
+       "Ring", "(時效:1天6小時) 狀況:完好 RING"_b5},
+      {"seal resistance", good(kSealer), "Sealer", ":+15 " + std::string("(抗封印效果:15%)"_b5)},
+      {"a container's content before its condition",
+       good(kBag,
+            [](TItemAttributes& a) {
+              a.Attr15 = kHerb;
+              a.ForgeLevel = 1;
+            }),
+       "Bag", "內容:Herb+1 狀況:完好"_b5},
+      {"category 20: the own text alone", good(kBadge), "Badge", "BADGE"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(StallGoodName(table, row.good), row.shown);
+    EXPECT_EQ(StallGoodDescription(table, row.good, now), row.text);
+  }
+  EXPECT_EQ(StallGoodDescription(table, good(9999), now), "");
+
+  // The window's rows: the card's name twice, then each good's icon, name and description.
+  platform::FakeClock clock(now);
+  platform::ScopedClock scoped(clock);
+  Receive(StallGoods(kTraderId, 500, {{1, kBlade, 1, 10}, {2, kTonic, 1, 10}}));
+  ASSERT_EQ(buy.RowTexts.size(), 3u);
+  EXPECT_EQ(buy.RowTexts[0].Name, "星砂儲值卡30天"_b5);
+  EXPECT_EQ(buy.RowTexts[0].Description, buy.RowTexts[0].Name);
+  EXPECT_EQ(buy.RowTexts[1].Name, "Blade");
+  EXPECT_EQ(buy.RowTexts[1].Description, "ATK:+20 " + "限等30 狀況:完好"_b5);
+  EXPECT_EQ(buy.RowTexts[1].Icon, table.GetIconIndex(kBlade));
+  EXPECT_EQ(buy.RowTexts[2].Description, "(次數: 5次) TONIC"_b5);
+}
+
+// A press in the goods list and the click that follows choose the row under the mouse; a
+// click with no press in the list since, or below the last row, chooses nothing.
+TEST_F(BuyStallTest, AClickInTheListChoosesTheRowUnderIt) {
+  Receive(StallGoods(kTraderId, 0, {{1, kHerb, 5, 10}, {2, kPotion, 5, 10}}));
+  const TPoint at = buy.GetScreenPos();
+  const int32_t x = at.X + 26 + 100;
+  const int32_t second = at.Y + 82 + 56 + 10;
+  EXPECT_EQ(buy.RowAt(x, at.Y + 82), 0);
+  EXPECT_EQ(buy.RowAt(x, second), 1);
+  EXPECT_EQ(buy.RowAt(x, at.Y + 82 + 2 * 56), -1);
+  EXPECT_EQ(buy.RowAt(at.X + 20, second), -1);
+  h.Frame();
+  h.Move(x, second);
+  h.Frame();
+  h.LeftClick(x, second);
+  EXPECT_EQ(buy.SelectedRow, 1);
+  EXPECT_EQ(buy.Rows[1].Count, 4);
+  ASSERT_EQ(buy.Chosen[1].Row, 1);
+  // The click alone, with no press in the list, does nothing.
+  buy.Click();
+  EXPECT_EQ(buy.Rows[1].Count, 4);
 }
 
 }  // namespace

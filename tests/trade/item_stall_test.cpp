@@ -2,10 +2,16 @@
 // closing, the sale reports and the cells kept in step with the bag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "characters/FigureNeighbours.h"
+#include "items/GdThingManage.h"
+#include "items/ItemRuleNeighbours.h"
+#include "shell/DZ_Game.h"
+#include "stall_seams.h"
 #include "support/big5_literal.h"
 #include "trade/RE_ItemStallForm.h"
 #include "trade_fixture.h"
@@ -348,6 +354,69 @@ TEST_F(ItemStallTest, CardNamesAndTheBoxThatStopsTheStallWindow) {
   stall.CardButtonClick();
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"未滿25級,不可擺設販賣"_b5, 1200}));
   EXPECT_FALSE(card.Visible);
+}
+
+// The keeper's board over its head: made by its first drawing with the keeper's id, drawn
+// where the figure puts it (60 left of the figure, 30 above its height), the object a click
+// goes to while the mouse is over it (asking for the keeper's goods), kept from frame to
+// frame and freed when the stall ends; hidden, it is neither drawn nor pointed at.
+TEST_F(ItemStallTest, TheKeepersBoardIsDrawnClickedAndFreed) {
+  ScopedGlobal<TFigureNeighbours> figureSeams{FigureNeighbours};
+  ScopedGlobal<TGroundNeighbours> groundSeams{GroundNeighbours};
+  ScopedGlobal<TItemRuleNeighbours> ruleSeams{ItemRuleNeighbours};
+  ScopedGlobal<TSe_HInputDevice*> device{InputDevice, &h.input};
+  TGdThingManage ground;
+  ScopedGlobal<TGdThingManage*> groundGlobal{GdThingManage, &ground};
+  InstallItemStall();
+  constexpr uint32_t kBoard = 0x3050A0;
+  h.AddSolidPicture("panel_VenderName_1", 120, 24, kBoard);
+  TPlayers& keeper = Trader();
+  keeper.StartItemStall("Shop", 1);
+  keeper.ScreenX = 400;
+  keeper.ScreenY = 300;
+  keeper.FigureHeight = 90;
+  std::vector<uint16_t> pixels(800 * 600, 0);
+  const TDrawTarget target{pixels.data(), 800, 600, 1600};
+  const auto at = [&pixels](int32_t x, int32_t y) { return pixels[size_t(y) * 800 + size_t(x)]; };
+
+  h.input.ClearStopObject();
+  h.Move(350, 190);
+  keeper.DrawStallSign(target);
+  auto* sign = dynamic_cast<TVenderItem*>(keeper.StallSign.get());
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(sign->OwnerId, kTraderId);
+  EXPECT_EQ(at(340, 180), UIHarness::PixelOf(kBoard));
+  EXPECT_EQ(at(459, 203), UIHarness::PixelOf(kBoard));
+  EXPECT_EQ(at(339, 190), 0);
+  EXPECT_EQ(at(460, 190), 0);
+  EXPECT_EQ(h.input.FStopObject.get(), sign);
+  sent.clear();
+  h.input.Click();
+  EXPECT_EQ(sent, std::vector<std::string>{"17 20 E8 03 00 00"});
+  EXPECT_EQ(ground.ViewedStallOwner, kTraderId);
+
+  // The next frame draws the same board; away from it the mouse points at nothing.
+  h.input.ClearStopObject();
+  h.Move(330, 190);
+  keeper.DrawStallSign(target);
+  EXPECT_EQ(keeper.StallSign.get(), sign);
+  EXPECT_EQ(h.input.FStopObject.get(), nullptr);
+
+  h.input.ClearStopObject();
+  h.Move(350, 190);
+  keeper.DrawStallSign(target);
+  keeper.LeaveItemStall();
+  EXPECT_EQ(keeper.StallSign, nullptr);
+  EXPECT_EQ(h.input.FStopObject.get(), nullptr);
+
+  keeper.StartItemStall("Shop", 1);
+  GroundNeighbours.StallSignsHidden = [] { return true; };
+  std::fill(pixels.begin(), pixels.end(), uint16_t{0});
+  h.input.ClearStopObject();
+  keeper.DrawStallSign(target);
+  EXPECT_EQ(at(350, 190), 0);
+  EXPECT_EQ(h.input.FStopObject.get(), nullptr);
+  ForgetStallSeams();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // window with its selection and purchase.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -375,6 +376,75 @@ TEST_F(PetStallTest, TheBuyerWindowFitsTheNumberOfPets) {
     EXPECT_EQ(buyer.OwnerId, 1000);
     EXPECT_EQ(buyer.Names[1]->Text, "Fox");
     EXPECT_EQ(buyer.Pets[1].CageState, 2);
+  }
+}
+
+// The buyer's window drawn for one, two and three pets (and for one again): its skin as wide
+// as the pets it shows, its three buttons where they are clicked, and in each pet's box the
+// shadow, the cage mark of a caged pet and the friendliness picture, the price in the colour
+// of its number of digits.
+TEST_F(PetStallTest, TheBuyerWindowsLayoutsForOneTwoAndThreePets) {
+  using testing_support::Painting;
+  constexpr uint32_t kSkin = 0x304050, kBuy = 0xC04040, kClose = 0x40A040, kSmall = 0x4040C0;
+  constexpr uint32_t kCage = 0xE0E020, kShadow = 0x605030, kFriend = 0xE040E0;
+  for (int n = 1; n <= 3; ++n)
+    h.AddSolidPicture(TTH_BuyPetSallForm::SkinName(n), TTH_BuyPetSallForm::SkinWidth(n), 441,
+                      kSkin);
+  h.AddSolidPicture("Btn_Buy_1", 56, 60, kBuy);
+  h.AddSolidPicture("Btn_CLose_1", 56, 60, kClose);
+  h.AddSolidPicture("btn_close_s_1", 17, 51, kSmall);
+  h.AddSolidPicture("Icon_PetInCage", 30, 30, kCage);
+  h.AddSolidPicture("PetShadow", 60, 20, kShadow);
+  h.AddSolidPicture("Bmp_Friend_1", 16, 16, kFriend);
+  // The buttons take their pictures when they are made: a window made after the pictures.
+  TTH_BuyPetSallForm& laid = h.AddWindow<TTH_BuyPetSallForm>();
+  ScopedGlobal<TTH_BuyPetSallForm*> laidGlobal{TH_BuyPetSallForm, &laid};
+  const std::array<int32_t, 4> prices{0, 300, 12345, 1234567};
+  const struct {
+    int pets;
+    int32_t width;
+    std::array<int32_t, 3> x;  // buy, close, small close
+  } cases[] = {
+      {1, 243, {54, 129, 193}},
+      {2, 442, {154, 229, 392}},
+      {3, 644, {255, 330, 594}},
+      {1, 243, {54, 129, 193}},
+  };
+  const auto solid = [this](const TRect& rect, uint32_t rgb) {
+    Painting expected(rect, 0);
+    expected.Fill(rect, UIHarness::PixelOf(rgb));
+    return h.Differences(expected);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pets);
+    std::string hex = "17 71 E8 03 00 00";
+    for (int p = 1; p <= c.pets; ++p)
+      hex += " " + PetHex(static_cast<uint8_t>(p), kFox, prices[static_cast<size_t>(p)], 30, 5);
+    Receive(hex);
+    h.ClearScreen(0);
+    h.Frame();
+    const TPoint at = laid.GetScreenPos();
+    Painting edge(Bounds(at.X + c.width - 4, at.Y + 300, 8, 2), 0);
+    edge.Fill(Bounds(at.X + c.width - 4, at.Y + 300, 4, 2), UIHarness::PixelOf(kSkin));
+    EXPECT_EQ(h.Differences(edge), "");
+    EXPECT_EQ(solid(Bounds(at.X + c.x[0], at.Y + 410, 56, 20), kBuy), "");
+    EXPECT_EQ(solid(Bounds(at.X + c.x[1], at.Y + 410, 56, 20), kClose), "");
+    EXPECT_EQ(solid(Bounds(at.X + c.x[2], at.Y + 8, 17, 17), kSmall), "");
+    for (int p = 1; p <= 3; ++p) {
+      SCOPED_TRACE(p);
+      const int32_t x = at.X + 203 * p - 182;
+      const int32_t y = at.Y + 64;
+      const bool shown = p <= c.pets;
+      EXPECT_EQ(h.CountPixels(Bounds(x + 130, y + 10, 30, 30), UIHarness::PixelOf(kCage)),
+                shown ? 900 : 0);
+      EXPECT_EQ(h.CountPixels(Bounds(x + 55, y + 150, 60, 20), UIHarness::PixelOf(kShadow)),
+                shown ? 1200 : 0);
+      EXPECT_EQ(h.CountPixels(Bounds(x + 10, y + 230, 16, 16), UIHarness::PixelOf(kFriend)),
+                shown ? 256 : 0);
+      if (!shown) continue;
+      const uint16_t digits = MoneyDigitsColor(int64_t{prices[static_cast<size_t>(p)]});
+      EXPECT_GT(h.CountPixels(Bounds(at.X + 203 * p - 182 + 60, at.Y + 350, 100, 14), digits), 0);
+    }
   }
 }
 

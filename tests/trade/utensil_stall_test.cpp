@@ -260,6 +260,62 @@ TEST_F(UtensilStallTest, TheBuyerWindowShowsAtMostThreeUtensils) {
   EXPECT_EQ(buyer.Goods[3].Price, 900);
 }
 
+// The buyer's window drawn for one, two and three utensils: the skin of that number (the
+// one-utensil skin while the two-utensil skin is missing), the buttons where they are clicked
+// and each shown price in the colour of its number of digits.
+TEST_F(UtensilStallTest, TheBuyerWindowsLayoutsForOneTwoAndThreeUtensils) {
+  using testing_support::Painting;
+  constexpr uint32_t kSkins[] = {0, 0x304050, 0x503040, 0x405030};
+  constexpr uint32_t kBuy = 0xC04040, kClose = 0x40A040, kSmall = 0x4040C0;
+  h.AddSolidPicture("Form_Buy1Utensil_1", 655, 489, kSkins[1]);
+  h.AddSolidPicture("Form_Buy3Utensil_1", 655, 489, kSkins[3]);
+  h.AddSolidPicture("Btn_Buy_1", 56, 60, kBuy);
+  h.AddSolidPicture("Btn_CLose_1", 56, 60, kClose);
+  h.AddSolidPicture("btn_close_s_1", 17, 51, kSmall);
+  // The buttons take their pictures when they are made: a window made after the pictures.
+  TTH_BuyUtensilForm& laid = h.AddWindow<TTH_BuyUtensilForm>();
+  ScopedGlobal<TTH_BuyUtensilForm*> laidGlobal{TH_BuyUtensilForm, &laid};
+  const int32_t prices[] = {0, 500, 12345, 1234567};
+  const auto solid = [this](const TRect& rect, uint32_t rgb) {
+    Painting expected(rect, 0);
+    expected.Fill(rect, UIHarness::PixelOf(rgb));
+    return h.Differences(expected);
+  };
+  const struct {
+    int utensils;
+    bool twoSkin;  // "Form_Buy2Utensil_1" is in the cache
+    int skin;
+  } cases[] = {{1, false, 1}, {2, false, 1}, {3, false, 3}, {2, true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utensils);
+    if (c.twoSkin) h.AddSolidPicture("Form_Buy2Utensil_1", 655, 489, kSkins[2]);
+    std::vector<std::string> records;
+    for (int k = 1; k <= c.utensils; ++k)
+      records.push_back(UtensilHex(static_cast<uint8_t>(k), kCabinet, 1, prices[k]));
+    Receive(GoodsHex(records));
+    h.ClearScreen(0);
+    h.Frame();
+    const TPoint at = laid.GetScreenPos();
+    EXPECT_EQ(at.X, 15);
+    EXPECT_EQ(at.Y, 75);
+    EXPECT_EQ(solid(Bounds(at.X, at.Y + 30, 4, 4), kSkins[c.skin]), "");
+    EXPECT_EQ(h.Pixel(at.X + 655, at.Y + 30), 0);
+    EXPECT_EQ(solid(Bounds(at.X + 420, at.Y + 450, 56, 20), kBuy), "");
+    EXPECT_EQ(solid(Bounds(at.X + 500, at.Y + 450, 56, 20), kClose), "");
+    EXPECT_EQ(solid(Bounds(at.X + 655 - 25, at.Y + 8, 17, 17), kSmall), "");
+    for (int k = 1; k <= c.utensils; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(laid.Cells[static_cast<size_t>(k)]->ItemId, kCabinet);
+      if (k > c.skin) continue;
+      EXPECT_GT(h.CountPixels(Bounds(at.X + 30 + 205 * (k - 1) + 40, at.Y + 350, 100, 16),
+                              MoneyDigitsColor(int64_t{prices[k]})),
+                0);
+    }
+    for (int k = c.utensils + 1; k <= 3; ++k)
+      EXPECT_EQ(laid.Cells[static_cast<size_t>(k)]->ItemId, 0) << k;
+  }
+}
+
 TEST_F(UtensilStallTest, MarkedUtensilsKeepRoomInTheBag) {
   // The bag's rows 1 to 7 are taken: one free area five wide and three high.
   PutInBag(1, kChest, 1);
