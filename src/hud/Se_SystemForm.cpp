@@ -296,7 +296,7 @@ void TSe_SystemForm::RefreshSwitchPictures() {
 
 void TSe_SystemForm::ApplySoundSettings() {
   if (!SoundOn()) return;
-  SoundMode = 2;
+  Sound->SoundMode = 2;
   Sound->MusicVolume = Switch(7) == 1 ? LevelVolume(Step(1)) : platform::kSilentVolume;
   Sound->EffectVolume = Switch(8) == 1 ? LevelVolume(Step(2)) : platform::kSilentVolume;
   if (InBattle() && !IdleMode() && Sound->Streams[0]) {

@@ -273,6 +273,8 @@ class TForm1 {
   // The date-time taken once per frame (the tick count is the toolkit's FrameStamp);
   // animations time themselves from these.
   platform::TDateTime FrameNow = 0;
+  // The time of the last ambient-sound step (0 again once the sound system is freed).
+  double AmbientStamp = 0;
   // 1 when the display's 16-bit format is 5-5-5; ours is always 5-6-5.
   uint8_t Display555 = 0;
   // The time of the last world mouse press.

@@ -24,7 +24,6 @@
 #include "ui/ui_display.h"
 
 TServerNameTable ServerNameTable;
-std::array<uint16_t, 100> GroupIndexOfNumber{};
 TSe_SelectServer* Se_SelectServer = nullptr;
 
 namespace {
@@ -169,7 +168,7 @@ TServerList ReadServerList(std::string_view text) {
     if (parsed.Number < 0 || parsed.Number > kMaxGroupIndex) continue;
     const int n = static_cast<int>(parsed.Number);
     ServerNameTable[static_cast<size_t>(i)] = parsed.Name;
-    GroupIndexOfNumber[static_cast<size_t>(n)] = static_cast<uint16_t>(i);
+    list.GroupIndexOfNumber[static_cast<size_t>(n)] = static_cast<uint16_t>(i);
     const bool switchGroup = i == kSwitchGroup;
     TServerGroup* group = nullptr;
     if (switchGroup) {

@@ -54,8 +54,6 @@ class TServerNameTable {
   std::unique_ptr<Names> names_;
 };
 extern TServerNameTable ServerNameTable;
-// Group index by group number 0..99.
-extern std::array<uint16_t, 100> GroupIndexOfNumber;
 
 // One listed group row.
 struct TServerGroup {
@@ -74,14 +72,16 @@ struct TServerList {
   bool HasSwitchTarget = false;
   std::string SwitchName;
   std::string SwitchAddress;
+  // Group index by group number 0..99.
+  std::array<uint16_t, 100> GroupIndexOfNumber{};
 };
 
 // Colours of the tags <B>, <G>, <R>; false for any other letter.
 bool TagColor(char letter, uint16_t& color);
 
 // Reads the text of SERVER.INI (Big5; GBK on a Simplified system, converted), filling
-// ServerNameTable and GroupIndexOfNumber. Lines whose table index would pass 9999 and
-// group lines whose number is above 99 (or below 0) are left out.
+// ServerNameTable. Lines whose table index would pass 9999 and group lines whose number is
+// above 99 (or below 0) are left out.
 TServerList ReadServerList(std::string_view text);
 
 // A server's key: the highest ServerNameTable index (1..9999) holding exactly `name`;

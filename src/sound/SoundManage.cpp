@@ -16,13 +16,10 @@
 #include "ui/se_UI.h"
 
 uint8_t SoundReady = 0;
-uint8_t SoundMode = 0;
 std::string CurrentMusic;
 Tsound* Sound = nullptr;
 TQvOggPlayer* OggPlayer = nullptr;
-std::array<TAmbientSource, kSoundSlots> AmbientSources{};
 TSoundNeighbours SoundNeighbours;
-double AmbientStamp = 0;
 
 namespace {
 
@@ -33,6 +30,11 @@ constexpr int32_t kDefaultLevelVolume = 5 * 300 - 3000;
 std::unique_ptr<Tsound> OwnedSound;
 std::unique_ptr<TQvOggPlayer> OwnedOggPlayer;
 TMusicMemory DefaultMusicMemory;
+
+// The sound manager's music path; 0 (the media player's) while there is none.
+uint8_t ActiveSoundMode() {
+  return Sound ? Sound->SoundMode : 0;
+}
 
 bool ShortMemory() {
   return Form1 && Form1->MemoryMode == kShortMemory;
@@ -187,7 +189,7 @@ bool SystemSoundOn() {
 
 void InitSound() {
   // The ambient step starts afresh with every run of the form.
-  AmbientStamp = 0;
+  if (Form1) Form1->AmbientStamp = 0;
   SoundReady = 1;
   try {
     platform::AudioDevice* device = Form1 ? Form1->InitialDXSound() : nullptr;
@@ -205,6 +207,8 @@ void InitSound() {
 }
 
 void FreeSound() {
+  // The ambient loops go with their slots.
+  if (Sound) Sound->AmbientSources = {};
   // Everything that plays on the main form's device goes before the device does.
   if (SoundReady == 1) {
     Sound = nullptr;
@@ -212,11 +216,10 @@ void FreeSound() {
   }
   OggPlayer = nullptr;
   OwnedOggPlayer.reset();
-  // The ambient loops went with their slots; a sound system made later (a main form made
-  // again in the same process, on a clock that may start over) steps from the beginning.
-  AmbientSources = {};
-  AmbientStamp = 0;
+  // A sound system made later (a main form made again in the same process, on a clock that
+  // may start over) steps from the beginning.
   if (Form1) {
+    Form1->AmbientStamp = 0;
     Form1->MediaPlayer1.Bind(nullptr, {});
     Form1->MediaPlayer2.Bind(nullptr, {});
   }
@@ -268,7 +271,7 @@ void StartPlayer(platform::TMediaPlayer& player, const std::string& file, bool p
 
 void StartLoginMusic() {
   if (SoundReady != 1 || !Form1) return;
-  SoundMode = 1;
+  if (Sound) Sound->SoundMode = 1;
   if (!GameFileExists(kLoginMusic)) return;
   StartPlayer(Form1->MediaPlayer1, kLoginMusic, true);
   StartPlayer(Form1->MediaPlayer2, kSceneMusicPlayerFile, false);
@@ -297,8 +300,8 @@ void AboutSound() {
   if (!InGame() || IsFightingOrWatching(Player().FightState)) return;
   const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
   if (movie == 1 || movie == 3 || movie == 4) return;
-  if (!SystemSoundOn() || !IsMsElapsed(kAmbientStepMs, AmbientStamp)) return;
-  AmbientStamp = platform::GetClock().Now();
+  if (!Form1 || !SystemSoundOn() || !IsMsElapsed(kAmbientStepMs, Form1->AmbientStamp)) return;
+  Form1->AmbientStamp = platform::GetClock().Now();
   CheckMusic();
   ClearVolumeFormFlag();
   const TPlayerInputState player = Player();
@@ -332,7 +335,7 @@ void InstallSoundFlowSteps() {
 
 void DefaultApplySoundSettings() {
   if (SoundReady != 1 || !Sound) return;
-  SoundMode = 2;
+  Sound->SoundMode = 2;
   Sound->MusicVolume = SystemMusicOn() ? kDefaultLevelVolume : platform::kSilentVolume;
   Sound->EffectVolume = SystemSoundOn() ? kDefaultLevelVolume : platform::kSilentVolume;
   if (IsFightingOrWatching(Player().FightState) && !ShortMemory() && Slot(kMusicSlot)) {
@@ -342,7 +345,7 @@ void DefaultApplySoundSettings() {
 
 std::string GetMusicVariant(const std::string& FileName) {
   if (SoundNeighbours.MapExists && !SoundNeighbours.MapExists()) return std::string();
-  if (SoundMode == 1 && FileName == "Sound\\BGM0003.wav") return "Sound\\BGM0014.wav";
+  if (ActiveSoundMode() == 1 && FileName == "Sound\\BGM0003.wav") return "Sound\\BGM0014.wav";
   return FileName;
 }
 
@@ -412,14 +415,14 @@ void StopMusic() {
 }
 
 void SetMusicLooped(bool Looped) {
-  if (SoundReady != 1 || SoundMode != 2 || ShortMemory() || !Slot(kMusicSlot)) return;
+  if (SoundReady != 1 || ActiveSoundMode() != 2 || ShortMemory() || !Slot(kMusicSlot)) return;
   Slot(kMusicSlot)->SetLooped(Looped);
 }
 
 void CheckMusic() {
   if (SoundReady != 1) return;
   Guarded("CheckMusic", [] {
-    if (SoundMode == 2) {
+    if (ActiveSoundMode() == 2) {
       if (HasFile(kMusicSlot) && IsPlaying(kMusicSlot)) {
         Slot(kMusicSlot)->SetVolume(Sound->MusicVolume);
         if (!InGame()) Slot(kMusicSlot)->SetVolume(platform::kSilentVolume);
@@ -444,7 +447,7 @@ void LoopMciMusic() {
 }
 
 void ApplyMciMusic() {
-  if (SoundReady != 1 || SoundMode == 2) return;
+  if (SoundReady != 1 || ActiveSoundMode() == 2) return;
   Guarded("ApplyMciMusic", [] {
     platform::TMediaPlayer* player = MediaPlayer2();
     if (!player) return;
@@ -462,7 +465,7 @@ void ResumeMusic() {
   Guarded("ResumeMusic", [] {
     platform::TMediaPlayer* player = MediaPlayer2();
     const std::string variant = GetMusicVariant(CurrentMusic);
-    if (SoundMode == 2) {
+    if (ActiveSoundMode() == 2) {
       if (player) player->Stop();
       Twb_AudioFileStream* music = Slot(kMusicSlot);
       if (!music) return;
@@ -568,7 +571,7 @@ void PlayAmbientSound(const std::string& FileName, int32_t ListenerX, int32_t Li
     const auto volume = static_cast<int32_t>(
         std::clamp<int64_t>(int64_t{Sound->EffectVolume} - int64_t{3} * distance, INT32_MIN, 0));
     const auto ofSource = [&](int slot) {
-      const TAmbientSource& source = AmbientSources[static_cast<size_t>(slot)];
+      const TAmbientSource& source = Sound->AmbientSources[static_cast<size_t>(slot)];
       return IsPlaying(slot) && source.SourceX == SourceX && source.SourceY == SourceY;
     };
     bool playing = false;
@@ -586,7 +589,7 @@ void PlayAmbientSound(const std::string& FileName, int32_t ListenerX, int32_t Li
       loop.SetPosition(0);
       loop.SetLooped(true);
       loop.Play();
-      AmbientSources[static_cast<size_t>(slot)] = TAmbientSource{SourceX, SourceY, Range};
+      Sound->AmbientSources[static_cast<size_t>(slot)] = TAmbientSource{SourceX, SourceY, Range};
       return;
     }
     for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
@@ -614,7 +617,7 @@ void UpdateAmbientSounds(int32_t ListenerX, int32_t ListenerY) {
         // The old device needed 50 ms around each stop; the order is kept, the pauses not.
         loop.Stop();
       } else {
-        const TAmbientSource& source = AmbientSources[static_cast<size_t>(i)];
+        const TAmbientSource& source = Sound->AmbientSources[static_cast<size_t>(i)];
         if (source.Range > DistanceTo(ListenerX, ListenerY, source.SourceX, source.SourceY)) {
           continue;
         }

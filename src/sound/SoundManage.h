@@ -27,6 +27,12 @@ inline constexpr int kLastAmbientSlot = 7;
 inline constexpr int kFirstEffectSlot = 8;
 inline constexpr int kLastEffectSlot = 15;
 
+struct TAmbientSource {
+  int32_t SourceX = 0;
+  int32_t SourceY = 0;
+  int32_t Range = 0;
+};
+
 class Tsound {
  public:
   // Makes the sixteen streams on `Device` (none without a device).
@@ -51,24 +57,18 @@ class Tsound {
   std::array<std::unique_ptr<Twb_AudioFileStream>, kSoundSlots> Streams;
   int32_t PausedPosition = 0;
   std::string PausedFile;
-};
-
-struct TAmbientSource {
-  int32_t SourceX = 0;
-  int32_t SourceY = 0;
-  int32_t Range = 0;
+  // 2: music on stream slot 0; any other value: music on MediaPlayer2.
+  uint8_t SoundMode = 0;
+  // The source each ambient slot 2..7 was started for; they go with the slots.
+  std::array<TAmbientSource, kSoundSlots> AmbientSources{};
 };
 
 // 1 after a successful start-up, 0 when any step of it failed.
 extern uint8_t SoundReady;
-// 2: music on stream slot 0; any other value: music on MediaPlayer2.
-extern uint8_t SoundMode;
 // The file last asked of PlayMusic.
 extern std::string CurrentMusic;
 extern Tsound* Sound;
 extern TQvOggPlayer* OggPlayer;
-// The source each ambient slot 2..7 was started for.
-extern std::array<TAmbientSource, kSoundSlots> AmbientSources;
 
 // The player's scene-music memory, written only by PlayMusic.
 struct TMusicMemory {
@@ -115,9 +115,6 @@ struct TSoundNeighbours {
 extern TSoundNeighbours SoundNeighbours;
 // Whether the system options window's sound switch is on.
 bool SystemSoundOn();
-
-// The time of the last ambient-sound step (0 again once the sound system is freed).
-extern double AmbientStamp;
 
 // Start-up and shutdown (the main form's creation and destruction).
 void InitSound();

@@ -745,7 +745,7 @@ TEST_F(DemoRoadTest, TheTownsMusicPlaysAndTheBrookAtTheEntryUntilThePlayerWalksA
   ASSERT_TRUE(RunUntil([&] { return brook.Playing(); }, 20));
   EXPECT_EQ(brook.FileName(), AmbientSoundFile(mapwriters::kSampleTownBrook));
   EXPECT_TRUE(brook.Looped());
-  const TAmbientSource& source = AmbientSources[kFirstAmbientSlot];
+  const TAmbientSource& source = Sound->AmbientSources[kFirstAmbientSlot];
   EXPECT_EQ(source.SourceX, mapwriters::kSampleTownBrookPoint.X * 20);
   EXPECT_EQ(source.SourceY, mapwriters::kSampleTownBrookPoint.Y * 20);
   EXPECT_EQ(source.Range, mapwriters::kSampleTownBrookPoint.Radius * 20);

@@ -280,13 +280,13 @@ TEST_F(SeamWiresTest, TheNameMarkInAMessageIsThePlayersName) {
 // The controller's cut-scene mode rests the ambient sound and pans the map's ground.
 TEST_F(SeamWiresTest, ACutScenePlayingRestsTheAmbientSoundAndPansTheGround) {
   IntoTheTown();
-  // The step's time is the sound manager's global: one of an earlier run's clock is dropped.
-  AmbientStamp = 0;
+  // The step's time is the main form's: one of an earlier run's clock is dropped.
+  Form1->AmbientStamp = 0;
   Frame();
   FCtrl->MovieMode = 3;
-  const double stamp = AmbientStamp;
+  const double stamp = Form1->AmbientStamp;
   for (int i = 0; i < 30; ++i) Frame();
-  EXPECT_EQ(AmbientStamp, stamp) << "no ambient step while the cut-scene plays";
+  EXPECT_EQ(Form1->AmbientStamp, stamp) << "no ambient step while the cut-scene plays";
   const auto ground = [] {
     std::fill_n(FrameBuffer, 800 * 600, uint16_t{0});
     Map->DrawGroundInMovie(FrameTarget());
@@ -297,7 +297,7 @@ TEST_F(SeamWiresTest, ACutScenePlayingRestsTheAmbientSoundAndPansTheGround) {
   FCtrl->MovieMode = 0;
   EXPECT_NE(ground(), panned) << "the ground moves with the pan only while the scene plays";
   for (int i = 0; i < 30; ++i) Frame();
-  EXPECT_GT(AmbientStamp, stamp) << "the ambient step again";
+  EXPECT_GT(Form1->AmbientStamp, stamp) << "the ambient step again";
 }
 
 // In the game the mouse at the right screen edge slides the platform column in.

@@ -439,7 +439,6 @@ TEST_F(EventManageTest, SoundStopsWithoutPauses) {
   EXPECT_EQ(clock_.GetTickCount(), tick);
   FreeSound();
   SoundReady = 0;
-  AmbientSources = {};
 }
 
 TEST_F(EventManageTest, TheWayMarkFollowsTheDoorsInAHome) {

@@ -28,7 +28,6 @@ class ServerListTest : public ::testing::Test {
 
   // The tables start empty and are put back as they were, whatever the test left in them.
   testing_support::ScopedGlobal<decltype(ServerNameTable)> savedNames{ServerNameTable, {}};
-  testing_support::ScopedGlobal<decltype(GroupIndexOfNumber)> savedGroups{GroupIndexOfNumber, {}};
   testing_support::ScopedGlobal<decltype(ServerKey)> savedKeys{ServerKey, {}};
 };
 
@@ -39,7 +38,7 @@ TEST_F(ServerListTest, GroupsAreListedByIndexWhateverTheirOrder) {
   EXPECT_EQ(list.Groups[0].Addresses, std::vector<std::string>{"1.1.1.1"});
   EXPECT_EQ(ServerNameTable[1], "A");
   EXPECT_EQ(ServerNameTable[301], "c");
-  EXPECT_EQ(GroupIndexOfNumber[3], 3);
+  EXPECT_EQ(list.GroupIndexOfNumber[3], 3);
 }
 
 TEST_F(ServerListTest, ALaterDuplicateWinsAndTheEarlierStillEndsTheGroupAbove) {
@@ -113,7 +112,7 @@ TEST_F(ServerListTest, LinesThatWouldWriteOutsideTheTablesAreLeftOut) {
   // 100 x 99 + 99 = 9999 is the last slot.
   EXPECT_EQ(list.Groups[0].Names.size(), 99u);
   EXPECT_EQ(ServerNameTable[9999], "s99");
-  EXPECT_EQ(GroupIndexOfNumber[99], 1);
+  EXPECT_EQ(list.GroupIndexOfNumber[99], 1);
 }
 
 TEST_F(ServerListTest, NoTextListsNothing) {

@@ -22,7 +22,7 @@ class FormSoundStepsTest : public SoundTest {
 
 TEST_F(FormSoundStepsTest, WithoutTheLoginMusicFileNothingPlays) {
   StartLoginMusic();
-  EXPECT_EQ(SoundMode, 1);
+  EXPECT_EQ(Sound->SoundMode, 1);
   EXPECT_FALSE(form.MediaPlayer1.Enabled);
   EXPECT_EQ(form.LastVolumeLevel, 0);
 }
@@ -76,9 +76,9 @@ TEST_F(FormSoundStepsTest, TheSoundPointUnderThePlayerPlaysEveryHalfSecond) {
   ASSERT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{5, 6}}));
   EXPECT_EQ(Slot(kFirstAmbientSlot).FileName(), "sound\\wav0123.wav");
   EXPECT_TRUE(Slot(kFirstAmbientSlot).Playing());
-  EXPECT_EQ(AmbientSources[kFirstAmbientSlot].SourceX, 100);
-  EXPECT_EQ(AmbientSources[kFirstAmbientSlot].SourceY, 120);
-  EXPECT_EQ(AmbientSources[kFirstAmbientSlot].Range, 60);
+  EXPECT_EQ(Sound->AmbientSources[kFirstAmbientSlot].SourceX, 100);
+  EXPECT_EQ(Sound->AmbientSources[kFirstAmbientSlot].SourceY, 120);
+  EXPECT_EQ(Sound->AmbientSources[kFirstAmbientSlot].Range, 60);
 
   clock.Advance(400);  // 10 ms of the step's own wait have passed too
   AboutSound();
@@ -111,14 +111,15 @@ TEST_F(FormSoundStepsTest, AFreedSoundSystemLeavesNoAmbientStepBehind) {
   };
   AboutSound();
   ASSERT_EQ(asked, 1);
-  EXPECT_EQ(AmbientSources[kFirstAmbientSlot].Range, 60);
+  EXPECT_EQ(Sound->AmbientSources[kFirstAmbientSlot].Range, 60);
   FreeSound();
-  EXPECT_EQ(AmbientStamp, 0);
-  EXPECT_EQ(AmbientSources[kFirstAmbientSlot].Range, 0);
+  EXPECT_EQ(form.AmbientStamp, 0);
+  EXPECT_EQ(Sound, nullptr) << "the ambient sources go with the sound system";
 
   platform::FakeClock restarted;
   platform::ScopedClock useRestarted(restarted);
   InitSound();
+  EXPECT_EQ(Sound->AmbientSources[kFirstAmbientSlot].Range, 0);
   AboutSound();
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(Slot(kFirstAmbientSlot).Playing());

@@ -60,9 +60,7 @@ class SoundTest : public ::testing::Test {
   ~SoundTest() override {
     FreeSound();
     SoundReady = 0;
-    SoundMode = 0;
     CurrentMusic.clear();
-    AmbientSources = {};
     SoundNeighbours = TSoundNeighbours{};
     CY_OptionForm = nullptr;
     OddWmg = nullptr;

@@ -174,8 +174,8 @@ TEST_F(SoundTest, AnAmbientSoundIsPannedAndQuieterWithDistance) {
   EXPECT_EQ(Slot(2).Pan(), 1000);
   EXPECT_EQ(Slot(2).Volume(), -500 - 300);
   EXPECT_TRUE(Slot(2).Looped());
-  EXPECT_EQ(AmbientSources[2].SourceX, 300);
-  EXPECT_EQ(AmbientSources[2].Range, 400);
+  EXPECT_EQ(Sound->AmbientSources[2].SourceX, 300);
+  EXPECT_EQ(Sound->AmbientSources[2].Range, 400);
 
   // The same source again updates it; a second source takes the next slot.
   PlayAmbientSound("sound\\wav0007.wav", 300, 300, 300, 300, 400);
@@ -294,7 +294,7 @@ TEST_F(SoundTest, MusicPlaysLoopedOnSlotZeroAtTheMusicVolume) {
   EXPECT_EQ(PlayingSlots(), (std::vector<int>{0}));
   EXPECT_TRUE(Slot(0).Looped());
   // The system options window's levels (5 of 10) until that window exists.
-  EXPECT_EQ(SoundMode, 2);
+  EXPECT_EQ(Sound->SoundMode, 2);
   EXPECT_EQ(Sound->MusicVolume, -1500);
   EXPECT_EQ(Slot(0).Volume(), -1500);
 }
@@ -302,13 +302,13 @@ TEST_F(SoundTest, MusicPlaysLoopedOnSlotZeroAtTheMusicVolume) {
 TEST_F(SoundTest, InModeOneBgm0003PlaysBgm0014AndCurrentMusicKeepsTheRequest) {
   WriteWave("Sound/BGM0003.wav");
   WriteWave("Sound/BGM0014.wav");
-  SoundMode = 1;
+  Sound->SoundMode = 1;
   EXPECT_EQ(GetMusicVariant("Sound\\BGM0003.wav"), "Sound\\BGM0014.wav");
   EXPECT_EQ(GetMusicVariant("Sound\\BGM0004.wav"), "Sound\\BGM0004.wav");
   PlayMusic("Sound\\BGM0003.wav", false);
   EXPECT_EQ(Slot(0).FileName(), "Sound\\BGM0014.wav");
   EXPECT_EQ(CurrentMusic, "Sound\\BGM0003.wav");
-  SoundMode = 2;
+  Sound->SoundMode = 2;
   EXPECT_EQ(GetMusicVariant("Sound\\BGM0003.wav"), "Sound\\BGM0003.wav");
 }
 
@@ -456,7 +456,7 @@ TEST_F(SoundTest, StopMusicStopsBothPaths) {
 
 TEST_F(SoundTest, TheMediaPlayerPathPausesResumesAndLoops) {
   WriteWave("Sound/BGM0010.wav", 4410);  // 100 ms
-  SoundMode = 1;
+  Sound->SoundMode = 1;
   CurrentMusic = "Sound\\BGM0010.wav";
   ResumeMusic();
   platform::TMediaPlayer& player = form.MediaPlayer2;
@@ -485,7 +485,7 @@ TEST_F(SoundTest, TheMediaPlayerPathPausesResumesAndLoops) {
 
 TEST_F(SoundTest, ApplyMciMusicFollowsTheOptionWindowsMusicSwitch) {
   WriteWave("Sound/BGM0010.wav");
-  SoundMode = 1;
+  Sound->SoundMode = 1;
   platform::TMediaPlayer& player = form.MediaPlayer2;
   player.FileName = "Sound\\BGM0010.wav";
   player.Open();
