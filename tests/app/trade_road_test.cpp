@@ -92,6 +92,13 @@ int Herbs() {
   return count;
 }
 
+// The entry's money is set, then the gift added, in messages of their own; on a busy machine
+// the gift may come frames after the set amount (and after the bag). A test that reckons with
+// the money carried waits for both.
+bool EntryMoneyIn() {
+  return g_Player->Money == peer::kDemoMoney + peer::kDemoMoneyGift;
+}
+
 // A walk report whose target is the trader's place (760, 700).
 void WalkToTheTrader() {
   FConnect->SedWholeMessage(HexBytes("06 01 00 F8 02 BC 02 00 00"));
@@ -181,7 +188,7 @@ TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldAndANoteWritten) {
   ReachAccountWindow();
   LogIn(0x5A);
   EnterTown(1);
-  ASSERT_TRUE(RunUntil([] { return HerbSlot() != 0 && g_Player->Money > 0; }));
+  ASSERT_TRUE(RunUntil([] { return HerbSlot() != 0 && EntryMoneyIn(); }));
   const int32_t money = g_Player->Money;
   const int potions = Potions();
 
@@ -605,9 +612,8 @@ TEST_F(TradeRoadTest, TheCubBoughtFromThePetStall) {
 TEST_F(TradeRoadTest, TheChestSoldFromTheUtensilStall) {
   Start(1);
   ToTheTown();
-  ASSERT_TRUE(RunUntil([] {
-    return PlayerStores->Bag[3].ItemId == datwriters::kSampleChest && g_Player->Money > 0;
-  }));
+  ASSERT_TRUE(RunUntil(
+      [] { return PlayerStores->Bag[3].ItemId == datwriters::kSampleChest && EntryMoneyIn(); }));
   g_Player->Level = 30;
   g_Player->OnlineTimeEnough = true;
   Form1->InputHooks.ToggleMoneyMenu();
