@@ -377,7 +377,7 @@ inline constexpr int32_t kDemoShopX = 1234;
 inline constexpr int32_t kDemoShopY = 1111;
 inline constexpr int32_t kDemoBuyerX = 1234;
 inline constexpr int32_t kDemoBuyerY = 1333;
-inline constexpr int32_t kDemoEquipBuyerX = 1234;
+inline constexpr int32_t kDemoEquipBuyerX = 834;
 inline constexpr int32_t kDemoEquipBuyerY = 1666;
 inline constexpr int32_t kDemoShopReach = 20;
 // The leave-word board: a walk near (kDemoBoardX, kDemoBoardY) shows the board's announcement
