@@ -1,7 +1,8 @@
 // The GM tools on the demo road: the game master's role sees the GM form with the online
 // list and a player's letter and answers it through the server's round; the developer's role
-// gets the test window and opens the debug menu, the MP3 player and the volume window, warps
-// from the test panel, opens the debug menu's windows and logs out.
+// gets the test window and opens the debug menu, the MP3 player and the volume window, adds
+// money with the money box, warps from the test panel, opens the debug menu's windows and logs
+// out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "road_fixture.h"
 #include "sound/JK_sound_vol.h"
 #include "sound/Se_Mp3PlayerForm.h"
+#include "trade/BK_Menu.h"
 
 namespace gm_road_test {
 
@@ -66,6 +68,21 @@ TEST_F(GmRoadTest, TheDeveloperOpensTheDebugMenuAndTheSoundWindows) {
   Frame();
   EXPECT_TRUE(Se_Mp3PlayerForm && Se_Mp3PlayerForm->Visible);
   EXPECT_TRUE(JK_sound_vol_Form && JK_sound_vol_Form->Visible);
+}
+
+// The debug menu's money box: the amount typed is asked for (26/1) and the server pays it.
+TEST_F(GmRoadTest, TheDevelopersMoneyBoxAddsTheAmountTyped) {
+  EnterAs(peer::kDemoDeveloperAccount);
+  ASSERT_TRUE(RunUntil([] { return g_Player->Money == peer::kDemoMoney + peer::kDemoMoneyGift; }))
+      << g_Player->Money;
+  const int32_t money = g_Player->Money;
+  ASSERT_TRUE(DZ_TestForm1->Press("除錯"_b5));
+  DZ_DebugMenu->Press("金錢"_b5);
+  ASSERT_TRUE(GoldForm && GoldForm->Visible);
+  GoldForm->AmountEditor->SetText("1234");
+  GoldForm->AddClick();
+  ASSERT_TRUE(RunUntil([money] { return g_Player->Money == money + 1234; }))
+      << g_Player->Money << " " << ::testing::PrintToString(game.Failures());
 }
 
 // The developer's test panel warps the role through the server to the point typed in; the

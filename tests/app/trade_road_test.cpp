@@ -1,8 +1,9 @@
 // Player trade on the demo road: a walk that ends beside the trader brings its item trade;
 // the herb goes with 1,500 gold for the trader's herb and 200 gold, the trade ends with the
 // server's bag and money; the second visit opens the pet trade with the trader's cub. The NPC
-// shop: two potions bought from the item store, the herbs sold to the buyer, a note written on
-// the board.
+// shop: two potions bought from the item store, the herbs sold to the buyer, the board's
+// announcement, a note written on the board and an own note cleared, the equipment buyer's
+// sale window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,7 +185,7 @@ int HerbSlot() {
   return 0;
 }
 
-TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldAndANoteWritten) {
+TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldANoteWrittenAndCleared) {
   ReachAccountWindow();
   LogIn(0x5A);
   EnterTown(1);
@@ -222,10 +223,14 @@ TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldAndANoteWritten) {
       << ::testing::PrintToString(game.Failures());
   ASSERT_TRUE(RunUntil([&] { return g_Player->Money == money - 60 + 4 * herbs; }));
 
-  // The board: three notes, one the player's; a fourth of the player's is written.
+  // The board: its announcement shows with its text; three notes, one the player's; a fourth
+  // of the player's is written, then the earlier own note is cleared.
   WalkTo(peer::kDemoBoardX, peer::kDemoBoardY);
   ASSERT_TRUE(RunUntil([] { return BK_LeaveWordForm->Visible; }))
       << ::testing::PrintToString(game.Failures());
+  ASSERT_NE(BK_AnnounceForm, nullptr);
+  EXPECT_TRUE(BK_AnnounceForm->Visible);
+  EXPECT_EQ(BK_AnnounceForm->Text, peer::DemoBoardAnnouncement());
   ASSERT_EQ(BK_LeaveWordForm->RowCount(), 3);
   BK_LeaveWordForm->NoteEditor->SetText("hello");
   BK_LeaveWordForm->SendClick();
@@ -234,9 +239,28 @@ TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldAndANoteWritten) {
   EXPECT_EQ(BK_LeaveWordForm->List->ThirdColumn.back(), g_Player->Name);
   EXPECT_EQ(BK_LeaveWordForm->List->Items.back(), "hello");
   EXPECT_EQ(BK_LeaveWordForm->Pending, TBK_LeaveWordForm::kNotPending);
+
+  // The player's note on the second row goes: 36/2 counts from 1, the server's 36/6 from 0.
+  ASSERT_EQ(BK_LeaveWordForm->List->Items[1], "到此一遊"_b5);
+  BK_LeaveWordForm->List->SetSelectedIndex(1);
+  BK_LeaveWordForm->ClearClick();
+  EXPECT_TRUE(Wrote("24 02 02 00"));
+  ASSERT_TRUE(RunUntil([] { return BK_LeaveWordForm->RowCount() == 3; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(BK_LeaveWordForm->List->Items,
+            (std::vector<std::string>{"今天天氣真好"_b5, "收購藥草"_b5, "hello"}));
+  EXPECT_EQ(BK_LeaveWordForm->Pending, TBK_LeaveWordForm::kNotPending);
+
+  // The equipment buyer turns the sale window, still open after the sale, to its equipment
+  // kind.
+  ASSERT_EQ(Re_SaleToNpcForm->Kind, 1);
+  WalkTo(peer::kDemoEquipBuyerX, peer::kDemoEquipBuyerY);
+  ASSERT_TRUE(RunUntil([] { return Re_SaleToNpcForm->Kind == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(Re_SaleToNpcForm->Visible);
 }
 
-// The exchange keeper north-west of (834, 1444) runs the activity the demo server announces at
+// The exchange keeper north-west of (734, 1444) runs the activity the demo server announces at
 // entry (1/13): the walk there in steps that stay on the screen, a click on him opens the
 // exchange, and a red potion for two herbs goes out as record 1, row 1 (27/4) and comes back
 // with 27/7 result 0.

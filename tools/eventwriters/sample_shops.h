@@ -16,7 +16,7 @@ inline constexpr uint8_t kSampleShopMenuKind = 3;
 // The exchange keeper: the town's thirty-first event NPC, north-west of his walk spot near the
 // town's south edge (out of the views the town's golden frames hold).
 inline constexpr uint16_t kSampleExchangeKeeperNpc = 31;
-inline constexpr int32_t kSampleExchangeWalkX = 834;
+inline constexpr int32_t kSampleExchangeWalkX = 734;
 inline constexpr int32_t kSampleExchangeWalkY = 1444;
 inline constexpr int32_t kSampleExchangeKeeperX = kSampleExchangeWalkX - 120;
 inline constexpr int32_t kSampleExchangeKeeperY = kSampleExchangeWalkY - 40;

@@ -368,16 +368,22 @@ bool BesideDemoTrader(int32_t x, int32_t y);
 // the item store (the town's store menu, spoken by the game-corner keeper); one near the
 // buyer's spot opens the sale window for other items (27/3). Purchases (27/1) and sales
 // (27/2) are answered by result 0, the goods (23/6) or the emptied slots (23/5) and the
-// price (26/2 or 26/1). At every entry to the town the exchange keeper's activity (1/13: a red
+// price (26/2 or 26/1); one near the equipment buyer's spot opens the sale window for
+// equipment (27/4). At every entry to the town the exchange keeper's activity (1/13: a red
 // potion for two herbs); an exchange (27/4) is answered by 27/7 result 0 and the goods.
+// DEV01's money box adds what it asks for (26/1 answered by 26/1).
 void AddNpcShopRules(TDemoScript& script);
 inline constexpr int32_t kDemoShopX = 1234;
 inline constexpr int32_t kDemoShopY = 1111;
 inline constexpr int32_t kDemoBuyerX = 1234;
 inline constexpr int32_t kDemoBuyerY = 1333;
+inline constexpr int32_t kDemoEquipBuyerX = 834;
+inline constexpr int32_t kDemoEquipBuyerY = 1666;
 inline constexpr int32_t kDemoShopReach = 20;
-// The leave-word board: a walk near (kDemoBoardX, kDemoBoardY) shows it with three notes, one
-// the player's (36/4, 36/3); a note written (36/1) comes back as the player's (36/5).
+// The leave-word board: a walk near (kDemoBoardX, kDemoBoardY) shows the board's announcement
+// (36/2, 36/1) and the board with three notes, one the player's (36/4, 36/3); a note written
+// (36/1) comes back as the player's (36/5), a note cleared (36/2) is removed (36/6).
+std::string DemoBoardAnnouncement();
 inline constexpr int32_t kDemoBoardX = 1234;
 inline constexpr int32_t kDemoBoardY = 1555;
 // The business menu: an item trade the player asks of the trader (25/1 to its id) starts at

@@ -5,9 +5,13 @@
 // spot opens the sale window for other items (27/3); a sale (27/2) is answered by result 0,
 // the sold slots emptied (23/5) and the price paid (26/1). The store's prices are the item
 // table's. A walk near the board's spot sends its notes (36/4, one of them the player's) and
-// shows it (36/3); a note written (36/1) comes back as the player's (36/5). At every entry to
-// the town the exchange keeper's activity is announced (1/13: a red potion for two herbs); an
-// exchange (27/4) is answered by result 0 (27/7) and the goods (23/6 per row).
+// shows it (36/3), after the board's announcement (its text 36/2, then shown 36/1); a note
+// written (36/1) comes back as the player's (36/5), a note cleared (36/2, the row + 1) is
+// removed by its row counted from 0 (36/6). A walk near the equipment buyer's spot opens the
+// sale window for equipment (27/4). At every entry to the town the exchange keeper's activity
+// is announced (1/13: a red potion for two herbs); an exchange (27/4) is answered by result 0
+// (27/7) and the goods (23/6 per row). DEV01's money box adds what it asks for (26/1 answered
+// by 26/1); other accounts have no money box to use.
 #include <string>
 #include <vector>
 
@@ -30,6 +34,8 @@ constexpr uint8_t kBoard = 36;
 // 2026-01-01 09:30.
 constexpr double kDemoBoardDate = 46023.395833333333;
 constexpr size_t kShopWalkEnd = 7;
+// The most the money box may ask for at once.
+constexpr int32_t kMoneyBoxMost = 99999999;
 constexpr uint8_t kExchangeTable = 1;
 constexpr uint8_t kExchangeTableSub = 13;
 // The exchange activity: its name over the keeper, its dates (from the epoch to the end of
@@ -99,6 +105,10 @@ void SendShopMoney(TPeerConnection& c, uint8_t sub, int64_t amount) {
 
 }  // namespace
 
+std::string DemoBoardAnnouncement() {
+  return "本週六晚間八點舉行廣場市集"_b5;
+}
+
 void AddNpcShopRules(TDemoScript& script) {
   const TPeerRule* entered = script.Game.Find(std::string("\x5C\x00", 2));
   TPeerRule shown = entered ? *entered : TPeerRule{};
@@ -137,7 +147,11 @@ void AddNpcShopRules(TDemoScript& script) {
       c.Send(EventQuestionStep(eventwriters::kSampleGameKeeperNpc, eventwriters::kSampleShopMenu));
     } else if (Near(x, y, kDemoBuyerX, kDemoBuyerY)) {
       c.Send(ShopHead(kShop, 3));
+    } else if (Near(x, y, kDemoEquipBuyerX, kDemoEquipBuyerY)) {
+      c.Send(ShopHead(kShop, 4));
     } else if (Near(x, y, kDemoBoardX, kDemoBoardY)) {
+      c.Send(ShopHead(kBoard, 2) + DemoBoardAnnouncement());
+      c.Send(ShopHead(kBoard, 1));
       c.Send(BoardNotes(c));
       c.Send(ShopHead(kBoard, 3));
     }
@@ -149,6 +163,21 @@ void AddNpcShopRules(TDemoScript& script) {
                .Double(kDemoBoardDate)
                .Bytes(request.substr(2))
                .Take());
+  });
+  // A note cleared: the request counts the rows from 1, the answer from 0.
+  script.Game.On(kBoard, 2, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < 4) return c.Fail("a note cleared without its row");
+    const int32_t row = ShopWordAt(request, 2);
+    if (row < 1) return c.Fail("a note cleared with row 0");
+    c.Send(TMessageWriter(ShopHead(kBoard, 6)).Word(static_cast<uint16_t>(row - 1)).Take());
+  });
+  // The developer's money box: the amount asked for is paid.
+  script.Game.On(kShopMoney, 1, [](std::string_view request, TPeerConnection& c) {
+    if (c.Vars["account"] != kDemoDeveloperAccount) return;
+    if (request.size() < 6) return c.Fail("a money box request without its amount");
+    const int64_t amount = ShopWordAt(request, 2) | int64_t{ShopWordAt(request, 4)} << 16;
+    if (amount < 1 || amount > kMoneyBoxMost) return c.Fail("a money box amount out of range");
+    SendShopMoney(c, 1, amount);
   });
   const TPeerRule* answerFound = script.Game.Find(ShopHead(kShopEvent, 9));
   TPeerRule answer = answerFound ? *answerFound : TPeerRule{};
