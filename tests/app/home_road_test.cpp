@@ -399,6 +399,10 @@ TEST_F(HomeRoadTest, TheComputerMakesTheJobsTheDoorClosesTheHouseAndTheMusicPlay
       << ::testing::PrintToString(WrittenFrom(mark));
   // The timer over the player works the job out.
   ASSERT_TRUE(RunUntil([] { return g_Player->MakingTimeTotal > 0; }, 20));
+  // The lamp shade was half made before: the workbench shows its progress icons.
+  EXPECT_EQ(g_Player->MakingTimeTotal, 60);
+  EXPECT_LE(g_Player->MakingTimeLeft, 60 - peer::kDemoLampShadeMadeMs / 1000);
+  EXPECT_EQ(MakingProgressIcons(g_Player->MakingTimeTotal, g_Player->MakingTimeLeft), 2);
   // While the schedule has the player making, another piece is not used.
   use(kDoor);
   EXPECT_TRUE(NoticeShown("電腦排程製作中，取消動作"_b5));

@@ -639,6 +639,9 @@ inline constexpr uint16_t kDemoSmallGasTankNumber = 33;
 inline constexpr uint16_t kDemoPartnerBenchNumber = 34;
 // How long the demo's making jobs take, milliseconds of the peer's clock.
 inline constexpr int kDemoMakingMs = 3000;
+// The lamp shade waiting in the home was half made in an earlier run (its record's
+// milliseconds made): from its start the workbench shows the product's progress icons.
+inline constexpr int32_t kDemoLampShadeMadeMs = 30000;
 // Coverings and tents (TentRules.cpp): the own home is covered (62/14, 62/15); back in the
 // town from it, 65/3 lists the tent of other kDemoTentOther and the player's own (its item
 // comes into the bag); 65/2 is answered by 65/4, 65/1 for the other's tent by the way into

@@ -107,8 +107,8 @@ void EnterHome(TPeerConnection& c) {
 }
 
 // One making record: number, product, milliseconds made, count.
-std::string MakingRecord(uint8_t record, uint16_t product, uint8_t count) {
-  return TMessageWriter(std::string()).Byte(record).Word(product).Long(0).Byte(count).Take();
+std::string MakingRecord(uint8_t record, uint16_t product, uint8_t count, int32_t madeMs = 0) {
+  return TMessageWriter(std::string()).Byte(record).Word(product).Long(madeMs).Byte(count).Take();
 }
 
 std::string MakingMessage(uint8_t sub, uint8_t record) {
@@ -185,8 +185,10 @@ void AddHomeRules(TDemoScript& script) {
     std::string records{static_cast<char>(kMakingMajor), 1};
     for (uint8_t r = 1; r <= 5; ++r) {
       const std::string& product = c.Vars["making product " + std::to_string(r)];
-      if (!product.empty())
-        records += MakingRecord(r, static_cast<uint16_t>(std::stoi(product)), 1);
+      if (product.empty()) continue;
+      const auto id = static_cast<uint16_t>(std::stoi(product));
+      records +=
+          MakingRecord(r, id, 1, id == datwriters::kSampleLampShade ? kDemoLampShadeMadeMs : 0);
     }
     c.Send(records);
     c.Send(std::string{static_cast<char>(kHomePillarMajor), 12, 3, 0});
