@@ -16,15 +16,18 @@
 #include "items/DZ_ThingManage.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 #include "quests/AC_Mark.h"
 #include "quests/BK_EventManage.h"
 #include "quests/DupMisForm.h"
 #include "shell/DZ_Loader.h"
 #include "shell/FightState.h"
+#include "support/InterfaceTexts.h"
 #include "support/big5_literal.h"
 #include "support/geometry.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
+#include "ui/se_ImgListBox.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -475,7 +478,16 @@ TIN_CooperateTeamForm::TIN_CooperateTeamForm() {
       MakePictureButton(*this, "btn_UnCheck_1", 110, 265, 16, 16, [this] { SizeBoxClick(3); });
   Box4Button =
       MakePictureButton(*this, "btn_UnCheck_1", 110, 340, 16, 16, [this] { SizeBoxClick(4); });
-  for (size_t slot = 1; slot < Figures.size(); ++slot) Figures[slot] = std::make_unique<THuman>(-2);
+  for (size_t slot = 1; slot < Figures.size(); ++slot) {
+    Figures[slot] = std::make_unique<THuman>(-2);
+    const auto i = static_cast<int32_t>(slot);
+    CareerPanels[slot] = Create<TSe_panel>(*this);
+    CareerPanels[slot]->SetPicture("", 255, 40 + 75 * i, 16, 16, false, 0, 0, 0, 0);
+    CareerPanels[slot]->SetVisible(false);
+    ElementPanels[slot] = Create<TRe_ElementIconPanel>(*this);
+    ElementPanels[slot]->SetElement(0, 220, 35 + 75 * i, 25, 25, "", 0, false);
+    ElementPanels[slot]->SetVisible(false);
+  }
 }
 
 TIN_CooperateTeamForm::~TIN_CooperateTeamForm() {
@@ -505,12 +517,64 @@ void DrawRankBadge(uint8_t vipLevel, TPoint at) {
   }
 }
 
+// The career icons by career number 1..6; another number has no picture (and no name).
+constexpr const char* kCareerPictures[] = {
+    "", "Icon_Asn", "Icon_Samurai", "Icon_Knight", "Icon_Sage", "Icon_Clergyman", "Icon_Prophet"};
+
+uint32_t CoopTicks() {
+  return platform::GetClock().GetTickCount();
+}
+
 void SetBoxPicture(TSe_FixedButton* box, bool on) {
   box->SetPicture(on ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, 16, 16, true, 0, 0, 16,
                   16);
 }
 
 }  // namespace
+
+void TIN_CooperateTeamForm::SetMemberIcons(int slot, bool shown, int32_t career, int32_t element) {
+  if (slot < 1 || slot > TCooperateFightManager::kMembers) return;
+  const auto i = static_cast<size_t>(slot);
+  const bool known = career >= 1 && career <= 6;
+  TSe_panel& job = *CareerPanels[i];
+  job.SetPicture(known ? kCareerPictures[career] : "", job.Left, job.Top, 16, 16, false, 0, 0, 0,
+                 0);
+  job.SetHint(known ? std::string(CareerNames[career]) : std::string());
+  job.SetVisible(shown);
+  ElementPanels[i]->SetElement(element, -1, -1, 25, 25, "", 0, false);
+  ElementPanels[i]->SetVisible(shown);
+}
+
+void TIN_CooperateTeamForm::ShowMemberIcons(int slot, int32_t playerId) {
+  if (playerId <= 0) return SetMemberIcons(slot, false, 0, 0);
+  if (g_Player && playerId == g_Player->Id)
+    return SetMemberIcons(slot, true, g_Player->Career, g_Player->Element);
+  // The world list tells another member's career and element; unlisted, neither is known.
+  const TWorldPlayer* w = WHumManage ? WHumManage->FindById(playerId) : nullptr;
+  SetMemberIcons(slot, true, w ? w->Career : 0, w ? w->Element : 0);
+}
+
+void TIN_CooperateTeamForm::HideMemberIcons() {
+  for (int slot = 1; slot <= TCooperateFightManager::kMembers; ++slot)
+    SetMemberIcons(slot, false, 0, 0);
+}
+
+void TIN_CooperateTeamForm::StartBlink(uint32_t now) {
+  BlinkInterval = 6000 + static_cast<int32_t>(platform::GetClock().Random(2000));
+  BlinkTime = now;
+  Blinking = false;
+}
+
+void TIN_CooperateTeamForm::StepBlink(uint32_t now) {
+  const uint32_t elapsed = platform::TickElapsed(now, BlinkTime);
+  if (elapsed >= static_cast<uint32_t>(BlinkInterval)) {
+    BlinkInterval = 6000 + static_cast<int32_t>(platform::GetClock().Random(2000));
+    BlinkTime = now;
+    Blinking = true;
+  } else if (Blinking && elapsed >= kBlinkMs) {
+    Blinking = false;
+  }
+}
 
 void TIN_CooperateTeamForm::Open(int mode, int entry) {
   Mode = mode;
@@ -529,6 +593,9 @@ void TIN_CooperateTeamForm::Open(int mode, int entry) {
   CloseButton->SetVisible(false);
   TeamSize = 2;
   DressFigure(1, g_Player ? g_Player->Id : 0);
+  HideMemberIcons();
+  if (g_Player) SetMemberIcons(1, true, g_Player->Career, g_Player->Element);
+  StartBlink(CoopTicks());
   Show();
 }
 
@@ -585,7 +652,9 @@ void TIN_CooperateTeamForm::OpenView() {
   for (int slot = 1; slot <= TCooperateFightManager::kMembers; ++slot) {
     const int32_t id = coop->Members[static_cast<size_t>(slot)].PlayerId;
     if (id > 0) DressFigure(slot, id);
+    ShowMemberIcons(slot, id);
   }
+  StartBlink(CoopTicks());
   Show();
 }
 
@@ -660,6 +729,7 @@ void TIN_CooperateTeamForm::Draw() {
   const TDrawTarget target = *surface;
   const TPoint at = GetScreenPos();
   const TTextStyle style = CoopTextStyle();
+  StepBlink(CoopTicks());
   DrawText(target, at.X + 170 - 5 * static_cast<int32_t>(Title.size()), at.Y + 40, Title, style);
   // A member slot at vertical offset d: the figure, the name, the level with its label, the HP
   // and SP labels and gauges, and the adventure-rank badge.
@@ -668,10 +738,14 @@ void TIN_CooperateTeamForm::Draw() {
     const int32_t d = 75 * (slot - 1);
     THuman& figure = *Figures[static_cast<size_t>(slot)];
     // A member who came after the window opened is dressed when first drawn.
-    if (figure.Id != playerId) DressFigure(slot, playerId);
+    if (figure.Id != playerId) {
+      DressFigure(slot, playerId);
+      ShowMemberIcons(slot, playerId);
+    }
     figure.PosX = figure.ScreenX = at.X + 71;
     figure.PosY = figure.ScreenY = at.Y + 103 + d;
-    figure.Frame = 1;
+    // Frame 1 is the figure with its eyes closed.
+    figure.Frame = Blinking ? 1 : 0;
     figure.FrameIndex = 0;
     DrawHumanLook(figure);
     DrawRankBadge(g_Player && playerId == g_Player->Id ? g_Player->VipLevel : figure.VipLevel,
@@ -715,8 +789,13 @@ void TIN_CooperateTeamForm::Draw() {
         drawMember(slot, m.PlayerId, w ? w->Name : std::string(), w ? w->Level : 0, m.HP, m.MaxHP,
                    m.SP, m.MaxSP);
       }
-    } else if (slot <= TeamSize) {
-      DrawText(target, at.X + 130, at.Y + 92 + d, "等待隊友加入"_b5, style);
+    } else {
+      // A member who left while the window is open takes his icons with him.
+      if (Figures[static_cast<size_t>(slot)]->Id != 0) {
+        Figures[static_cast<size_t>(slot)]->Id = 0;
+        ShowMemberIcons(slot, 0);
+      }
+      if (slot <= TeamSize) DrawText(target, at.X + 130, at.Y + 92 + d, "等待隊友加入"_b5, style);
     }
   }
   const std::string line =

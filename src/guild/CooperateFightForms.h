@@ -13,6 +13,7 @@
 
 struct tOneCooperateEventFightData;
 class THuman;
+class TRe_ElementIconPanel;
 
 // The lines of one choice: title, player count, pets, description, count line.
 struct TCooperateChoice {
@@ -158,6 +159,28 @@ class TIN_CooperateTeamForm : public TSe_FixedForm {
   TSe_FixedButton* Box4Button = nullptr;
   // The member slots' preview figures (slots 1..4), owned by the window.
   std::array<std::unique_ptr<THuman>, 5> Figures{};
+  // Slot 1..4's career icon (16 x 16, the career's name as its hint) and element icon
+  // (25 x 25); shown for a filled slot only.
+  std::array<TSe_panel*, 5> CareerPanels{};
+  std::array<TRe_ElementIconPanel*, 5> ElementPanels{};
+  // The figures close their eyes for kBlinkMs once the interval (6000 ms and a random 0..1999
+  // ms, drawn anew each time) has passed since the blink time. The first interval is drawn
+  // when the window opens, never when it is made, so a scene entry draws no random number.
+  static constexpr uint32_t kBlinkMs = 50;
+  int32_t BlinkInterval = 6000;
+  uint32_t BlinkTime = 0;
+  bool Blinking = false;
+  // Starts the blink's count at tick `now` with a new interval.
+  void StartBlink(uint32_t now);
+  // Closes or opens the figures' eyes at tick `now`.
+  void StepBlink(uint32_t now);
+
+ private:
+  // The slot's career and element icons, or hides both when `shown` is false.
+  void SetMemberIcons(int slot, bool shown, int32_t career, int32_t element);
+  // The icons of the member `playerId` in the slot (hidden for an empty slot).
+  void ShowMemberIcons(int slot, int32_t playerId);
+  void HideMemberIcons();
 };
 
 class TIN_CooperateChestForm : public TSe_FixedForm {

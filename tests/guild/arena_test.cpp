@@ -466,6 +466,23 @@ TEST_F(ArenaTest, TheVitalityBarAndHint) {
   EXPECT_EQ(TNJ_PkForm::VitalityHint(12), "活力度為0時，對戰不影響戰績，12分鐘後增加1活力度"_b5);
 }
 
+// On the main page the vitality bar is "Panel42" cut to 13.6 pixels a point at (142, 362):
+// vitality 10 fills 136 pixels of the bar's row and not one more, vitality 0 none.
+TEST_F(ArenaTest, TheVitalityBarIsDrawnCutToItsWidth) {
+  h.AddSolidPicture("Panel42", 200, 4, 0xFF0000);
+  constexpr uint16_t kRed = 0xF800;
+  for (const auto& [vitality, width] : {std::pair{10, 136}, std::pair{1, 14}, std::pair{0, 0}}) {
+    SCOPED_TRACE(vitality);
+    form.Show();
+    form.SelectPage(TNJ_PkForm::kMainPage);
+    form.SetVitality(vitality);
+    h.ClearScreen();
+    h.Frame();
+    const TPoint at = form.GetScreenPos();
+    EXPECT_EQ(h.CountPixels(Bounds(at.X + 142, at.Y + 362, 200, 4), kRed), 4 * width);
+  }
+}
+
 // The rank rows' figures: another player's row takes its two look numbers into appearance
 // groups 1 and 5 of a pattern of 4s with the row's body type and look set; the player's own row
 // takes his own appearance. A row set again is dressed anew.

@@ -18,6 +18,9 @@
 #include "items/LookPreviews.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "support/geometry.h"
+#include "ui/se_ImgListBox.h"
+#include "ui/ui_display.h"
 
 namespace cooperate_test {
 
@@ -406,8 +409,9 @@ TEST_F(CooperateFiguresTest, FiguresStandInTheFilledSlots) {
   EXPECT_EQ(team.Figures[2]->Id, kAnn);
 }
 
-// The team window as drawn, in view mode: three members with their figures, names, levels,
-// gauges and badges, and a slot waiting for its member.
+// The team window as drawn, in view mode: three members with their figures (eyes open between
+// blinks), names, levels, gauges, badges and career and element icons (Bob's career is not
+// known: his element icon only), and a slot waiting for its member.
 TEST_F(CooperateFiguresTest, TheTeamWindowWithFiguresAsAPicture) {
   // The standing figures are culled against the screen's size.
   ScopedGlobal<uint16_t> width{ScreenWidth, 800};
@@ -423,6 +427,17 @@ TEST_F(CooperateFiguresTest, TheTeamWindowWithFiguresAsAPicture) {
   h.AddSolidPicture("icon_svip_3", 20, 16, 0x00C000);
   h.AddSolidPicture("Num_Vip_3", 70, 8, 0xF0F0F0);
   h.AddSolidPicture("Num_SVip_3", 70, 8, 0xF0F0A0);
+  h.AddSolidPicture("Icon_Asn", 16, 16, 0x80C0FF);
+  h.AddSolidPicture("Icon_Sage", 16, 16, 0xFFC080);
+  h.AddSolidPicture("Icon_Element_0_1", 25, 25, 0x808080);
+  h.AddSolidPicture("Icon_Element_2_1", 25, 25, 0x2060E0);
+  h.AddSolidPicture("Icon_Element_3_1", 25, 25, 0xE06020);
+  player.Career = 1;
+  player.Element = 3;
+  TWorldPlayer* ann = worldList.FindById(kAnn);
+  ASSERT_NE(ann, nullptr);
+  ann->Career = 4;
+  ann->Element = 2;
   player.AreaKind = 1;
   player.Level = 60;
   player.HP = 80;
@@ -432,7 +447,141 @@ TEST_F(CooperateFiguresTest, TheTeamWindowWithFiguresAsAPicture) {
   team.TeamSize = 4;
   h.Frame();
   testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600},
-                                     "cooperate_team_window", 0x821d3ade19814608);
+                                     "cooperate_team_window", 0x4b3e44889cba56f0);
+}
+
+// A filled slot shows its member's career icon (16 x 16 at (255, 40 + 75 i), the career's name
+// as its hint) and element icon (25 x 25 at (220, 35 + 75 i)): the player's own, another
+// member's from the world list. A career outside 1..6 shows no picture and no name. An empty
+// slot shows neither, and create mode shows the player's slot only.
+TEST_F(CooperateFiguresTest, FilledSlotsShowTheirCareerAndElement) {
+  struct TCase {
+    uint16_t Career;
+    const char* Picture;  // none for an unknown career
+    std::string Hint;
+    uint8_t Element;
+  };
+  const TCase cases[] = {
+      {1, "Icon_Asn", "殺手"_b5, 0},
+      {2, "Icon_Samurai", "武士"_b5, 1},
+      {3, "Icon_Knight", "騎士"_b5, 2},
+      {4, "Icon_Sage", "智者"_b5, 3},
+      {5, "Icon_Clergyman", "牧師"_b5, 4},
+      {6, "Icon_Prophet", "先知"_b5, 4},
+      {0, nullptr, "", 0},
+      {7, nullptr, "", 1},
+      {65535, nullptr, "", 2},
+  };
+  for (const TCase& c : cases)
+    if (c.Picture) h.AddSolidPicture(c.Picture, 16, 16, 0x80C0FF);
+  for (int e = 0; e <= 4; ++e)
+    h.AddSolidPicture("Icon_Element_" + std::to_string(e) + "_1", 25, 25, 0x20A020);
+  const std::string elementNames[] = {"無"_b5, "地"_b5, "水"_b5, "火"_b5, "風"_b5};
+  TWorldPlayer* ann = worldList.FindById(kAnn);
+  ASSERT_NE(ann, nullptr);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Career);
+    player.Career = c.Career;
+    player.Element = c.Element;
+    ann->Career = c.Career;
+    ann->Element = static_cast<uint8_t>(4 - c.Element);
+    ViewTeam({kOwnId, 0, kAnn});
+    ASSERT_TRUE(team.Visible);
+    const int32_t picture = c.Picture ? CachePicIndex(c.Picture) : -1;
+    for (const int slot : {1, 3}) {
+      SCOPED_TRACE(slot);
+      const TSe_panel& job = *team.CareerPanels[static_cast<size_t>(slot)];
+      const TRe_ElementIconPanel& element = *team.ElementPanels[static_cast<size_t>(slot)];
+      EXPECT_TRUE(job.Visible);
+      EXPECT_EQ(job.PicIndex, picture);
+      EXPECT_EQ(job.Hint, c.Hint);
+      EXPECT_EQ(Bounds(job.Left, job.Top, job.Width, job.Height),
+                Bounds(255, 40 + 75 * slot, 16, 16));
+      const int own = slot == 1 ? c.Element : 4 - c.Element;
+      EXPECT_TRUE(element.Visible);
+      EXPECT_EQ(element.PicIndex, CachePicIndex("Icon_Element_" + std::to_string(own) + "_1"));
+      EXPECT_EQ(element.Hint, elementNames[own]);
+      EXPECT_EQ(Bounds(element.Left, element.Top, element.Width, element.Height),
+                Bounds(220, 35 + 75 * slot, 25, 25));
+    }
+    for (const int slot : {2, 4}) {
+      EXPECT_FALSE(team.CareerPanels[static_cast<size_t>(slot)]->Visible) << slot;
+      EXPECT_FALSE(team.ElementPanels[static_cast<size_t>(slot)]->Visible) << slot;
+    }
+  }
+
+  // A member who leaves while the window is open takes his icons; one who comes gets his.
+  player.Career = 2;
+  ann->Career = 5;
+  ViewTeam({kOwnId, kAnn, 0});
+  coop.Members[2].PlayerId = 0;
+  coop.Members[4].PlayerId = kAnn;
+  h.Frame();
+  EXPECT_FALSE(team.CareerPanels[2]->Visible);
+  EXPECT_FALSE(team.ElementPanels[2]->Visible);
+  EXPECT_TRUE(team.CareerPanels[4]->Visible);
+  EXPECT_EQ(team.CareerPanels[4]->Hint, "牧師"_b5);
+
+  // Create mode: the player's slot only.
+  team.Open(TIN_CooperateTeamForm::kCreateMode, 0);
+  EXPECT_TRUE(team.CareerPanels[1]->Visible);
+  EXPECT_EQ(team.CareerPanels[1]->Hint, "武士"_b5);
+  EXPECT_TRUE(team.ElementPanels[1]->Visible);
+  for (const int slot : {2, 3, 4}) {
+    EXPECT_FALSE(team.CareerPanels[static_cast<size_t>(slot)]->Visible) << slot;
+    EXPECT_FALSE(team.ElementPanels[static_cast<size_t>(slot)]->Visible) << slot;
+  }
+}
+
+// The figures blink for 50 ms once 6000 ms and a random 0..1999 ms have passed, the interval
+// drawn anew at each blink. Only opening the window draws the first interval: making it
+// (the loader does so at entry) draws no random number.
+TEST_F(CooperateFiguresTest, TheFiguresBlinkOnARandomIntervalDrawnWhenTheWindowOpens) {
+  h.clock.ScriptRandom({5, 1999, 0, 0});
+  TIN_CooperateTeamForm& fresh = h.AddWindow<TIN_CooperateTeamForm>();
+  EXPECT_EQ(fresh.BlinkInterval, 6000);
+  fresh.Open(TIN_CooperateTeamForm::kCreateMode, 0);
+  EXPECT_EQ(fresh.BlinkInterval, 6005) << "the first scripted number goes to the opening";
+  fresh.Hide();
+
+  const uint32_t opened = h.clock.GetTickCount();
+  ViewTeam({kOwnId, kAnn, 0});
+  ASSERT_EQ(team.BlinkInterval, 7999);
+  struct TStep {
+    uint32_t After;  // ms after the opening
+    bool Blinking;
+    int32_t Interval;
+  };
+  const TStep steps[] = {
+      {7998, false, 7999},      {7999, true, 6000},         {7999 + 49, true, 6000},
+      {7999 + 50, false, 6000}, {7999 + 5999, false, 6000}, {7999 + 6000, true, 6000},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.After);
+    team.StepBlink(opened + step.After);
+    EXPECT_EQ(team.Blinking, step.Blinking);
+    EXPECT_EQ(team.BlinkInterval, step.Interval);
+  }
+
+  // As drawn: the figures close their eyes (frame 1) in the blink and open them after it.
+  std::vector<uint8_t> frames;
+  const ScopedGlobal<TLookDrawer> drawer{
+      LookDrawer, [&frames](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman& figure) {
+        frames.push_back(figure.Frame);
+        return true;
+      }};
+  const guild_testing::TFigureSets sets(folder.path());
+  ASSERT_TRUE(sets.Written) << sets.Error;
+  h.clock.ScriptRandom({0});
+  ViewTeam({kOwnId, kAnn, 0});
+  const uint32_t shown = h.clock.GetTickCount();
+  h.clock.SetTick(shown + 6000 - testing_support::UIHarness::kFrameMs);
+  h.Frame();
+  EXPECT_EQ(frames, (std::vector<uint8_t>{1, 1}));
+  frames.clear();
+  h.clock.SetTick(shown + 6050 - testing_support::UIHarness::kFrameMs);
+  h.Frame();
+  EXPECT_EQ(frames, (std::vector<uint8_t>{0, 0}));
 }
 
 TEST_F(CooperateTest, ACutMessageChangesNothing) {
