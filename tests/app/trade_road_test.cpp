@@ -48,6 +48,7 @@
 #include "trade/TH_UtensilStallForm.h"
 #include "ui/se_Editor.h"
 #include "ui/ui_display.h"
+#include "uipics/toolkit_pictures.h"
 #include "world/CY_Map.h"
 
 namespace trade_road_test {
@@ -398,6 +399,10 @@ TEST_F(TradeRoadTest, ThePotionStallSellsTwoAndCloses) {
 // A purchase from the "小吃攤" keeper: its sign asks for the stall (23/32), the buyer window
 // shows the card first; the card bought, the money goes and the purchase is reported.
 TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
+  // The sign's board, which the mouse finds by its picture.
+  folder.Write(
+      "menu/skins/default/panel_VenderName_1.bmp",
+      uipics::MakePlaceholderBmp({"panel_VenderName_1", 120, 24, uipics::TCut::Plain, 1, 0}));
   Start(1);
   ToTheTown();
   const int32_t keeper = peer::DemoOtherId(peer::kDemoStallOther);
@@ -413,8 +418,16 @@ TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
   // stall.
   TBasePlayer& figure = *g_Humans[static_cast<size_t>(g_HumManage->IndexOfId(keeper))];
   ASSERT_TRUE(RunUntil([&figure] { return figure.StallSign != nullptr; }));
-  EXPECT_EQ(dynamic_cast<const TVenderItem&>(*figure.StallSign).OwnerId, keeper);
-  figure.StallSign->Click();
+  const auto& sign = dynamic_cast<const TVenderItem&>(*figure.StallSign);
+  EXPECT_EQ(sign.OwnerId, keeper);
+  // The board is pressed through the mouse at its place on the screen.
+  const TPoint at{sign.ScreenX + sign.Width / 2, sign.ScreenY + sign.Height / 2};
+  input.MouseMove(0, at.X, at.Y);
+  Frame();
+  EXPECT_EQ(InputDevice->FStopObject.get(), &sign);
+  input.MouseDown(kMouseLeft, ssLeft, at.X, at.Y);
+  input.MouseUp(kMouseLeft, 0, at.X, at.Y);
+  input.Click();
   ASSERT_TRUE(RunUntil([] { return Re_BuyItemStallForm->Visible; }))
       << ::testing::PrintToString(game.Failures());
   ASSERT_FALSE(Re_BuyItemStallForm->Rows.empty());
