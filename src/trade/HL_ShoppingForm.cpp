@@ -982,10 +982,12 @@ void THL_ShoppingForm::ForgeSend() {
 }
 
 void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level, uint8_t bound) {
-  // The answer ends the busy mark; the chosen slot stays marked for forging.
+  // The answer ends the busy mark; the chosen slot stays marked for forging while the mall
+  // shows. A mall closed meanwhile has no corner to show the choice: the slot is freed.
   const auto reselect = [this] {
     const uint8_t chosen = ForgeSlot;
     UnmarkForgeSlot();
+    if (!Visible) return ClearForgeSelection();
     MarkForgeSlot(chosen);
   };
   const auto forgeLine = [](uint16_t itemId, uint8_t oldLevel, const std::string& what) {
@@ -1005,8 +1007,8 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
       ForgePending = false;
       UnmarkForgeSlot();
       ForgeSlot = slot;
-      MarkForgeSlot(slot);
-      RepeatMode = true;
+      reselect();
+      RepeatMode = Visible;
       return;
     }
     case 2: {
@@ -1015,7 +1017,7 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
         SystemNotice(forgeLine(thing->ItemId, thing->ForgeLevel, "鍛造失敗"_b5), kMallLongMs);
       ForgePending = false;
       reselect();
-      RepeatMode = true;
+      RepeatMode = Visible;
       return;
     }
     case 3:

@@ -581,5 +581,27 @@ TEST_F(ForgeTest, TheChosenSlotIsMarkedInTheBag) {
   EXPECT_EQ(stores.BagLocks[11].LockCode, 0) << "hiding the mall clears the choice";
 }
 
+// The mall closed while a forge runs keeps the slot marked until the server answers; an
+// answer that ends the forge then frees the slot, for no window is left to show the choice.
+TEST_F(ForgeTest, AnAnswerAfterTheMallClosedFreesTheSlot) {
+  for (const char* answer : {"4B 06 01 0A 05 01", "4B 06 02", "4B 06 04", "4B 06 05"}) {
+    SCOPED_TRACE(answer);
+    window.Show();
+    window.TabClick(7);
+    Put(10, kSword, 1, 4);
+    window.ForgeCellClick(10);
+    window.ForgeSend();
+    ASSERT_TRUE(window.ForgePending);
+    Receive("4B 06 03");
+    window.Hide();
+    EXPECT_EQ(stores.BagLocks[10].LockCode, 8) << "the forge under way keeps its slot";
+    Receive(answer);
+    EXPECT_FALSE(window.ForgePending);
+    EXPECT_EQ(stores.BagLocks[10].LockCode, 0);
+    EXPECT_FALSE(stores.BagLocks[10].AnyBusy());
+    EXPECT_EQ(window.ForgeSlot, 0);
+  }
+}
+
 }  // namespace
 }  // namespace mall_testing
