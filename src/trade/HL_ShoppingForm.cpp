@@ -1195,8 +1195,10 @@ void THL_ShoppingForm::DrawRows(TPoint at) {
 
 void THL_ShoppingForm::ShowRowPopup(int row, const TMallGoods& goods, const TRect& rowBox) {
   if (Se_PopInfoForm == nullptr || FItem == nullptr) return;
-  // The pop-up keeps the text of the object that showed it: another row builds it anew.
-  if (popupRow_ == row && Se_PopInfoForm->ShownObject() == this) return;
+  // The pop-up keeps the text of the object that showed it: another row, or other goods come
+  // into the row with a new list, build it anew.
+  if (popupRow_ == row && popupItem_ == goods.ItemId && Se_PopInfoForm->ShownObject() == this)
+    return;
   if (Se_PopInfoForm->ShownObject() == this) Se_PopInfoForm->Hide();
   const uint16_t packed = FItem->GetPackedItemId(goods.ItemId);
   TPopIcon icon;
@@ -1206,6 +1208,7 @@ void THL_ShoppingForm::ShowRowPopup(int row, const TMallGoods& goods, const TRec
   Se_PopInfoForm->ShowIconInfo(this, icon);
   if (Se_PopInfoForm->ShownObject() != this) return;
   popupRow_ = row;
+  popupItem_ = goods.ItemId;
   // The lower half of the page raises the pop-up by its height, off the rows below.
   if (row > kRows / 2)
     Se_PopInfoForm->SetPosition(Se_PopInfoForm->Left,

@@ -358,6 +358,34 @@ TEST_F(MallWindowTest, HoveredRowsShowThePopupAndTheLongText) {
   h.ui.Neighbours.PopupInfo = nullptr;
 }
 
+// A list that arrives while a row is hovered puts other goods in the row: the pop-up follows
+// the goods, not the row's number.
+TEST_F(MallWindowTest, TheHoveredRowsPopupFollowsANewList) {
+  TSe_PopInfoForm& popup = h.AddWindow<TSe_PopInfoForm>();
+  ScopedGlobal<TSe_PopInfoForm*> p{Se_PopInfoForm, &popup};
+  h.ui.Neighbours.PopupInfo = [](TSe_GrBasic* under) {
+    if (Se_PopInfoForm) Se_PopInfoForm->Hover(under);
+  };
+  window.PixelHit = false;
+  window.TabClick(2);
+  const TPoint at = window.GetScreenPos();
+  DrawFrame();
+  h.Move(at.X + 245, at.Y + 40 + 28);
+  DrawFrame();
+  ASSERT_TRUE(popup.Visible);
+  ASSERT_FALSE(popup.Text().Lines.empty());
+  ASSERT_NE(popup.Text().Lines[0].find("Potion"), std::string::npos);
+  TOffer block;
+  block.ItemId = kBlock;
+  block.Category = 2;
+  LoadPoints({block});
+  DrawFrame();
+  ASSERT_TRUE(popup.Visible);
+  ASSERT_FALSE(popup.Text().Lines.empty());
+  EXPECT_NE(popup.Text().Lines[0].find("Block"), std::string::npos);
+  h.ui.Neighbours.PopupInfo = nullptr;
+}
+
 // The pet box shows each pet as its figure with the NPC's name; a pet the NPC table does not
 // hold keeps its item's icon.
 TEST_F(MallWindowTest, ThePetBoxDrawsItsPetsAsFigures) {
