@@ -1196,8 +1196,9 @@ void THL_ShoppingForm::DrawRows(TPoint at) {
 void THL_ShoppingForm::ShowRowPopup(int row, const TMallGoods& goods, const TRect& rowBox) {
   if (Se_PopInfoForm == nullptr || FItem == nullptr) return;
   // The pop-up keeps the text of the object that showed it: another row, or other goods come
-  // into the row with a new list, build it anew.
-  if (popupRow_ == row && popupItem_ == goods.ItemId && Se_PopInfoForm->ShownObject() == this)
+  // into the row with a new list, build it anew, as does a pop-up a window sweep hid.
+  if (popupRow_ == row && popupItem_ == goods.ItemId && Se_PopInfoForm->Visible &&
+      Se_PopInfoForm->ShownObject() == this)
     return;
   if (Se_PopInfoForm->ShownObject() == this) Se_PopInfoForm->Hide();
   const uint16_t packed = FItem->GetPackedItemId(goods.ItemId);

@@ -383,6 +383,11 @@ TEST_F(MallWindowTest, TheHoveredRowsPopupFollowsANewList) {
   ASSERT_TRUE(popup.Visible);
   ASSERT_FALSE(popup.Text().Lines.empty());
   EXPECT_NE(popup.Text().Lines[0].find("Block"), std::string::npos);
+  // A sweep that only hides the windows (a client reset) leaves no pop-up that the row takes
+  // for shown.
+  popup.SetVisible(false);
+  DrawFrame();
+  EXPECT_TRUE(popup.Visible);
   h.ui.Neighbours.PopupInfo = nullptr;
 }
 
