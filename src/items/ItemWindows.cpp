@@ -118,11 +118,21 @@ void InstallItemWindows() {
       Se_EquipForm2->Cells[static_cast<size_t>(slot)]->Visible = true;
     }
   });
+  AddHeldItemSteps();
+  ResetSteps.Add(TResetStep::kBarsAndCells, [] {
+    if (Se_EquipForm2 != nullptr) Se_EquipForm2->ResetSelections();
+  });
+}
+
+void AddHeldItemSteps() {
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerFlags, [] {
     if (DragItem != nullptr) DragItem->CancelDrag();
   });
-  ResetSteps.Add(TResetStep::kBarsAndCells, [] {
-    if (Se_EquipForm2 != nullptr) Se_EquipForm2->ResetSelections();
+  // A dropped connection lets go of what the mouse holds: the sweep only hides the windows,
+  // and a scene sprite held (a home piece, goods) would stay lifted, and its release handler
+  // armed, on the login screens.
+  ResetSteps.Add(TResetStep::kWindows, [] {
+    if (DragItem != nullptr) DragItem->CancelDrag();
   });
 }
 

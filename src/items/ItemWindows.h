@@ -4,4 +4,6 @@
 class TForm1;
 
 void InstallItemWindows();
+// The held item let go of at a scene entry and at a client reset.
+void AddHeldItemSteps();
 void SetUpItemWindows(TForm1& form);

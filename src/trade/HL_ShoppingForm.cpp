@@ -982,10 +982,12 @@ void THL_ShoppingForm::ForgeSend() {
 }
 
 void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level, uint8_t bound) {
-  // The answer ends the busy mark; the chosen slot stays marked for forging.
+  // The answer ends the busy mark; the chosen slot stays marked for forging while the mall
+  // shows. A mall closed meanwhile has no corner to show the choice: the slot is freed.
   const auto reselect = [this] {
     const uint8_t chosen = ForgeSlot;
     UnmarkForgeSlot();
+    if (!Visible) return ClearForgeSelection();
     MarkForgeSlot(chosen);
   };
   const auto forgeLine = [](uint16_t itemId, uint8_t oldLevel, const std::string& what) {
@@ -1005,8 +1007,8 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
       ForgePending = false;
       UnmarkForgeSlot();
       ForgeSlot = slot;
-      MarkForgeSlot(slot);
-      RepeatMode = true;
+      reselect();
+      RepeatMode = Visible;
       return;
     }
     case 2: {
@@ -1015,7 +1017,7 @@ void THL_ShoppingForm::RevForgeResult(uint8_t kind, uint8_t slot, uint8_t level,
         SystemNotice(forgeLine(thing->ItemId, thing->ForgeLevel, "鍛造失敗"_b5), kMallLongMs);
       ForgePending = false;
       reselect();
-      RepeatMode = true;
+      RepeatMode = Visible;
       return;
     }
     case 3:
@@ -1193,8 +1195,11 @@ void THL_ShoppingForm::DrawRows(TPoint at) {
 
 void THL_ShoppingForm::ShowRowPopup(int row, const TMallGoods& goods, const TRect& rowBox) {
   if (Se_PopInfoForm == nullptr || FItem == nullptr) return;
-  // The pop-up keeps the text of the object that showed it: another row builds it anew.
-  if (popupRow_ == row && Se_PopInfoForm->ShownObject() == this) return;
+  // The pop-up keeps the text of the object that showed it: another row, or other goods come
+  // into the row with a new list, build it anew, as does a pop-up a window sweep hid.
+  if (popupRow_ == row && popupItem_ == goods.ItemId && Se_PopInfoForm->Visible &&
+      Se_PopInfoForm->ShownObject() == this)
+    return;
   if (Se_PopInfoForm->ShownObject() == this) Se_PopInfoForm->Hide();
   const uint16_t packed = FItem->GetPackedItemId(goods.ItemId);
   TPopIcon icon;
@@ -1204,6 +1209,7 @@ void THL_ShoppingForm::ShowRowPopup(int row, const TMallGoods& goods, const TRec
   Se_PopInfoForm->ShowIconInfo(this, icon);
   if (Se_PopInfoForm->ShownObject() != this) return;
   popupRow_ = row;
+  popupItem_ = goods.ItemId;
   // The lower half of the page raises the pop-up by its height, off the rows below.
   if (row > kRows / 2)
     Se_PopInfoForm->SetPosition(Se_PopInfoForm->Left,

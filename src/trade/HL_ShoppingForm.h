@@ -197,6 +197,7 @@ class THL_ShoppingForm : public TSe_FixedForm {
   int32_t mouseY_ = -1;
   std::array<uint8_t, 45> ownPattern_{};
   int popupRow_ = 0;
+  uint16_t popupItem_ = 0;
   uint8_t markedSlot_ = 0;
 };
 

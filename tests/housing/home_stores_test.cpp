@@ -21,10 +21,13 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemWindows.h"
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGrid.h"
 #include "items/VehicleForms.h"
 #include "items/se_ItemObject.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_RowRecord.h"
@@ -812,6 +815,29 @@ TEST_F(GoodsItemTest, APressLiftsTheGoodsAndTheirReleaseLaysThemBack) {
   StallGoodsItem(4).MouseDown(ssLeft, 0, 0);
   EXPECT_EQ(drag.Source.get(), nullptr);
   EXPECT_EQ(StallGoodsItem(4).GoodsShown, 1);
+}
+
+// A connection dropped while the goods are held lets go of them: nothing stays lifted or
+// armed for a release on the login screens, and the goods are shown again.
+TEST_F(GoodsItemTest, AResetLetsGoOfLiftedGoods) {
+  TSe_DragItem drag;
+  ScopedGlobal<TSe_DragItem*> d0{DragItem, &drag};
+  ScopedGlobal<TSe_HInputDevice*> d1{InputDevice, &h.input};
+  ScopedGlobal<TFlowSteps<TResetStep>> resets{ResetSteps};
+  ScopedGlobal<TFlowStepTables> flow{FlowSteps};
+  ResetSteps.Clear();
+  AddHeldItemSteps();
+  TStallInFurItem& goods = StallGoodsItem(3);
+  goods.Render(h.input);
+  goods.MouseDown(ssLeft, goods.Left + 5, goods.Top + 7);
+  ASSERT_TRUE(drag.Held());
+  ResetSteps.Run([](TResetStep) {}, [](TResetStep s) { return s == TResetStep::kWindows; });
+  EXPECT_FALSE(drag.Held());
+  EXPECT_FALSE(drag.Visible);
+  EXPECT_EQ(drag.Source.get(), nullptr);
+  EXPECT_FALSE(drag.OnRelease);
+  goods.Render(h.input);
+  EXPECT_EQ(goods.GoodsShown, 1);
 }
 
 TEST_F(GoodsItemTest, ThePopupReadsTheGoodsBlock) {

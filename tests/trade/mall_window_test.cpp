@@ -358,6 +358,39 @@ TEST_F(MallWindowTest, HoveredRowsShowThePopupAndTheLongText) {
   h.ui.Neighbours.PopupInfo = nullptr;
 }
 
+// A list that arrives while a row is hovered puts other goods in the row: the pop-up follows
+// the goods, not the row's number.
+TEST_F(MallWindowTest, TheHoveredRowsPopupFollowsANewList) {
+  TSe_PopInfoForm& popup = h.AddWindow<TSe_PopInfoForm>();
+  ScopedGlobal<TSe_PopInfoForm*> p{Se_PopInfoForm, &popup};
+  h.ui.Neighbours.PopupInfo = [](TSe_GrBasic* under) {
+    if (Se_PopInfoForm) Se_PopInfoForm->Hover(under);
+  };
+  window.PixelHit = false;
+  window.TabClick(2);
+  const TPoint at = window.GetScreenPos();
+  DrawFrame();
+  h.Move(at.X + 245, at.Y + 40 + 28);
+  DrawFrame();
+  ASSERT_TRUE(popup.Visible);
+  ASSERT_FALSE(popup.Text().Lines.empty());
+  ASSERT_NE(popup.Text().Lines[0].find("Potion"), std::string::npos);
+  TOffer block;
+  block.ItemId = kBlock;
+  block.Category = 2;
+  LoadPoints({block});
+  DrawFrame();
+  ASSERT_TRUE(popup.Visible);
+  ASSERT_FALSE(popup.Text().Lines.empty());
+  EXPECT_NE(popup.Text().Lines[0].find("Block"), std::string::npos);
+  // A sweep that only hides the windows (a client reset) leaves no pop-up that the row takes
+  // for shown.
+  popup.SetVisible(false);
+  DrawFrame();
+  EXPECT_TRUE(popup.Visible);
+  h.ui.Neighbours.PopupInfo = nullptr;
+}
+
 // The pet box shows each pet as its figure with the NPC's name; a pet the NPC table does not
 // hold keeps its item's icon.
 TEST_F(MallWindowTest, ThePetBoxDrawsItsPetsAsFigures) {
@@ -579,6 +612,28 @@ TEST_F(ForgeTest, TheChosenSlotIsMarkedInTheBag) {
   window.ForgeCellClick(11);
   window.Hide();
   EXPECT_EQ(stores.BagLocks[11].LockCode, 0) << "hiding the mall clears the choice";
+}
+
+// The mall closed while a forge runs keeps the slot marked until the server answers; an
+// answer that ends the forge then frees the slot, for no window is left to show the choice.
+TEST_F(ForgeTest, AnAnswerAfterTheMallClosedFreesTheSlot) {
+  for (const char* answer : {"4B 06 01 0A 05 01", "4B 06 02", "4B 06 04", "4B 06 05"}) {
+    SCOPED_TRACE(answer);
+    window.Show();
+    window.TabClick(7);
+    Put(10, kSword, 1, 4);
+    window.ForgeCellClick(10);
+    window.ForgeSend();
+    ASSERT_TRUE(window.ForgePending);
+    Receive("4B 06 03");
+    window.Hide();
+    EXPECT_EQ(stores.BagLocks[10].LockCode, 8) << "the forge under way keeps its slot";
+    Receive(answer);
+    EXPECT_FALSE(window.ForgePending);
+    EXPECT_EQ(stores.BagLocks[10].LockCode, 0);
+    EXPECT_FALSE(stores.BagLocks[10].AnyBusy());
+    EXPECT_EQ(window.ForgeSlot, 0);
+  }
 }
 
 }  // namespace
