@@ -10,6 +10,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
+#include "items/DZ_Thing.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/LookPreviews.h"
@@ -329,10 +330,9 @@ void TTH_ExpressForm::RefreshSlots() {
     if (cell == nullptr) continue;
     const TThing* thing = ExpressBagThing(ExpressSlots[static_cast<size_t>(i)]);
     if (thing == nullptr || thing->ItemId == 0) {
+      cell->EmptyIcon();
       cell->ItemId = 0;
       cell->Count = 0;
-      cell->PicIndex = -1;
-      cell->Hint.clear();
       cell->Width = cell->Height = kExpressCellSize;
       continue;
     }
@@ -346,12 +346,11 @@ void TTH_ExpressForm::RefreshSlots() {
         h = std::clamp<int32_t>(record.Height, 1, 5);
       }
     }
+    // The same values the bag's own cell takes, so that the tip reads alike (time left,
+    // forging level, look).
     cell->ItemId = thing->ItemId;
     cell->Count = thing->Count;
-    cell->Condition = thing->Condition;
-    cell->ForgeLevel = thing->ForgeLevel;
-    cell->Attr14 = thing->Attr14;
-    cell->LookItemId = thing->LookItemId;
+    cell->TakeAttributes(AttributesOf(*thing));
     cell->Hint = thing->GetName();
     cell->PicIndex =
         FItem != nullptr

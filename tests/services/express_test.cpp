@@ -12,6 +12,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "guild/CY_Organ.h"
 #include "items/CY_EquipImage.h"
+#include "items/DZ_Thing.h"
 #include "items/ItemNeighbours.h"
 #include "services/ExpressForm.h"
 #include "services/HireInstall.h"
@@ -354,6 +355,83 @@ TEST_F(ExpressTest, DeliverySlotsShowTheirItems) {
   form->RefreshSlots();
   EXPECT_EQ(second.ItemId, 0);
   EXPECT_EQ(second.Count, 0);
+}
+
+// A delivery slot takes every value its bag cell shows (a time limit's start, the forging
+// level), so its tip reads as the bag cell's does; emptied, it keeps none.
+TEST_F(ExpressTest, DeliverySlotsTipAsTheirBagCell) {
+  TItemAttributes attributes;
+  attributes.StartTime = 46000.5;
+  attributes.ForgeLevel = 3;
+  stores.Bag[9].SetItem(kHelmet, 1, attributes);
+  Add(9);
+  ASSERT_EQ(form->ExpressSlots[1], 9) << LastNotice();
+  form->RefreshSlots();
+  const TComImage& cell = *form->ExpressCells[1];
+  EXPECT_EQ(cell.StartTime, 46000.5);
+  EXPECT_EQ(cell.ForgeLevel, 3);
+  // A bag cell showing slot 9 as the bag window fills it.
+  TCY_EquipImage bagCell;
+  bagCell.ItemId = kHelmet;
+  bagCell.Hint = stores.Bag[9].GetName();
+  bagCell.TakeAttributes(attributes);
+  EXPECT_EQ(cell.TipText(), bagCell.TipText());
+  form->RemoveSlot(1);
+  form->RefreshSlots();
+  EXPECT_EQ(cell.ItemId, 0);
+  EXPECT_EQ(cell.PicIndex, -1);
+  EXPECT_TRUE(cell.Hint.empty());
+}
+
+// What the screen shows over a delivery slot: the icon's 32 x 32 square and the count drawn
+// at (44, 11) beside it, as the alchemy window's side cells show theirs.
+TEST_F(ExpressTest, DeliverySlotsDrawTheIconAndCountOfTheirItem) {
+  constexpr uint32_t kIconRgb = 0xC08040;
+  constexpr uint32_t kSkinRgb = 0x101010;
+  // The herb has no picture of its own: it shows the stand-in icon.
+  h.AddSolidPicture("1000", 32, 32, kIconRgb);
+  h.AddSolidPicture("Form_Express_1", TTH_ExpressForm::kWidth, TTH_ExpressForm::kHeight, kSkinRgb);
+  form->SetPicture("Form_Express_1", form->Left, form->Top, TTH_ExpressForm::kWidth,
+                   TTH_ExpressForm::kHeight, false, 0, 0, 0, 0);
+  form->Show();
+  const auto cellBox = [&](int slot) {
+    const TPoint at = form->ExpressCells[static_cast<size_t>(slot)]->GetScreenPos();
+    return TRect{at.X, at.Y, at.X + 32, at.Y + 32};
+  };
+  const auto countBox = [&](int slot) {
+    const TPoint at = form->ExpressCells[static_cast<size_t>(slot)]->GetScreenPos();
+    return TRect{at.X + 44, at.Y + 11, at.X + 44 + 8, at.Y + 11 + 15};
+  };
+  const uint16_t icon = testing_support::UIHarness::PixelOf(kIconRgb);
+  const uint16_t skin = testing_support::UIHarness::PixelOf(kSkinRgb);
+  const auto frame = [&] {
+    h.ClearScreen(0);
+    h.Frame();
+  };
+
+  Add(3);  // five herbs in slot 1
+  frame();
+  EXPECT_EQ(h.CountPixels(cellBox(1), icon), 32 * 32);
+  // The count "5" is one 8 x 15 glyph block in the cell's text colour.
+  EXPECT_EQ(h.CountPixels(countBox(1), skin), 0) << "the count is drawn";
+  for (int slot = 2; slot <= kExpressSlots; ++slot) {
+    EXPECT_EQ(h.CountPixels(cellBox(slot), icon), 0) << slot;
+    EXPECT_EQ(h.CountPixels(countBox(slot), skin), 8 * 15) << slot;
+  }
+
+  // Emptied by the right button, the slot shows the window's own picture again.
+  form->ExpressCells[1]->OnRightMouseDown();
+  frame();
+  EXPECT_EQ(h.CountPixels(cellBox(1), icon), 0);
+  EXPECT_EQ(h.CountPixels(countBox(1), skin), 8 * 15);
+  // Emptied because its bag slot was: the same.
+  Add(3);
+  frame();
+  ASSERT_EQ(h.CountPixels(cellBox(1), icon), 32 * 32);
+  stores.Bag[3].Clear();
+  frame();
+  EXPECT_EQ(h.CountPixels(cellBox(1), icon), 0);
+  EXPECT_EQ(h.CountPixels(countBox(1), skin), 8 * 15);
 }
 
 TEST_F(ExpressTest, CourierWalks) {
