@@ -7,7 +7,9 @@
 // As the stores' account (STORE01), whose home the demo server furnishes with a stall and two
 // goods, the display platform with its exhibit, a cupboard, the ice box and a bed: the goods
 // light up with their label and the item pop-up, a press lifts them into the drag item and the
-// release lays them back, and the owner's right click withdraws one.
+// release lays them back, and the owner's right click withdraws one. Walked beside by a click
+// on the floor, the cupboard, the ice box and the bed open by a press on them; the HP potion
+// goes into the cupboard and comes back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "characters/DZ_Player.h"
 #include "datwriters/sample_career_items.h"
 #include "datwriters/sample_tables.h"
+#include "home_walk.h"
 #include "housing/GoodsItems.h"
 #include "housing/HomeDrag.h"
 #include "housing/RE_Furniture.h"
@@ -37,6 +40,7 @@
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/Se_IDPassored.h"
+#include "ui/Se_HInput.h"
 #include "ui/se_RowRecord.h"
 #include "world/CY_Map.h"
 
@@ -279,6 +283,43 @@ class StoreAccountRoadTest : public road_test::TDemoRoad {
       if (PlayerStores->Bag[s].ItemId == item && PlayerStores->Bag[s].Count != 0) return true;
     return false;
   }
+  // Walks by clicks on the floor, leg by leg as the view follows, until the piece is in reach.
+  // A cell under a window or a bar of the screen is no floor click: the press goes to them.
+  void WalkBeside(uint16_t number) {
+    for (int leg = 0; leg < 5 && !home_walk::InReach(number); ++leg) {
+      for (int i = 0; i < 5; ++i) Frame();
+      std::vector<Point3> covered;
+      Point3 to{};
+      for (int tries = 0; tries < 40; ++tries) {
+        to = home_walk::FreeCellToward(number, covered);
+        ASSERT_NE(to.x, 0) << "a free cell toward piece " << number;
+        Move(home_walk::CellOnScreen(to.x, to.y));
+        Frame();
+        if (InputDevice->FStopObject == nullptr) break;
+        covered.push_back(to);
+      }
+      const Point3 from = home_walk::PlayerCell();
+      Click(home_walk::CellOnScreen(to.x, to.y));
+      ASSERT_TRUE(RunUntil([&] {
+        const Point3 at = home_walk::PlayerCell();
+        return at.x == to.x && at.y == to.y;
+      })) << "from "
+          << from.x << "," << from.y << " at " << home_walk::PlayerCell().x << ","
+          << home_walk::PlayerCell().y << " to " << to.x << "," << to.y;
+    }
+    ASSERT_TRUE(home_walk::InReach(number)) << g_Player->PosX << "," << g_Player->PosY;
+  }
+  // A press and release on the piece where it is drawn, once the view has followed the walk.
+  void Use(uint16_t number) {
+    for (int i = 0; i < 5; ++i) Frame();
+    const TGdUtensil& u = home_walk::Piece(number);
+    const TPoint at{u.WorldX - Map->ViewX, u.WorldY - Map->ViewY + 100};
+    Move(at);
+    Frame();
+    Button(true, at, 1);
+    Button(false, at, 1);
+    Frame();
+  }
 };
 
 TEST_F(StoreAccountRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
@@ -329,6 +370,43 @@ TEST_F(StoreAccountRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
   UtensilTalkMsgForm->OkClick();
   ASSERT_TRUE(RunUntil([] { return UtensilManage.StallGoods[1].GoodsItem == 0; }));
   EXPECT_EQ(UtensilManage.StallGoods[2].GoodsItem, mapwriters::kSampleStool);
+}
+
+TEST_F(StoreAccountRoadTest, TheCupboardIceBoxAndBedOpenByAPressOnThem) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  // The cupboard: the HP potion stored in its first cell and taken back by a click.
+  ASSERT_NO_FATAL_FAILURE(WalkBeside(peer::kDemoStoreCupboard));
+  Use(peer::kDemoStoreCupboard);
+  TTH_UseCupboardForm& cupboard = *TH_UseCupboardForm;
+  ASSERT_TRUE(cupboard.Visible);
+  EXPECT_EQ(cupboard.UtensilNumber, peer::kDemoStoreCupboard);
+  ASSERT_NO_FATAL_FAILURE(ShowBag(true));
+  cupboard.SetPosition(10, 60);
+  Frame();
+  ASSERT_EQ(PlayerStores->Bag[1].ItemId, datwriters::kSampleHpPotion);
+  const int potions = PlayerStores->Bag[1].Count;
+  DragTo(road_test::Middle(Se_EquipForm2->Cells[1]), road_test::Middle(cupboard.Cells[1]));
+  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == datwriters::kSampleHpPotion; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_LT(static_cast<int>(PlayerStores->Bag[1].Count), potions);
+  Click(cupboard.Cells[1]);
+  ASSERT_TRUE(RunUntil([&] { return cupboard.Cells[1]->ItemId == 0; }));
+  ASSERT_TRUE(RunUntil([] { return InBag(datwriters::kSampleHpPotion); }));
+  cupboard.Hide();
+  ASSERT_NO_FATAL_FAILURE(ShowBag(false));
+
+  // The ice box and the bed open their windows on the piece pressed.
+  ASSERT_NO_FATAL_FAILURE(WalkBeside(peer::kDemoStoreIceBox));
+  Use(peer::kDemoStoreIceBox);
+  ASSERT_TRUE(HL_IceBoxForm->Visible);
+  EXPECT_EQ(HL_IceBoxForm->FurnitureRecord, peer::kDemoStoreIceBox);
+  HL_IceBoxForm->Hide();
+  ASSERT_NO_FATAL_FAILURE(WalkBeside(peer::kDemoStoreBed));
+  Use(peer::kDemoStoreBed);
+  ASSERT_TRUE(TH_UseBedForm->Visible);
+  EXPECT_EQ(TH_UseBedForm->UtensilNumber, peer::kDemoStoreBed);
+  EXPECT_FALSE(TH_UseBedForm->PetList->RowMarks.empty()) << "the account's pet may rest";
+  TH_UseBedForm->Hide();
 }
 
 }  // namespace
