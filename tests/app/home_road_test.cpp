@@ -58,15 +58,7 @@ class HomeRoadTest : public road_test::TDemoRoad {
   void IntoTheHome(bool stores = false) {
     ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
     if (stores) {
-      TAccountList& account = *Se_IDPassored->AccountField;
-      Click(&account);
-      for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-      Type(peer::kDemoStoreAccount);
-      Click(Se_IDPassored->PasswordField);
-      Type("any");
-      clock.ScriptRandom({kLoginKey});
-      Enter();
-      ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+      ASSERT_NO_FATAL_FAILURE(LogInAs(peer::kDemoStoreAccount, kLoginKey));
     } else {
       ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
     }

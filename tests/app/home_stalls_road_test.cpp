@@ -55,15 +55,7 @@ class HomeStallsRoadTest : public road_test::TDemoRoad {
   // The services account carries food.
   void IntoTheHome() {
     ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
-    TAccountList& account = *Se_IDPassored->AccountField;
-    Click(&account);
-    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-    Type(peer::kDemoServicesAccount);
-    Click(Se_IDPassored->PasswordField);
-    Type("any");
-    clock.ScriptRandom({kLoginKey});
-    Enter();
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    ASSERT_NO_FATAL_FAILURE(LogInAs(peer::kDemoServicesAccount, kLoginKey));
     ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     FConnect->SedWholeMessage(
         std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});

@@ -68,15 +68,7 @@ class HomeStoresRoadTest : public road_test::TDemoRoad {
   void IntoTheHome(bool services = false) {
     ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
     if (services) {
-      TAccountList& account = *Se_IDPassored->AccountField;
-      Click(&account);
-      for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-      Type(peer::kDemoServicesAccount);
-      Click(Se_IDPassored->PasswordField);
-      Type("any");
-      clock.ScriptRandom({kLoginKey});
-      Enter();
-      ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+      ASSERT_NO_FATAL_FAILURE(LogInAs(peer::kDemoServicesAccount, kLoginKey));
     } else {
       ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
     }
@@ -238,15 +230,7 @@ class StoreAccountRoadTest : public road_test::TDemoRoad {
  protected:
   void IntoTheHome() {
     ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
-    TAccountList& account = *Se_IDPassored->AccountField;
-    Click(&account);
-    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-    Type(peer::kDemoStoreAccount);
-    Click(Se_IDPassored->PasswordField);
-    Type("any");
-    clock.ScriptRandom({kLoginKey});
-    Enter();
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    ASSERT_NO_FATAL_FAILURE(LogInAs(peer::kDemoStoreAccount, kLoginKey));
     ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     ASSERT_TRUE(RunUntil([] {
       return PlayerStores->Bag[peer::kDemoStoreFoodSlot].ItemId == datwriters::kSampleBoxFood &&

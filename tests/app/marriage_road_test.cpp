@@ -37,15 +37,7 @@ class MarriageRoadTest : public road_test::TDemoRoad {
  protected:
   void EnterAsWedding() {
     ReachAccountWindow();
-    TAccountList& account = *Se_IDPassored->AccountField;
-    Click(&account);
-    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-    Type(peer::kDemoWeddingAccount);
-    Click(Se_IDPassored->PasswordField);
-    Type("any");
-    clock.ScriptRandom({kLoginKey});
-    Enter();
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    ASSERT_NO_FATAL_FAILURE(LogInAs(peer::kDemoWeddingAccount, kLoginKey));
     EnterTown(1);
     ASSERT_TRUE(RunUntil([] {
       return PlayerStores->Bag[peer::kDemoFlowerSlot].ItemId == datwriters::kSampleLoveFlower;

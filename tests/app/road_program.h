@@ -332,6 +332,19 @@ class TDemoRoad : public ::testing::Test, protected TRoadInput<TDemoRoad> {
     ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
     EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, peer::DemoRoleName());
   }
+  // The same for the demo server's other accounts, which take any password; their role lists
+  // are their own, so no name is checked.
+  void LogInAs(std::string_view accountName, uint8_t key) {
+    TAccountList& account = *Se_IDPassored->AccountField;
+    Click(&account);
+    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+    Type(accountName);
+    Click(Se_IDPassored->PasswordField);
+    Type("any");
+    clock.ScriptRandom({key});
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  }
   // The role of `slot` entered: the own player in the town, the others around it, the game
   // screen after the scene's transition.
   void EnterTown(int slot) {

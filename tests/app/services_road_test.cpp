@@ -71,15 +71,7 @@ class ServicesRoadTest : public road_test::TDemoRoad {
  protected:
   // The account window filled with the services account and any password.
   void LogInAsServices() {
-    TAccountList& account = *Se_IDPassored->AccountField;
-    Click(&account);
-    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-    Type(peer::kDemoServicesAccount);
-    Click(Se_IDPassored->PasswordField);
-    Type("any");
-    clock.ScriptRandom({kLoginKey});
-    Enter();
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    ASSERT_NO_FATAL_FAILURE(LogInAs(peer::kDemoServicesAccount, kLoginKey));
   }
   bool WalkEnded() {
     return RunUntil(

@@ -99,15 +99,7 @@ TEST_F(StorageRoadTest, LostItemsRetrievedAndTheHerbIntoTheExtraBag) {
 
 TEST_F(StorageRoadTest, AThousandGoldIntoTheSaleAccount) {
   ReachAccountWindow();
-  TAccountList& account = *Se_IDPassored->AccountField;
-  Click(&account);
-  for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-  Type(peer::kDemoServicesAccount);
-  Click(Se_IDPassored->PasswordField);
-  Type("any");
-  clock.ScriptRandom({0x5A});
-  Enter();
-  ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  ASSERT_NO_FATAL_FAILURE(LogInAs(peer::kDemoServicesAccount, 0x5A));
   EnterTown(1);
 
   WalkTo(peer::kDemoSaleNpcX, peer::kDemoSaleNpcY);
