@@ -534,16 +534,14 @@ TEST(ConvertNpcToRoleTest, SwitchesAndNumberList) {
                {2, false, false, true, true},
                {0, true, true, false, false}};
   for (const Case& c : cases) {
-    ShowAllEventNpcs = c.showAll;
     auto npc = PlacedNpc();
     npc->Flags = c.flags;
     TRole role;
-    ConvertNpcToRole(*npc, role);
+    ConvertNpcToRole(*npc, role, c.showAll);
     EXPECT_EQ(role.Shown, c.shown) << int(c.flags) << c.showAll;
     EXPECT_EQ(role.Hidden, c.hidden) << int(c.flags) << c.showAll;
     EXPECT_EQ(role.ThirdSwitch, c.third) << int(c.flags) << c.showAll;
   }
-  ShowAllEventNpcs = false;
 
   struct List {
     uint8_t options;
