@@ -65,6 +65,8 @@ TEST_F(PoseMessagesTest, PetSlotRequestsOutsideOneToFourSendNothing) {
     connect_.SedMessage(15, 11, 0);
     connect_.SedMessage(15, 12, 0);
   }
+  // A variant beyond a byte is no slot, rather than the slot its low byte names.
+  for (int32_t variant : {259, -1, 0x7FFFFFFF}) connect_.SedMessage(19, 4, variant);
   // A ridden slot without a pet out sends nothing either.
   player_->RiddenPetSlot = 3;
   connect_.SedMessage(15, 11, 0);
