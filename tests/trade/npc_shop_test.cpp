@@ -3,6 +3,7 @@
 // table of 1/13; cut messages change nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "trade/HL_Shop.h"
+#include "trade/HL_ShopLists.h"
 #include "ui/Notices.h"
 
 namespace {
@@ -381,6 +383,52 @@ TEST_F(NpcShopTest, TheSaleWindowMarksWhatTheNpcTakes) {
   sale.CellClick(5);
   EXPECT_EQ(LastNotice(), (TNoticeShown{"此物品已經被選做其他用途, 無法交易"_b5, 2000}));
   EXPECT_EQ(sale.Marked, 0);
+}
+
+// The earlier sale window mirrors bag slots 1..25 as far as the NPC buys them: with
+// categories listed, only items of those categories that may go to an NPC; with none, every
+// item. A shown cell's hint is the name and the sell price.
+TEST_F(NpcShopTest, TheEarlierSaleWindowShowsWhatTheNpcTakes) {
+  TThingSaleForm& earlier = h.AddWindow<TThingSaleForm>();
+  ScopedGlobal<TThingSaleForm*> w{ThingSaleForm, &earlier};
+  PutInBag(1, kSword, 1);   // category 0
+  PutInBag(2, kHelmet, 1);  // category 0, kept from NPCs (flag 0x10)
+  PutInBag(3, kChair, 1);   // category 29
+  PutInBag(4, kPart, 1);    // category 28
+  PutInBag(26, kStool, 1);  // past the window's 25 cells
+  struct TRow {
+    std::vector<uint8_t> accepted;
+    std::array<uint16_t, 4> shown;  // cells 1..4
+  };
+  const TRow rows[] = {
+      {{}, {kSword, kHelmet, kChair, kPart}},
+      {{29}, {0, 0, kChair, 0}},
+      {{28, 29}, {0, 0, kChair, kPart}},
+      {{0}, {kSword, 0, 0, 0}},
+      {{7}, {0, 0, 0, 0}},
+  };
+  for (const TRow& row : rows) {
+    earlier.Refresh(row.accepted);
+    for (int k = 1; k <= 4; ++k) {
+      const TFT_ItemImage& cell = *earlier.Cells[static_cast<size_t>(k)];
+      EXPECT_EQ(cell.ItemId, row.shown[static_cast<size_t>(k - 1)])
+          << "cell " << k << " of " << row.accepted.size();
+      if (cell.ItemId == 0) EXPECT_EQ(cell.Hint, "") << "cell " << k;
+    }
+  }
+  earlier.Refresh({});
+  EXPECT_EQ(earlier.Cells[3]->Count, 1);
+  EXPECT_EQ(earlier.Cells[3]->Hint, std::string("Chair 5") + "金"_b5);
+  // A selected slot that empties loses the selection; one the NPC does not take keeps it.
+  earlier.CellClick(3);
+  earlier.CellClick(4);
+  EXPECT_EQ(earlier.Selected, 4);
+  const std::vector<uint8_t> chairsOnly{29};
+  earlier.Refresh(chairsOnly);
+  EXPECT_EQ(earlier.Selected, 4);
+  stores.Bag[4].Clear();
+  earlier.Refresh(chairsOnly);
+  EXPECT_EQ(earlier.Selected, 0);
 }
 
 TEST_F(NpcShopTest, SaleRequestsCarryTheMarkedSlotsAndTheKind) {
