@@ -65,8 +65,8 @@ const TThing* ListBagThing(int slot) {
 
 // The item categories the NPC of the running event takes; none without such an NPC.
 std::span<const uint8_t> AcceptedCategories() {
-  const TRole* role = EventManage != nullptr ? EventManage->Role(EventManage->CurrentEventNpc)
-                                             : nullptr;
+  const TRole* role =
+      EventManage != nullptr ? EventManage->Role(EventManage->CurrentEventNpc) : nullptr;
   if (role == nullptr) return {};
   return std::span<const uint8_t>(role->Categories).subspan(1, role->CategoryCount);
 }

@@ -323,11 +323,11 @@ TEST_F(ShopRoadTest, TheEquipmentSellersStoreSellsAHat) {
   };
   const int before = hats();
   const int32_t money = g_Player->Money;
-  const TPoint steps[] = {{600, 700},
-                          {eventwriters::kSampleEquipSellerWalkX, 900},
-                          {eventwriters::kSampleEquipSellerWalkX, 1111},
-                          {eventwriters::kSampleEquipSellerWalkX,
-                           eventwriters::kSampleEquipSellerWalkY}};
+  const TPoint steps[] = {
+      {600, 700},
+      {eventwriters::kSampleEquipSellerWalkX, 900},
+      {eventwriters::kSampleEquipSellerWalkX, 1111},
+      {eventwriters::kSampleEquipSellerWalkX, eventwriters::kSampleEquipSellerWalkY}};
   for (const TPoint& step : steps) {
     Click(TPoint(step.X - Map->ViewX, step.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
     ASSERT_TRUE(RunUntil([] {
@@ -335,8 +335,7 @@ TEST_F(ShopRoadTest, TheEquipmentSellersStoreSellsAHat) {
     })) << g_Player->PosX
         << "," << g_Player->PosY;
   }
-  ASSERT_LT(std::abs(g_Player->PosY - eventwriters::kSampleEquipSellerWalkY), 40)
-      << g_Player->PosY;
+  ASSERT_LT(std::abs(g_Player->PosY - eventwriters::kSampleEquipSellerWalkY), 40) << g_Player->PosY;
   Click(TPoint(eventwriters::kSampleEquipSellerX - Map->ViewX,
                eventwriters::kSampleEquipSellerY - 40 - Map->ViewY));
   ASSERT_TRUE(RunUntil([] { return Re_NpcStoreForm->Visible; }))

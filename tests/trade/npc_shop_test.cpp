@@ -241,6 +241,52 @@ TEST_F(NpcShopTest, RightButtonRemovalLowersTheTotalAndLeavesTheRequest) {
   EXPECT_EQ(sent.front(), "1B 01 01 02 02");
 }
 
+// The equipment store as laid out on the screen: its skin over 409 x 525, the buy and close
+// buttons at (136, 489) and (214, 489), the small close at (358, 25), a goods row's icon at the
+// list's corner (26, 82; the toolkit's rows start two pixels up) and the first chosen piece in
+// the first of the ten cells along y 402.
+TEST_F(NpcShopTest, TheEquipmentStoresLayout) {
+  using testing_support::Painting;
+  using testing_support::UIHarness;
+  constexpr uint32_t kSkin = 0x304050, kBuy = 0xC04040, kClose = 0x40A040, kSmall = 0x4040C0;
+  constexpr uint32_t kIcon = 0xE0E020;
+  h.AddSolidPicture("Form_EquipStore_1", TRe_NpcStoreForm::kWidth, TRe_NpcStoreForm::kHeight,
+                    kSkin);
+  h.AddSolidPicture("Btn_Buy_1", 56, 60, kBuy);
+  h.AddSolidPicture("Btn_Close_1", 56, 60, kClose);
+  h.AddSolidPicture("Btn_Close_S_1", 18, 54, kSmall);
+  h.AddSolidPicture("1100", 32, 32, kIcon);
+  // The buttons take their pictures when they are made: a store made after the pictures.
+  TRe_NpcStoreForm& laid = h.AddWindow<TRe_NpcStoreForm>();
+  ScopedGlobal<TRe_NpcStoreForm*> laidGlobal{Re_NpcStoreForm, &laid};
+  laid.SetMode(TRe_NpcStoreForm::kEquipStore);
+  laid.AddGoods(kSword);
+  laid.Show();
+  laid.Pressed = true;
+  laid.RowClick(0, ssLeft);
+  ASSERT_EQ(laid.Filled, 1);
+  h.ClearScreen(0);
+  h.Frame();
+  const TPoint at = laid.GetScreenPos();
+  EXPECT_EQ(at.X, (800 - 409) / 2);
+  EXPECT_EQ(at.Y, (600 - 525) / 2);
+  const auto solid = [this](const TRect& rect, uint32_t rgb) {
+    Painting expected(rect, 0);
+    expected.Fill(rect, UIHarness::PixelOf(rgb));
+    return h.Differences(expected);
+  };
+  EXPECT_EQ(solid(Bounds(at.X, at.Y, 20, 20), kSkin), "");
+  EXPECT_EQ(solid(Bounds(at.X + 389, at.Y + 505, 20, 20), kSkin), "");
+  EXPECT_EQ(solid(Bounds(at.X + 136, at.Y + 489, 56, 20), kBuy), "");
+  EXPECT_EQ(solid(Bounds(at.X + 214, at.Y + 489, 56, 20), kClose), "");
+  EXPECT_EQ(solid(Bounds(at.X + 358, at.Y + 25, 18, 18), kSmall), "");
+  EXPECT_EQ(solid(Bounds(at.X + 26, at.Y + 80, 32, 32), kIcon), "");
+  // The cell's count may be written over its icon.
+  EXPECT_GT(h.CountPixels(Bounds(at.X + 30, at.Y + 402, 32, 32), UIHarness::PixelOf(kIcon)),
+            32 * 32 / 2);
+  EXPECT_EQ(h.CountPixels(Bounds(at.X + 64, at.Y + 402, 32, 32), UIHarness::PixelOf(kIcon)), 0);
+}
+
 TEST_F(NpcShopTest, TheHalfPriceItemHalvesWhatAPurchaseNeeds) {
   std::vector<std::string> mid;
   ScopedGlobal<TNoticeNeighbours> entries{NoticeNeighbours, NoticeNeighbours};

@@ -142,8 +142,8 @@ TRE_Scene TownEvents() {
     TRe_Npc& standIn = AddNpc(scene, kSampleHeraldLook, 4, 40, 40);
     standIn.Flags = 4;  // hidden on entry
   }
-  TRe_Npc& seller = AddNpc(scene, datwriters::kSampleEquipSeller, 4, kSampleEquipSellerX,
-                           kSampleEquipSellerY);
+  TRe_Npc& seller =
+      AddNpc(scene, datwriters::kSampleEquipSeller, 4, kSampleEquipSellerX, kSampleEquipSellerY);
   seller.Name = "equipment seller";
   seller.LinkedCount = 1;
   seller.LinkedEvents[1] = kSampleEquipSellerEvent;

@@ -144,8 +144,8 @@ void AddNpcShopRules(TDemoScript& script) {
     c.Vars["shop"] = "open";
     c.Vars["store"] = "equipment";
     c.Send(ShopHead(kShopEvent, 7));
-    c.Send(EventQuestionStep(eventwriters::kSampleEquipSellerNpc,
-                             eventwriters::kSampleEquipShopMenu));
+    c.Send(
+        EventQuestionStep(eventwriters::kSampleEquipSellerNpc, eventwriters::kSampleEquipShopMenu));
   });
   // An exchange: the record and the rows chosen; each row gives its goods.
   script.Game.On(kShop, 4, [](std::string_view request, TPeerConnection& c) {
