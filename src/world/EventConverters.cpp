@@ -596,6 +596,10 @@ bool ConvertNpcToRole(TRe_Npc& npc, TRole& role, bool showAll) {
     role.Nodes[static_cast<size_t>(i)] = node;
     ++role.NodeCount;
   }
+  // The head's second list: the item categories an NPC that buys accepts.
+  role.CategoryCount = static_cast<uint8_t>(std::min<int>(npc.SecondCount, kMaxPartLists));
+  for (int i = 1; i <= role.CategoryCount; ++i)
+    role.Categories[static_cast<size_t>(i)] = npc.SecondList[static_cast<size_t>(i)];
   role.SignNumber = npc.SignNumber;
   role.TailValue = npc.TailValue;
   return whole;

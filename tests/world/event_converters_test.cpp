@@ -411,8 +411,14 @@ TEST(ConvertNpcToRoleTest, CopiesAndMapsTheRecord) {
   npc->Nodes[5][0] = 5;  // byte 1 is 0: not in use
   npc->SignNumber = 6;
   npc->TailValue = -8;
+  // The second list: the item categories a buying NPC takes.
+  npc->SecondCount = 2;
+  npc->SecondList = {0, 9, 28};
   TRole role;
   ASSERT_TRUE(ConvertNpcToRole(*npc, role));
+  EXPECT_EQ(role.CategoryCount, 2);
+  EXPECT_EQ(role.Categories[1], 9);
+  EXPECT_EQ(role.Categories[2], 28);
   EXPECT_EQ(role.PartId, 4);
   EXPECT_EQ(role.NpcId, 10001);
   EXPECT_EQ(role.Value1, 11);
