@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
     rig.ctrl.InGame = (selector & 0x80) != 0 ? 1 : 0;
-    LoginWait = TLoginWait{true, 0};
+    account->LoginWait = TLoginWait{true, 0};
     uint8_t major = 1;
     std::string rest;
     switch (selector % 6) {

@@ -1016,6 +1016,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(BookDeskStore, "housing");
     SEAM_ENTRY(CupboardFull, "housing");
     SEAM_ENTRY(CupboardStore, "housing");
+    SEAM_ENTRY(CupboardHasRoom, "housing");
     SEAM_ENTRY(CarCaseFreeSlot, "vehicles");
     SEAM_ENTRY(CarCasePut, "vehicles");
     SEAM_ENTRY(ItemCapsuleTake, "item windows");

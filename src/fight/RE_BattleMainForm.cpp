@@ -650,10 +650,14 @@ void TRE_BattleMainForm::DrawMembers() {
       CachePicDB->DrawPicRect(g.Pic, px + g.Offset.X, py + g.Offset.Y,
                               TRect{0, 0, width, CachePicDB->GetPicHeight(g.Pic)}, true);
     }
-    if (const int pet = MemberPetSlot(i); pet != 0)
-      Call(FightNeighbours.DrawMemberPetPanel, i, pet,
-           TPoint{px + kPetPanelAt.X, py + kPetPanelAt.Y});
     Twb_MemSur* surface = DrawableBackSurface();
+    if (const int pet = MemberPetSlot(i); pet != 0) {
+      const TPoint panel{px + kPetPanelAt.X, py + kPetPanelAt.Y};
+      Call(FightNeighbours.DrawMemberPetPanel, i, pet, panel);
+      const TFightHum* petFighter = g_FightField->Fighter(pet);
+      if (SlideState == 3 && surface && petFighter)
+        g_FightField->DrawBarPetStateIcons(*petFighter, panel, *surface);
+    }
     if (surface) {
       TTextStyle style;
       style.Foreground = 0xFFFF;

@@ -10,6 +10,7 @@
 //
 // Every public operation takes the cache's lock, so the loading thread and the main thread
 // may both load pictures during start-up; uncontended, the lock costs a few nanoseconds.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,17 @@ struct TSe_JpgGrids {
   uint16_t Rows = 0;
   int32_t Allocated = 0;
 };
+
+// Picture indexes of the item-grid frames [set 0..2][a 0..5][b 0..5] ("3x2Grid",
+// "3x2Grid_2"); -1 where a picture is unknown.
+using TGridPicIndex = std::array<std::array<std::array<int32_t, 6>, 6>, 3>;
+constexpr TGridPicIndex EmptyGridPicIndex() {
+  TGridPicIndex table{};
+  for (auto& set : table) {
+    for (auto& row : set) row.fill(-1);
+  }
+  return table;
+}
 
 class TSe_CachePicDB {
  public:
@@ -175,6 +187,12 @@ class TSe_CachePicDB {
   const Twb_MemSur* PicSurface(int index) const;
   int JpgTilesAllocated(int jpg) const;
   bool IsJpgTileDecoded(int jpg, int column, int row) const;
+
+  // Indexes of this cache that the resource loader looks up once and the item draws read:
+  // the item-grid frames and the element icons ("Icon_Element_<n>_1"); -1 where a picture
+  // is unknown. They live with the cache because its indexes mean nothing in another one.
+  TGridPicIndex GridPicIndex = EmptyGridPicIndex();
+  std::array<int32_t, 5> ElementIconIndex = {-1, -1, -1, -1, -1};
 
  private:
   struct Slot {

@@ -321,11 +321,6 @@ TSe_ArmyCommand::~TSe_ArmyCommand() {
   if (ArmyCommand == this) ArmyCommand = nullptr;
 }
 
-uint8_t TSe_ArmyCommand::MemberKind() const {
-  const TOrgMemberRec* entry = MemberAt(CommandMember);
-  return entry ? KindOf(*entry) : 0;
-}
-
 void TSe_ArmyCommand::OpenFor(int index) {
   const TOrgMemberRec* entry = MemberAt(index);
   if (!entry) return;

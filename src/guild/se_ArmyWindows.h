@@ -67,8 +67,6 @@ class TSe_ArmyCommand : public TSe_Form {
   void HideIfShown();
   void MarkClick();
   void KindClick();
-  // The member kind 1..4 (the first right 2..5 set), 0 none.
-  uint8_t MemberKind() const;
 
   int CommandMember = 0;
   TSe_FixedButton* MarkButton = nullptr;

@@ -193,15 +193,7 @@ void TStallInFurItem::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   d.WallSide = 0;
   d.WallPiece = false;
   d.OverlayMode = 0;
-  d.OnRelease = [](TSe_DragItem& drag, TSe_GrBasic* target) {
-    UtensilManage.DropItem(drag, target);
-  };
-  d.SetHeld(true);
-  d.Visible = true;
-  if (InputDevice) {
-    d.Input = InputDevice;
-    InputDevice->DragObject = &d;
-  }
+  HoldHomePiece(d);
   GoodsShown = 0;
   Hovered = false;
 }

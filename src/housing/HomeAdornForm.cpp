@@ -37,14 +37,6 @@ void TRe_HomeAdornForm::Hide() {
   PillarManage().SetMode(TPillarManage::kNoMode);
 }
 
-void TRe_HomeAdornForm::ToggleShown() {
-  if (Visible) {
-    Hide();
-  } else {
-    Show();
-  }
-}
-
 void TRe_HomeAdornForm::Close() {
   TSe_FixedForm::Hide();
 }

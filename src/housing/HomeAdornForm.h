@@ -19,7 +19,6 @@ class TRe_HomeAdornForm : public TSe_FixedForm {
   // Only the end of the editing: the pillar manager closes the window (at once, or after
   // the owner's answer to its question).
   void Hide() override;
-  void ToggleShown();
   // Made invisible without ending the editing (the pillar manager's own close).
   void Close();
 

@@ -140,6 +140,18 @@ void UpdateHomeCell(TSe_DragItem& drag, const TRE_FurnitureMng& grid, int floor,
   drag.CellScreen = {at.x - view.X, at.y - view.Y, 0};
 }
 
+void HoldHomePiece(TSe_DragItem& drag) {
+  drag.OnRelease = [](TSe_DragItem& held, TSe_GrBasic* target) {
+    UtensilManage.DropItem(held, target);
+  };
+  drag.SetHeld(true);
+  drag.Visible = true;
+  if (InputDevice) {
+    drag.Input = InputDevice;
+    InputDevice->DragObject = &drag;
+  }
+}
+
 void DragOverHome(TSe_HInputDevice& input, const TDrawTarget& target) {
   if (!DragItem || !DragItem->Visible || !g_Player || !OnHouseFloor()) return;
   TSe_DragItem& drag = *DragItem;

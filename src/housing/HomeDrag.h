@@ -46,6 +46,10 @@ bool FindWallSpot(TSe_DragItem& drag, const TRE_FurnitureMng& grid, int floor,
 void UpdateHomeCell(TSe_DragItem& drag, const TRE_FurnitureMng& grid, int floor, TPoint view,
                     TPoint mouse, int wallLevel, uint16_t ownNumber);
 
+// The filled drag item held by the mouse as a home piece: the input device drags it and
+// its release sets it down through the utensil manager.
+void HoldHomePiece(TSe_DragItem& drag);
+
 // The scene's step while a home piece is dragged on a house floor: the wall spot, the cell
 // and the held piece drawn standing on it (a wall piece in its picture for that wall).
 void DragOverHome(TSe_HInputDevice& input, const TDrawTarget& target);

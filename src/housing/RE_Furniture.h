@@ -124,7 +124,6 @@ class TRE_FurnitureMng : public THomeGrid {
 
   uint8_t ReadGridCell(const Point3& local, int floor) const;
   bool WriteGridCell(const Point3& local, uint8_t value, int floor);
-  uint8_t GetGridCell(const Point3& local, int floor) const { return ReadGridCell(local, floor); }
   uint8_t GetCellOwner(const Point3& cell, int floor) const;
   bool SetCellOwner(const Point3& cell, uint8_t value, int floor);
   void ClearGrid(int floor);

@@ -802,6 +802,7 @@ void InstallStoreForms() {
   n.CupboardStore = [](uint8_t slot, int target) {
     if (TH_UseCupboardForm != nullptr) TH_UseCupboardForm->PutFromBag(slot, target);
   };
+  n.CupboardHasRoom = [] { return UtensilManage.HasCupboardRoom(); };
   n.IceBoxStore = [](uint8_t slot, int target) {
     if (HL_IceBoxForm != nullptr) HL_IceBoxForm->PutFromBag(slot, target);
   };

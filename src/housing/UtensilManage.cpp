@@ -146,26 +146,11 @@ uint16_t TUtensilManage::FindFreeSlot() const {
   return 0;
 }
 
-uint16_t TUtensilManage::NthPlacedSlot(uint16_t n) const {
-  uint16_t seen = 0;
-  for (int i = 1; i <= kSlots; ++i)
-    if (Utensils[static_cast<size_t>(i)].ItemId != 0 && ++seen == n)
-      return static_cast<uint16_t>(i);
-  return 0;
-}
-
 bool TUtensilManage::HasCupboardRoom() const {
   int used = 0;
   for (size_t i = 1; i < CupboardRecords.size(); ++i)
     if (CupboardRecords[i].UtensilNumber != 0) ++used;
   return used <= 40;
-}
-
-uint8_t TUtensilManage::HasEffectUtensil(uint8_t kind) const {
-  if (kind != 2) return 0;
-  for (int i = 1; i <= kSlots; ++i)
-    if (Utensils[static_cast<size_t>(i)].ItemId == 39443) return kind;
-  return 0;
 }
 
 uint16_t TUtensilManage::AddUtensil(const FurnitureRecord& record, uint16_t number, uint16_t slot) {

@@ -230,9 +230,8 @@ class TUtensilManage {
 
   uint16_t FindByNumber(uint16_t number) const;
   uint16_t FindFreeSlot() const;
-  uint16_t NthPlacedSlot(uint16_t n) const;
+  // True while at most 40 of the cupboard records are taken.
   bool HasCupboardRoom() const;
-  uint8_t HasEffectUtensil(uint8_t kind) const;
 
   void Reset();
   void ClearPending();
@@ -389,5 +388,3 @@ void InstallUtensilMessages(TFConnect& connect);
 // utensil), 23/80 (the game consoles), 23/99 (the piano), 62/51 and 62/55 (the vehicle and
 // display cases' windows) and 62/56 (the fish bowl).
 void InstallUtensilUseRequests(TFConnect& connect);
-// The handler of major 62; `message` starts with the sub byte.
-void RevUtensilMessage(std::string_view message);

@@ -659,10 +659,6 @@ void TUtensilManage::ConfirmDiscard() {
   if (FConnect) FConnect->SedMessage(kHomeMajor, 6, 0);
 }
 
-void RevUtensilMessage(std::string_view message) {
-  if (FConnect && !message.empty()) FConnect->RevMessage(kHomeMajor, message);
-}
-
 namespace {
 
 // A handler whose message may change the placed utensils: the figures' seat table follows.

@@ -134,15 +134,7 @@ void TGdUtensil::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   d.WallSide = r.Turned;
   d.WallPiece = (facts.Flags & kHangsOnWall) != 0;
   d.OverlayMode = 0;
-  d.OnRelease = [](TSe_DragItem& drag, TSe_GrBasic* target) {
-    UtensilManage.DropItem(drag, target);
-  };
-  d.SetHeld(true);
-  d.Visible = true;
-  if (InputDevice) {
-    d.Input = InputDevice;
-    InputDevice->DragObject = &d;
-  }
+  HoldHomePiece(d);
   Hide();
 }
 

@@ -7,7 +7,6 @@
 #include "items/ItemTips.h"
 #include "items/RE_ItemGrid.h"
 #include "items/RE_ItemGridForm.h"
-#include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
@@ -30,8 +29,9 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
 
 int32_t GridFramePic(int kind, int width, int height) {
   if (kind < 1 || kind > 2 || width < 1 || width > 5 || height < 1 || height > 5) return -1;
-  return GridPicIndex[static_cast<size_t>(kind)][static_cast<size_t>(width)]
-                     [static_cast<size_t>(height)];
+  if (!CachePicDB) return -1;
+  return CachePicDB->GridPicIndex[static_cast<size_t>(kind)][static_cast<size_t>(width)]
+                                 [static_cast<size_t>(height)];
 }
 
 TCY_EquipImage::TCY_EquipImage() {

@@ -24,9 +24,12 @@ struct TItemRuleNeighbours {
   TSeam<void(int source, int target)> CapsuleMachinePut;
   TSeam<void(uint8_t slot, int target)> BookCaseStore;
   TSeam<void(uint8_t slot, int target)> BookDeskStore;
-  // The cupboard: whether it is full, and the store.
+  // The open cupboard window: whether its places are full, and the store.
   TSeam<bool()> CupboardFull;
   TSeam<void(uint8_t slot, int target)> CupboardStore;
+  // The home's cupboard space (the utensil manager's cupboard records), whatever window is
+  // open: whether it still has room.
+  TSeam<bool()> CupboardHasRoom;
   // The vehicle case's free slot (0: full) and the put.
   TSeam<int()> CarCaseFreeSlot;
   TSeam<void(uint8_t slot, int target)> CarCasePut;

@@ -504,7 +504,7 @@ void TRe_ItemGridForm::DropOnWidget(TSe_DragItem& Drag, TCY_EquipImage& Source,
     if (Larger1x1(itemId)) return Notice(kNoticeTooLarge, 1000);
     if (LockRefuses(Source.Tag)) return;
     if (TFItem::CrystalIndex(itemId) > 0) return Notice("此物品不得轉讓"_b5, 2000);
-    if (TFItem::IsId39019(itemId) && Ask(n.CupboardFull, false)) {
+    if (TFItem::IsId39019(itemId) && !Ask(n.CupboardHasRoom, true)) {
       return Notice("您櫥櫃的空間已用完，無法再放入傢俱"_b5, 1500);
     }
     if (TFItem::IsVehicleCapsule(itemId)) return Notice("此物品無法存放置"_b5, 2000);

@@ -89,5 +89,3 @@ class TSmallGasForm : public TGasTankForm {
 
 extern TGasCanForm* GasCanForm;
 extern TSmallGasForm* SmallGasForm;
-
-void InstallGasCanForms();

@@ -174,7 +174,5 @@ extern TInsteadEcisForm* InsteadEcisForm;
 // A 23/104 request of the contract: the builder reads its fields from the two windows.
 void SendHireAction(uint8_t action);
 
-// The loader entries of the contract and memory-card windows.
-void InstallInsteadEcisForm();
 // 23/104 both ways.
 void InstallHireMessages(TFConnect& connect);

@@ -601,7 +601,7 @@ void InstallItemBoxForms() {
                                                   : static_cast<TItemBoxForm*>(ExpBoxForm);
     return form != nullptr && form->OpenFromHotKey();
   };
-  StatusIconHooks.ExpAutoUseOn = [] { return ExpBoxForm != nullptr && ExpBoxForm->AutoUse; };
+  StatusIconHooks.ExpAutoUseOn = [] { return ExpBoxForm != nullptr && ExpBoxForm->IsAutoUseOn(); };
   StatusIconHooks.ToggleExpBox = [] {
     if (ExpBoxForm != nullptr) ExpBoxForm->ToggleVisible();
   };
@@ -611,7 +611,7 @@ void InstallItemBoxForms() {
     ExpBoxForm->ConfirmAutoUse();
   };
   HudNeighbours.SwitchOffExpAutoUse = [] {
-    if (ExpBoxForm == nullptr || !ExpBoxForm->AutoUse) return;
+    if (ExpBoxForm == nullptr || !ExpBoxForm->IsAutoUseOn()) return;
     ExpBoxForm->PendingSwitch = false;
     ExpBoxForm->ConfirmAutoUse();
   };

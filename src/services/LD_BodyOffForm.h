@@ -79,5 +79,3 @@ class TLD_BodyOffForm : public TSe_FixedForm {
 };
 
 extern TLD_BodyOffForm* LD_BodyOffForm;
-
-void InstallBodyOffForm();

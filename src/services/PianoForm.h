@@ -53,5 +53,3 @@ class TPianoForm : public TSe_FixedForm {
 };
 
 extern TPianoForm* PianoForm;
-
-void InstallPianoForm();

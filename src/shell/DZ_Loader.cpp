@@ -15,15 +15,6 @@
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 
-TGridPicIndex GridPicIndex = [] {
-  TGridPicIndex table;
-  for (auto& set : table) {
-    for (auto& row : set) row.fill(-1);
-  }
-  return table;
-}();
-std::array<int32_t, 5> ElementIconIndex = {-1, -1, -1, -1, -1};
-
 namespace {
 
 constexpr TLoaderWindow kWindows[] = {
@@ -532,24 +523,25 @@ int FindWhiteSkin(const std::vector<std::string>& folderLines) {
 }
 
 void FillGridPicIndex() {
-  for (auto& set : GridPicIndex) {
-    for (auto& row : set) row.fill(-1);
-  }
+  if (!CachePicDB) return;
+  TGridPicIndex& table = CachePicDB->GridPicIndex;
+  table = EmptyGridPicIndex();
   for (int set = 1; set <= 2; ++set) {
     for (int a = 1; a <= 5; ++a) {
       for (int b = 1; b <= 5; ++b) {
         std::string name = std::to_string(a) + "x" + std::to_string(b) + "Grid";
         if (set == 2) name += "_2";
-        GridPicIndex[set][a][b] = CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
+        table[set][a][b] = CachePicDB->GetPicIndex(name);
       }
     }
   }
 }
 
 void FillElementIconIndex() {
+  if (!CachePicDB) return;
   for (int n = 0; n < 5; ++n) {
     const std::string name = "Icon_Element_" + std::to_string(n) + "_1";
-    ElementIconIndex[static_cast<size_t>(n)] = CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
+    CachePicDB->ElementIconIndex[static_cast<size_t>(n)] = CachePicDB->GetPicIndex(name);
   }
 }
 

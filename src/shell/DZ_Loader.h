@@ -119,11 +119,8 @@ inline constexpr const char* kWhiteSkinFolder = "menu\\Skins\\white\\";
 // The index of the white skin's folder line (letter case ignored); -1 when there is none.
 int FindWhiteSkin(const std::vector<std::string>& folderLines);
 
-// Picture-cache indexes of the item-grid frames [set][a][b] ("3x2Grid", "3x2Grid_2") and of
-// the element icons ("Icon_Element_<n>_1"); -1 where a picture is unknown.
-using TGridPicIndex = std::array<std::array<std::array<int32_t, 6>, 6>, 3>;
-extern TGridPicIndex GridPicIndex;
-extern std::array<int32_t, 5> ElementIconIndex;
+// The picture cache's index tables of the item-grid frames ("3x2Grid", "3x2Grid_2") and of
+// the element icons ("Icon_Element_<n>_1"); nothing without a cache.
 void FillGridPicIndex();
 void FillElementIconIndex();
 

@@ -22,8 +22,6 @@
 #include "ui/ui_display.h"
 
 TSe_IDPassored* Se_IDPassored = nullptr;
-TLoginWait LoginWait;
-int64_t ItemDataFileSize = -1;
 TLoginNeighbours LoginNeighbours;
 
 namespace {
@@ -181,31 +179,27 @@ void TAccountList::RemoveItem(int32_t Index) {
 }
 
 void ClearLoginWait() {
-  LoginWait = TLoginWait{};
+  if (Se_IDPassored) Se_IDPassored->LoginWait = TLoginWait{};
 }
 
 bool CheckLoginTimeout() {
-  if (!LoginWait.Active) return false;
+  if (!Se_IDPassored || !Se_IDPassored->LoginWait.Active) return false;
   const uint32_t now = platform::GetClock().GetTickCount();
-  if (now - LoginWait.Start <= TLoginWait::kTimeoutMs) return false;
+  if (now - Se_IDPassored->LoginWait.Start <= TLoginWait::kTimeoutMs) return false;
   if (LoginNeighbours.ShowSpeakerMessage) {
     LoginNeighbours.ShowSpeakerMessage(std::string(kNoConnection), kTimeoutNoticeMs);
   }
-  if (Se_IDPassored) {
-    Se_IDPassored->CancelLogin();
-  } else {
-    ClearLoginWait();
-  }
+  // The speaker box may have closed the window.
+  if (Se_IDPassored) Se_IDPassored->CancelLogin();
   return true;
 }
 
-void MeasureItemDataFile() {
-  ItemDataFileSize = -1;
+int64_t MeasureItemDataFile() {
   const platform::ResolvedPath file = platform::ResolvePath(kItemDataFile);
-  if (!file.found()) return;
+  if (!file.found()) return -1;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file.path, error);
-  ItemDataFileSize = error ? 0 : static_cast<int64_t>(size);
+  return error ? 0 : static_cast<int64_t>(size);
 }
 
 void WriteLoginRequest(TMessageWriter& message, std::string_view account, std::string_view password,
@@ -258,7 +252,7 @@ TSe_IDPassored::TSe_IDPassored() {
     }
   }
   backdrop_.Load("Menu\\Skins\\White\\Form_IdPassword_1.jpg");
-  MeasureItemDataFile();
+  ItemDataFileSize = MeasureItemDataFile();
 }
 
 TSe_IDPassored::~TSe_IDPassored() {

@@ -49,16 +49,14 @@ struct TLoginWait {
   bool Active = false;
   uint32_t Start = 0;
 };
-extern TLoginWait LoginWait;
+// The account window's login wait ended (nothing to do without the window).
 void ClearLoginWait();
 // The frame loop's step on the login screens: after the time-out the speaker box says so
 // and the login is given up. True when it gave up.
 bool CheckLoginTimeout();
 
-// The size in bytes of Data\Item.Dat as measured at start-up (-1: not measured or missing);
-// the login request's check text.
-extern int64_t ItemDataFileSize;
-void MeasureItemDataFile();
+// The size in bytes of Data\Item.Dat (-1: missing); the login request's check text.
+int64_t MeasureItemDataFile();
 
 // Request 63/4 from its sub-code's byte on: version, trimmed account, password, the check
 // text's length, the key and the check text (the decimal size XOR key; none when `size` is
@@ -96,6 +94,10 @@ class TSe_IDPassored : public TSe_Form {
   TSe_FixedButton* RememberBox = nullptr;
   uint8_t RememberFlag = 0;
   int32_t RecordIcon = -1;
+  // Set by Login, cleared by every answer to the login (ClearLoginWait).
+  TLoginWait LoginWait;
+  // Data\Item.Dat's size as measured when the window was made (-1: missing).
+  int64_t ItemDataFileSize = -1;
 
  private:
   void Notice(const std::string& text, uint32_t ms);

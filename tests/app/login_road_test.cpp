@@ -229,7 +229,7 @@ class LoginRoadTest : public ::testing::Test {
     Frame();
     EXPECT_EQ(state, 2);
     EXPECT_FALSE(Se_SelectServer->Visible);
-    EXPECT_TRUE(LoginWait.Active);
+    EXPECT_TRUE(Se_IDPassored->LoginWait.Active);
     ASSERT_TRUE(RunUntil([&] { return form->Transport()->SedQueue.empty(); }));
     game.Stop();
     EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
@@ -262,7 +262,7 @@ TEST_F(LoginRoadTest, FromTheServerListToTheRoleList) {
   ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, "AB");
-  EXPECT_FALSE(LoginWait.Active);
+  EXPECT_FALSE(Se_IDPassored->LoginWait.Active);
   // The program folder's own "User" folder takes it, whatever the letter case.
   std::string remembered;
   EXPECT_TRUE(
@@ -307,7 +307,7 @@ TEST_F(LoginRoadTest, ThirtySecondsOfSilenceGiveTheLoginUp) {
   Start();
   ReachAccountWindow();
   LogIn();
-  ASSERT_TRUE(LoginWait.Active);
+  ASSERT_TRUE(Se_IDPassored->LoginWait.Active);
   ASSERT_TRUE(RunUntil([&] { return form->Transport()->SedQueue.empty(); }));
   Frame(TLoginWait::kTimeoutMs + 1);
   Frame();

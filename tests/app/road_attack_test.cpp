@@ -105,7 +105,7 @@ TEST_F(RoadAttackTest, ARoleListFromAClosedConnectionLetsThePlayerBack) {
   ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
   Back();
   ExpectClean();
-  EXPECT_FALSE(LoginWait.Active);
+  EXPECT_FALSE(Se_IDPassored->LoginWait.Active);
   LogIn();
 }
 

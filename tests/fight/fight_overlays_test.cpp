@@ -538,6 +538,47 @@ TEST_F(FightOverlaysTest, BarIconsStepCloserAsTheyGrowAndTheClassNameShowsUnderT
   EXPECT_NE(frame[size_t(hint.Y) * kW + size_t(hint.X)], 0) << "the hint under the mouse";
 }
 
+// A pet's icons sit on its panel of the command bar: 13 pixels each, at most four, 6 pixels
+// apart once there are more than two.
+TEST_F(FightOverlaysTest, PetBarIconsSitOnThePetPanel) {
+  std::vector<TSkillRecord> states;
+  for (uint16_t id = 20001; id <= 20005; ++id) {
+    TSkillRecord state;
+    state.Id = id;
+    state.Type = 2;
+    states.push_back(state);
+  }
+  skillTable_.Load(datwriters::MakeSkillDat(states));
+  Picture("Icon_sk0s", 26, 26, 0x40C040);
+  Start();
+  TFightHum& pet = *At(3, 2);
+  const TPoint panel{300, 400};
+  struct TCase {
+    int states;
+    int32_t lastLit;  // the right edge of the last icon, from the panel's x
+  };
+  for (const TCase& c : {TCase{1, 12}, TCase{2, 25}, TCase{3, 24}, TCase{5, 30}}) {
+    pet.StateIcons = {};
+    pet.StateIconCount = 0;
+    for (int n = 0; n < c.states; ++n) pet.AddStateIcon(static_cast<uint16_t>(20001 + n), 0);
+    std::vector<uint16_t> frame = Blank();
+    pet.OwnerId = 0;
+    g_FightField->DrawBarPetStateIcons(pet, panel, Target(frame));
+    EXPECT_EQ(Lit(frame), 0) << "not for a fighter without an owner";
+    pet.OwnerId = 77;
+    g_FightField->DrawBarStateIcons(pet, panel, Target(frame));
+    EXPECT_EQ(Lit(frame), 0) << "a pet has no icons on a player's button";
+    g_FightField->DrawBarPetStateIcons(pet, panel, Target(frame));
+    const auto at = [&](int32_t dx) {
+      return frame[size_t(panel.Y + 27) * kW + size_t(panel.X + dx)];
+    };
+    EXPECT_NE(at(0), 0) << c.states;
+    EXPECT_NE(at(c.lastLit), 0) << c.states;
+    EXPECT_EQ(at(c.lastLit + 1), 0) << c.states;
+  }
+  pet.OwnerId = 0;
+}
+
 TEST_F(FightOverlaysTest, AfterImagesFadeByTheirStepWhileTheFighterActs) {
   Start();
   TFightHum& own = *At(3, 2);

@@ -285,6 +285,21 @@ TEST_F(HomeStoresTest, StorageTakesAFreePlaceOnly) {
   EXPECT_EQ(UtensilManage.CupboardRecords[7].ItemId, 0);
 }
 
+// The home's cupboard space, which the drop rules ask before a cupboard utensil goes on
+// sale: room while at most 40 of the 50 records are taken, whatever window is open.
+TEST_F(HomeStoresTest, TheCupboardSpaceEndsWithTheFortyFirstRecord) {
+  ScopedGlobal<std::array<TUtensilHolding, 51>> records{UtensilManage.CupboardRecords, {}};
+  EXPECT_TRUE(UtensilManage.HasCupboardRoom());
+  for (size_t record = 1; record <= 40; ++record)
+    UtensilManage.CupboardRecords[record].UtensilNumber = 3;
+  EXPECT_TRUE(UtensilManage.HasCupboardRoom());
+  UtensilManage.CupboardRecords[50].UtensilNumber = 10;
+  EXPECT_FALSE(UtensilManage.HasCupboardRoom());
+  UtensilManage.CupboardRecords[50] = {};
+  UtensilManage.CupboardRecords[0].UtensilNumber = 3;  // not a record
+  EXPECT_TRUE(UtensilManage.HasCupboardRoom());
+}
+
 TEST_F(HomeStoresTest, TheDisplayWindowNeedsAVehicleCase) {
   Dispatch(Sub(2, Word(5)));  // the car case goes
   Dispatch(Sub(54, Bytes({1})));

@@ -705,10 +705,12 @@ TEST_F(GridRulesTest, VendingMachineRowsFollowTheMouse) {
   }
   EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 5, 5, 0}));
 
-  // The cupboard utensil is taken only while the cupboard has room.
+  // The cupboard utensil is taken only while the home's cupboard space has room, whether
+  // or not a cupboard window is open.
   Put(21, kCupboardItem, 1);
   bool cupboardFull = true;
-  ItemRuleNeighbours.CupboardFull = [&] { return cupboardFull; };
+  ItemRuleNeighbours.CupboardHasRoom = [&] { return !cupboardFull; };
+  ItemRuleNeighbours.CupboardFull = [] { return false; };
   rows.clear();
   notices_.clear();
   drag_.Top = 100 + 150 - 5;

@@ -278,7 +278,7 @@ TEST(ItemGridForm, CellsLieOnA34PixelPitch) {
 TEST(ItemGridForm, LargeItemsOfTheBagGetOneFrame) {
   DragScreen s;
   const int32_t frame2x2 = s.h.AddSolidPicture("2x2Grid", 66, 66, 0x0000FF);
-  ScopedGlobal<TGridPicIndex> frameTable(GridPicIndex);
+  ScopedGlobal<TGridPicIndex> frameTable(CachePicDB->GridPicIndex);
   FillGridPicIndex();
   TItemAttributes none;
   s.stores.Bag[7].SetItem(kBlock, 1, none);
@@ -419,7 +419,7 @@ TEST(ItemGridPicture, FrameMarkAndGauges) {
       {Item(kPotion, 7, 1, 1), Item(kBlock, 8, 2, 2), Item(kCar, 39, 1, 1)}));
   ScopedGlobal<TFItem*> itemGlobal(FItem, &table);
   ScopedGlobal<TPlayerStores*> storesGlobal(PlayerStores, &stores);
-  ScopedGlobal<TGridPicIndex> frameTable(GridPicIndex);
+  ScopedGlobal<TGridPicIndex> frameTable(CachePicDB->GridPicIndex);
   constexpr uint32_t kFrame = 0x0000FF, kMark = 0xFFFF00, kRail = 0x808080, kWear = 0xFF0000,
                      kFuel = 0x00FFFF;
   h.AddSolidPicture("2x2Grid", 66, 66, kFrame);

@@ -113,7 +113,9 @@ TEST_F(RoleMessagesTest, TheNameCheckAnswers) {
 
 TEST_F(RoleMessagesTest, TheCreationOpensWithTheSkipFlag) {
   PlayerLogin().LoginRecordId = 777;
-  LoginWait = TLoginWait{true, 5};
+  TSe_IDPassored& account = ui.AddWindow<TSe_IDPassored>();
+  testing_support::ScopedGlobal<TSe_IDPassored*> accountGlobal(Se_IDPassored, &account);
+  account.LoginWait = TLoginWait{true, 5};
   TGround ground;
   Ground = &ground;
   selection->Show();
@@ -126,7 +128,7 @@ TEST_F(RoleMessagesTest, TheCreationOpensWithTheSkipFlag) {
   EXPECT_EQ(creation->Page, 1);
   EXPECT_EQ(creation->SkipPassword, 1);
   EXPECT_EQ(ground.PictureNumber, 1);
-  EXPECT_FALSE(LoginWait.Active) << "the creation's answer ends the login wait";
+  EXPECT_FALSE(account.LoginWait.Active) << "the creation's answer ends the login wait";
   // A cut message changes nothing.
   creation->Hide();
   EXPECT_EQ(Receive("01 03"), TDispatch::kShort);

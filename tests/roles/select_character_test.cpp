@@ -83,7 +83,9 @@ class SelectCharacterTest : public RoleTest {
 };
 
 TEST_F(SelectCharacterTest, ARoleInSlotTwoLeavesSlotOneEmpty) {
-  LoginWait = TLoginWait{true, 5};
+  TSe_IDPassored& account = ui.AddWindow<TSe_IDPassored>();
+  testing_support::ScopedGlobal<TSe_IDPassored*> accountGlobal(Se_IDPassored, &account);
+  account.LoginWait = TLoginWait{true, 5};
   Entry e;
   e.slot = 2;
   RoleList(EntryBytes(e));
@@ -108,7 +110,7 @@ TEST_F(SelectCharacterTest, ARoleInSlotTwoLeavesSlotOneEmpty) {
   EXPECT_EQ(r.LookCode2, 444444444);
   EXPECT_EQ(r.Rebirth, 1);
   EXPECT_EQ(r.Career, 6);
-  EXPECT_FALSE(LoginWait.Active) << "the role list ends the login wait";
+  EXPECT_FALSE(account.LoginWait.Active) << "the role list ends the login wait";
   // The portrait wears the look codes in digit groups 1 and 5.
   const THuman& portrait = selection->Portrait(2);
   EXPECT_EQ(portrait.LookPattern[0], 1);

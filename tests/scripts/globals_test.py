@@ -121,6 +121,31 @@ class Globals(unittest.TestCase):
                        for line in run.stderr.splitlines())
         self.assertEqual(named, ["Form", "Waiting"])
 
+    def test_registries_and_described_values_have_groups_of_their_own(self):
+        write(self.root, "src/feature/Steps.h", "#pragma once\n"
+              "extern int FlowList;\nextern unsigned short Width;\nextern int Loose;\n")
+        write(self.root, "src/feature/Steps.cpp", "#include \"feature/Steps.h\"\n"
+              "int FlowList = 0;\nunsigned short Width = 800;\nint Loose = 0;\n")
+        write(self.root, "scripts/globals-allowed",
+              ALLOWED + "[registries]\nFlowList\n\n[described]\nWidth\n")
+        listed = self.run_script("--list")
+        groups = {line.split(": ", 1)[1]: line.split()[0] for line in listed.stdout.splitlines()}
+        self.assertEqual((groups["FlowList"], groups["Width"], groups["Loose"]),
+                         ("registry", "described", "state"))
+        counts = self.run_script()
+        self.assertIn("mutable globals: 10 (5 state, 2 seams, 1 registries, 1 described, "
+                      "1 instances)", counts.stdout)
+        check = self.run_script("--check")
+        self.assertEqual(check.returncode, 1)
+        self.assertEqual([line.split("extern mutable global ")[1].split(":")[0]
+                          for line in check.stderr.splitlines()], ["Loose"])
+
+    def test_an_unknown_section_is_refused(self):
+        write(self.root, "scripts/globals-allowed", ALLOWED + "[elsewhere]\nStamp\n")
+        run = self.run_script("--check")
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("unknown section [elsewhere]", run.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()

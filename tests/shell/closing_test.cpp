@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "common/scoped_global.h"
 #include "form_fixture.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/keyboard.h"
@@ -389,9 +391,11 @@ TEST_F(ResetTest, AResetWhileTheMouseWalkIsHeldLetsItGo) {
 // A login request of the closed connection waits for nothing: its time-out would close the
 // next connection.
 TEST_F(ResetTest, TheResetEndsAWaitingLogin) {
-  LoginWait = TLoginWait{true, clock.GetTickCount()};
+  auto account = std::make_unique<TSe_IDPassored>();
+  testing_support::ScopedGlobal<TSe_IDPassored*> accountGlobal(Se_IDPassored, account.get());
+  account->LoginWait = TLoginWait{true, clock.GetTickCount()};
   ResetSession();
-  EXPECT_FALSE(LoginWait.Active);
+  EXPECT_FALSE(account->LoginWait.Active);
 }
 
 // The own player came and the scene was entered, but the game screen had not come when the

@@ -238,13 +238,14 @@ TEST_F(LoaderTest, TheIndexTablesAndTheStaleRepairPicture) {
   const int grid2 = CachePicDB->GetPicIndex("3x2Grid_2");
   ASSERT_GE(grid, 0);
   ASSERT_GE(grid2, 0);
-  EXPECT_EQ(GridPicIndex[1][3][2], grid);
-  EXPECT_EQ(GridPicIndex[2][3][2], grid2);
-  EXPECT_EQ(GridPicIndex[1][2][3], -1);
-  EXPECT_EQ(GridPicIndex[0][3][2], -1);
-  EXPECT_EQ(GridPicIndex[1][0][2], -1);
-  EXPECT_EQ(ElementIconIndex[2], CachePicDB->GetPicIndex("Icon_Element_2_1"));
-  EXPECT_EQ(ElementIconIndex[0], -1);
+  const TGridPicIndex& frames = CachePicDB->GridPicIndex;
+  EXPECT_EQ(frames[1][3][2], grid);
+  EXPECT_EQ(frames[2][3][2], grid2);
+  EXPECT_EQ(frames[1][2][3], -1);
+  EXPECT_EQ(frames[0][3][2], -1);
+  EXPECT_EQ(frames[1][0][2], -1);
+  EXPECT_EQ(CachePicDB->ElementIconIndex[2], CachePicDB->GetPicIndex("Icon_Element_2_1"));
+  EXPECT_EQ(CachePicDB->ElementIconIndex[0], -1);
 }
 
 TEST_F(LoaderTest, AnErrorOfTheLoaderIsShownAndTheFormEnds) {

@@ -105,7 +105,7 @@ TEST_F(LoginWindowsTest, TheLoginRequestsBytes) {
     EXPECT_EQ(ToHex(sent[0]), c.hex);
     EXPECT_TRUE(window.PasswordField->Text.empty());
     EXPECT_FALSE(window.Visible);
-    EXPECT_TRUE(LoginWait.Active);
+    EXPECT_TRUE(window.LoginWait.Active);
     EXPECT_EQ(PlayerLogin().LoginAccount, "DEMO01");
     sent.clear();
     std::filesystem::remove(folder.path() / "Data" / "Item.Dat");
@@ -236,14 +236,14 @@ TEST_F(LoginWindowsTest, ARefusalBringsTheWindowBackEmptyAndEndsTheWait) {
     window.AccountField->SetText("DEMO01");
     window.PasswordField->SetText("pw");
     window.Login();
-    ASSERT_TRUE(LoginWait.Active);
+    ASSERT_TRUE(window.LoginWait.Active);
     notices.clear();
     Receive(c.hex);
     EXPECT_TRUE(window.Visible) << c.hex;
     EXPECT_TRUE(window.AccountField->Text.empty());
     EXPECT_TRUE(window.PasswordField->Text.empty());
     EXPECT_EQ(notices, std::vector<std::string>{c.text + "/2000"});
-    EXPECT_FALSE(LoginWait.Active) << "no time-out may follow";
+    EXPECT_FALSE(window.LoginWait.Active) << "no time-out may follow";
   }
   ctrl.InGame = 1;
   window.Hide();
@@ -261,12 +261,13 @@ TEST_F(LoginWindowsTest, LockNoticesCountDaysAndOfferBackAndLeave) {
       {"01 08 00 00 00 00", std::string("此角色被鎖，尚有1天"_b5)},
       {"01 08 FF FF FF 7F", std::string("此角色被鎖，尚有24856天"_b5)},
   };
+  TSe_IDPassored& window = Account();
   for (const auto& c : cases) {
-    LoginWait = TLoginWait{true, 1};
+    window.LoginWait = TLoginWait{true, 1};
     prompt.clear();
     Receive(c.hex);
     EXPECT_EQ(prompt, c.text) << c.hex;
-    EXPECT_FALSE(LoginWait.Active);
+    EXPECT_FALSE(window.LoginWait.Active);
     using B = TButtonShow;
     EXPECT_EQ(buttons, (TClosingButtons{B::kShow, B::kHide, B::kShow, B::kKeep}));
   }
@@ -289,7 +290,7 @@ TEST_F(LoginWindowsTest, WithoutAnAnswerTheLoginIsGivenUpAfterThirtySeconds) {
   harness.clock.Advance(1);
   EXPECT_TRUE(CheckLoginTimeout());
   EXPECT_EQ(spoken, std::vector<std::string>{std::string("無法與登入伺服器取得連線"_b5)});
-  EXPECT_FALSE(LoginWait.Active);
+  EXPECT_FALSE(window.LoginWait.Active);
   EXPECT_FALSE(CheckLoginTimeout());
 }
 
@@ -299,18 +300,19 @@ TEST_F(LoginWindowsTest, TheRoleListGoesToTheCharacterSelectionAndEndsTheWait) {
   TSe_IDPassored& window = Account();
   window.ToggleRemember();
   window.AccountField->SetText("DEMO01");
-  LoginWait = TLoginWait{true, 1};
+  window.LoginWait = TLoginWait{true, 1};
   Receive("3F 01 01 02 41 42");
   EXPECT_EQ(roles, "01 01 02 41 42");
-  EXPECT_FALSE(LoginWait.Active);
+  EXPECT_FALSE(window.LoginWait.Active);
   EXPECT_EQ(folder.Read("user/AccountList.dat"), "DEMO01\r\n");
 }
 
 TEST_F(LoginWindowsTest, TheDisconnectNoticeAnswersTheLoginToo) {
   InstallSessionMessages(connect);
-  LoginWait = TLoginWait{true, 1};
+  TSe_IDPassored& window = Account();
+  window.LoginWait = TLoginWait{true, 1};
   Receive("00 03");
-  EXPECT_FALSE(LoginWait.Active);
+  EXPECT_FALSE(window.LoginWait.Active);
 }
 
 TEST_F(LoginWindowsTest, PasswordFieldsAreEmptiedWhenTheWindowsHide) {

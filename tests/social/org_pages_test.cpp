@@ -200,6 +200,9 @@ TEST_F(OrgPages, ThreeTickedOpenAnEmptyWindowAndSendTheSameRights) {
   EXPECT_EQ(setRights.TargetIndex, -3);
   h.Frame();
   EXPECT_FALSE(setRights.OfficerBoxShown());
+  // For several members only the boxes of rights 2 and 5 that the player holds are offered.
+  for (int right = 1; right <= 5; ++right)
+    EXPECT_EQ(setRights.RightBoxShown(right), right == 2 || right == 5) << right;
   setRights.OkClick();
   const std::string rights = " 05 01 00 02 00 03 00 04 00 05 00";
   EXPECT_EQ(sent, (std::vector<std::string>{"27 10 " + Hex(kFirstMember) + rights,

@@ -15,6 +15,7 @@
 #include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
@@ -25,7 +26,6 @@
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
-#include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
 #include "trade/MiniThingGridForm.h"
@@ -666,9 +666,9 @@ TEST_F(StorageTest, LostPropertyAndExtraBagAsDrawn) {
   testing_support::ExpectGoldenFrame(Shot(), "lost_property_marked", 0x40c7d41eb8e35c3a);
   property.Hide();
 
-  TGridPicIndex grids = GridPicIndex;
+  TGridPicIndex grids = CachePicDB->GridPicIndex;
   grids[1][2][2] = CachePicIndex("2x2Grid");
-  ScopedGlobal<TGridPicIndex> frames{GridPicIndex, grids};
+  ScopedGlobal<TGridPicIndex> frames{CachePicDB->GridPicIndex, grids};
   stores.ValueAdded[7].SetItem(kChest, 1, TItemAttributes{});
   stores.ValueAdded[1].SetItem(kHerb, 4, TItemAttributes{});
   extra.Show();
