@@ -23,7 +23,6 @@ uint16_t PlayerRoleModelSkill() {
 }
 TWalkNeighbours WalkNeighbours;
 TMapNpcList g_MapNpcs;
-std::array<uint8_t, kMapNpcs + 1> g_KindTenMapNpcs{};
 
 namespace {
 

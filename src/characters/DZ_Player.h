@@ -849,6 +849,9 @@ struct TMapNpcList {
   std::array<std::unique_ptr<TMapNpc>, kMapNpcs + 1> Figures;
   // Entries 1..Count are the scene's.
   int32_t Count = 0;
+  // Indices of the event NPCs whose NPC table kind is 10, which the scene draws in a pass of
+  // their own: entries 1..99, a zero ends the list.
+  std::array<uint8_t, kMapNpcs + 1> KindTen{};
 
   std::unique_ptr<TMapNpc>& operator[](size_t index) { return Figures[index]; }
   const std::unique_ptr<TMapNpc>& operator[](size_t index) const { return Figures[index]; }
@@ -861,6 +864,3 @@ struct TMapNpcList {
 extern TMapNpcList g_MapNpcs;
 // The map NPC of index 1..count; null outside or when the entry is empty.
 TMapNpc* MapNpc(int index);
-// Indices of the event NPCs whose NPC table kind is 10, which the scene draws in a pass of
-// their own: entries 1..99, a zero ends the list.
-extern std::array<uint8_t, kMapNpcs + 1> g_KindTenMapNpcs;

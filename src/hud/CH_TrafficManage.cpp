@@ -839,8 +839,8 @@ void CH_TTrafficManage::DrawDamageEffects(const TDrawTarget& target) {
 void CH_TTrafficManage::DrawEventNpcs(const TDrawTarget& target) {
   std::array<TMapNpc*, kEventNpcPass> npcs{};
   size_t count = 0;
-  for (size_t n = 1; n <= kEventNpcPass && n < g_KindTenMapNpcs.size(); ++n) {
-    const uint8_t index = g_KindTenMapNpcs[n];
+  for (size_t n = 1; n <= kEventNpcPass && n < g_MapNpcs.KindTen.size(); ++n) {
+    const uint8_t index = g_MapNpcs.KindTen[n];
     if (index == 0) break;
     if (TMapNpc* npc = MapNpc(index)) npcs[count++] = npc;
   }

@@ -300,7 +300,7 @@ void TEventManage::LoadSceneEvents() {
   ChaseActive = 0;
   Chaser = 0;
   Caught = 0;
-  g_KindTenMapNpcs.fill(0);
+  g_MapNpcs.KindTen.fill(0);
   g_MapNpcs.Count = RoleCount;
   // Figures of a scene loaded before without being freed go with it.
   for (size_t i = static_cast<size_t>(RoleCount) + 1; i < g_MapNpcs.size(); ++i)
@@ -310,7 +310,7 @@ void TEventManage::LoadSceneEvents() {
     SetUpNpcFigure(i);
     const TRole& role = *roles_[static_cast<size_t>(i)];
     if (FNpc && FNpc->GetKind(role.NpcId) == 10 && kindTen < kMaxRoles - 1)
-      g_KindTenMapNpcs[static_cast<size_t>(++kindTen)] = static_cast<uint8_t>(i);
+      g_MapNpcs.KindTen[static_cast<size_t>(++kindTen)] = static_cast<uint8_t>(i);
   }
   PlaceZones();
 }
@@ -523,7 +523,7 @@ void TEventManage::EndRunningEvent() {
 void TEventManage::FreeSceneEvents() {
   for (auto& figure : g_MapNpcs) figure.reset();
   g_MapNpcs.Count = 0;
-  g_KindTenMapNpcs.fill(0);
+  g_MapNpcs.KindTen.fill(0);
   for (auto& role : roles_) role.reset();
   for (auto& door : doors_) door.reset();
   for (auto& mine : mines_) mine.reset();

@@ -192,10 +192,10 @@ TEST_F(TrafficDrawTest, EventNpcsOfTheirOwnPassDrawFromTheTopDownUntilAZero) {
   }
   g_MapNpcs.Count = 3;
   // Listed lower one first; the third waits behind the zero.
-  g_KindTenMapNpcs = {};
-  g_KindTenMapNpcs[1] = 1;
-  g_KindTenMapNpcs[2] = 2;
-  g_KindTenMapNpcs[4] = 3;
+  g_MapNpcs.KindTen = {};
+  g_MapNpcs.KindTen[1] = 1;
+  g_MapNpcs.KindTen[2] = 2;
+  g_MapNpcs.KindTen[4] = 3;
   std::fill(frame_.begin(), frame_.end(), uint16_t{0});
   CH_TTrafficManage::DrawEventNpcs(Frame());
   const std::vector<uint16_t> pass = frame_;
@@ -206,7 +206,7 @@ TEST_F(TrafficDrawTest, EventNpcsOfTheirOwnPassDrawFromTheTopDownUntilAZero) {
   EXPECT_NE(std::count(pass.begin(), pass.end(), uint16_t{0}), static_cast<ptrdiff_t>(pass.size()));
   for (auto& npc : g_MapNpcs) npc.reset();
   g_MapNpcs.Count = 0;
-  g_KindTenMapNpcs = {};
+  g_MapNpcs.KindTen = {};
 }
 
 }  // namespace traffic_draw_test

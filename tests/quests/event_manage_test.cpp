@@ -200,9 +200,9 @@ TEST_F(EventManageTest, NpcFigures) {
   EXPECT_EQ(MapNpc(5)->Frame, 8 + 4);  // a click area faces 4
   EXPECT_EQ(MapNpc(5)->NoWaitA, 20);
   EXPECT_EQ(MapNpc(5)->NoWaitB, 30);
-  EXPECT_EQ(g_KindTenMapNpcs[1], 4);
-  EXPECT_EQ(g_KindTenMapNpcs[2], 6);
-  EXPECT_EQ(g_KindTenMapNpcs[3], 0);
+  EXPECT_EQ(g_MapNpcs.KindTen[1], 4);
+  EXPECT_EQ(g_MapNpcs.KindTen[2], 6);
+  EXPECT_EQ(g_MapNpcs.KindTen[3], 0);
 
   // Shown whatever the flags while the developer switch is on.
   manage_->ShowAllEventNpcs = true;
