@@ -14,6 +14,8 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "trade/RE_BuyItemStallForm.h"
+#include "ui/se_RowRecord.h"
+#include "ui/se_ScrollButton.h"
 #include "trade_fixture.h"
 
 namespace trade_testing {
@@ -312,8 +314,78 @@ TEST_F(BuyStallTest, AClickInTheListChoosesTheRowUnderIt) {
   EXPECT_EQ(buy.Rows[1].Count, 4);
   ASSERT_EQ(buy.Chosen[1].Row, 1);
   // The click alone, with no press in the list, does nothing.
-  buy.Click();
+  buy.ListClick();
   EXPECT_EQ(buy.Rows[1].Count, 4);
+}
+
+// Five 56-pixel rows show at a time in the 292-pixel list: the sixth (the card and five
+// goods) is reached by the wheel or by the list's scroll bar, drawn in the last slot, chosen
+// by a click there, and its purchase carries that good's key and check value.
+TEST_F(BuyStallTest, TheSixthRowIsScrolledToChosenAndBought) {
+  constexpr int32_t kSixthPrice = 1234567;  // seven digits: drawn in 0xF800
+  const std::string stall = StallGoods(kTraderId, 500,
+                                       {{1, kHerb, 5, 10},
+                                        {2, kPotion, 5, 10},
+                                        {3, kHerb, 5, 10},
+                                        {4, kPotion, 5, 10},
+                                        {7, kPotion, 5, kSixthPrice, 9},
+                                        {8, kHerb, 5, 10}});
+  const TPoint at = buy.GetScreenPos();
+  const int32_t x = at.X + 26 + 100;
+  const int32_t lastSlot = at.Y + 82 + 4 * 56 + 10;
+  const TRect lastPrice = Bounds(at.X + 26 + 292, at.Y + 82 + 4 * 56, 61, 56);
+  const auto sixthPriceShown = [&] {
+    h.ClearScreen();
+    h.Frame();
+    return h.CountPixels(lastPrice, 0xF800) > 0;
+  };
+  const TRect bar = buy.GoodsBar->GetScreenRect();
+  const struct {
+    const char* name;
+    std::function<void()> scroll;
+  } ways[] = {
+      // The wheel goes to the list that took the focus with a click (here on the card).
+      {"the wheel after a click in the list",
+       [&] {
+         h.Move(x, at.Y + 82 + 10);
+         h.Frame();
+         h.LeftClick(x, at.Y + 82 + 10);
+         h.Wheel(false);
+       }},
+      // Held, the press pages down once the bar's repeat time has passed.
+      {"a press on the bar's rail under its thumb",
+       [&] {
+         h.Move(bar.Left + 2, bar.Bottom - 4);
+         h.Frame();
+         h.Press(kMouseLeft, bar.Left + 2, bar.Bottom - 4);
+         for (int frame = 0; frame < 6; ++frame) h.Frame();
+         h.Release(kMouseLeft, bar.Left + 2, bar.Bottom - 4);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Receive(stall);
+    ASSERT_EQ(buy.Rows.size(), 6u);
+    EXPECT_EQ(buy.RowAt(x, lastSlot), 4);
+    // The strip under the fifth slot holds no row.
+    EXPECT_EQ(buy.RowAt(x, at.Y + 82 + 5 * 56 + 4), -1);
+    EXPECT_FALSE(sixthPriceShown());
+    way.scroll();
+    h.Frame();
+    EXPECT_EQ(buy.GoodsList->TopIndex, 1);
+    EXPECT_EQ(buy.RowAt(x, lastSlot), 5);
+    EXPECT_TRUE(sixthPriceShown());
+  }
+  player.Money = 2000000;
+  h.Move(x, lastSlot);
+  h.Frame();
+  h.LeftClick(x, lastSlot);
+  EXPECT_EQ(buy.SelectedRow, 5);
+  ASSERT_EQ(buy.Chosen[1].Row, 5);
+  EXPECT_EQ(buy.Rows[5].Count, 4);
+  sent.clear();
+  buy.Buy();
+  EXPECT_EQ(sent, std::vector<std::string>{"17 21 E8 03 00 00 07 01 32 75 09 00 00 00"});
 }
 
 }  // namespace
