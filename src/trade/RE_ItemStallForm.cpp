@@ -530,7 +530,8 @@ int32_t TCY_VendeCardMenu::Price() const {
 
 void TCY_VendeCardMenu::Submit() {
   if (g_Player == nullptr) return;
-  if (HeldCardState() != 0 || OwnItemStall()) return void(StallRefuse("請先收攤,再擺攤賣儲值卡"_b5, 1200));
+  if (HeldCardState() != 0 || OwnItemStall())
+    return void(StallRefuse("請先收攤,再擺攤賣儲值卡"_b5, 1200));
   if (PriceBox->Text.empty()) PriceBox->SetText("0");
   const auto cardLength = [](size_t n) { return n == 10 || n == 12 || n == 16; };
   if (!cardLength(NumberBox->Text.size())) return void(StallRefuse("請輸入儲值卡卡號"_b5, 1200));

@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "characters/FigureMessageNeighbours.h"
+#include "common/golden_frame.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_BasicConnect.h"
 #include "platform/clock.h"
+#include "samplefolder/sample_folder.h"
 #include "support/big5_literal.h"
 #include "trade/RE_BuyItemStallForm.h"
+#include "trade_fixture.h"
 #include "ui/se_RowRecord.h"
 #include "ui/se_ScrollButton.h"
-#include "trade_fixture.h"
 
 namespace trade_testing {
 namespace {
@@ -386,6 +388,62 @@ TEST_F(BuyStallTest, TheSixthRowIsScrolledToChosenAndBought) {
   sent.clear();
   buy.Buy();
   EXPECT_EQ(sent, std::vector<std::string>{"17 21 E8 03 00 00 07 01 32 75 09 00 00 00"});
+}
+
+// The rows as the buyer sees them, over the sample folder's labelled placeholder skins: the
+// card's row first, then goods with their icons and the units left in the corner, the name
+// with its refine mark, the description and the price in the colour of its digits; scrolled
+// one row down to the last good, whose row is lit as the one chosen (its units one fewer).
+TEST_F(BuyStallTest, TheRowsAsTheBuyerSeesThem) {
+  const samplefolder::TSampleContext context{folder.path(), {}, {}};
+  std::string error;
+  EXPECT_TRUE(samplefolder::WriteToolkitFiles(context, &error)) << error;
+  EXPECT_TRUE(samplefolder::WriteBoxFiles(context, &error)) << error;
+  EXPECT_TRUE(samplefolder::WriteTradeFiles(context, &error)) << error;
+  h.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
+  h.UseRenderedFont();
+  h.AddSolidPicture("901", 32, 32, 0xC04040);
+  h.AddSolidPicture("902", 32, 32, 0x40A040);
+  h.AddSolidPicture("903", 32, 32, 0x4060C0);
+  TItemRecord blade = Item(kSword, "鐵劍"_b5, 0, 1, 1);
+  blade.EquipSlot = 1;
+  blade.Effect1 = 210;
+  blade.Effect1Value = 130;
+  blade.Level = 20;
+  blade.Icon = 901;
+  TItemRecord herb = Item(kHerb, "藥草"_b5, 0, 1, 1);
+  herb.Icon = 902;
+  herb.Description = "治療小傷"_b5;
+  herb.UseCount = 5;
+  TItemRecord potion = Item(kPotion, "紅藥水"_b5, 0, 1, 1);
+  potion.Icon = 903;
+  potion.Effect1 = 25;
+  potion.Effect1Value = 150;
+  table.Load(datwriters::MakeItemDat({blade, herb, potion}));
+  // The window made over the loaded skins, in place of the fixture's.
+  TRe_BuyItemStallForm& shown = h.AddWindow<TRe_BuyItemStallForm>();
+  ScopedGlobal<TRe_BuyItemStallForm*> shownGlobal{Re_BuyItemStallForm, &shown};
+  TMessageWriter m(std::string{23, 33});
+  m.Long(kTraderId).Long(30).Long(0).Long(500).Byte(0);
+  const auto good = [&m](uint8_t key, uint16_t item, uint8_t count, int32_t price, uint8_t refine) {
+    m.Byte(key).Word(item).Byte(count).Byte(0).Long(price);
+    m.Bytes(std::string(12, '\0')).Byte(refine).Bytes(std::string(5, '\0'));
+    m.Long(0).Word(0).Long(0).Word(0);
+  };
+  good(1, kSword, 1, 1200, 3);
+  good(2, kHerb, 20, 10, 0);
+  good(3, kPotion, 5, 35000, 0);
+  good(4, kHerb, 3, 123456, 0);
+  good(5, kPotion, 2, 9999999, 0);
+  Receive(ToHex(m.Take()));
+  ASSERT_EQ(shown.Rows.size(), 6u);
+  shown.GoodsList->ScrollTo(1);
+  shown.SelectedRow = 5;
+  shown.SelectUnits(5, 1);
+  h.ClearScreen();
+  h.Frame();
+  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, "stall_buyer_rows",
+                                     0x489a9c4bf1702380);
 }
 
 }  // namespace
