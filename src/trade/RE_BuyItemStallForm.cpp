@@ -323,6 +323,8 @@ TRe_BuyItemStallForm::TRe_BuyItemStallForm() {
     cell->Height = 32;
     cell->Tag = n;
     cell->CanDrag = false;
+    // A right click gives the cell's units back to their row.
+    cell->OnRightMouseUp = [this, n] { ReturnUnits(n); };
     ChosenCells[static_cast<size_t>(n)] = cell;
   }
   auto* list = TSe_GrBasic::Create<TStallGoodsList>(*this, *this);

@@ -157,6 +157,8 @@ TRe_ItemStallForm::TRe_ItemStallForm() {
     good->Height = 32;
     good->Tag = n;
     good->CanDrag = false;
+    // A right click takes the good (or the card) off the stall.
+    good->OnRightMouseUp = [this, n] { RemoveFromStall(n); };
     Goods[static_cast<size_t>(n)] = good;
     auto* price = TSe_GrBasic::Create<TSe_Editor>(*this);
     price->SetPosition(60, 80 + (n - 1) * 36);

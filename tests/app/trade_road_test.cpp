@@ -398,6 +398,40 @@ TEST_F(TradeRoadTest, ThePotionStallSellsTwoAndCloses) {
   EXPECT_EQ(g_Player->StallSign, nullptr);
 }
 
+// The herb stall through the window: the herbs of bag slot 15 added by a click on their cell,
+// priced 50, the stall opened with the sign over the player, two herbs sold (the chat says
+// "賣出 藥草2個" and the slot holds two fewer), closed.
+TEST_F(TradeRoadTest, TheHerbStallSellsTwoAndTheChatSaysSo) {
+  // The stall takes only goods its item table knows.
+  folder.Write("Data/Item.Dat", datwriters::MakeItemDat(datwriters::SampleItems()));
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil(
+      [] { return PlayerStores->Bag[15].ItemId == datwriters::kSampleHerb && EntryMoneyIn(); }));
+  const int herbs = PlayerStores->Bag[15].Count;
+  ASSERT_GT(herbs, 2);
+  Re_ItemStallForm->Show();
+  Re_ItemStallForm->CellClick(15);
+  ASSERT_EQ(Re_ItemStallForm->Goods[1]->SlotKey, 15);
+  Re_ItemStallForm->Prices[1]->SetText("50");
+  Re_ItemStallForm->OpenStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall != 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->StallSignPic, CachePicIndex("Icon_ThingStall_L_1"));
+  const auto sold = [] {
+    std::string chat;
+    for (const std::string& line : TalkMsgForm->List->Items) chat += line;
+    return chat.find("賣出 藥草2個"_b5) != std::string::npos;
+  };
+  ASSERT_TRUE(RunUntil([&] { return sold() && PlayerStores->Bag[15].Count == herbs - 2; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(Re_ItemStallForm->Earned, 100);
+  Re_ItemStallForm->Show();
+  Re_ItemStallForm->CloseStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall == 0; }));
+  EXPECT_EQ(g_Player->StallSign, nullptr);
+}
+
 // A purchase from the "小吃攤" keeper: its sign asks for the stall (23/32), the buyer window
 // shows the card first; the card bought, the money goes and the purchase is reported.
 TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {

@@ -109,6 +109,23 @@ TEST_F(BuyStallTest, UnitsAreChosenUpToWhatRemains) {
   EXPECT_EQ(buy.Chosen[1].Row, -1);
 }
 
+// A right click on a chosen cell gives its units back to their row.
+TEST_F(BuyStallTest, ARightClickOnAChosenCellGivesTheUnitsBack) {
+  Receive(StallGoods(kTraderId, 0, {{1, kHerb, 50, 10}, {2, kPotion, 5, 10}}));
+  buy.SelectUnits(0, 30);
+  buy.SelectUnits(1, 2);
+  const TRect cell = buy.ChosenCells[1]->GetScreenRect();
+  const int32_t x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+  h.Move(x, y);
+  h.Frame();
+  h.Press(kMouseRight, x, y);
+  h.Release(kMouseRight, x, y);
+  EXPECT_EQ(buy.Rows[0].Count, 50);
+  EXPECT_EQ(buy.Chosen[1].Row, -1);
+  EXPECT_EQ(buy.Chosen[2].Count, 2);
+  EXPECT_EQ(buy.Total(), 20);
+}
+
 TEST_F(BuyStallTest, TheTotalIsCheckedInSixtyFourBits) {
   std::vector<TGoodSpec> goods;
   for (uint8_t k = 1; k <= 5; ++k) goods.push_back({k, kHerb, 50, 90000000});
@@ -214,8 +231,17 @@ TEST_F(BuyStallTest, TheRowsDescribeTheGoods) {
   badge.Effect1 = 210;
   badge.Effect1Value = 120;
   badge.Description = "BADGE";
-  table.Load(datwriters::MakeItemDat(
-      {Item(kHerb, "Herb", 0, 1, 1), blade, armour, ring, gem, bottle, tonic, sealer, bag, badge}));
+  // The badge again in the other categories that show their own text alone.
+  constexpr uint8_t kOwnTextCategories[] = {21, 22, 37, 38};
+  std::vector<TItemRecord> records{
+      Item(kHerb, "Herb", 0, 1, 1), blade, armour, ring, gem, bottle, tonic, sealer, bag, badge};
+  for (size_t k = 0; k < std::size(kOwnTextCategories); ++k) {
+    TItemRecord other = badge;
+    other.Id = static_cast<uint16_t>(kBadge + 1 + k);
+    other.Category = kOwnTextCategories[k];
+    records.push_back(other);
+  }
+  table.Load(datwriters::MakeItemDat(records));
   const double now = 46000.5;
   const auto good = [](uint16_t id, const std::function<void(TItemAttributes&)>& set = {}) {
     TStallGood g;
@@ -283,6 +309,11 @@ TEST_F(BuyStallTest, TheRowsDescribeTheGoods) {
     EXPECT_EQ(StallGoodDescription(table, row.good, now), row.text);
   }
   EXPECT_EQ(StallGoodDescription(table, good(9999), now), "");
+  for (size_t k = 0; k < std::size(kOwnTextCategories); ++k) {
+    SCOPED_TRACE(int{kOwnTextCategories[k]});
+    EXPECT_EQ(StallGoodDescription(table, good(static_cast<uint16_t>(kBadge + 1 + k)), now),
+              "BADGE");
+  }
 
   // The window's rows: the card's name twice, then each good's icon, name and description.
   platform::FakeClock clock(now);

@@ -11,6 +11,7 @@
 #include "characters/FigureNeighbours.h"
 #include "items/GdThingManage.h"
 #include "items/ItemRuleNeighbours.h"
+#include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Game.h"
 #include "stall_seams.h"
 #include "support/big5_literal.h"
@@ -159,6 +160,7 @@ TEST_F(ItemStallTest, GoodsThatMayNotGoOnTheStall) {
        false},
       {"flag A", kHerb, [](TThing& t) { t.SaddleLevel = 1; }, {"此物品不得轉讓"_b5, 2000}, false},
       {"flag B", kHerb, [](TThing& t) { t.Attr14 = 1; }, {"此物品不得轉讓"_b5, 2000}, false},
+      {"flag B on item 34515", kFlagBExempt, [](TThing& t) { t.Attr14 = 1; }, {}, true},
       {"plain", kHerb, [](TThing&) {}, {}, true},
   };
   for (const auto& c : cases) {
@@ -286,6 +288,22 @@ TEST_F(ItemStallTest, TheCancelFreesTheBagCellsAndARightClickTakesAGoodBack) {
   EXPECT_FALSE(stall.Visible);
 }
 
+// A right click on a stall cell takes its good off the stall and frees its bag cell.
+TEST_F(ItemStallTest, ARightClickOnAStallCellTakesItsGoodOff) {
+  stall.CellClick(15);
+  stall.CellClick(1);
+  const TRect cell = stall.Goods[2]->GetScreenRect();
+  const int32_t x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+  h.Move(x, y);
+  h.Frame();
+  h.Press(kMouseRight, x, y);
+  h.Release(kMouseRight, x, y);
+  EXPECT_EQ(stall.Goods[2]->SlotKey, 0);
+  EXPECT_EQ(stores.BagLocks[1].LockCode, 0);
+  EXPECT_EQ(stall.Goods[1]->SlotKey, 15);
+  EXPECT_EQ(stores.BagLocks[15].LockCode, 4);
+}
+
 TEST_F(ItemStallTest, TheCardOfferIsCheckedAndSent) {
   const struct {
     const char* number;
@@ -329,6 +347,10 @@ TEST_F(ItemStallTest, TheCardOfferIsCheckedAndSent) {
     }
   }
   EXPECT_TRUE(card.PasswordBox->Masked);
+  // The offer's number and password never reach a log or the debug memo: its head alone.
+  EXPECT_EQ(MessageForLog(HexBytes("17 27 0A 31 32 33 34 35 36 37 38 39 30 0A 30 39 38 37 36 35 "
+                                   "34 33 32 31 F4 01 00 00")),
+            "23/39 28: (withheld)");
   // A held card asks for the stall to close first.
   player.StallCardState = 2;
   card.NumberBox->SetText("1234567890");
