@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    g_MapNpcCount = selector & 7;
+    g_MapNpcs.Count = selector & 7;
     rig.connect.RevMessage(22, std::string(1, '\x0c') + std::string(bytes));
   });
   for (auto& npc : g_MapNpcs) npc.reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
   HudNeighbours = {};
   return 0;
 }

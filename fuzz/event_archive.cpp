@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const uint16_t scene : {uint16_t{10001}, uint16_t{12003}, ids.back()}) {
     MapPlayer.SetScene(scene);
     manage.LoadSceneEvents();
-    if (manage.RoleCount > TEventManage::kMaxRoles || g_MapNpcCount != manage.RoleCount)
+    if (manage.RoleCount > TEventManage::kMaxRoles || g_MapNpcs.Count != manage.RoleCount)
       __builtin_trap();
     if (CY_Door->Count > TCY_Door::kMaxLights) __builtin_trap();
     manage.ClickZone(400, 300);

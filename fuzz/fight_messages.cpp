@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_MapNpcs[static_cast<size_t>(i)] = std::make_unique<TMapNpc>(1500 + i);
     g_MapNpcs[static_cast<size_t>(i)]->Id = 38001;
   }
-  g_MapNpcCount = 2;
+  g_MapNpcs.Count = 2;
   TFightManage manage;
   g_FightManage = &manage;
   // What the program's feature list does for the figures: their emotions reach the fighters.
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   manage.Reset();
   g_FightManage = nullptr;
   for (auto& npc : g_MapNpcs) npc.reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
   for (auto& figure : g_Humans) figure.reset();
   FreeHumManage();
   g_Player = nullptr;

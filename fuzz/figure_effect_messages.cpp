@@ -47,7 +47,7 @@ void FillScene(TPlayer& player) {
     npc->ScreenY = 200;
     g_MapNpcs[static_cast<size_t>(index)] = std::move(npc);
   }
-  g_MapNpcCount = 4;
+  g_MapNpcs.Count = 4;
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           g_HumManage->DrawOverlays(target);
                         });
   for (auto& npc : g_MapNpcs) npc.reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
   FreeHumManage();
   g_Player = nullptr;
   FConnect = nullptr;

@@ -98,14 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (TPlayers* first = SceneHuman(g_HumManage->IndexOfId(kFigureIds[0]))) first->PetJoins(2);
   g_MapNpcs[1] = std::make_unique<TMapNpc>(1501);
   g_MapNpcs[1]->Id = 1;
-  g_MapNpcCount = 1;
-  UtensilSeatTable.Set(7, {39024, 200, 200, 1001, false});
-  UtensilSeatTable.SetFurnitureItem(7, 39024);
+  g_MapNpcs.Count = 1;
+  g_Player->UtensilSeatTable.Set(7, {39024, 200, 200, 1001, false});
+  g_Player->UtensilSeatTable.SetFurnitureItem(7, 39024);
   // The training and sports utensils, for 23/75.
-  UtensilSeatTable.Set(9, {39105, 240, 200, 1001, false});
-  UtensilSeatTable.Set(10, {39100, 280, 200, 1002, false});
-  UtensilSeatTable.Set(11, {39110, 320, 200, 1001, false});
-  UtensilSeatTable.Set(12, {39218, 360, 200, 1002, false});
+  g_Player->UtensilSeatTable.Set(9, {39105, 240, 200, 1001, false});
+  g_Player->UtensilSeatTable.Set(10, {39100, 280, 200, 1002, false});
+  g_Player->UtensilSeatTable.Set(11, {39110, 320, 200, 1001, false});
+  g_Player->UtensilSeatTable.Set(12, {39218, 360, 200, 1002, false});
   std::vector<uint16_t> pixels(160 * 120);
   const TDrawTarget target = PackedTarget(pixels.data(), 160, 120);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
@@ -127,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           g_HumManage->DrawStateLight(target);
                         });
   ClearSceneLights();
-  UtensilSeatTable.Clear();
+  g_Player->UtensilSeatTable.Clear();
   g_MapNpcs[1].reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
   WHumManage->ClearAll();
   FreeHumManage();
   g_Player = nullptr;

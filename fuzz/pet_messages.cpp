@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_MapNpcs[static_cast<size_t>(index)]->ScreenX = 100 * index;
     g_MapNpcs[static_cast<size_t>(index)]->ScreenY = 300;
   }
-  g_MapNpcCount = 3;
+  g_MapNpcs.Count = 3;
   CH_StarSystem sky;
   StarSystem = &sky;
   std::vector<uint16_t> pixels(size_t{64} * 48);
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rig.transport.CY_DelSedQueue();
   StarSystem = nullptr;
   for (auto& npc : g_MapNpcs) npc.reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
   Se_NPCUpgradeForm = nullptr;
   Re_RebornForm = nullptr;
   NJ_PetCage = nullptr;

@@ -51,7 +51,7 @@ void FillScene(TPlayer& player) {
     if (index == 4) npc->PosX = npc->PosY = INT32_MIN;
     g_MapNpcs[static_cast<size_t>(index)] = std::move(npc);
   }
-  g_MapNpcCount = 8;
+  g_MapNpcs.Count = 8;
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         });
   rig.transport.CY_DelSedQueue();
   for (auto& npc : g_MapNpcs) npc.reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
   PoseNeighbours.StartNpcLight = nullptr;
   Map = nullptr;
   FreeHumManage();

@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_MapNpcs[static_cast<size_t>(index)]->Id = index + 1;
     g_MapNpcs[static_cast<size_t>(index)]->VisState = 0;
   }
-  g_MapNpcCount = 1;
+  g_MapNpcs.Count = 1;
   TSe_HInputDevice input;
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         });
   g_MapNpcs[0].reset();
   g_MapNpcs[1].reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
   WHumManage->ClearAll();
   FreeHumManage();
   CY_AskTeamMenu = nullptr;

@@ -31,7 +31,9 @@ void InstallCharacters() {
     return g_Player ? &g_Player->Music : nullptr;
   };
   // The figures' missing-pack warning may come again in the new scene.
-  FlowSteps.EnterScene.Add(TEnterSceneStep::kExpansionWarnings, [] { PackWarningShown = 0; });
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kExpansionWarnings, [] {
+    if (g_Player) g_Player->PackWarningShown = 0;
+  });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     if (g_Player) g_Player->ResetForScene();
   });

@@ -210,7 +210,7 @@ void THumManage::ClearFigureHighlights() {
   ClearHighlight(g_Player);
   for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot)
     ClearHighlight(SceneHuman(slot));
-  for (int index = 1; index <= g_MapNpcCount && index <= kMapNpcs; ++index)
+  for (int index = 1; index <= g_MapNpcs.Count && index <= kMapNpcs; ++index)
     ClearHighlight(MapNpc(index));
   if (g_Player) {
     for (int slot = 1; slot <= g_Player->PetCount && slot <= kPetSlots; ++slot)
@@ -232,7 +232,7 @@ void THumManage::DblClickSelected() {
     figure = SceneHuman(number);
   } else if (number <= kSceneHumans + kMapNpcs) {
     const int index = number - kSceneHumans;
-    if (index <= g_MapNpcCount) figure = MapNpc(index);
+    if (index <= g_MapNpcs.Count) figure = MapNpc(index);
   } else if (number <= kSceneHumans + kMapNpcs + kPetSlots) {
     if (g_Player) figure = g_Player->Pet(number - kSceneHumans - kMapNpcs);
   } else if (number > kSceneHumans + kMapNpcs + kPetSlots + kVehicleSlots) {
@@ -270,7 +270,7 @@ void THumManage::MoveAll() {
     figure->UpdateAndStep();
     if (figure->CurPetSlot != 0) Step(figure->Pet(1));
   }
-  for (int index = 1; index <= g_MapNpcCount && index <= kMapNpcs; ++index) Step(MapNpc(index));
+  for (int index = 1; index <= g_MapNpcs.Count && index <= kMapNpcs; ++index) Step(MapNpc(index));
 }
 
 void THumManage::SeparatePatt(std::array<uint8_t, 45>& pattern, int32_t number, uint8_t part,

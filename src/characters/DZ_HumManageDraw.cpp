@@ -109,7 +109,7 @@ void THumManage::AddDrawEntry(int32_t index, uint8_t kind, int32_t depth) {
 
 void THumManage::BuildDrawList() {
   if (Ask(FigureNeighbours.HomeIndoorFloor, false)) return;
-  g_MapNpcCount = std::max(g_MapNpcCount, 0);
+  g_MapNpcs.Count = std::max(g_MapNpcs.Count, 0);
   DrawCount = 0;
   if (g_Player)
     AddDrawEntry(g_Player->ObjectNo, kObjectPlayer,
@@ -119,7 +119,7 @@ void THumManage::BuildDrawList() {
       AddDrawEntry(slot, kObjectHuman, RidesOverScene(*figure) ? kBottomDepth : figure->ScreenY);
     }
   }
-  for (int index = 1; index <= g_MapNpcCount && index <= kMapNpcs; ++index) {
+  for (int index = 1; index <= g_MapNpcs.Count && index <= kMapNpcs; ++index) {
     const TMapNpc* npc = MapNpc(index);
     if (!npc || (FNpc && FNpc->GetKind(static_cast<uint16_t>(npc->Id)) == kListedApartNpcKind))
       continue;
@@ -328,7 +328,7 @@ void THumManage::DrawOverlays(const TDrawTarget& target) {
       DrawHomeOverlays(*grid, target);
     return;
   }
-  g_MapNpcCount = std::max(g_MapNpcCount, 0);
+  g_MapNpcs.Count = std::max(g_MapNpcs.Count, 0);
   if (SceneReady == 0 || DrawCount == 0) return;
   const uint16_t scene = MapPlayer.SceneId();
   const bool siege = Ask(FigureNeighbours.IsSiegeScene, false, scene);

@@ -118,7 +118,7 @@ TWalkArea TBasePlayer::WalkArea() const {
 }
 
 void TBasePlayer::ClearDistanceWindow(int32_t cx, int32_t cy, bool screenOnly) {
-  ClearAndFlood(WalkArea(), PathWindow, cx, cy, screenOnly);
+  ClearAndFlood(WalkArea(), PathWindow, cx, cy, screenOnly, PathFlood);
 }
 
 void TBasePlayer::AddPathPoint(int32_t wx, int32_t wy, int32_t offX, int32_t offY) {

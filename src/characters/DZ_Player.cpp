@@ -22,8 +22,7 @@ uint16_t PlayerRoleModelSkill() {
                   : 0;
 }
 TWalkNeighbours WalkNeighbours;
-std::array<std::unique_ptr<TMapNpc>, kMapNpcs + 1> g_MapNpcs;
-int32_t g_MapNpcCount = 0;
+TMapNpcList g_MapNpcs;
 std::array<uint8_t, kMapNpcs + 1> g_KindTenMapNpcs{};
 
 namespace {
@@ -323,7 +322,7 @@ void THorse::SetNpc(int32_t npcId) {
 }
 
 TMapNpc* MapNpc(int index) {
-  if (index < 1 || index > kMapNpcs || index > g_MapNpcCount) return nullptr;
+  if (index < 1 || index > kMapNpcs || index > g_MapNpcs.Count) return nullptr;
   return g_MapNpcs[static_cast<size_t>(index)].get();
 }
 

@@ -17,6 +17,7 @@
 #include "characters/PlayerEffects.h"
 #include "characters/PlayerTasks.h"
 #include "characters/PlayerWork.h"
+#include "characters/UtensilSeats.h"
 #include "graphics/draw_target.h"
 #include "shell/PlayerLogin.h"
 #include "sound/SoundManage.h"
@@ -263,6 +264,9 @@ class TBasePlayer : public THuman {
   // Walking: the last search's distance window and cells, the frame code a walk ends in,
   // the target of the last walk report and the way kind of the vehicle it rides.
   TPathWindow PathWindow{};
+  // The flood of this figure's searches; replaceable, so that the search can be held
+  // against a plain reference.
+  TFloodFunction PathFlood = FloodBreadthFirst;
   int32_t StartCellX = 0;
   int32_t StartCellY = 0;
   int32_t GoalCellX = 0;
@@ -527,6 +531,10 @@ class TPlayer : public TBasePlayer {
   uint8_t WalkReportOff = 0;  // while set, no walk is reported
   double ActionFlagTime = 0;  // date-time the action flag was last reset
   uint8_t SceneShown = 0;     // set on every scene entry
+  // Set by the missing-pack warning shown, cleared by every scene entry.
+  uint8_t PackWarningShown = 0;
+  // The utensils of the home the player is in, as the home messages last gave them.
+  TUtensilSeatTable UtensilSeatTable;
 
   // The login fields; PlayerLogin() reads these while this player lives.
   TPlayerLogin Login;
@@ -836,16 +844,28 @@ bool ShowsPlayerName(uint8_t mode, const TBasePlayer& figure);
 // does not hold show: tried pack by pack in order, the warning of the first pack that the
 // installed expansion level lacks (each pack comes with the ones before it), while no such
 // warning was shown since the scene was entered. It names its pack and stays 3,000 ms (the
-// fifth pack's 5,000 ms) in the system notice box.
+// fifth pack's 5,000 ms) in the system notice box. The player keeps the shown flag; without
+// one the warning is shown and not remembered.
 void WarnMissingPacks();
-// Set by the warning shown, cleared by every scene entry.
-extern uint8_t PackWarningShown;
 
-// The scene's event NPC figures, entries 0..100 (entry i has object number 1500 + i), and
-// how many the scene has; the event manager fills them on every scene entry.
+// The scene's event NPC figures, entries 0..100 (entry i has object number 1500 + i), with
+// how many the scene has; the event manager fills them on every scene entry. The count
+// lives with the figures it counts: the figures' passes below the event manager read both.
 inline constexpr int kMapNpcs = 100;
-extern std::array<std::unique_ptr<TMapNpc>, kMapNpcs + 1> g_MapNpcs;
-extern int32_t g_MapNpcCount;
+struct TMapNpcList {
+  std::array<std::unique_ptr<TMapNpc>, kMapNpcs + 1> Figures;
+  // Entries 1..Count are the scene's.
+  int32_t Count = 0;
+
+  std::unique_ptr<TMapNpc>& operator[](size_t index) { return Figures[index]; }
+  const std::unique_ptr<TMapNpc>& operator[](size_t index) const { return Figures[index]; }
+  static constexpr size_t size() { return kMapNpcs + 1; }
+  auto begin() { return Figures.begin(); }
+  auto end() { return Figures.end(); }
+  auto begin() const { return Figures.begin(); }
+  auto end() const { return Figures.end(); }
+};
+extern TMapNpcList g_MapNpcs;
 // The map NPC of index 1..count; null outside or when the entry is empty.
 TMapNpc* MapNpc(int index);
 // Indices of the event NPCs whose NPC table kind is 10, which the scene draws in a pass of

@@ -40,16 +40,14 @@ bool InVehicleOnlyScene() {
 
 }  // namespace
 
-uint8_t PackWarningShown = 0;
-
 void WarnMissingPacks() {
-  if (PackWarningShown != 0) return;
+  if (g_Player && g_Player->PackWarningShown != 0) return;
   for (size_t pack = 1; pack <= ExpansionPackNames.size(); ++pack) {
     if (ExpansionLevel >= pack) return;
     const std::string text = std::string("未安裝["_b5) + std::string(ExpansionPackNames[pack - 1]) +
                              std::string("]資料片\r畫面顯示及音樂撥放會異常!"_b5);
     SystemNotice(text, pack == ExpansionPackNames.size() ? kLastPackNoticeMs : kPackNoticeMs);
-    PackWarningShown = 1;
+    if (g_Player) g_Player->PackWarningShown = 1;
     return;
   }
 }

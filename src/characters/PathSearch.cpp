@@ -144,13 +144,11 @@ void FloodBreadthFirst(const TWalkArea& area, TPathWindow& window, int32_t cx, i
   }
 }
 
-TFloodFunction PathFlood = FloodBreadthFirst;
-
 void ClearAndFlood(const TWalkArea& area, TPathWindow& window, int32_t cx, int32_t cy,
-                   bool screenOnly) {
+                   bool screenOnly, TFloodFunction flood) {
   if (cx < 0 || cy < 0) return;
   window.fill(kUnreached);
-  PathFlood(area, window, cx, cy, screenOnly);
+  flood(area, window, cx, cy, screenOnly);
 }
 
 bool IsWindowWall(const TPathWindow& window, int32_t column, int32_t row) {

@@ -71,14 +71,10 @@ using TFloodFunction = void (*)(const TWalkArea& area, TPathWindow& window, int3
 void FloodBreadthFirst(const TWalkArea& area, TPathWindow& window, int32_t cx, int32_t cy,
                        bool screenOnly);
 
-// The flood the figures use; replaceable, so that the search can be held against a plain
-// reference.
-extern TFloodFunction PathFlood;
-
-// Fills the window with 99 and floods it from (cx, cy); a negative cell leaves the window as
-// it was.
+// Fills the window with 99 and floods it from (cx, cy) with `flood`; a negative cell leaves
+// the window as it was.
 void ClearAndFlood(const TWalkArea& area, TPathWindow& window, int32_t cx, int32_t cy,
-                   bool screenOnly);
+                   bool screenOnly, TFloodFunction flood);
 
 // A window cell that counts as a wall: inside 1..81 and not reached.
 bool IsWindowWall(const TPathWindow& window, int32_t column, int32_t row);

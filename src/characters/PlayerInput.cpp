@@ -46,7 +46,7 @@ bool Near(const THuman& figure, int32_t radius) {
 std::vector<THuman*> NearFigures(int32_t radius) {
   std::vector<THuman*> figures;
   if (!g_Player) return figures;
-  for (int index = 1; index <= g_MapNpcCount && index <= kMapNpcs; ++index) {
+  for (int index = 1; index <= g_MapNpcs.Count && index <= kMapNpcs; ++index) {
     if (TMapNpc* npc = MapNpc(index); npc && Near(*npc, radius)) figures.push_back(npc);
   }
   const int top = g_HumManage ? g_HumManage->TopIndex : 0;

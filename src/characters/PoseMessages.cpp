@@ -13,7 +13,6 @@
 #include "shell/DZ_Game.h"
 #include "shell/HandlerNeeds.h"
 
-TPetPanelChoice PetPanelChoice;
 TPoseNeighbours PoseNeighbours;
 TPetNeighbours PetNeighbours;
 
@@ -149,14 +148,13 @@ void InstallPoseRequests(TFConnect& connect) {
     return true;
   });
   connect.RegisterBuilder(kPoses, 3, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterBuilder(kFightPets, 1, [](TMessageWriter& m, uint8_t, int32_t) {
-    m.Long(PetPanelChoice.ChosenPetId);
+  connect.RegisterBuilder(kFightPets, 1, [](TMessageWriter& m, uint8_t, int32_t petId) {
+    m.Long(petId);
     return true;
   });
-  connect.RegisterBuilder(kFightPets, 4, [](TMessageWriter& m, uint8_t, int32_t) {
-    const uint8_t slot = PetPanelChoice.ChosenPetSlot;
+  connect.RegisterBuilder(kFightPets, 4, [](TMessageWriter& m, uint8_t, int32_t slot) {
     if (slot < 1 || slot > kPetSlots) return false;
-    m.Byte(slot);
+    m.Byte(static_cast<uint8_t>(slot));
     return true;
   });
   connect.RegisterBuilder(kPetsAndVehicles, 5,

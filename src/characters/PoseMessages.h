@@ -10,14 +10,8 @@
 class TFConnect;
 class TForm1;
 
-// The pet the team panel chose, which the fighting-pet requests send: its id (19/1) and its
-// slot 1..4 (19/4).
-struct TPetPanelChoice {
-  int32_t ChosenPetId = 0;
-  uint8_t ChosenPetSlot = 0;
-};
-extern TPetPanelChoice PetPanelChoice;
-
+// The fighting-pet requests carry the pet the sender chose in their variant: 19/1 its id,
+// 19/4 its slot 1..4 (another slot sends nothing).
 void InstallPoseMessages(TFConnect& connect);
 
 // What the figures answer of the lower folders' seams: the scene's and the events' actions,

@@ -418,7 +418,7 @@ void ArriveScene(TFConnect& connect) {
   StartClouds();
   if (g_HumManage) g_HumManage->SceneId = PlayerScene();
   if (Map) Map->GroundWarningShown = 0;
-  PackWarningShown = 0;
+  if (g_Player) g_Player->PackWarningShown = 0;
   if (g_Player) g_Player->DigState = 0;
   // At sea the frame shows the explored map of the new scene; elsewhere it is put back in
   // its compact form (saving what was explored) and hidden.

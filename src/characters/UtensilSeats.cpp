@@ -9,9 +9,11 @@
 #include "net/MessageMajors.h"
 #include "world/CY_Map.h"
 
-TUtensilSeatTable UtensilSeatTable;
-
 namespace {
+
+int32_t PlayerHomeId() {
+  return g_Player ? g_Player->UtensilSeatTable.HomeId : 0;
+}
 
 constexpr uint8_t kUseRequest = 55;
 constexpr uint8_t kLeaveSeatRequest = 56;
@@ -61,7 +63,7 @@ bool UtensilSeatsIsOwnId(int32_t id) {
 
 void FreeHeldSeat(THuman& figure) {
   if (figure.SeatHeld == 0) return;
-  if (TUtensilRecord* record = UtensilSeatTable.Find(figure.UseUtensil)) record->SeatTaken = false;
+  if (TUtensilRecord* record = PlayerUtensil(figure.UseUtensil)) record->SeatTaken = false;
   figure.SeatHeld = 0;
 }
 
@@ -81,14 +83,14 @@ struct TSeatFields {
 void RevSeat(const TMessageContext&, const TSeatFields& f) {
   if (!g_Player) return;
   if (UtensilSeatsIsOwnId(f.Id)) {
-    const TUtensilRecord* record = UtensilSeatTable.Find(f.Number);
-    const uint16_t item =
-        f.SeatKind < 2 ? UtensilSeatTable.FurnitureItem(f.Number) : (record ? record->ItemId : 0);
+    const TUtensilRecord* record = PlayerUtensil(f.Number);
+    const uint16_t item = f.SeatKind < 2 ? g_Player->UtensilSeatTable.FurnitureItem(f.Number)
+                                         : (record ? record->ItemId : 0);
     SitOnUtensil(*g_Player, true, item, f.Number, f.Partner, f.SeatKind);
     return;
   }
   TPlayers* figure = g_HumManage ? SceneHuman(g_HumManage->IndexOfId(f.Id)) : nullptr;
-  const TUtensilRecord* record = UtensilSeatTable.Find(f.Number);
+  const TUtensilRecord* record = PlayerUtensil(f.Number);
   if (!figure || !record) return;
   SitOnUtensil(*figure, false, record->ItemId, f.Number, f.Partner, f.SeatKind);
   figure->Seated = true;
@@ -135,8 +137,7 @@ void RevTrainingEnded(const TMessageContext&, const TIdFields& f) {
   THuman* figure = UtensilSeatsPlayerOrFigure(f.Id);
   if (!figure) return;
   if (figure != g_Player) {
-    if (TUtensilRecord* record = UtensilSeatTable.Find(figure->UseUtensil))
-      record->SeatTaken = false;
+    if (TUtensilRecord* record = PlayerUtensil(figure->UseUtensil)) record->SeatTaken = false;
     figure->TrainingOn = 0;
     figure->SportsFlag = 0;
   }
@@ -145,6 +146,10 @@ void RevTrainingEnded(const TMessageContext&, const TIdFields& f) {
 }
 
 }  // namespace
+
+TUtensilRecord* PlayerUtensil(int number) {
+  return g_Player ? g_Player->UtensilSeatTable.Find(number) : nullptr;
+}
 
 const TUtensilRecord* TUtensilSeatTable::Find(int number) const {
   if (number < 1 || number > kUtensils) return nullptr;
@@ -209,7 +214,7 @@ void SitOnUtensil(THuman& figure, bool local, uint16_t itemId, uint16_t number, 
     g_Player->OwnSeatUtensil = number;
   else
     figure.SeatUtensil = number;
-  const TUtensilRecord* record = UtensilSeatTable.Find(number);
+  const TUtensilRecord* record = PlayerUtensil(number);
   if (!record) return;
   if (local && Map) Map->CenterView(record->X, record->Y);
   TSeatPlace place;
@@ -242,7 +247,7 @@ void LeaveUtensils() {
 
 void SetSpecialFloor(uint8_t floor, uint8_t kind, uint16_t value, uint8_t flag) {
   if (!g_Player || g_Player->HomeFloor != floor + 1) return;
-  TSpecialFloor& special = UtensilSeatTable.SpecialFloor;
+  TSpecialFloor& special = g_Player->UtensilSeatTable.SpecialFloor;
   special.Shown = flag == 1;
   if (flag == 0 || kind == 0 || (floor != 1 && floor != 2)) return;
   special.Value = value;
@@ -254,11 +259,11 @@ void InstallUtensilSeats(TFConnect& connect) {
   connect.RegisterHandler(kItemMajor, 74, Decoded<TLeftFields>(RevUtensilLeft));
   connect.RegisterHandler(kItemMajor, 76, Decoded<TIdFields>(RevTrainingEnded));
   connect.RegisterBuilder(kItemMajor, kUseRequest, [](TMessageWriter& m, uint8_t, int32_t number) {
-    m.Long(UtensilSeatTable.HomeId).Word(static_cast<uint16_t>(number));
+    m.Long(PlayerHomeId()).Word(static_cast<uint16_t>(number));
     return true;
   });
   connect.RegisterBuilder(kItemMajor, kLeaveSeatRequest, [](TMessageWriter& m, uint8_t, int32_t) {
-    m.Long(UtensilSeatTable.HomeId).Word(g_Player ? g_Player->OwnSeatUtensil : uint16_t{0});
+    m.Long(PlayerHomeId()).Word(g_Player ? g_Player->OwnSeatUtensil : uint16_t{0});
     return true;
   });
   connect.RegisterBuilder(kItemMajor, kLeaveUtensilRequest,

@@ -1,5 +1,6 @@
 #pragma once
-// The household utensils of the home the player is in, as far as the figures need them: the
+// The household utensils of the home the player is in, as far as the figures need them (the
+// player keeps the table, which the home messages fill from the utensil manager): the
 // utensil manager's records (item, map point, picture number, the seat's mark), the player's
 // home furniture records and the special-floor object, which the home messages fill. Figures
 // take seats on utensils (23/73) and stand up from them (23/74, 23/76), the player leaves its seat
@@ -49,7 +50,8 @@ class TUtensilSeatTable {
   std::array<uint16_t, kUtensils + 1> Furniture{};
 };
 
-extern TUtensilSeatTable UtensilSeatTable;
+// The player's utensil record 1..130; null without a player, outside or for an empty record.
+TUtensilRecord* PlayerUtensil(int number);
 
 // Where a figure sits on a seat utensil: the offset from the utensil's point and the frame,
 // by the utensil item, its facing (odd picture: the first) and the seat kind. False for an

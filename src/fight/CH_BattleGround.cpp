@@ -12,7 +12,6 @@
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 
-std::vector<std::string> BattlePicNames;
 std::unique_ptr<CH_TBattleGround> g_BattleGround;
 
 namespace {
@@ -54,10 +53,12 @@ void CH_TBattleGround::Load(uint16_t groundId) {
   FrontTop = record.FightGroundValue;
   MiddleTop = record.MiniGameValue;
   Tint = Map ? Map->AmbientColour() : 0;
-  BattlePicNames.clear();
+  // The fight manager keeps the names for the pictures' release after the ground is gone.
+  std::vector<std::string>* names = g_FightManage ? &g_FightManage->BattlePicNames : nullptr;
+  if (names) names->clear();
   for (int layer = 1; layer <= 3; ++layer) {
     const std::string name = std::to_string(record.BattleLayers[static_cast<size_t>(layer - 1)]);
-    BattlePicNames.push_back(name);
+    if (names) names->push_back(name);
     LoadLayer(name, layer);
   }
   ResetView();
@@ -361,7 +362,7 @@ void CH_TBattleGround::Draw(const TDrawTarget& target) {
   }
 }
 
-void ReleaseBattlePictures() {
+void TFightManage::ReleaseBattlePictures() {
   for (size_t n = BattlePicNames.size(); n-- > 0;) {
     const std::string& name = BattlePicNames[n];
     if (name != "0" && CachePicDB) {

@@ -19,10 +19,6 @@ inline constexpr int32_t kBattleHomeX = 432;
 inline constexpr int32_t kBattleHomeY = 232;
 inline constexpr int kBattlePathSteps = 20;
 
-// The pictures the fight loaded from the archives (the ground's layers first), released when
-// the fight is left or the cache trims itself.
-extern std::vector<std::string> BattlePicNames;
-
 class CH_TBattleGround {
  public:
   CH_TBattleGround(int32_t screenWidth, int32_t screenHeight);
@@ -123,7 +119,3 @@ class CH_TBattleGround {
 
 // The fight's one battle ground: made by the fight start, freed with the fight.
 extern std::unique_ptr<CH_TBattleGround> g_BattleGround;
-
-// Releases the pictures of BattlePicNames from the cache, last first (entry 2, the
-// backdrop, as a JPEG picture; "0" names no picture), and empties the list.
-void ReleaseBattlePictures();

@@ -12,8 +12,6 @@
 #include "support/guarded.h"
 #include "support/numeric_helpers.h"
 
-std::vector<std::string> EffectPicNames;
-
 namespace {
 
 constexpr int32_t kLastStepDelay = 100;
@@ -37,7 +35,7 @@ int32_t CameraY() {
 
 }  // namespace
 
-void ReleaseEffectPictures() {
+void TFightManage::ReleaseEffectPictures() {
   for (size_t n = EffectPicNames.size(); n-- > 0;) {
     if (!CachePicDB) break;
     const int index = CachePicDB->FindPicIndex(EffectPicNames[n]);
@@ -116,7 +114,7 @@ void CH_TLight::LoadPicture(const std::string& name) {
     if (index >= 0) return;
     CachePicDB->LoadFromMrg(name, 0, true, 0);
     index = CachePicDB->GetPicIndex(name);
-    if (index >= 0) EffectPicNames.push_back(name);
+    if (index >= 0 && g_FightManage) g_FightManage->EffectPicNames.push_back(name);
   });
   Picture = index;
   if (index < 0) {

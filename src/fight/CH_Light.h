@@ -13,12 +13,6 @@
 
 inline constexpr int kLightPathPoints = 10;
 
-// The effect pictures sprites loaded from the archives during the fight, released when the
-// fight is left.
-extern std::vector<std::string> EffectPicNames;
-// Releases them from the cache, last first, and empties the list.
-void ReleaseEffectPictures();
-
 class CH_TLight {
  public:
   CH_TLight();

@@ -703,6 +703,16 @@ class TFightManage {
   // Set when the local player's fighter left the field; the fade back to the map clears it.
   uint8_t LeaveFlag = 0;
 
+  // The pictures the fight loaded from the archives: the battle ground's (its three layers
+  // first) and the effect sprites'. They outlive the ground, which goes first when the fight
+  // is left, and are released then or when the cache trims itself.
+  std::vector<std::string> BattlePicNames;
+  std::vector<std::string> EffectPicNames;
+  // Release them from the cache, last first, and empty the list: the battle pictures with
+  // entry 2, the backdrop, as a JPEG picture and "0" naming no picture.
+  void ReleaseBattlePictures();
+  void ReleaseEffectPictures();
+
  private:
   // Places one record; `support` for 11/5's rules.
   void PlaceRecord(TFighterRecord& record, bool support);

@@ -293,7 +293,7 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
 }
 
 void TDZ_DebugMenu::CloseChests() {
-  const int count = std::min<int>(g_MapNpcCount, kMapNpcs);
+  const int count = std::min<int>(g_MapNpcs.Count, kMapNpcs);
   for (int index = 1; index <= count; ++index) {
     const TMapNpc* npc = MapNpc(index);
     if (npc == nullptr || npc->Id / 1000 != kChestKind || npc->ChestOpen != 1) continue;

@@ -415,23 +415,25 @@ bool UtensilRightPress(int32_t x, int32_t y) {
 }
 
 void SyncUtensilSeats() {
+  if (!g_Player) return;
+  TUtensilSeatTable& seats = g_Player->UtensilSeatTable;
   const TUtensilManage& u = UtensilManage;
-  UtensilSeatTable.OwnerId = u.OwnerId;
-  UtensilSeatTable.HomeId = u.OwnerId;
+  seats.OwnerId = u.OwnerId;
+  seats.HomeId = u.OwnerId;
   for (int n = 1; n <= TUtensilManage::kSlots; ++n) {
     const FurnitureRecord& r = u.Grid ? u.Grid->Record(n) : FurnitureRecord{};
-    UtensilSeatTable.SetFurnitureItem(n, r.ItemId);
+    seats.SetFurnitureItem(n, r.ItemId);
     const uint16_t slot = u.FindByNumber(static_cast<uint16_t>(n));
-    TUtensilRecord* old = UtensilSeatTable.Find(n);
+    TUtensilRecord* old = seats.Find(n);
     if (slot == 0) {
-      if (old) UtensilSeatTable.Set(n, {});
+      if (old) seats.Set(n, {});
       continue;
     }
     const TGdUtensil& s = u.Utensils[slot];
     const TFurnitureItem item = FurnitureItemOf(u.Items, EffectiveFurnitureId(u.Items, r.ItemId));
     const int32_t picture = r.Turned == 1 ? item.TurnedPicture : item.FloorPicture;
     const bool taken = old && old->ItemId == s.ItemId && old->SeatTaken;
-    UtensilSeatTable.Set(n, {static_cast<uint16_t>(s.ItemId), s.WorldX, s.WorldY, picture, taken});
+    seats.Set(n, {static_cast<uint16_t>(s.ItemId), s.WorldX, s.WorldY, picture, taken});
   }
 }
 

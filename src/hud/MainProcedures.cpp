@@ -30,7 +30,8 @@ bool ShouldTrimPicCache(int64_t totalBytes, uint8_t memoryMode, bool inFight) {
 void TrimPicCacheStep() {
   const bool inFight = IsFightingOrWatching(g_Player) || g_FightField != nullptr;
   const uint8_t mode = Form1 != nullptr ? Form1->MemoryMode : uint8_t{kFullMemory};
-  if (ShouldTrimPicCache(GetPicCacheBytes(), mode, inFight)) ReleaseBattlePictures();
+  if (ShouldTrimPicCache(GetPicCacheBytes(), mode, inFight) && g_FightManage)
+    g_FightManage->ReleaseBattlePictures();
 }
 
 int32_t InclusiveRectWidth(const TRect& rect) {

@@ -126,7 +126,8 @@ bool IsLocal(const THuman& figure) {
 }
 
 bool InOwnHome() {
-  return g_Player && UtensilSeatTable.OwnerId != 0 && UtensilSeatTable.OwnerId == g_Player->Id;
+  return g_Player && g_Player->UtensilSeatTable.OwnerId != 0 &&
+         g_Player->UtensilSeatTable.OwnerId == g_Player->Id;
 }
 
 // The local player is transformed, or leads a team one of whose members is.
@@ -231,7 +232,7 @@ TBasePlayer* PlayerOrFigure(int32_t id) {
 // second training utensil is marked busy while the figure trains on it.
 void RevSportsUtensil(const TMessageContext&, const TSportsFields& f) {
   TBasePlayer* figure = PlayerOrFigure(f.Id);
-  TUtensilRecord* record = UtensilSeatTable.Find(f.Number);
+  TUtensilRecord* record = PlayerUtensil(f.Number);
   if (!figure || !record) return;
   const uint16_t item = UtensilItemOf(record->ItemId);
   if (TFItem::IsSportsUtensil(item)) {
@@ -269,10 +270,10 @@ bool UseUtensil(TBasePlayer& figure, int number, uint8_t seat) {
   const bool local = IsLocal(figure);
   if (local && (g_Player->Seated || g_Player->OwnSeatUtensil != 0)) LeaveSeat(*g_Player, true);
   if (figure.SeatHeld != 0) {
-    if (TUtensilRecord* held = UtensilSeatTable.Find(figure.UseUtensil)) held->SeatTaken = false;
+    if (TUtensilRecord* held = PlayerUtensil(figure.UseUtensil)) held->SeatTaken = false;
     figure.SeatHeld = 0;
   }
-  const TUtensilRecord* record = UtensilSeatTable.Find(number);
+  const TUtensilRecord* record = PlayerUtensil(number);
   // A use the manager cannot place holds nothing, rather than a number no utensil has.
   if (number == 0 || figure.TeamRole != 0 || !record) {
     ClearUse(figure);

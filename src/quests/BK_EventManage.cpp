@@ -301,7 +301,7 @@ void TEventManage::LoadSceneEvents() {
   Chaser = 0;
   Caught = 0;
   g_KindTenMapNpcs.fill(0);
-  g_MapNpcCount = RoleCount;
+  g_MapNpcs.Count = RoleCount;
   // Figures of a scene loaded before without being freed go with it.
   for (size_t i = static_cast<size_t>(RoleCount) + 1; i < g_MapNpcs.size(); ++i)
     g_MapNpcs[i].reset();
@@ -436,7 +436,7 @@ void TEventManage::ConvertScene(TRE_Scene& scene) {
   RoleCount = 0;
   for (int n = 1; n <= scene.Npcs.Count && n <= kMaxRoles; ++n) {
     auto role = std::make_unique<TRole>();
-    ConvertNpcToRole(*scene.Npcs.At(n), *role);
+    ConvertNpcToRole(*scene.Npcs.At(n), *role, ShowAllEventNpcs);
     roles_[static_cast<size_t>(n)] = std::move(role);
     RoleCount = n;
   }
@@ -522,7 +522,7 @@ void TEventManage::EndRunningEvent() {
 
 void TEventManage::FreeSceneEvents() {
   for (auto& figure : g_MapNpcs) figure.reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
   g_KindTenMapNpcs.fill(0);
   for (auto& role : roles_) role.reset();
   for (auto& door : doors_) door.reset();

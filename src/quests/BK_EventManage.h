@@ -204,6 +204,8 @@ class TEventManage {
   std::string ArrivalName;
   uint16_t FileNumber = 0;
   int32_t RoleCount = 0;
+  // The developer switch that shows every event NPC whatever its flags.
+  bool ShowAllEventNpcs = false;
   uint16_t DoorCount = 0;
   uint16_t MineCount = 0;
   uint16_t SurfaceCount = 0;

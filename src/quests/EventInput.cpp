@@ -41,7 +41,7 @@ void InstallEventInput(TForm1& form) {
         if (EventManage) EventManage->ClickEventNpc();
       },
       "quests");
-  WalkNeighbours.ShowAllEventNpcs = [] { return ShowAllEventNpcs; };
+  WalkNeighbours.ShowAllEventNpcs = [] { return EventManage && EventManage->ShowAllEventNpcs; };
 }
 
 void InstallEventWindows() {

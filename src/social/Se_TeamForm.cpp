@@ -14,7 +14,6 @@
 #include "characters/MainStatusDraw.h"
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PetWindows.h"
-#include "characters/PoseMessages.h"
 #include "fight/DZ_Fight.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
@@ -723,7 +722,7 @@ void TSe_TeamForm::ChangePetState(int row) {
       if (match && pet->Friendliness < kMinFriendliness)
         return SystemNotice("寵物友好度低於40無法出賽"_b5, 2000);
       PetPanelChoice.ChosenPetId = pet->Id;
-      if (FConnect) FConnect->SedMessage(kFightPetsMajor, kSendToFight, 0);
+      if (FConnect) FConnect->SedMessage(kFightPetsMajor, kSendToFight, PetPanelChoice.ChosenPetId);
       PetRideFlags[s] = 1;
       ToggleRide(slot);
       break;
@@ -840,8 +839,9 @@ void TSe_TeamForm::AskReleasePet(int row) {
         // The pet asked about, and only while it is still in its slot.
         if (!g_Player || g_Player->PetSlotById(petId) != slot) return;
         if (!Ask(FNpcTeamMenuNeighbours.CheckNotSignedUp, true, true)) return;
-        PetPanelChoice.ChosenPetId = petId;
-        PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);
+        if (!Se_TeamForm) return;
+        Se_TeamForm->PetPanelChoice.ChosenPetId = petId;
+        Se_TeamForm->PetPanelChoice.ChosenPetSlot = static_cast<uint8_t>(slot);
         if (FConnect) FConnect->SedMessage(kPetMajor, kReleasePet, 0);
         Call(PetMessageNeighbours.RefreshPotentialWindows);
       },
@@ -859,7 +859,10 @@ void TSe_TeamForm::AskTakeFromCage(int row) {
   Se_TalkMsgFormPlus->ShowQuestion(
       "確定要從寵物籠中放出"_b5 + pet->Name + "？"_b5, true, false,
       [] {
-        if (FConnect) FConnect->SedMessage(kFightPetsMajor, kTakeFromCage, 0);
+        // The slot chosen when the answer comes, as the other pet requests send it.
+        if (FConnect && Se_TeamForm)
+          FConnect->SedMessage(kFightPetsMajor, kTakeFromCage,
+                               Se_TeamForm->PetPanelChoice.ChosenPetSlot);
       },
       nullptr);
 }

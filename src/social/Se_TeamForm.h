@@ -37,6 +37,12 @@ struct TTeamPanelNeighbours {
 };
 extern TTeamPanelNeighbours TeamPanelNeighbours;
 
+// A pet the panel chose: its id and its slot 1..4.
+struct TPetPanelChoice {
+  int32_t ChosenPetId = 0;
+  uint8_t ChosenPetSlot = 0;
+};
+
 class TSe_TeamForm : public TSe_FixedForm {
  public:
   static constexpr int32_t kWidth = 356;
@@ -197,6 +203,9 @@ class TSe_TeamForm : public TSe_FixedForm {
   std::array<uint8_t, kPetRows + 1> PetRideFlags{};  // [slot 1..4]
   int8_t RenameRow = 0;
   std::string RenameText;
+  // The pet the panel chose last: the fighting-pet requests carry its id (19/1) or slot
+  // (19/4), and the release (15/2) and rename (15/6) requests send its slot.
+  TPetPanelChoice PetPanelChoice;
   uint16_t RenameWatchId = 0;
   uint8_t RenameWatchRow = 0;
 

@@ -3,7 +3,6 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PetMessageNeighbours.h"
-#include "characters/PoseMessages.h"
 #include "characters/PoseNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "quests/DupMisForm.h"
@@ -82,13 +81,13 @@ void InstallTeamPanelMessages(TFConnect& connect) {
   // Release (15/2) and rename (15/6) the pet the panel chose; the new name ends the message
   // without a length byte.
   connect.RegisterBuilder(kPetMajor, 2, [](TMessageWriter& m, uint8_t, int32_t) {
-    const uint8_t slot = PetPanelChoice.ChosenPetSlot;
+    const uint8_t slot = Se_TeamForm ? Se_TeamForm->PetPanelChoice.ChosenPetSlot : uint8_t{0};
     if (slot < 1 || slot > kPetSlots) return false;
     m.Byte(slot);
     return true;
   });
   connect.RegisterBuilder(kPetMajor, 6, [](TMessageWriter& m, uint8_t, int32_t) {
-    const uint8_t slot = PetPanelChoice.ChosenPetSlot;
+    const uint8_t slot = Se_TeamForm ? Se_TeamForm->PetPanelChoice.ChosenPetSlot : uint8_t{0};
     if (slot < 1 || slot > kPetSlots || !Se_TeamForm || Se_TeamForm->RenameText.empty())
       return false;
     m.Byte(slot).Bytes(Se_TeamForm->RenameText);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <string>
 
 #include "characters/FigureNeighbours.h"
@@ -62,7 +63,21 @@ const TThing* ListBagThing(int slot) {
   return thing.ItemId != 0 ? &thing : nullptr;
 }
 
+// The item categories the NPC of the running event takes; none without such an NPC.
+std::span<const uint8_t> AcceptedCategories() {
+  const TRole* role =
+      EventManage != nullptr ? EventManage->Role(EventManage->CurrentEventNpc) : nullptr;
+  if (role == nullptr) return {};
+  return std::span<const uint8_t>(role->Categories).subspan(1, role->CategoryCount);
+}
+
 }  // namespace
+
+bool SaleListShows(uint8_t category, uint16_t flags, std::span<const uint8_t> accepted) {
+  if (accepted.empty()) return true;
+  return (flags & kItemSaleFlag) == 0 &&
+         std::find(accepted.begin(), accepted.end(), category) != accepted.end();
+}
 
 int32_t BuyQuantity(const std::string& text) {
   const int64_t v = TypedWhole(text);
@@ -226,12 +241,13 @@ int32_t TThingSaleForm::SlotCount(int slot) const {
   return thing != nullptr ? thing->Count : 0;
 }
 
-void TThingSaleForm::Refresh() {
+void TThingSaleForm::Refresh(std::span<const uint8_t> accepted) {
   for (int k = 1; k <= kCells; ++k) {
     TFT_ItemImage& cell = *Cells[static_cast<size_t>(k)];
     const TThing* thing = ListBagThing(k);
-    const bool shown = thing != nullptr && FItem != nullptr &&
-                       (FItem->GetFlags(thing->ItemId) & kItemSaleFlag) == 0;
+    const bool shown =
+        thing != nullptr && FItem != nullptr &&
+        SaleListShows(FItem->GetCategory(thing->ItemId), FItem->GetFlags(thing->ItemId), accepted);
     if (thing == nullptr && Selected == k) Selected = 0;
     if (!shown) {
       cell.ItemId = 0;
@@ -247,7 +263,7 @@ void TThingSaleForm::Refresh() {
 }
 
 void TThingSaleForm::Render(TSe_HInputDevice& Input) {
-  if (Visible) Refresh();
+  if (Visible) Refresh(AcceptedCategories());
   TSe_FixedForm::Render(Input);
 }
 

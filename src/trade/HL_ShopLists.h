@@ -6,6 +6,7 @@
 // sell buttons ask for 27/1 and 27/2, whose bodies the store and the sale window prepare.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "items/CY_EquipImage.h"
@@ -23,6 +24,11 @@ std::string BuyQuantityDown(const std::string& text);
 int32_t SaleQuantity(const std::string& text, int slot, int32_t slotCount);
 std::string SaleQuantityUp(const std::string& text, int slot, int32_t slotCount);
 std::string SaleQuantityDown(const std::string& text, int slot, int32_t slotCount);
+
+// Whether the earlier sale window shows a bag item to the NPC of the running event: with
+// categories listed, only an item of one of them that may be sold to an NPC (flag 0x10
+// clear); with none listed, every item.
+bool SaleListShows(uint8_t category, uint16_t flags, std::span<const uint8_t> accepted);
 
 class TInterForm : public TSe_FixedForm {
  public:
@@ -67,8 +73,10 @@ class TThingSaleForm : public TSe_FixedForm {
   void Render(TSe_HInputDevice& Input) override;
   void Draw() override;
 
-  // Mirrors bag slots 1..25 into the cells; the selection goes with an emptied slot.
-  void Refresh();
+  // Mirrors bag slots 1..25 into the cells, as far as an NPC that takes the `accepted`
+  // categories buys them; the selection goes with an emptied slot. Each render pass refreshes
+  // for the NPC of the running event.
+  void Refresh(std::span<const uint8_t> accepted);
   void CellClick(int slot);
   void SellClick();
   int32_t SlotCount(int slot) const;

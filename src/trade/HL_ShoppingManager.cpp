@@ -87,7 +87,7 @@ struct TShoppingFurniture {
   std::array<uint16_t, kShoppingFurnitureSlots + 1> Items{};
   TShoppingFurniture() {
     for (int i = 1; i <= kShoppingFurnitureSlots; ++i)
-      Items[static_cast<size_t>(i)] = UtensilSeatTable.FurnitureItem(i);
+      Items[static_cast<size_t>(i)] = g_Player ? g_Player->UtensilSeatTable.FurnitureItem(i) : 0;
   }
   int GetFreeSlot() const {
     for (int i = 1; i <= kShoppingFurnitureSlots; ++i)

@@ -9,8 +9,6 @@
 #include "support/ByteStream.h"
 #include "world/GameFunctions.h"
 
-bool ShowAllEventNpcs = false;
-
 namespace {
 
 TTaskMarkLookup& TaskMarks() {
@@ -501,7 +499,7 @@ bool ConvertEveToEvent(const TEveData& eve, TEvent& event) {
   return whole;
 }
 
-bool ConvertNpcToRole(TRe_Npc& npc, TRole& role) {
+bool ConvertNpcToRole(TRe_Npc& npc, TRole& role, bool showAll) {
   role.PartId = static_cast<uint8_t>(npc.Id);
   role.NpcId = npc.NpcId;
   role.Value1 = npc.Value1;
@@ -566,8 +564,8 @@ bool ConvertNpcToRole(TRe_Npc& npc, TRole& role) {
   role.AnchorX = cell.X;
   role.AnchorY = cell.Y;
 
-  role.Shown = (npc.Flags & 1) != 0 || ShowAllEventNpcs;
-  role.Hidden = (npc.Flags & 1) == 0 && !ShowAllEventNpcs;
+  role.Shown = (npc.Flags & 1) != 0 || showAll;
+  role.Hidden = (npc.Flags & 1) == 0 && !showAll;
   role.ThirdSwitch = (npc.Flags & 2) != 0;
 
   const bool clickArea = role.MoveKind == 5 || role.MoveKind == 6;
@@ -598,6 +596,10 @@ bool ConvertNpcToRole(TRe_Npc& npc, TRole& role) {
     role.Nodes[static_cast<size_t>(i)] = node;
     ++role.NodeCount;
   }
+  // The head's second list: the item categories an NPC that buys accepts.
+  role.CategoryCount = static_cast<uint8_t>(std::min<int>(npc.SecondCount, kMaxPartLists));
+  for (int i = 1; i <= role.CategoryCount; ++i)
+    role.Categories[static_cast<size_t>(i)] = npc.SecondList[static_cast<size_t>(i)];
   role.SignNumber = npc.SignNumber;
   role.TailValue = npc.TailValue;
   return whole;

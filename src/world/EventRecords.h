@@ -175,6 +175,10 @@ struct TRole {
   std::array<uint8_t, kMaxNpcLinkedEvents + 1> LinkedEvents{};
   uint8_t NodeCount = 0;
   std::array<std::array<uint8_t, kNpcParamNodeSize>, kMaxNpcParamNodes + 1> Nodes{};
+  // The item categories the NPC takes when it buys (its head's second list), 1..count; none
+  // listed takes every item.
+  uint8_t CategoryCount = 0;
+  std::array<uint8_t, kMaxPartLists + 1> Categories{};
   uint8_t SignNumber = 0;
   int32_t TailValue = 0;
 };

@@ -117,11 +117,9 @@ using TTaskMarkLookup = std::function<uint16_t(uint16_t taskId)>;
 void SetTaskMarkLookup(TTaskMarkLookup lookup);
 uint16_t TaskMarkNumber(uint16_t taskId);
 
-// The event manager's developer switch that shows every event NPC.
-extern bool ShowAllEventNpcs;
-
 // Fill the runtime objects; false when a record's count exceeds its table (what fits is
 // converted and stays).
 bool ConvertEveToEvent(const TEveData& eve, TEvent& event);
-// The NPC record's speed is set to 2 too when it is 0 or above 10.
-bool ConvertNpcToRole(TRe_Npc& npc, TRole& role);
+// The NPC record's speed is set to 2 too when it is 0 or above 10. `showAll` (the event
+// manager's developer switch) shows the role whatever its flags.
+bool ConvertNpcToRole(TRe_Npc& npc, TRole& role, bool showAll = false);

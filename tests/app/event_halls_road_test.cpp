@@ -65,7 +65,7 @@ class EventHallsRoadTest : public road_test::TDemoRoad {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
     })) << ::testing::PrintToString(game.Failures())
         << ::testing::PrintToString(WrittenFrom(before)) << g_Player->PosX << "," << g_Player->PosY
-        << " npcs " << g_MapNpcCount << " " << (MapNpc(14) ? MapNpc(14)->PosX : -1) << ","
+        << " npcs " << g_MapNpcs.Count << " " << (MapNpc(14) ? MapNpc(14)->PosX : -1) << ","
         << (MapNpc(14) ? MapNpc(14)->PosY : -1) << " vis "
         << (MapNpc(14) ? int(MapNpc(14)->VisState) : -1);
     Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));

@@ -649,7 +649,7 @@ TEST_F(RoadAttackTest, HostileNpcLooksInTheTown) {
   ASSERT_EQ(EventManage->RoleCount, TEventManage::kMaxRoles);
   // The table's NPCs take their rows; the absent ones stand without any.
   int looked = 0, bare = 0;
-  for (int i = 1; i <= g_MapNpcCount; ++i) {
+  for (int i = 1; i <= g_MapNpcs.Count; ++i) {
     const TMapNpc* figure = MapNpc(i);
     ASSERT_NE(figure, nullptr);
     (figure->NpcIndex != 0 ? looked : bare)++;

@@ -91,7 +91,7 @@ class SeamWiresTest : public road_test::RoadAttackTest {
   // An NPC of the scene list standing next to the player, selected as a click selects it.
   TMapNpc& NpcBesideThePlayer() {
     g_MapNpcs[1] = std::make_unique<TMapNpc>(1501);
-    g_MapNpcCount = std::max(g_MapNpcCount, 1);
+    g_MapNpcs.Count = std::max(g_MapNpcs.Count, 1);
     g_MapNpcs[1]->PosX = g_Player->PosX + 20;
     g_MapNpcs[1]->PosY = g_Player->PosY;
     g_HumManage->SetSelectedObject(1501);

@@ -3,7 +3,7 @@
 // server's bag and money; the second visit opens the pet trade with the trader's cub. The NPC
 // shop: two potions bought from the item store, the herbs sold to the buyer, the board's
 // announcement, a note written on the board and an own note cleared, the equipment buyer's
-// sale window.
+// sale window, a hat bought from the equipment seller.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include "items/GdThingManage.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "quests/BK_EventManage.h"
 #include "road_fixture.h"
 #include "road_input.h"
 #include "road_program.h"
@@ -303,6 +304,59 @@ TEST_F(ShopRoadTest, TheExchangeKeeperGivesAPotionForTwoHerbs) {
   EXPECT_FALSE(Re_NpcStoreForm->Visible);
   EXPECT_TRUE(Wrote("1B 04 01 01 01"));
   ASSERT_TRUE(RunUntil([&] { return Potions() == potions + 1; }))
+      << ::testing::PrintToString(game.Failures());
+}
+
+// The equipment seller north-west of (934, 1222): the walk there in steps that stay on the
+// screen, a click on him starts his talk, whose question is the equipment store (the hat and
+// the sword); one hat bought is row 1 x 1 (27/1), and the server's goods and money left
+// (26/4) reach the bag and the money. Closing the store by the purchase ends the talk.
+TEST_F(ShopRoadTest, TheEquipmentSellersStoreSellsAHat) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return EntryMoneyIn(); })) << ::testing::PrintToString(game.Failures());
+  const auto hats = [] {
+    int count = 0;
+    for (int slot = 1; slot <= kBagSlots; ++slot)
+      if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleHat)
+        count += std::max<int>(PlayerStores->Bag[slot].Count, 1);
+    return count;
+  };
+  const int before = hats();
+  const int32_t money = g_Player->Money;
+  const TPoint steps[] = {
+      {600, 700},
+      {eventwriters::kSampleEquipSellerWalkX, 900},
+      {eventwriters::kSampleEquipSellerWalkX, 1111},
+      {eventwriters::kSampleEquipSellerWalkX, eventwriters::kSampleEquipSellerWalkY}};
+  for (const TPoint& step : steps) {
+    Click(TPoint(step.X - Map->ViewX, step.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount;
+    })) << g_Player->PosX
+        << "," << g_Player->PosY;
+  }
+  ASSERT_LT(std::abs(g_Player->PosY - eventwriters::kSampleEquipSellerWalkY), 40) << g_Player->PosY;
+  Click(TPoint(eventwriters::kSampleEquipSellerX - Map->ViewX,
+               eventwriters::kSampleEquipSellerY - 40 - Map->ViewY));
+  ASSERT_TRUE(RunUntil([] { return Re_NpcStoreForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(Re_NpcStoreForm->Mode, TRe_NpcStoreForm::kEquipStore);
+  ASSERT_EQ(Re_NpcStoreForm->Goods.size(), 2u);
+  EXPECT_EQ(Re_NpcStoreForm->Goods[0].ItemId, datwriters::kSampleHat);
+  EXPECT_EQ(Re_NpcStoreForm->Goods[1].ItemId, datwriters::kSampleSword);
+  Re_NpcStoreForm->Pressed = true;
+  Re_NpcStoreForm->RowClick(0, 0);
+  EXPECT_EQ(Re_NpcStoreForm->Total, 120);
+  Re_NpcStoreForm->BuyClick();
+  EXPECT_FALSE(Re_NpcStoreForm->Visible);
+  EXPECT_TRUE(Wrote("1B 01 01 01 01"));
+  ASSERT_TRUE(RunUntil([&] { return hats() == before + 1 && g_Player->Money == money - 120; }))
+      << ::testing::PrintToString(game.Failures()) << " money " << g_Player->Money;
+  // The store's close answered the talk's question with 40 and the server ended the talk.
+  EXPECT_TRUE(Wrote("14 09 28"));
+  ASSERT_TRUE(RunUntil([] { return EventManage->InEvent == 0; }))
       << ::testing::PrintToString(game.Failures());
 }
 

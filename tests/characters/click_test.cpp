@@ -43,14 +43,14 @@ class ClickTest : public FigureTest {
   }
   ~ClickTest() override {
     for (auto& npc : g_MapNpcs) npc.reset();
-    g_MapNpcCount = 0;
+    g_MapNpcs.Count = 0;
     FreeHumManage();
     MapPlayer = TMapPlayerView{};
   }
 
   TMapNpc& NpcAt(int32_t dx, int32_t dy) {
     g_MapNpcs[1] = std::make_unique<TMapNpc>(1501);
-    g_MapNpcCount = 1;
+    g_MapNpcs.Count = 1;
     g_MapNpcs[1]->PosX = 1000 + dx;
     g_MapNpcs[1]->PosY = 1000 + dy;
     return *g_MapNpcs[1];

@@ -51,7 +51,7 @@ class DrawListTest : public FigureTest {
   }
   ~DrawListTest() override {
     for (auto& npc : g_MapNpcs) npc.reset();
-    g_MapNpcCount = 0;
+    g_MapNpcs.Count = 0;
     FreeHumManage();
     Map = nullptr;
     MapPlayer = TMapPlayerView{};
@@ -80,7 +80,7 @@ class DrawListTest : public FigureTest {
     npc.Kind = kKindMapNpc;
     npc.Id = id;
     Place(npc, name, y);
-    g_MapNpcCount = std::max(g_MapNpcCount, index);
+    g_MapNpcs.Count = std::max(g_MapNpcs.Count, index);
     return npc;
   }
   std::vector<std::string> Listed() {

@@ -33,7 +33,7 @@ class FigureEffectTest : public SpriteTest {
   ~FigureEffectTest() override {
     for (auto& slot : g_Humans) slot.reset();
     for (auto& npc : g_MapNpcs) npc.reset();
-    g_MapNpcCount = 0;
+    g_MapNpcs.Count = 0;
     FreeHumManage();
     g_Player = nullptr;
     FigureNeighbours = DefaultFigureNeighbours();
@@ -58,7 +58,7 @@ class FigureEffectTest : public SpriteTest {
     npc->Id = id;
     npc->Kind = kKindMapNpc;
     g_MapNpcs[static_cast<size_t>(index)] = std::move(npc);
-    g_MapNpcCount = std::max(g_MapNpcCount, index);
+    g_MapNpcs.Count = std::max(g_MapNpcs.Count, index);
     return *g_MapNpcs[static_cast<size_t>(index)];
   }
   TDispatch Receive(uint8_t major, const std::string& hex) {

@@ -118,7 +118,7 @@ class FigureTest : public ::testing::Test {
     FSkill = nullptr;
     for (auto& figure : g_Humans) figure.reset();
     for (auto& npc : g_MapNpcs) npc.reset();
-    g_MapNpcCount = 0;
+    g_MapNpcs.Count = 0;
     FigureNeighbours = DefaultFigureNeighbours();
   }
 

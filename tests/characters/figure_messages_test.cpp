@@ -691,12 +691,12 @@ class UtensilSeatTest : public FigureMessagesTest {
  protected:
   UtensilSeatTest() {
     InstallUtensilSeats(connect_);
-    UtensilSeatTable.Clear();
-    UtensilSeatTable.HomeId = 0x01020304;
-    UtensilSeatTable.Set(7, {39024, 400, 300, 1001, false});
-    UtensilSeatTable.Set(8, {39005, 500, 300, 1002, false});
+    g_Player->UtensilSeatTable.Clear();
+    g_Player->UtensilSeatTable.HomeId = 0x01020304;
+    g_Player->UtensilSeatTable.Set(7, {39024, 400, 300, 1001, false});
+    g_Player->UtensilSeatTable.Set(8, {39005, 500, 300, 1002, false});
   }
-  ~UtensilSeatTest() override { UtensilSeatTable.Clear(); }
+  ~UtensilSeatTest() override { g_Player->UtensilSeatTable.Clear(); }
 };
 
 TEST_F(UtensilSeatTest, RequestsGoldenBytes) {
@@ -754,7 +754,7 @@ TEST_F(UtensilSeatTest, AFigureSitsAndThePartnerSeatIsAskedFor) {
 }
 
 TEST_F(UtensilSeatTest, ThePlayerSitsOnItsFurnitureAndLeaves) {
-  UtensilSeatTable.SetFurnitureItem(8, 39005);
+  g_Player->UtensilSeatTable.SetFurnitureItem(8, 39005);
   Receive(23, "49 " + HexOf(1001) + " 0800 01");
   EXPECT_EQ(player_->OwnSeatUtensil, 8);
   EXPECT_EQ(player_->PosX, 478) << "even picture: the second facing";
@@ -768,9 +768,9 @@ TEST_F(UtensilSeatTest, ThePlayerSitsOnItsFurnitureAndLeaves) {
   sent.clear();
   player_->UseUtensil = 7;
   player_->SeatHeld = 1;
-  UtensilSeatTable.Find(7)->SeatTaken = true;
+  g_Player->UtensilSeatTable.Find(7)->SeatTaken = true;
   LeaveUtensil(*player_);
-  EXPECT_FALSE(UtensilSeatTable.Find(7)->SeatTaken);
+  EXPECT_FALSE(g_Player->UtensilSeatTable.Find(7)->SeatTaken);
   EXPECT_EQ(player_->UseUtensil, 0);
   EXPECT_EQ(sent, std::vector<std::string>{HexBytes("17 48")});
 }
@@ -781,18 +781,18 @@ TEST_F(UtensilSeatTest, FiguresStandUpAndTrainingsEnd) {
   figure.UtensilSeat = 2;
   figure.SeatHeld = 1;
   figure.Seated = true;
-  UtensilSeatTable.Find(7)->SeatTaken = true;
+  g_Player->UtensilSeatTable.Find(7)->SeatTaken = true;
   Receive(23, "4A 4D000000");  // without the pets' byte
   EXPECT_EQ(figure.UseUtensil, 0);
   EXPECT_EQ(figure.UtensilSeat, 0);
   EXPECT_FALSE(figure.Seated);
-  EXPECT_FALSE(UtensilSeatTable.Find(7)->SeatTaken);
+  EXPECT_FALSE(g_Player->UtensilSeatTable.Find(7)->SeatTaken);
   EXPECT_EQ(figure.ActionCode, 12);
   figure.UseUtensil = 8;
-  UtensilSeatTable.Find(8)->SeatTaken = true;
+  g_Player->UtensilSeatTable.Find(8)->SeatTaken = true;
   Receive(23, "4C 4D000000");
   EXPECT_EQ(figure.UseUtensil, 0);
-  EXPECT_FALSE(UtensilSeatTable.Find(8)->SeatTaken);
+  EXPECT_FALSE(g_Player->UtensilSeatTable.Find(8)->SeatTaken);
   EXPECT_EQ(Receive(23, "4C 4D00"), TDispatch::kShort);
 }
 
@@ -812,14 +812,14 @@ TEST_F(UtensilSeatTest, SeatsOfUtensilsThatAreGoneOrFiguresThatLeftChangeNothing
   Receive(23, "4A 4E000000 00");
   Receive(23, "4C 4E000000");
   EXPECT_TRUE(sent.empty());
-  EXPECT_FALSE(UtensilSeatTable.Find(7)->SeatTaken);
+  EXPECT_FALSE(g_Player->UtensilSeatTable.Find(7)->SeatTaken);
   // A figure whose utensil was cleared away stands up without touching another's seat.
   figure.UseUtensil = 200;
   figure.SeatHeld = 1;
-  UtensilSeatTable.Find(7)->SeatTaken = true;
+  g_Player->UtensilSeatTable.Find(7)->SeatTaken = true;
   Receive(23, "4A 4D000000 00");
   EXPECT_EQ(figure.UseUtensil, 0);
-  EXPECT_TRUE(UtensilSeatTable.Find(7)->SeatTaken);
+  EXPECT_TRUE(g_Player->UtensilSeatTable.Find(7)->SeatTaken);
 }
 
 }  // namespace

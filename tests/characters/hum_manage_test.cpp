@@ -84,7 +84,7 @@ class HumManageTest : public FigureTest {
     TMapNpc& npc = *g_MapNpcs[static_cast<size_t>(index)];
     npc.Id = id;
     npc.NpcKind = kind;
-    if (g_MapNpcCount < index) g_MapNpcCount = index;
+    if (g_MapNpcs.Count < index) g_MapNpcs.Count = index;
     return npc;
   }
   THuman* ClickOn(int32_t number) {
@@ -257,7 +257,7 @@ TEST_F(HumManageTest, MoveAllVisitsEveryFigureInItsOrder) {
     g_MapNpcs[static_cast<size_t>(index)] =
         std::make_unique<Recording<TMapNpc>>("npc " + std::to_string(index), 1500 + index);
   g_MapNpcs[3] = std::make_unique<Recording<TMapNpc>>("npc beyond the count", 1503);
-  g_MapNpcCount = 2;
+  g_MapNpcs.Count = 2;
 
   manage_.MoveAll();
   EXPECT_EQ(visits, (std::vector<std::string>{"player", "pet 3", "pet 1", "scene 2", "scene 4",

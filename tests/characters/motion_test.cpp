@@ -408,7 +408,7 @@ TEST_F(MotionTest, MoveAllStepsEveryFigureOfTheScene) {
   TPlayers& walker = Walker(0, 0, 1000, 0);
   g_HumManage->TopIndex = 1;
   g_MapNpcs[1] = std::make_unique<TMapNpc>(1501);
-  g_MapNpcCount = 1;
+  g_MapNpcs.Count = 1;
   TMapNpc& npc = *g_MapNpcs[1];
   npc.SetMapPosition(0, 0);
   npc.TargetY = 1000;

@@ -42,11 +42,11 @@ class NpcActionTest : public testing_support::RoleShowTest {
     npc->ActionCode = 8;
     npc->Frame = 12;
     g_MapNpcs[1] = std::move(npc);
-    g_MapNpcCount = 1;
+    g_MapNpcs.Count = 1;
   }
   ~NpcActionTest() override {
     g_MapNpcs[1].reset();
-    g_MapNpcCount = 0;
+    g_MapNpcs.Count = 0;
   }
 
   TFConnect connect_;

@@ -29,7 +29,6 @@ class PackWarningsTest : public testing_support::PathTest {
   ~PackWarningsTest() override {
     FigureNeighbours = DefaultFigureNeighbours();
     g_Player = nullptr;
-    PackWarningShown = 0;
     ExpansionLevel = 0;
   }
 
@@ -47,7 +46,7 @@ TEST_F(PackWarningsTest, AWalkWarnsOfTheFirstPackTheInstalledLevelLacksOnceAScen
   const Case cases[] = {{0, {firstPack}}, {1, {}}, {3, {}}, {5, {}}};
   for (const Case& c : cases) {
     notices.clear();
-    PackWarningShown = 0;
+    player_->PackWarningShown = 0;
     ExpansionLevel = c.level;
     player_->WalkToMouse();
     player_->WalkToMouse();
@@ -56,7 +55,7 @@ TEST_F(PackWarningsTest, AWalkWarnsOfTheFirstPackTheInstalledLevelLacksOnceAScen
   // The next scene entry clears the flag: the next walk warns again.
   ExpansionLevel = 0;
   notices.clear();
-  PackWarningShown = 0;
+  player_->PackWarningShown = 0;
   player_->WalkToMouse();
   EXPECT_EQ(notices.size(), 1u);
 }
@@ -65,7 +64,7 @@ TEST_F(PackWarningsTest, AnUnknownNpcLookWarnsAsWalkingDoesOnceForBoth) {
   THuman figure(0);
   figure.LoadNpcLook(3999);
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(PackWarningShown, 1);
+  EXPECT_EQ(player_->PackWarningShown, 1);
   player_->WalkToMouse();
   THuman other(0);
   other.LoadNpcLook(4000);

@@ -45,7 +45,6 @@ class PathTest : public ::testing::Test {
     HalfScreenHeight = 300;
   }
   ~PathTest() override {
-    PathFlood = FloodBreadthFirst;
     WalkNeighbours = TWalkNeighbours{};
     Map = nullptr;
     ScreenWidth = ScreenHeight = HalfScreenWidth = HalfScreenHeight = 0;

@@ -90,10 +90,10 @@ class PathSearchTest : public PathTest {
   TSearchResult Run(const TCase& c, TSearch search, TFloodFunction flood) {
     RecordingClock run;
     platform::ScopedClock useRun(run);
-    testing_support::ScopedGlobal useFlood(PathFlood, flood);
     Map->ScreenOffsetX = c.OriginX;
     Map->ScreenOffsetY = c.OriginY;
     TPlayers figure(1);
+    figure.PathFlood = flood;
     figure.Id = 1001;
     figure.VehicleState = c.VehicleState;
     figure.WayKind = c.WayKind;
@@ -303,7 +303,7 @@ TEST_F(PathSearchTest, CellNineHundredBlocksInsteadOfReadingPastTheGrid) {
   EXPECT_TRUE(figure.WalkArea().CellBlocks(10, 900));
   EXPECT_FALSE(figure.WalkArea().CellBlocks(899, 899));
   for (TFloodFunction flood : {FloodBreadthFirst, TFloodFunction{path_reference::RecursiveFlood}}) {
-    PathFlood = flood;
+    figure.PathFlood = flood;
     figure.ClearDistanceWindow(895, 10, false);
     EXPECT_EQ(figure.PathWindow[WindowIndex(41 + 4, 41)], 4);
     EXPECT_EQ(figure.PathWindow[WindowIndex(41 + 5, 41)], kUnreached);

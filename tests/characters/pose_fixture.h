@@ -77,7 +77,7 @@ class PoseActionTest : public FigureTest {
     auto npc = std::make_unique<TMapNpc>(1500 + index);
     npc->Id = id;
     g_MapNpcs[static_cast<size_t>(index)] = std::move(npc);
-    g_MapNpcCount = std::max(g_MapNpcCount, index);
+    g_MapNpcs.Count = std::max(g_MapNpcs.Count, index);
     return *g_MapNpcs[static_cast<size_t>(index)];
   }
   TDispatch Receive(uint8_t major, const std::string& hex) {
@@ -92,7 +92,6 @@ class PoseActionTest : public FigureTest {
   ScopedGlobal<bool> session_;
   ScopedGlobal<TPoseNeighbours> poseNeighbours_{PoseNeighbours, TPoseNeighbours{}};
   ScopedGlobal<TPetNeighbours> petNeighbours_{PetNeighbours, TPetNeighbours{}};
-  ScopedGlobal<TPetPanelChoice> choice_{PetPanelChoice, TPetPanelChoice{}};
 };
 
 }  // namespace testing_support

@@ -35,23 +35,23 @@ class PoseMessagesTest : public PoseActionTest {
 
 TEST_F(PoseMessagesTest, RequestsGoldenBytes) {
   player_->Frame = 0x2F;
-  PetPanelChoice.ChosenPetId = 0x01020304;
-  PetPanelChoice.ChosenPetSlot = 3;
   OwnPet(2, kRidePet).Id = 0x0A0B0C0D;
   player_->RiddenPetSlot = 2;
+  // The fighting-pet requests carry the chosen pet's id and slot in their variant.
   struct Row {
     uint8_t major, sub;
     std::string bytes;
+    int32_t variant = 0;
   };
   for (const Row& row : std::vector<Row>{{32, 2, "20 02 2F"},
                                          {32, 3, "20 03"},
-                                         {19, 1, "13 01 04030201"},
-                                         {19, 4, "13 04 03"},
+                                         {19, 1, "13 01 04030201", 0x01020304},
+                                         {19, 4, "13 04 03", 3},
                                          {15, 5, "0F 05"},
                                          {15, 11, "0F 0B 02 0D0C0B0A"},
                                          {15, 12, "0F 0C 02 0D0C0B0A"}}) {
     sent.clear();
-    connect_.SedMessage(row.major, row.sub, 0);
+    connect_.SedMessage(row.major, row.sub, row.variant);
     EXPECT_EQ(sent, std::vector<std::string>{HexBytes(row.bytes)})
         << int(row.major) << "/" << int(row.sub);
   }
@@ -60,12 +60,13 @@ TEST_F(PoseMessagesTest, RequestsGoldenBytes) {
 TEST_F(PoseMessagesTest, PetSlotRequestsOutsideOneToFourSendNothing) {
   OwnPet(1, kVoicedPet);
   for (uint8_t slot : {0, 5, 255}) {
-    PetPanelChoice.ChosenPetSlot = slot;
     player_->RiddenPetSlot = slot;
-    connect_.SedMessage(19, 4, 0);
+    connect_.SedMessage(19, 4, slot);
     connect_.SedMessage(15, 11, 0);
     connect_.SedMessage(15, 12, 0);
   }
+  // A variant beyond a byte is no slot, rather than the slot its low byte names.
+  for (int32_t variant : {259, -1, 0x7FFFFFFF}) connect_.SedMessage(19, 4, variant);
   // A ridden slot without a pet out sends nothing either.
   player_->RiddenPetSlot = 3;
   connect_.SedMessage(15, 11, 0);

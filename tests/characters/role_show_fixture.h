@@ -82,7 +82,6 @@ class RoleShowTest : public DataTableTest {
   RoleShowTest() : scoped_(clock), frame_(size_t{800} * 600, 0) {
     FigureNeighbours = DefaultFigureNeighbours();
     NoticeNeighbours.System = [this](const std::string&, uint32_t) { ++warnings; };
-    PackWarningShown = 0;
     FigureNeighbours.SetFightTarget = [this](int32_t number) { targets.push_back(number); };
     player_ = std::make_unique<TPlayer>();
     player_->AreaKind = 1;
@@ -100,7 +99,6 @@ class RoleShowTest : public DataTableTest {
     g_Player = nullptr;
     FNpc = nullptr;
     ExpansionLevel = 0;
-    PackWarningShown = 0;
     FigureNeighbours = DefaultFigureNeighbours();
   }
 

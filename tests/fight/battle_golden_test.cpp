@@ -38,7 +38,6 @@ class BattleGoldenTest : public FightTest {
       : sample_(folder.path()),
         scenes_(FSceneData, &sceneTable_),
         sampleNpcs_(FNpc, &npcTable_),
-        names_(BattlePicNames),
         width_(ScreenWidth, uint16_t{800}),
         height_(ScreenHeight, uint16_t{600}),
         frame_(size_t{800} * 600, 0) {
@@ -176,7 +175,6 @@ class BattleGoldenTest : public FightTest {
   TFNpc npcTable_;
   ScopedGlobal<TFSceneData*> scenes_;
   ScopedGlobal<TFNpc*> sampleNpcs_;
-  ScopedGlobal<std::vector<std::string>> names_;
   ScopedGlobal<uint16_t> width_;
   ScopedGlobal<uint16_t> height_;
   std::vector<uint16_t> frame_;

@@ -41,7 +41,7 @@ class BattleGroundTest : public ::testing::Test {
       : scoped_(clock_),
         cache_(CachePicDB, &cachePics_),
         scenes_(FSceneData, &sceneTable_),
-        names_(BattlePicNames) {
+        manageGlobal_(g_FightManage, &manage_) {
     sceneTable_.Templates = nullptr;
     sceneTable_.Load(datwriters::MakeSceneDat(
         {GroundScene(TFSceneData::kHouseTemplateScene, {}, 0, 0),
@@ -60,7 +60,8 @@ class BattleGroundTest : public ::testing::Test {
   ScopedGlobal<TSe_CachePicDB*> cache_;
   TFSceneData sceneTable_;
   ScopedGlobal<TFSceneData*> scenes_;
-  ScopedGlobal<std::vector<std::string>> names_;
+  TFightManage manage_;
+  ScopedGlobal<TFightManage*> manageGlobal_;
   CH_TBattleGround ground_{kW, kH};
 };
 
@@ -77,7 +78,7 @@ TEST_F(BattleGroundTest, TheCameraStaysOnTheGround) {
 
 TEST_F(BattleGroundTest, AnUnknownGroundFallsBackToTheWilds) {
   ground_.Load(0);  // scene 59000 is not in the table
-  EXPECT_EQ(BattlePicNames, (std::vector<std::string>{"700", "701", "702"}));
+  EXPECT_EQ(manage_.BattlePicNames, (std::vector<std::string>{"700", "701", "702"}));
   EXPECT_TRUE(ground_.FrontPresent);
   EXPECT_EQ(ground_.FrontWidth, 1664);
   EXPECT_EQ(ground_.FrontRect, (TRect{0, 0, 1664, 80}));
@@ -93,7 +94,7 @@ TEST_F(BattleGroundTest, AnUnknownGroundFallsBackToTheWilds) {
   EXPECT_EQ(ground_.ViewRect, (TRect{432, 232, 1232, 832}));
 
   ground_.Load(3);  // scene 59003: a front layer only
-  EXPECT_EQ(BattlePicNames, (std::vector<std::string>{"710", "0", "0"}));
+  EXPECT_EQ(manage_.BattlePicNames, (std::vector<std::string>{"710", "0", "0"}));
   EXPECT_FALSE(ground_.FrontPresent);
   EXPECT_FALSE(ground_.MiddlePresent);
   EXPECT_EQ(ground_.MiddleWidth, 0);

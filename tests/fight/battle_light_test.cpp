@@ -46,7 +46,8 @@ std::string Strip(uint32_t first) {
 
 class BattleLightTest : public ::testing::Test {
  protected:
-  BattleLightTest() : scoped_(clock_), cache_(CachePicDB, &pictures_), names_(EffectPicNames) {
+  BattleLightTest()
+      : scoped_(clock_), cache_(CachePicDB, &pictures_), manageGlobal_(g_FightManage, &manage_) {
     pictures_.RegisterBmpStream(Strip(kFrameColours[0]), "S10101", true, 0);
     // A first pixel of 16-bit value 1 marks a translucent strip.
     pictures_.RegisterBmpStream(Strip(0x000008), "S10102", true, 0);
@@ -90,7 +91,8 @@ class BattleLightTest : public ::testing::Test {
   platform::ScopedClock scoped_;
   TSe_CachePicDB pictures_;
   ScopedGlobal<TSe_CachePicDB*> cache_;
-  ScopedGlobal<std::vector<std::string>> names_;
+  TFightManage manage_;
+  ScopedGlobal<TFightManage*> manageGlobal_;
 };
 
 TEST_F(BattleLightTest, PlayModesForwardAndBackward) {
@@ -199,9 +201,9 @@ TEST_F(BattleLightTest, PicturesFromTheArchivesAreListedForRelease) {
   missing.LoadPicture("S10199");
   EXPECT_FALSE(missing.PictureReady);
   EXPECT_EQ(missing.PictureWidth, 0);
-  EXPECT_EQ(EffectPicNames, (std::vector<std::string>{"S10103"}));
-  ReleaseEffectPictures();
-  EXPECT_TRUE(EffectPicNames.empty());
+  EXPECT_EQ(manage_.EffectPicNames, (std::vector<std::string>{"S10103"}));
+  manage_.ReleaseEffectPictures();
+  EXPECT_TRUE(manage_.EffectPicNames.empty());
 }
 
 TEST_F(BattleLightTest, TheArcIsHighestInItsMiddle) {

@@ -130,7 +130,7 @@ class FightTest : public ::testing::Test {
     g_FightField.reset();
     for (auto& figure : g_Humans) figure.reset();
     for (auto& npc : g_MapNpcs) npc.reset();
-    g_MapNpcCount = 0;
+    g_MapNpcs.Count = 0;
     FreeHumManage();
   }
 

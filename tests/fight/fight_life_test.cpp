@@ -234,7 +234,7 @@ class FightFrameTest : public FightLifeTest {
 TEST_F(FightFrameTest, TheBattleStandsInForTheStillPicture) {
   Start();
   ASSERT_TRUE(g_BattleGround);
-  EXPECT_EQ(BattlePicNames.size(), 3u);
+  EXPECT_EQ(manage.BattlePicNames.size(), 3u);
   RunFade();
   manage.SetTarget(3);
   form.Frame.Run(TFramePhase::kWorldUpdate, TFramePhase::kWorldUpdate);
@@ -250,12 +250,12 @@ TEST_F(FightFrameTest, TheBattleStandsInForTheStillPicture) {
   form.Frame.Run(TFramePhase::kBattleBookkeeping, TFramePhase::kBattleBookkeeping);
   EXPECT_EQ(g_FightField->AttackFrame, (frame + 1) % 4);
 
-  ScopedGlobal<std::vector<std::string>> effects(EffectPicNames, {"S10101", "S12051"});
+  manage.EffectPicNames = {"S10101", "S12051"};
   Receive(peer::CellLeaveMessage(3, 2));
   RunFade();
   EXPECT_FALSE(g_BattleGround);
-  EXPECT_TRUE(BattlePicNames.empty());
-  EXPECT_TRUE(EffectPicNames.empty()) << "the sprites' pictures go with the fight";
+  EXPECT_TRUE(manage.BattlePicNames.empty());
+  EXPECT_TRUE(manage.EffectPicNames.empty()) << "the sprites' pictures go with the fight";
   trace.clear();
   form.Frame.Run(TFramePhase::kStillPicture, TFramePhase::kStillPicture);
   EXPECT_TRUE(trace.empty()) << "no still picture after the fight";

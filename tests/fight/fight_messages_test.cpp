@@ -291,7 +291,7 @@ TEST_F(FightMessagesTest, MapNpcStatesPlaceHideAndActTheirNpcs) {
     g_MapNpcs[static_cast<size_t>(i)] = std::make_unique<TMapNpc>(1500 + i);
     g_MapNpcs[static_cast<size_t>(i)]->Id = kWolf;
   }
-  g_MapNpcCount = 2;
+  g_MapNpcs.Count = 2;
   Receive(peer::MapNpcStatesMessage({{1, 3, 100, 120, 2, 4000, 21},
                                      {2, 5, 300, 320, 7, 0, 0},
                                      {9, 1, 1, 1, 1, 1, 1},

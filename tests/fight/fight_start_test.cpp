@@ -97,7 +97,7 @@ TEST_F(FightStartTest, SceneFiguresMapNpcsAndMonstersTakeTheirCells) {
   ScenePlayer(kOtherId).Name = "Other";
   g_MapNpcs[4] = std::make_unique<TMapNpc>(1504);
   g_MapNpcs[4]->Id = 38001;
-  g_MapNpcCount = 4;
+  g_MapNpcs.Count = 4;
   peer::TFighterSpec npc = Fighter(3, 38001, 1, 3);
   npc.SceneIndex = 4;
   Receive(

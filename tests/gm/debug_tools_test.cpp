@@ -208,7 +208,7 @@ TEST_F(DebugToolsTest, ChestTitleAndAutoFightButtons) {
     g_MapNpcs[i + 1]->Id = npcs[i].npcId;
     g_MapNpcs[i + 1]->ChestOpen = npcs[i].open;
   }
-  ScopedGlobal<int32_t> count{g_MapNpcCount, 4};  // the fifth is past the scene's count
+  ScopedGlobal<int32_t> count{g_MapNpcs.Count, 4};  // the fifth is past the scene's count
   menu.Press("關寶箱"_b5);
   EXPECT_EQ(sent, (std::vector<std::string>{"16 01 01 00 00", "16 01 04 00 00"}));
   EXPECT_EQ(menu.ChestIndex, 0);

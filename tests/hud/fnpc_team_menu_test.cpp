@@ -39,7 +39,7 @@ class FNpcTeamMenuTest : public testing::Test {
     npc->Id = kNpcId;
     npc->Name = "Ann";
     g_MapNpcs[3] = std::move(npc);
-    g_MapNpcCount = 3;
+    g_MapNpcs.Count = 3;
     scene.SetSelectedObject(kMapNpcNumber);
     FNpcTeamMenuNeighbours.CheckNotSignedUp = [this](bool showMessages) {
       checks.push_back(showMessages);
@@ -48,7 +48,7 @@ class FNpcTeamMenuTest : public testing::Test {
   }
   ~FNpcTeamMenuTest() override {
     g_MapNpcs[3].reset();
-    g_MapNpcCount = 0;
+    g_MapNpcs.Count = 0;
     FNpcTeamMenuNeighbours = {};
   }
   void PetsOut(int count, int32_t firstNpc = 3001) {

@@ -12,6 +12,7 @@
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
 #include "fight/CH_BattleGround.h"
+#include "fight/DZ_Fight.h"
 #include "graphics/pic_cache_bytes.h"
 #include "hud/HudNeighbours.h"
 #include "hud/MainScreen.h"
@@ -63,16 +64,18 @@ TEST(MainProcedures, PictureCacheBudgetByMemoryMode) {
 TEST(MainProcedures, TheFramesTrimReleasesTheBattlePicturesOutsideFights) {
   testing_support::UIHarness h;
   h.AddSolidPicture("bp1", 4, 4, 0xFF0000);
-  ScopedGlobal<std::vector<std::string>> names{BattlePicNames, {"bg", "0", "0", "bp1"}};
+  TFightManage manage;
+  ScopedGlobal<TFightManage*> m{g_FightManage, &manage};
+  manage.BattlePicNames = {"bg", "0", "0", "bp1"};
   TPlayer player;
   ScopedGlobal<TPlayer*> g{g_Player, &player};
   ScopedPicBytes bytes(131 * kPicBudgetUnit);
   player.InFight = 1;
   TrimPicCacheStep();
-  EXPECT_EQ(BattlePicNames.size(), 4u);
+  EXPECT_EQ(manage.BattlePicNames.size(), 4u);
   player.InFight = 0;
   TrimPicCacheStep();
-  EXPECT_TRUE(BattlePicNames.empty());
+  EXPECT_TRUE(manage.BattlePicNames.empty());
 }
 
 class ItemPictures : public ::testing::Test {
@@ -158,14 +161,14 @@ class EntrySigns : public ::testing::Test {
   EntrySigns() {
     InstallMainScreenMessages(connect);
     g_MapNpcs[2] = std::make_unique<TMapNpc>(1502);
-    g_MapNpcCount = 3;
+    g_MapNpcs.Count = 3;
     HudNeighbours.SetObjectSign = [this](uint8_t kind, uint16_t index, uint8_t sign) {
       objects.push_back({kind, index, sign});
     };
   }
   ~EntrySigns() override {
     for (auto& npc : g_MapNpcs) npc.reset();
-    g_MapNpcCount = 0;
+    g_MapNpcs.Count = 0;
     HudNeighbours = {};
   }
   void Dispatch(uint8_t kind, uint16_t index, uint8_t sign) {

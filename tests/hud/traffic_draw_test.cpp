@@ -190,7 +190,7 @@ TEST_F(TrafficDrawTest, EventNpcsOfTheirOwnPassDrawFromTheTopDownUntilAZero) {
     g_MapNpcs[static_cast<size_t>(i)]->LoadNpcLook(look);
     g_MapNpcs[static_cast<size_t>(i)]->SetMapPosition(places[i - 1].x, places[i - 1].y);
   }
-  g_MapNpcCount = 3;
+  g_MapNpcs.Count = 3;
   // Listed lower one first; the third waits behind the zero.
   g_KindTenMapNpcs = {};
   g_KindTenMapNpcs[1] = 1;
@@ -205,7 +205,7 @@ TEST_F(TrafficDrawTest, EventNpcsOfTheirOwnPassDrawFromTheTopDownUntilAZero) {
   EXPECT_EQ(pass, frame_) << "the higher one first, the lower over it; nothing past the zero";
   EXPECT_NE(std::count(pass.begin(), pass.end(), uint16_t{0}), static_cast<ptrdiff_t>(pass.size()));
   for (auto& npc : g_MapNpcs) npc.reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
   g_KindTenMapNpcs = {};
 }
 

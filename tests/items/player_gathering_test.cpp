@@ -156,7 +156,7 @@ TEST_F(GatheringTest, FishingRefusalsComeInTheirOrder) {
 
 TEST_F(GatheringTest, GatheringClicksItsNpcAgainEvery190Seconds) {
   g_MapNpcs[3] = std::make_unique<TMapNpc>(1503);
-  g_MapNpcCount = 3;
+  g_MapNpcs.Count = 3;
   TMapNpc& npc = *g_MapNpcs[3];
   npc.PosX = 500;
   npc.PosY = 400;
@@ -189,7 +189,7 @@ TEST_F(GatheringTest, GatheringClicksItsNpcAgainEvery190Seconds) {
   RepeatGathering();
   EXPECT_FALSE(clicked());
   g_MapNpcs[3].reset();
-  g_MapNpcCount = 0;
+  g_MapNpcs.Count = 0;
 }
 
 }  // namespace

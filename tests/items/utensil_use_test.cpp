@@ -85,21 +85,21 @@ class UtensilUseTest : public testing_support::PoseActionTest {
     npcs_.Load(datwriters::MakeNpcDat({trainable, mercenary}));
     InstallUtensilSeats(connect_);
     InstallUtensilUse(connect_);
-    UtensilSeatTable.Clear();
-    UtensilSeatTable.HomeId = 0x01020304;
-    UtensilSeatTable.Set(7, {kSofa, 400, 300, 1001, false});
-    UtensilSeatTable.Set(8, {kSofa, 500, 300, 1002, false});
-    UtensilSeatTable.Set(9, {kPetTrainer, 600, 300, 1001, false});
-    UtensilSeatTable.Set(10, {kPlayerTrainer, 700, 300, 1002, false});
-    UtensilSeatTable.Set(11, {kSports, 800, 300, 1001, false});
-    UtensilSeatTable.Set(12, {kTrainerB, 900, 300, 1001, false});
+    g_Player->UtensilSeatTable.Clear();
+    g_Player->UtensilSeatTable.HomeId = 0x01020304;
+    g_Player->UtensilSeatTable.Set(7, {kSofa, 400, 300, 1001, false});
+    g_Player->UtensilSeatTable.Set(8, {kSofa, 500, 300, 1002, false});
+    g_Player->UtensilSeatTable.Set(9, {kPetTrainer, 600, 300, 1001, false});
+    g_Player->UtensilSeatTable.Set(10, {kPlayerTrainer, 700, 300, 1002, false});
+    g_Player->UtensilSeatTable.Set(11, {kSports, 800, 300, 1001, false});
+    g_Player->UtensilSeatTable.Set(12, {kTrainerB, 900, 300, 1001, false});
     player_->PosX = 100;
     player_->PosY = 100;
     TItemRecord linked = bag_fixture::Item(kLinkedSofa, 42, 0, 0, 1, 1);
     linked.LinkedItem = kSofa;
     items_.Load(datwriters::MakeItemDat({linked, bag_fixture::Item(kSofa, 30, 0, 0, 1, 1)}));
   }
-  ~UtensilUseTest() override { UtensilSeatTable.Clear(); }
+  ~UtensilUseTest() override { g_Player->UtensilSeatTable.Clear(); }
 
   TFItem items_;
   ScopedGlobal<TFItem*> itemsGlobal_{FItem, &items_};
@@ -146,11 +146,11 @@ TEST_F(UtensilUseTest, ASecondUseFreesTheSeatOfTheFirst) {
   EXPECT_EQ(player_->PosY, 318);
   EXPECT_EQ(player_->Frame, 49);
   player_->SeatHeld = 1;
-  UtensilSeatTable.Find(7)->SeatTaken = true;
+  g_Player->UtensilSeatTable.Find(7)->SeatTaken = true;
   // Seated on a seat utensil as well: that seat is left first.
   player_->OwnSeatUtensil = 3;
   ASSERT_TRUE(UseUtensil(*player_, 8, 1));
-  EXPECT_FALSE(UtensilSeatTable.Find(7)->SeatTaken);
+  EXPECT_FALSE(g_Player->UtensilSeatTable.Find(7)->SeatTaken);
   EXPECT_EQ(player_->SeatHeld, 0);
   EXPECT_EQ(player_->OwnSeatUtensil, 0);
   EXPECT_EQ(player_->UseUtensil, 8);
@@ -164,7 +164,7 @@ TEST_F(UtensilUseTest, ASecondUseFreesTheSeatOfTheFirst) {
 TEST_F(UtensilUseTest, ALinkedPieceIsUsedAsTheItemItStandsFor) {
   EXPECT_EQ(UtensilItemOf(kLinkedSofa), kSofa);
   EXPECT_EQ(UtensilItemOf(kSofa), kSofa);
-  UtensilSeatTable.Set(13, {kLinkedSofa, 400, 300, 1001, false});
+  g_Player->UtensilSeatTable.Set(13, {kLinkedSofa, 400, 300, 1001, false});
   ASSERT_TRUE(UseUtensil(*player_, 13, 2));
   EXPECT_EQ(player_->PosX, 425);
   EXPECT_EQ(player_->PosY, 318);
@@ -178,7 +178,7 @@ TEST_F(UtensilUseTest, TheTrainingLimitHoldsOnlyInTheOwnHome) {
   };
   for (const Row& row : std::vector<Row>{{1001, 100, true}, {1001, 99, false}, {5, 100, false}}) {
     SCOPED_TRACE(std::to_string(row.owner) + " " + std::to_string(row.count));
-    UtensilSeatTable.OwnerId = row.owner;
+    g_Player->UtensilSeatTable.OwnerId = row.owner;
     notices.clear();
     // The player's own trainer.
     player_->TrainCount = row.count;
@@ -245,18 +245,18 @@ TEST_F(UtensilUseTest, SportsUtensilsTrainFiguresUntilTheTrainingEnds) {
   Receive(23, "4B 4D000000 0C00 01");
   EXPECT_EQ(figure.UseUtensil, 12);
   EXPECT_EQ(figure.TrainingOn, 1);
-  EXPECT_TRUE(UtensilSeatTable.Find(12)->SeatTaken);
+  EXPECT_TRUE(g_Player->UtensilSeatTable.Find(12)->SeatTaken);
   Receive(23, "4C 4D000000");
   EXPECT_EQ(figure.UseUtensil, 0);
   EXPECT_EQ(figure.TrainingOn, 0);
   EXPECT_EQ(figure.SportsFlag, 0);
-  EXPECT_FALSE(UtensilSeatTable.Find(12)->SeatTaken);
+  EXPECT_FALSE(g_Player->UtensilSeatTable.Find(12)->SeatTaken);
   // Cut, of an unknown utensil, or for a figure not in the scene: nothing.
   EXPECT_EQ(Receive(23, "4B 4D000000 0C00"), TDispatch::kShort);
   Receive(23, "4B 4D000000 8300 01");
   Receive(23, "4B 4E000000 0C00 01");
   EXPECT_EQ(figure.UseUtensil, 0);
-  EXPECT_FALSE(UtensilSeatTable.Find(12)->SeatTaken);
+  EXPECT_FALSE(g_Player->UtensilSeatTable.Find(12)->SeatTaken);
   EXPECT_TRUE(sent.empty());
 }
 
@@ -264,7 +264,7 @@ TEST_F(UtensilUseTest, AUtensilTakenAwayMidTrainingLeavesNothingBehind) {
   TPlayers& figure = SceneFigure(4, kOther);
   Receive(23, "4B 4D000000 0C00 01");
   ASSERT_EQ(figure.TrainingOn, 1);
-  UtensilSeatTable.Set(12, {});
+  g_Player->UtensilSeatTable.Set(12, {});
   // The utensil is gone: a use of it changes nothing, its end frees what the figure held.
   Receive(23, "4B 4D000000 0C00 01");
   Receive(23, "4B 4D000000 FFFF FF");
@@ -272,7 +272,7 @@ TEST_F(UtensilUseTest, AUtensilTakenAwayMidTrainingLeavesNothingBehind) {
   Receive(23, "4C 4D000000");
   EXPECT_EQ(figure.UseUtensil, 0);
   EXPECT_EQ(figure.TrainingOn, 0);
-  EXPECT_EQ(UtensilSeatTable.Find(12), nullptr);
+  EXPECT_EQ(g_Player->UtensilSeatTable.Find(12), nullptr);
   EXPECT_TRUE(sent.empty());
 }
 
@@ -282,12 +282,12 @@ TEST_F(UtensilUseTest, WalkingAwayLeavesTheSeatThenTheUtensil) {
   player_->OwnSeatUtensil = 6;
   player_->UseUtensil = 7;
   player_->SeatHeld = 1;
-  UtensilSeatTable.Find(7)->SeatTaken = true;
+  g_Player->UtensilSeatTable.Find(7)->SeatTaken = true;
   LeaveUtensils();
   EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("17 38 04030201 0600"), HexBytes("17 48")}));
   EXPECT_EQ(player_->OwnSeatUtensil, 0);
   EXPECT_EQ(player_->UseUtensil, 0);
-  EXPECT_FALSE(UtensilSeatTable.Find(7)->SeatTaken);
+  EXPECT_FALSE(g_Player->UtensilSeatTable.Find(7)->SeatTaken);
 }
 
 TEST_F(UtensilUseTest, TheSpecialFloorIsTakenOnlyOnItsFloor) {
@@ -305,10 +305,10 @@ TEST_F(UtensilUseTest, TheSpecialFloorIsTakenOnlyOnItsFloor) {
   };
   for (const Row& row : rows) {
     const std::string where = std::to_string(row.homeFloor) + " " + std::to_string(row.floor);
-    UtensilSeatTable.SpecialFloor = {};
+    g_Player->UtensilSeatTable.SpecialFloor = {};
     player_->HomeFloor = row.homeFloor;
     SetSpecialFloor(row.floor, row.kind, row.value, row.flag);
-    const TSpecialFloor& got = UtensilSeatTable.SpecialFloor;
+    const TSpecialFloor& got = g_Player->UtensilSeatTable.SpecialFloor;
     EXPECT_EQ(got.Shown, row.expected.Shown) << where;
     EXPECT_EQ(got.Value, row.expected.Value) << where;
     EXPECT_EQ(got.PictureSet, row.expected.PictureSet) << where;

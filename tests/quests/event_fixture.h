@@ -73,7 +73,6 @@ class EventTest : public DataTableTest {
     connect_.SetSendSink([this](std::string message) { sent.push_back(std::move(message)); });
     SessionOpen = true;
     MapPlayer = TMapPlayerView{};
-    ShowAllEventNpcs = false;
   }
 
   ~EventTest() override {
@@ -90,7 +89,6 @@ class EventTest : public DataTableTest {
     FNpc = nullptr;
     MapPlayer = TMapPlayerView{};
     PlayerLogin().CharacterId = 0;
-    ShowAllEventNpcs = false;
   }
 
   static TNpcRecord Npc(uint16_t id, uint8_t kind) {

@@ -133,7 +133,7 @@ TEST_F(EventInputTest, AnArrivalHoldsWalkingAndTheShowAllSwitchIsTheManagers) {
   EventManage = manage_.get();
   SceneNeighbours = TSceneNeighbours{};
   EXPECT_FALSE(WalkNeighbours.ShowAllEventNpcs());
-  ShowAllEventNpcs = true;
+  EventManage->ShowAllEventNpcs = true;
   EXPECT_TRUE(WalkNeighbours.ShowAllEventNpcs());
 }
 

@@ -74,7 +74,7 @@ TEST_F(EventManageTest, WhichFileASceneLoads) {
     EXPECT_EQ(manage_->SceneFileNumber(), c.fileNumber) << c.scene;
     manage_->LoadSceneEvents();
     EXPECT_EQ(manage_->RoleCount, c.roles) << c.scene << " " << int(c.floorState);
-    EXPECT_EQ(g_MapNpcCount, c.roles) << c.scene;
+    EXPECT_EQ(g_MapNpcs.Count, c.roles) << c.scene;
     EXPECT_EQ(g_MapNpcs[static_cast<size_t>(c.roles) + 1], nullptr) << c.scene;
   }
   EXPECT_TRUE(boxes_.texts.empty());
@@ -179,7 +179,7 @@ TEST_F(EventManageTest, NpcFigures) {
   clicked.ClickHalfHeight = 30;
   AddNpc(scene, kKindTenNpc, 1, 400, 300);
   LoadScene(scene);
-  ASSERT_EQ(g_MapNpcCount, 6);
+  ASSERT_EQ(g_MapNpcs.Count, 6);
   EXPECT_EQ(g_MapNpcs[0]->ObjectNo, 1500);
   const TMapNpc& npc = *MapNpc(1);
   EXPECT_EQ(npc.ObjectNo, 1501);
@@ -205,7 +205,7 @@ TEST_F(EventManageTest, NpcFigures) {
   EXPECT_EQ(g_KindTenMapNpcs[3], 0);
 
   // Shown whatever the flags while the developer switch is on.
-  ShowAllEventNpcs = true;
+  manage_->ShowAllEventNpcs = true;
   manage_->LoadSceneEvents();
   EXPECT_EQ(MapNpc(2)->VisState, 1);
 }
@@ -400,7 +400,7 @@ TEST_F(EventManageTest, AnEventLinkedTwiceIsFreedOnce) {
   manage_->FreeSceneEvents();
   EXPECT_TRUE(boxes_.texts.empty());
   EXPECT_EQ(manage_->EventCount, 0);
-  EXPECT_EQ(g_MapNpcCount, 0);
+  EXPECT_EQ(g_MapNpcs.Count, 0);
   EXPECT_EQ(g_MapNpcs[0], nullptr);
   EXPECT_EQ(manage_->Role(1), nullptr);
 }

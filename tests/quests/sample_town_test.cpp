@@ -80,7 +80,7 @@ class SampleTownTest : public EventTest {
 
   // The event NPC of an NPC table id.
   TMapNpc* EventNpc(uint16_t npcId) {
-    for (int i = 1; i <= g_MapNpcCount; ++i) {
+    for (int i = 1; i <= g_MapNpcs.Count; ++i) {
       if (TMapNpc* npc = MapNpc(i); npc && npc->Id == npcId) return npc;
     }
     return nullptr;

@@ -55,7 +55,7 @@ class StarSystemTest : public testing_support::GameScreenTest {
     g_MapNpcs[1] = std::make_unique<TMapNpc>(1501);
     g_MapNpcs[1]->ScreenX = 400;
     g_MapNpcs[1]->ScreenY = 300;
-    g_MapNpcCount = 1;
+    g_MapNpcs.Count = 1;
   }
   ~StarSystemTest() override {
     FigureNeighbours.StarSkyShown = nullptr;
@@ -66,7 +66,7 @@ class StarSystemTest : public testing_support::GameScreenTest {
     PictureViewerNeighbours.ViewerClosed = nullptr;
     StarSystemNeighbours = {};
     g_MapNpcs[1].reset();
-    g_MapNpcCount = 0;
+    g_MapNpcs.Count = 0;
   }
   TDrawTarget Target() { return TDrawTarget{frame.data(), 800, 600, 800 * 2}; }
   // Frames 30 ms apart until `done` or the limit.

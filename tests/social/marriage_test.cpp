@@ -53,7 +53,7 @@ class MarriageTest : public MailScene {
 
   // The officiant is not in this scene's NPC table: his look warns of missing data packs when
   // the window first shows, once per program, so a test would see it only when run first.
-  ScopedGlobal<uint8_t> packWarning{PackWarningShown, 1};
+  ScopedGlobal<uint8_t> packWarning{player.PackWarningShown, 1};
   TSe_TalkMsgFormPlus& spare = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& ask = h.AddWindow<TSe_TalkMsgFormPlus>();
   TMarryApplication& application = h.AddWindow<TMarryApplication>();

@@ -127,13 +127,13 @@ class MallTest : public testing_support::GameScreenTest {
     player.Name = "Me";
     player.Level = 40;
     ctrl.InGame = 1;
-    UtensilSeatTable.Clear();
+    g_Player->UtensilSeatTable.Clear();
     PlayerStateNeighbours.MallTakesPoints = [this](int32_t points) {
       return mall.TakePoints(points, mallShown);
     };
   }
   ~MallTest() override {
-    UtensilSeatTable.Clear();
+    g_Player->UtensilSeatTable.Clear();
     PlayerStateNeighbours = {};
   }
 
@@ -153,7 +153,8 @@ class MallTest : public testing_support::GameScreenTest {
   }
   // Fills every furniture record of the home.
   void FillHome() {
-    for (int i = 1; i <= TUtensilSeatTable::kUtensils; ++i) UtensilSeatTable.SetFurnitureItem(i, 1);
+    for (int i = 1; i <= TUtensilSeatTable::kUtensils; ++i)
+      g_Player->UtensilSeatTable.SetFurnitureItem(i, 1);
   }
 
   bool mallShown = false;

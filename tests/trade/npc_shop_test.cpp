@@ -3,6 +3,7 @@
 // table of 1/13; cut messages change nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "trade/HL_Shop.h"
+#include "trade/HL_ShopLists.h"
 #include "ui/Notices.h"
 
 namespace {
@@ -239,6 +241,52 @@ TEST_F(NpcShopTest, RightButtonRemovalLowersTheTotalAndLeavesTheRequest) {
   EXPECT_EQ(sent.front(), "1B 01 01 02 02");
 }
 
+// The equipment store as laid out on the screen: its skin over 409 x 525, the buy and close
+// buttons at (136, 489) and (214, 489), the small close at (358, 25), a goods row's icon at the
+// list's corner (26, 82; the toolkit's rows start two pixels up) and the first chosen piece in
+// the first of the ten cells along y 402.
+TEST_F(NpcShopTest, TheEquipmentStoresLayout) {
+  using testing_support::Painting;
+  using testing_support::UIHarness;
+  constexpr uint32_t kSkin = 0x304050, kBuy = 0xC04040, kClose = 0x40A040, kSmall = 0x4040C0;
+  constexpr uint32_t kIcon = 0xE0E020;
+  h.AddSolidPicture("Form_EquipStore_1", TRe_NpcStoreForm::kWidth, TRe_NpcStoreForm::kHeight,
+                    kSkin);
+  h.AddSolidPicture("Btn_Buy_1", 56, 60, kBuy);
+  h.AddSolidPicture("Btn_Close_1", 56, 60, kClose);
+  h.AddSolidPicture("Btn_Close_S_1", 18, 54, kSmall);
+  h.AddSolidPicture("1100", 32, 32, kIcon);
+  // The buttons take their pictures when they are made: a store made after the pictures.
+  TRe_NpcStoreForm& laid = h.AddWindow<TRe_NpcStoreForm>();
+  ScopedGlobal<TRe_NpcStoreForm*> laidGlobal{Re_NpcStoreForm, &laid};
+  laid.SetMode(TRe_NpcStoreForm::kEquipStore);
+  laid.AddGoods(kSword);
+  laid.Show();
+  laid.Pressed = true;
+  laid.RowClick(0, ssLeft);
+  ASSERT_EQ(laid.Filled, 1);
+  h.ClearScreen(0);
+  h.Frame();
+  const TPoint at = laid.GetScreenPos();
+  EXPECT_EQ(at.X, (800 - 409) / 2);
+  EXPECT_EQ(at.Y, (600 - 525) / 2);
+  const auto solid = [this](const TRect& rect, uint32_t rgb) {
+    Painting expected(rect, 0);
+    expected.Fill(rect, UIHarness::PixelOf(rgb));
+    return h.Differences(expected);
+  };
+  EXPECT_EQ(solid(Bounds(at.X, at.Y, 20, 20), kSkin), "");
+  EXPECT_EQ(solid(Bounds(at.X + 389, at.Y + 505, 20, 20), kSkin), "");
+  EXPECT_EQ(solid(Bounds(at.X + 136, at.Y + 489, 56, 20), kBuy), "");
+  EXPECT_EQ(solid(Bounds(at.X + 214, at.Y + 489, 56, 20), kClose), "");
+  EXPECT_EQ(solid(Bounds(at.X + 358, at.Y + 25, 18, 18), kSmall), "");
+  EXPECT_EQ(solid(Bounds(at.X + 26, at.Y + 80, 32, 32), kIcon), "");
+  // The cell's count may be written over its icon.
+  EXPECT_GT(h.CountPixels(Bounds(at.X + 30, at.Y + 402, 32, 32), UIHarness::PixelOf(kIcon)),
+            32 * 32 / 2);
+  EXPECT_EQ(h.CountPixels(Bounds(at.X + 64, at.Y + 402, 32, 32), UIHarness::PixelOf(kIcon)), 0);
+}
+
 TEST_F(NpcShopTest, TheHalfPriceItemHalvesWhatAPurchaseNeeds) {
   std::vector<std::string> mid;
   ScopedGlobal<TNoticeNeighbours> entries{NoticeNeighbours, NoticeNeighbours};
@@ -381,6 +429,52 @@ TEST_F(NpcShopTest, TheSaleWindowMarksWhatTheNpcTakes) {
   sale.CellClick(5);
   EXPECT_EQ(LastNotice(), (TNoticeShown{"此物品已經被選做其他用途, 無法交易"_b5, 2000}));
   EXPECT_EQ(sale.Marked, 0);
+}
+
+// The earlier sale window mirrors bag slots 1..25 as far as the NPC buys them: with
+// categories listed, only items of those categories that may go to an NPC; with none, every
+// item. A shown cell's hint is the name and the sell price.
+TEST_F(NpcShopTest, TheEarlierSaleWindowShowsWhatTheNpcTakes) {
+  TThingSaleForm& earlier = h.AddWindow<TThingSaleForm>();
+  ScopedGlobal<TThingSaleForm*> w{ThingSaleForm, &earlier};
+  PutInBag(1, kSword, 1);   // category 0
+  PutInBag(2, kHelmet, 1);  // category 0, kept from NPCs (flag 0x10)
+  PutInBag(3, kChair, 1);   // category 29
+  PutInBag(4, kPart, 1);    // category 28
+  PutInBag(26, kStool, 1);  // past the window's 25 cells
+  struct TRow {
+    std::vector<uint8_t> accepted;
+    std::array<uint16_t, 4> shown;  // cells 1..4
+  };
+  const TRow rows[] = {
+      {{}, {kSword, kHelmet, kChair, kPart}},
+      {{29}, {0, 0, kChair, 0}},
+      {{28, 29}, {0, 0, kChair, kPart}},
+      {{0}, {kSword, 0, 0, 0}},
+      {{7}, {0, 0, 0, 0}},
+  };
+  for (const TRow& row : rows) {
+    earlier.Refresh(row.accepted);
+    for (int k = 1; k <= 4; ++k) {
+      const TFT_ItemImage& cell = *earlier.Cells[static_cast<size_t>(k)];
+      EXPECT_EQ(cell.ItemId, row.shown[static_cast<size_t>(k - 1)])
+          << "cell " << k << " of " << row.accepted.size();
+      if (cell.ItemId == 0) EXPECT_EQ(cell.Hint, "") << "cell " << k;
+    }
+  }
+  earlier.Refresh({});
+  EXPECT_EQ(earlier.Cells[3]->Count, 1);
+  EXPECT_EQ(earlier.Cells[3]->Hint, std::string("Chair 5") + "金"_b5);
+  // A selected slot that empties loses the selection; one the NPC does not take keeps it.
+  earlier.CellClick(3);
+  earlier.CellClick(4);
+  EXPECT_EQ(earlier.Selected, 4);
+  const std::vector<uint8_t> chairsOnly{29};
+  earlier.Refresh(chairsOnly);
+  EXPECT_EQ(earlier.Selected, 4);
+  stores.Bag[4].Clear();
+  earlier.Refresh(chairsOnly);
+  EXPECT_EQ(earlier.Selected, 0);
 }
 
 TEST_F(NpcShopTest, SaleRequestsCarryTheMarkedSlotsAndTheKind) {

@@ -411,8 +411,14 @@ TEST(ConvertNpcToRoleTest, CopiesAndMapsTheRecord) {
   npc->Nodes[5][0] = 5;  // byte 1 is 0: not in use
   npc->SignNumber = 6;
   npc->TailValue = -8;
+  // The second list: the item categories a buying NPC takes.
+  npc->SecondCount = 2;
+  npc->SecondList = {0, 9, 28};
   TRole role;
   ASSERT_TRUE(ConvertNpcToRole(*npc, role));
+  EXPECT_EQ(role.CategoryCount, 2);
+  EXPECT_EQ(role.Categories[1], 9);
+  EXPECT_EQ(role.Categories[2], 28);
   EXPECT_EQ(role.PartId, 4);
   EXPECT_EQ(role.NpcId, 10001);
   EXPECT_EQ(role.Value1, 11);
@@ -534,16 +540,14 @@ TEST(ConvertNpcToRoleTest, SwitchesAndNumberList) {
                {2, false, false, true, true},
                {0, true, true, false, false}};
   for (const Case& c : cases) {
-    ShowAllEventNpcs = c.showAll;
     auto npc = PlacedNpc();
     npc->Flags = c.flags;
     TRole role;
-    ConvertNpcToRole(*npc, role);
+    ConvertNpcToRole(*npc, role, c.showAll);
     EXPECT_EQ(role.Shown, c.shown) << int(c.flags) << c.showAll;
     EXPECT_EQ(role.Hidden, c.hidden) << int(c.flags) << c.showAll;
     EXPECT_EQ(role.ThirdSwitch, c.third) << int(c.flags) << c.showAll;
   }
-  ShowAllEventNpcs = false;
 
   struct List {
     uint8_t options;

@@ -269,6 +269,7 @@ std::vector<TNpcRecord> SampleNpcs() {
   deer.LookNumbers.fill(555555555);
   npcs.push_back(deer);
   npcs.push_back(Npc(kSampleExchangeKeeper, "兌換商人"_b5, 3, {1001, 0, 0, 0, 0, 0}));
+  npcs.push_back(Npc(kSampleEquipSeller, "裝備商人"_b5, 3, {1001, 0, 0, 0, 0, 0}));
   return npcs;
 }
 
@@ -382,6 +383,14 @@ std::vector<TItemRecord> SampleItems() {
     item.MakingByte = wearable.CostumeKind;
     // The sword takes the compound window's inlay crystal.
     if (wearable.Id == kSampleSword) item.CompoundValue = 1;
+    // The equipment seller's goods: the hat and the sword, with their buy and sell prices.
+    if (wearable.Id == kSampleHat) {
+      item.Value114 = 120;
+      item.Value118 = 40;
+    } else if (wearable.Id == kSampleSword) {
+      item.Value114 = 300;
+      item.Value118 = 100;
+    }
     items.push_back(item);
   }
   const auto bagItem = [&](uint16_t id, std::string name, uint8_t category, uint8_t kind,

@@ -114,6 +114,8 @@ inline constexpr uint16_t kSampleDollConsolation = 30553;
 inline constexpr uint16_t kSampleLuckyStar = 34360;
 // The exchange keeper's NPC record: the demo server's exchange activity names it.
 inline constexpr uint16_t kSampleExchangeKeeper = 10031;
+// The equipment seller's NPC record.
+inline constexpr uint16_t kSampleEquipSeller = 10032;
 // The game-corner keeper's NPC record and the catch-doll machine's seven doll kinds' NPCs.
 inline constexpr uint16_t kSampleGameKeeper = 10005;
 inline constexpr std::array<uint16_t, 7> kSampleDollNpcs = {17162, 11006, 11000, 11003,

@@ -137,6 +137,16 @@ TRE_Scene TownEvents() {
   TRe_Npc& exchange = AddNpc(scene, datwriters::kSampleExchangeKeeper, 4, kSampleExchangeKeeperX,
                              kSampleExchangeKeeperY);
   exchange.Name = "exchange keeper";
+  // The equipment seller follows him, standing the same way; his click starts his talk.
+  while (scene.Npcs.Count + 1 < kSampleEquipSellerNpc) {
+    TRe_Npc& standIn = AddNpc(scene, kSampleHeraldLook, 4, 40, 40);
+    standIn.Flags = 4;  // hidden on entry
+  }
+  TRe_Npc& seller =
+      AddNpc(scene, datwriters::kSampleEquipSeller, 4, kSampleEquipSellerX, kSampleEquipSellerY);
+  seller.Name = "equipment seller";
+  seller.LinkedCount = 1;
+  seller.LinkedEvents[1] = kSampleEquipSellerEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -239,6 +249,15 @@ TRE_Scene TownEvents() {
   hallMenu.Entries[6] = TInteractEntry{0, kSampleMachineHallSlot3, 1, 3};
   hallMenu.Entries[7] = TInteractEntry{0, kSampleMachineHallWheel, 1, 3};
 
+  // The equipment store: a goods line for the hat and one for the sword. Its id is its place
+  // in the list: menus added later go after it.
+  TInteract& equipShop = scene.Interacts.Make(++scene.Interacts.Count);
+  equipShop.Id = kSampleEquipShopMenu;
+  equipShop.MenuKind = kSampleEquipShopMenuKind;
+  equipShop.EntryCount = 2;
+  equipShop.Entries[1] = TInteractEntry{0, datwriters::kSampleHat, 2, 3};
+  equipShop.Entries[2] = TInteractEntry{0, datwriters::kSampleSword, 2, 3};
+
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;
   battle.MusicCode = 2;
@@ -285,6 +304,9 @@ TRE_Scene TownEvents() {
   // numbers still missing below it are stood in for by events nothing links.
   while (scene.Events.Count + 1 < kSampleHeraldEvent) AddEvent(scene, 1).Label = "reserved";
   AddEvent(scene, 1).Label = "herald";
+  // The equipment seller's talk: a click on the seller starts it.
+  while (scene.Events.Count + 1 < kSampleEquipSellerEvent) AddEvent(scene, 1).Label = "reserved";
+  AddEvent(scene, 1).Label = "equipment seller";
   return scene;
 }
 

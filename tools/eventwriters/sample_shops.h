@@ -5,7 +5,10 @@
 // spot (both spots in tools/peer/DemoScript.h). The exchange keeper is an event NPC of the
 // town without an event, standing as a patrol without points (no walk cell blocked, no random
 // number drawn at entry): the demo server announces his exchange activity at entry (1/13),
-// whose name shows over his head and whose click opens the exchange.
+// whose name shows over his head and whose click opens the exchange. The equipment seller is
+// an event NPC of the town as well, standing the same way; his click starts his talk event,
+// which the demo server answers with the equipment store's question (store byte 1, which the
+// scene file writes as menu kind 2).
 #include <cstdint>
 
 namespace eventwriters {
@@ -20,5 +23,18 @@ inline constexpr int32_t kSampleExchangeWalkX = 734;
 inline constexpr int32_t kSampleExchangeWalkY = 1444;
 inline constexpr int32_t kSampleExchangeKeeperX = kSampleExchangeWalkX - 120;
 inline constexpr int32_t kSampleExchangeKeeperY = kSampleExchangeWalkY - 40;
+
+// The equipment store's menu: the town's ninth (a menu's id is its place in the scene file's
+// list, so it follows the machine hall's), of kind 2 in the file.
+inline constexpr uint16_t kSampleEquipShopMenu = 9;
+inline constexpr uint8_t kSampleEquipShopMenuKind = 2;
+// The equipment seller: the town's thirty-second event NPC, north-west of his walk spot
+// (below the herald's, out of the views the town's golden frames hold), and his talk event.
+inline constexpr uint16_t kSampleEquipSellerNpc = 32;
+inline constexpr int32_t kSampleEquipSellerWalkX = 934;
+inline constexpr int32_t kSampleEquipSellerWalkY = 1222;
+inline constexpr int32_t kSampleEquipSellerX = kSampleEquipSellerWalkX - 120;
+inline constexpr int32_t kSampleEquipSellerY = kSampleEquipSellerWalkY - 40;
+inline constexpr uint8_t kSampleEquipSellerEvent = 22;
 
 }  // namespace eventwriters

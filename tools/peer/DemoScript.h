@@ -231,6 +231,10 @@ TPlayerSpec DemoOtherSpec(int n);
 inline constexpr int32_t kDemoMoney = 12'345;
 inline constexpr int32_t kDemoBankMoney = 50'000;
 inline constexpr int32_t kDemoMoneyGift = 500;
+// The carried money the demo has given out and taken since the entry (the entry's amount and
+// gift at first), kept for the answers that set the money whole; and a change of it.
+int32_t DemoCarried(TPeerConnection& c);
+void AddDemoCarried(TPeerConnection& c, int64_t amount);
 inline constexpr int32_t kDemoHpGain = 30;
 
 // The equipment: after the bag, the equipment list (23/11) of the sample hat, vest, sword and
@@ -371,7 +375,9 @@ bool BesideDemoTrader(int32_t x, int32_t y);
 // price (26/2 or 26/1); one near the equipment buyer's spot opens the sale window for
 // equipment (27/4). At every entry to the town the exchange keeper's activity (1/13: a red
 // potion for two herbs); an exchange (27/4) is answered by 27/7 result 0 and the goods.
-// DEV01's money box adds what it asks for (26/1 answered by 26/1).
+// DEV01's money box adds what it asks for (26/1 answered by 26/1). A click on the town's
+// equipment seller (20/1) starts his talk (20/7) with the equipment store's question; its
+// purchase (27/1) is answered by result 0, the goods (23/6) and the money left (26/4).
 void AddNpcShopRules(TDemoScript& script);
 inline constexpr int32_t kDemoShopX = 1234;
 inline constexpr int32_t kDemoShopY = 1111;

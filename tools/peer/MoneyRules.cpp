@@ -47,17 +47,16 @@ void SendAmount(TPeerConnection& c, uint8_t major, uint8_t sub, int32_t amount) 
   c.Send(TMessageWriter(MoneyHead(major, sub)).Long(amount).Take());
 }
 
-// The carried money the demo has given out, kept for the cash machine's result.
-int32_t Carried(TPeerConnection& c) {
+}  // namespace
+
+int32_t DemoCarried(TPeerConnection& c) {
   const std::string& kept = c.Vars["carried"];
   return kept.empty() ? kDemoMoney + kDemoMoneyGift : std::stoi(kept);
 }
 
-void AddCarried(TPeerConnection& c, int64_t amount) {
-  c.Vars["carried"] = std::to_string(Carried(c) + amount);
+void AddDemoCarried(TPeerConnection& c, int64_t amount) {
+  c.Vars["carried"] = std::to_string(DemoCarried(c) + amount);
 }
-
-}  // namespace
 
 void AddMoneyRules(TDemoScript& script) {
   const TPeerRule* entered = script.Game.Find(std::string("\x5C\x00", 2));
@@ -97,7 +96,7 @@ void AddMoneyRules(TDemoScript& script) {
     const int32_t amount = MoneyLongAt(request, 2);
     SendAmount(c, kBank, 1, amount);
     SendAmount(c, kMoney, 2, amount);
-    AddCarried(c, -int64_t{amount});
+    AddDemoCarried(c, -int64_t{amount});
     c.Send(MoneyHead(kBank, 8));
   });
   script.Game.On(kBank, 1, [](std::string_view request, TPeerConnection& c) {
@@ -105,12 +104,12 @@ void AddMoneyRules(TDemoScript& script) {
     const int32_t amount = MoneyLongAt(request, 2);
     SendAmount(c, kBank, 2, amount);
     SendAmount(c, kMoney, 1, amount);
-    AddCarried(c, amount);
+    AddDemoCarried(c, amount);
     c.Send(MoneyHead(kBank, 7));
   });
   script.Game.On(kInn, 1, [](std::string_view, TPeerConnection& c) {
     SendAmount(c, kMoney, 2, kDemoInnFee);
-    AddCarried(c, -int64_t{kDemoInnFee});
+    AddDemoCarried(c, -int64_t{kDemoInnFee});
     c.Send(MoneyHead(kInn, 10));
     c.Send(MoneyHead(kInn, 1) + '\0');
   });
@@ -118,7 +117,7 @@ void AddMoneyRules(TDemoScript& script) {
     if (request.size() < 6) return c.Fail("a machine deposit without its amount");
     const int32_t amount = MoneyLongAt(request, 2);
     SendAmount(c, kMoney, 2, amount);
-    AddCarried(c, -int64_t{amount});
+    AddDemoCarried(c, -int64_t{amount});
     c.Send(TMessageWriter(MoneyHead(kMoney, 8)).Long(amount).Long(0).Take());
   });
   script.Game.On(kBank, 4, [](std::string_view request, TPeerConnection& c) {
@@ -126,7 +125,7 @@ void AddMoneyRules(TDemoScript& script) {
     const int32_t amount = MoneyLongAt(request, 2);
     c.Send(TMessageWriter(MoneyHead(kMoney, 9)).Long(amount).Long(0).Take());
     SendAmount(c, kMoney, 1, amount);
-    AddCarried(c, amount);
+    AddDemoCarried(c, amount);
   });
   script.Game.On(kBank, 5, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 10) return c.Fail("a transfer cut short");
@@ -140,9 +139,9 @@ void AddMoneyRules(TDemoScript& script) {
     const int64_t gold = points * kDemoExchangeRate - kDemoExchangeFee;
     const int32_t own = c.Vars["own id"].empty() ? 0 : std::stoi(c.Vars["own id"]);
     c.Send(TMessageWriter(MoneyHead(kItems, 202)).Byte(1).Long(own).Take());
-    AddCarried(c, gold);
+    AddDemoCarried(c, gold);
     c.Send(TMessageWriter(MoneyHead(kItems, 201))
-               .Long(Carried(c))
+               .Long(DemoCarried(c))
                .Long(static_cast<int32_t>(gold))
                .Take());
   });

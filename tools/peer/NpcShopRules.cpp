@@ -11,7 +11,11 @@
 // sale window for equipment (27/4). At every entry to the town the exchange keeper's activity
 // is announced (1/13: a red potion for two herbs); an exchange (27/4) is answered by result 0
 // (27/7) and the goods (23/6 per row). DEV01's money box adds what it asks for (26/1 answered
-// by 26/1); other accounts have no money box to use.
+// by 26/1); other accounts have no money box to use. A click on the equipment seller starts
+// his talk (20/7) whose question step is the equipment store; its purchase is answered by
+// result 0, the goods and the money left (26/4), which the rules here keep up to date with
+// the other stores' prices.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,15 @@ struct TShopGoods {
 };
 const TShopGoods kShopGoods[] = {{datwriters::kSampleHerb, 10, 4},
                                  {datwriters::kSampleHpPotion, 30, 10}};
+// The equipment store's rows, in the order of its menu's goods lines.
+const TShopGoods kEquipGoods[] = {{datwriters::kSampleHat, 120, 40},
+                                  {datwriters::kSampleSword, 300, 100}};
+
+bool IsEquipSeller(std::string_view request) {
+  return request.size() >= 4 &&
+         static_cast<uint8_t>(request[2]) == (eventwriters::kSampleEquipSellerNpc & 0xFF) &&
+         static_cast<uint8_t>(request[3]) == (eventwriters::kSampleEquipSellerNpc >> 8);
+}
 
 std::string ShopHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
@@ -115,7 +128,24 @@ void AddNpcShopRules(TDemoScript& script) {
   script.Game.On(92, kAnySub, [shown](std::string_view request, TPeerConnection& c) {
     const bool entering = c.Vars["scene"] == "own";
     if (shown) shown(request, c);
-    if (entering && c.Vars["scene"] == "shown") c.Send(ExchangeTable());
+    if (!entering || c.Vars["scene"] != "shown") return;
+    // Every entry sets the money anew (the entry's amount and gift).
+    c.Vars["carried"].clear();
+    c.Send(ExchangeTable());
+  });
+  // The equipment seller's click: his talk opens the equipment store.
+  const TPeerRule* clickFound = script.Game.Find(ShopHead(kShopEvent, 1));
+  TPeerRule click = clickFound ? *clickFound : TPeerRule{};
+  script.Game.On(kShopEvent, 1, [click](std::string_view request, TPeerConnection& c) {
+    if (!IsEquipSeller(request)) {
+      if (click) click(request, c);
+      return;
+    }
+    c.Vars["shop"] = "open";
+    c.Vars["store"] = "equipment";
+    c.Send(ShopHead(kShopEvent, 7));
+    c.Send(
+        EventQuestionStep(eventwriters::kSampleEquipSellerNpc, eventwriters::kSampleEquipShopMenu));
   });
   // An exchange: the record and the rows chosen; each row gives its goods.
   script.Game.On(kShop, 4, [](std::string_view request, TPeerConnection& c) {
@@ -143,6 +173,7 @@ void AddNpcShopRules(TDemoScript& script) {
     const int32_t y = ShopWordAt(request, 5);
     if (Near(x, y, kDemoShopX, kDemoShopY)) {
       c.Vars["shop"] = "open";
+      c.Vars["store"] = "item";
       c.Send(ShopHead(kShopEvent, 7));
       c.Send(EventQuestionStep(eventwriters::kSampleGameKeeperNpc, eventwriters::kSampleShopMenu));
     } else if (Near(x, y, kDemoBuyerX, kDemoBuyerY)) {
@@ -189,25 +220,34 @@ void AddNpcShopRules(TDemoScript& script) {
     c.Vars["shop"].clear();
     c.Send(ShopHead(kShopEvent, 8));
   });
+  // A purchase: each line's row of the store that was opened last, and its count.
   script.Game.On(kShop, 1, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 3) return c.Fail("a purchase without its lines");
     const size_t lines = static_cast<uint8_t>(request[2]);
     if (request.size() < 3 + 2 * lines) return c.Fail("a purchase cut short");
+    const bool equipment = c.Vars["store"] == "equipment";
+    const TShopGoods* goodsOf = equipment ? kEquipGoods : kShopGoods;
+    const size_t rows = equipment ? std::size(kEquipGoods) : std::size(kShopGoods);
     int64_t total = 0;
     std::vector<TItemSpec> bought;
     for (size_t n = 0; n < lines; ++n) {
       const size_t row = static_cast<uint8_t>(request[3 + 2 * n]);
       const uint8_t count = static_cast<uint8_t>(request[4 + 2 * n]);
-      if (row < 1 || row > std::size(kShopGoods)) return c.Send(ShopHead(kShop, 1) + '\x04');
+      if (row < 1 || row > rows) return c.Send(ShopHead(kShop, 1) + '\x04');
       TItemSpec goods;
-      goods.Id = kShopGoods[row - 1].Id;
+      goods.Id = goodsOf[row - 1].Id;
       goods.Count = count;
       bought.push_back(goods);
-      total += int64_t{kShopGoods[row - 1].Buy} * count;
+      total += int64_t{goodsOf[row - 1].Buy} * count;
     }
     c.Send(ShopHead(kShop, 1) + '\x00');
     for (const TItemSpec& goods : bought) c.Send(GainedItemMessage(goods));
-    SendShopMoney(c, 2, total);
+    AddDemoCarried(c, -total);
+    if (equipment) {
+      c.Send(TMessageWriter(ShopHead(kShopMoney, 4)).Long(std::max(DemoCarried(c), 0)).Take());
+    } else {
+      SendShopMoney(c, 2, total);
+    }
   });
   script.Game.On(kShop, 2, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 4) return c.Fail("a sale without its slots");
@@ -231,6 +271,7 @@ void AddNpcShopRules(TDemoScript& script) {
     c.Send(ShopHead(kShop, 2) + '\x00');
     c.Send(BagListMessage(emptied));
     SendShopMoney(c, 1, earned);
+    AddDemoCarried(c, earned);
   });
 }
 
