@@ -498,6 +498,13 @@ class TPlayer : public TBasePlayer {
   std::array<uint8_t, kPetSlots + 1> SiegeFallenPet{};
   // One of the player's pets is out on an express delivery.
   bool Expressing = false;
+  // The item stall's card: 0 none, 2 a stored-value card the server accepted for the stall.
+  uint8_t StallCardState = 0;
+  // The item stall's name and sign picture (0 none) the next opening of the own stall starts
+  // from, kept from the last opening or closing. A new player (every return to the login)
+  // starts without them.
+  std::string LastItemStallName;
+  uint8_t LastItemStallPicture = 0;
   // The server names the fighting pet (0 none): the former one follows again.
   void SetFightPet(int32_t petId);
   // The server recalls the fighting pet.

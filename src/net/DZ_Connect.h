@@ -219,7 +219,8 @@ constexpr bool IsSecretMajor(uint8_t major) {
 
 // The same for single messages of other majors: the GM's look-up of a player's trade-lock
 // password (16/27) carries it in clear, the mobile shop's purchase (87/2) its verification
-// code.
+// code, the stall's card offer (23/39) the card's number and password.
 constexpr bool IsSecretMessage(uint8_t major, uint8_t sub) {
-  return IsSecretMajor(major) || (major == 16 && sub == 27) || (major == 87 && sub == 2);
+  return IsSecretMajor(major) || (major == 16 && sub == 27) || (major == 87 && sub == 2) ||
+         (major == 23 && sub == 39);
 }

@@ -11,6 +11,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureMessageNeighbours.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_PopInfoForm.h"
 #include "items/AC_Item.h"
@@ -31,6 +32,8 @@
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
+#include "ui/se_RowRecord.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/ui_display.h"
 
 TRe_BuyItemStallForm* Re_BuyItemStallForm = nullptr;
@@ -54,6 +57,8 @@ constexpr uint8_t kHoverAlpha = 100;
 constexpr uint8_t kSelectedAlpha = 200;
 constexpr size_t kNameBytesPerLine = 12;
 constexpr size_t kDescriptionBytesPerLine = 29;
+// The goods list's scroll bar beside the list.
+constexpr int32_t kBarWidth = 17;
 
 }  // namespace
 
@@ -275,6 +280,36 @@ std::string StallGoodDescription(const TFItem& items, const TStallGood& good, do
   return joined;
 }
 
+namespace {
+
+// The goods list: the toolkit's row list, whose slots the window draws with its own rows. A
+// press in it arms the row click.
+class TStallGoodsList : public TRe_ImgListItem {
+ public:
+  explicit TStallGoodsList(TRe_BuyItemStallForm& form) : form_(form) {}
+  void Draw() override {
+    const TPoint pos = GetScreenPos();
+    for (int32_t slot = 0; slot < VisibleRows; ++slot) {
+      const int64_t row = int64_t{TopIndex} + slot;
+      if (row < 0 || row >= static_cast<int64_t>(form_.Rows.size())) break;
+      form_.DrawRow(static_cast<size_t>(row), pos.X, pos.Y + slot * RowHeight);
+    }
+    TSe_GrBasic::Draw();
+  }
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override {
+    if (form_.RowAt(X, Y) >= 0) form_.ListPressed = true;
+    TRe_ImgListItem::MouseDown(Shift, X, Y);
+  }
+  void Click() override {
+    if (!IsBlockedByModal()) form_.ListClick();
+  }
+
+ private:
+  TRe_BuyItemStallForm& form_;
+};
+
+}  // namespace
+
 TRe_BuyItemStallForm::TRe_BuyItemStallForm() {
   Name = "TRe_BuyItemStallForm";
   SetVisible(false);
@@ -288,8 +323,24 @@ TRe_BuyItemStallForm::TRe_BuyItemStallForm() {
     cell->Height = 32;
     cell->Tag = n;
     cell->CanDrag = false;
+    // A right click gives the cell's units back to their row.
+    cell->OnRightMouseUp = [this, n] { ReturnUnits(n); };
     ChosenCells[static_cast<size_t>(n)] = cell;
   }
+  auto* list = TSe_GrBasic::Create<TStallGoodsList>(*this, *this);
+  list->Name = "GoodsList";
+  list->SetRowHeight(kRowHeight);
+  list->SetBounds(kListLeft, kListTop, kListWidth, kListHeight);
+  GoodsList = list;
+  GoodsBar = TSe_GrBasic::Create<TSe_ScrollButton>(*this);
+  GoodsBar->SetPicture("Rail_H5", kListLeft + kListWidth + 2, kListTop, kBarWidth, kListHeight,
+                       false, 0, 0, 0, 0);
+  // The thumb picture holds its three states side by side.
+  const int32_t thumb = CachePicIndex("bar_H4");
+  if (thumb >= 0 && CachePicDB != nullptr)
+    GoodsBar->SetThumbPicture("bar_H4", 0, 0, CachePicDB->GetPicWidth(thumb) / 3,
+                              CachePicDB->GetPicHeight(thumb));
+  GoodsList->SetScrollBar(GoodsBar);
   MakePictureButton(*this, "Btn_Buy_1", 90, 490, 56, 20, [this] { Buy(); });
   MakePictureButton(*this, "Btn_Close_1", 260, 490, 56, 20, [this] { Hide(); });
   MakePictureButton(*this, "Btn_Close_s_1", 384, 8, 17, 17, [this] { Hide(); });
@@ -312,6 +363,7 @@ void TRe_BuyItemStallForm::Show() {
   SelectedRow = -1;
   ListPressed = false;
   Request.clear();
+  if (GoodsList != nullptr) GoodsList->Clear();
   TSe_FixedForm::Show();
 }
 
@@ -344,6 +396,8 @@ void TRe_BuyItemStallForm::RevStallGoods(int32_t ownerId, int32_t cardDays, int3
   }
   const double now = platform::GetClock().Now();
   for (const TStallGood& row : Rows) {
+    // The list holds a slot per record; the window draws what the slot shows.
+    if (GoodsList != nullptr) GoodsList->AddRow(" ", "", "");
     TRowText& text = RowTexts.emplace_back();
     if (row.ItemId == 0) continue;
     if (row.SlotKey == TRe_ItemStallForm::kCardKey) {
@@ -360,20 +414,18 @@ void TRe_BuyItemStallForm::RevStallGoods(int32_t ownerId, int32_t cardDays, int3
 }
 
 int TRe_BuyItemStallForm::RowAt(int32_t x, int32_t y) const {
-  const TPoint at = GetScreenPos();
-  const TRect list = Bounds(at.X + kListLeft, at.Y + kListTop, kListWidth, kListHeight);
+  if (GoodsList == nullptr) return -1;
+  const TPoint at = GoodsList->GetScreenPos();
+  const TRect list = Bounds(at.X, at.Y, kListWidth, kListHeight);
   if (x < list.Left || x >= list.Right || y < list.Top || y >= list.Bottom) return -1;
-  const int row = (y - list.Top) / kRowHeight;
-  return row < static_cast<int>(Rows.size()) ? row : -1;
+  // Only whole slots: the strip below the last one shows no row.
+  const int slot = (y - list.Top) / kRowHeight;
+  if (slot >= GoodsList->VisibleRows) return -1;
+  const int64_t row = int64_t{GoodsList->TopIndex} + slot;
+  return row >= 0 && row < static_cast<int64_t>(Rows.size()) ? static_cast<int>(row) : -1;
 }
 
-void TRe_BuyItemStallForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
-  if (RowAt(X, Y) >= 0) ListPressed = true;
-  TSe_FixedForm::MouseDown(Shift, X, Y);
-}
-
-void TRe_BuyItemStallForm::Click() {
-  TSe_FixedForm::Click();
+void TRe_BuyItemStallForm::ListClick() {
   if (!ListPressed || Handler == nullptr) return;
   const TSe_HInputDevice& input = Handler->InputDevice;
   const int row = RowAt(input.MouseX, input.MouseY);
@@ -495,6 +547,32 @@ void DrawLines(Twb_MemSur& back, int32_t x, int32_t y, std::string_view text, si
 
 }  // namespace
 
+void TRe_BuyItemStallForm::DrawRow(size_t r, int32_t x, int32_t y) const {
+  Twb_MemSur* back = DrawableBackSurface();
+  if (back == nullptr || r >= Rows.size() || r >= RowTexts.size()) return;
+  const TStallGood& good = Rows[r];
+  if (good.ItemId == 0) return;
+  const TRowText& text = RowTexts[r];
+  const int hovered =
+      Handler != nullptr ? RowAt(Handler->InputDevice.MouseX, Handler->InputDevice.MouseY) : -1;
+  const TRect strip = Bounds(x, y, kListWidth, kRowHeight);
+  if (static_cast<int>(r) == SelectedRow)
+    AlphaFillRect(*back, strip, kRowHighlight, kSelectedAlpha);
+  else if (static_cast<int>(r) == hovered)
+    AlphaFillRect(*back, strip, kRowHighlight, kHoverAlpha);
+  TTextStyle style;
+  // The icon in its 32 x 56 column, the units still on offer in its corner.
+  DrawCachePicture(text.Icon, x, y + (kRowHeight - 32) / 2);
+  const std::string units = std::to_string(good.Count);
+  DrawText(*back, x + 32 - 6 * static_cast<int32_t>(units.size()), y + (kRowHeight - 32) / 2 + 20,
+           units, style);
+  DrawLines(*back, x + 35, y + 3, text.Name, kNameBytesPerLine, kRowHeight - 3, style);
+  DrawLines(*back, x + 110, y + 3, text.Description, kDescriptionBytesPerLine, 53, style);
+  TTextStyle price;
+  price.Foreground = MoneyDigitsColor(int64_t{good.Price});
+  DrawText(*back, x + 292, y + 20, std::to_string(good.Price), price);
+}
+
 void TRe_BuyItemStallForm::Draw() {
   TSe_FixedForm::Draw();
   Twb_MemSur* back = DrawableBackSurface();
@@ -505,32 +583,6 @@ void TRe_BuyItemStallForm::Draw() {
     TTextStyle title;
     title.Foreground = 31;
     DrawText(*back, at.X + 50, at.Y + 31, "[" + OwnerName + "] " + "的個人商店"_b5, title);
-  }
-  const TRect list = Bounds(at.X + kListLeft, at.Y + kListTop, kListWidth, kListHeight);
-  const int hovered =
-      Handler != nullptr ? RowAt(Handler->InputDevice.MouseX, Handler->InputDevice.MouseY) : -1;
-  for (size_t r = 0; r < Rows.size() && r < RowTexts.size(); ++r) {
-    const TStallGood& good = Rows[r];
-    if (good.ItemId == 0) continue;
-    const TRowText& text = RowTexts[r];
-    const int32_t x = list.Left;
-    const int32_t y = list.Top + static_cast<int32_t>(r) * kRowHeight;
-    if (y + kRowHeight > list.Bottom) break;
-    const TRect strip = Bounds(x, y, kListWidth, kRowHeight);
-    if (static_cast<int>(r) == SelectedRow)
-      AlphaFillRect(*back, strip, kRowHighlight, kSelectedAlpha);
-    else if (static_cast<int>(r) == hovered)
-      AlphaFillRect(*back, strip, kRowHighlight, kHoverAlpha);
-    // The icon in its 32 x 56 column, the units still on offer in its corner.
-    DrawCachePicture(text.Icon, x, y + (kRowHeight - 32) / 2);
-    const std::string units = std::to_string(good.Count);
-    DrawText(*back, x + 32 - 6 * static_cast<int32_t>(units.size()), y + (kRowHeight - 32) / 2 + 20,
-             units, style);
-    DrawLines(*back, x + 35, y + 3, text.Name, kNameBytesPerLine, kRowHeight - 3, style);
-    DrawLines(*back, x + 110, y + 3, text.Description, kDescriptionBytesPerLine, 53, style);
-    TTextStyle price;
-    price.Foreground = MoneyDigitsColor(int64_t{good.Price});
-    DrawText(*back, x + 292, y + 20, std::to_string(good.Price), price);
   }
   const std::string total = std::to_string(Total());
   DrawText(*back, at.X + 275 - 8 * static_cast<int32_t>(total.size()), at.Y + 445, total, style);

@@ -15,6 +15,8 @@ class TFItem;
 
 class TFConnect;
 class TMessageView;
+class TRe_ImgListItem;
+class TSe_ScrollButton;
 
 // One good of a viewed stall, in the order of its 39-byte entry.
 struct TStallGood {
@@ -49,11 +51,14 @@ class TRe_BuyItemStallForm : public TSe_FixedForm {
   // Resets the window (no owner, no goods, no choice), then shows it.
   void Show() override;
   void Draw() override;
-  // A press in the goods list arms the row click; the click then takes the row under it.
-  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
-  void Click() override;
-  // The row (0-based) whose 56-pixel strip of the goods list holds the screen point; -1 none.
+  // The row (0-based) whose 56-pixel slot of the goods list holds the screen point, counted
+  // from the list's top row; -1 none.
   int RowAt(int32_t x, int32_t y) const;
+  // A click in the goods list after a press in it takes the row under the mouse.
+  void ListClick();
+  // Row `row` with its slot's top-left corner at (x, y): the highlight, the icon with the
+  // units on offer, the name, the description and the price.
+  void DrawRow(size_t row, int32_t x, int32_t y) const;
 
   // 23/33: the owner, the card offer and the goods.
   void RevStallGoods(int32_t ownerId, int32_t cardDays, int32_t cardPoints, int32_t cardPrice,
@@ -84,6 +89,10 @@ class TRe_BuyItemStallForm : public TSe_FixedForm {
   std::vector<TRowText> RowTexts;
   std::array<TChosen, kChosen + 1> Chosen{};
   std::array<TRe_SelectImage*, kChosen + 1> ChosenCells{};
+  // The goods list, a row per record, and its scroll bar: five 56-pixel rows show at a time,
+  // so a sixth (the card and five goods) is scrolled to by the bar or the wheel.
+  TRe_ImgListItem* GoodsList = nullptr;
+  TSe_ScrollButton* GoodsBar = nullptr;
   // The row whose count box is open.
   int CountRow = -1;
   // The row last clicked (drawn marked), and whether a press went down in the list since.

@@ -111,6 +111,14 @@ bool OwnItemStall() {
   return g_Player != nullptr && g_Player->ItemStall != 0;
 }
 
+uint8_t HeldCardState() {
+  return g_Player != nullptr ? g_Player->StallCardState : 0;
+}
+
+void SetCardState(uint8_t state) {
+  if (g_Player != nullptr) g_Player->StallCardState = state;
+}
+
 }  // namespace
 
 void TRe_SelectImage::MouseDown(TShiftState, int32_t, int32_t) {}
@@ -149,6 +157,8 @@ TRe_ItemStallForm::TRe_ItemStallForm() {
     good->Height = 32;
     good->Tag = n;
     good->CanDrag = false;
+    // A right click takes the good (or the card) off the stall.
+    good->OnRightMouseUp = [this, n] { RemoveFromStall(n); };
     Goods[static_cast<size_t>(n)] = good;
     auto* price = TSe_GrBasic::Create<TSe_Editor>(*this);
     price->SetPosition(60, 80 + (n - 1) * 36);
@@ -194,8 +204,11 @@ void TRe_ItemStallForm::ClearCell(int n) {
 void TRe_ItemStallForm::Show() {
   if (!AnyStall()) {
     ResetWindow();
-    if (!RememberedName.empty()) NameBox->SetText(RememberedName);
-    if (RememberedPicture != 0) Picture = RememberedPicture;
+    // A player who never opened a stall keeps the window's own name.
+    if (g_Player != nullptr && !g_Player->LastItemStallName.empty())
+      NameBox->SetText(g_Player->LastItemStallName);
+    if (g_Player != nullptr && g_Player->LastItemStallPicture != 0)
+      Picture = g_Player->LastItemStallPicture;
   }
   TRe_ItemGridForm::Show();
 }
@@ -331,8 +344,7 @@ void TRe_ItemStallForm::OpenStall() {
   if (FConnect != nullptr) FConnect->SedMessage(kStallMajor, 30, 0);
   KeepButton->Visible = false;
   RevokeButton->Visible = true;
-  RememberedName = NameBox->Text;
-  RememberedPicture = Picture;
+  RememberNameAndPicture();
 }
 
 void TRe_ItemStallForm::CloseStall() {
@@ -340,13 +352,18 @@ void TRe_ItemStallForm::CloseStall() {
   if (FConnect != nullptr) FConnect->SedMessage(kStallMajor, 31, 0);
   DropCard();
   Hide();
-  RememberedName = NameBox->Text;
-  RememberedPicture = Picture;
+  RememberNameAndPicture();
+}
+
+void TRe_ItemStallForm::RememberNameAndPicture() {
+  if (g_Player == nullptr) return;
+  g_Player->LastItemStallName = NameBox->Text;
+  g_Player->LastItemStallPicture = Picture;
 }
 
 void TRe_ItemStallForm::Cancel() {
   if (CardBoxShown()) return;
-  if (!OwnItemStall() && CardState != 0) {
+  if (!OwnItemStall() && HeldCardState() != 0) {
     DropCard();
     if (FConnect != nullptr) FConnect->SedMessage(kStallMajor, 31, 0);
     for (int n = 1; n <= kGoods; ++n)
@@ -360,7 +377,7 @@ void TRe_ItemStallForm::Cancel() {
 }
 
 void TRe_ItemStallForm::DropCard() {
-  CardState = 0;
+  SetCardState(0);
   CardPrice = 0;
   CardDays = 0;
   CardPoints = 0;
@@ -515,8 +532,8 @@ int32_t TCY_VendeCardMenu::Price() const {
 
 void TCY_VendeCardMenu::Submit() {
   if (g_Player == nullptr) return;
-  const bool held = Re_ItemStallForm != nullptr && Re_ItemStallForm->CardState != 0;
-  if (held || OwnItemStall()) return void(StallRefuse("請先收攤,再擺攤賣儲值卡"_b5, 1200));
+  if (HeldCardState() != 0 || OwnItemStall())
+    return void(StallRefuse("請先收攤,再擺攤賣儲值卡"_b5, 1200));
   if (PriceBox->Text.empty()) PriceBox->SetText("0");
   const auto cardLength = [](size_t n) { return n == 10 || n == 12 || n == 16; };
   if (!cardLength(NumberBox->Text.size())) return void(StallRefuse("請輸入儲值卡卡號"_b5, 1200));
@@ -537,8 +554,8 @@ void TCY_VendeCardMenu::RevCardCheck(uint8_t result, int32_t days, int32_t point
   TRe_ItemStallForm* stall = Re_ItemStallForm;
   switch (result) {
     case 1:
+      SetCardState(2);
       if (stall != nullptr) {
-        stall->CardState = 2;
         stall->CardDays = days;
         stall->CardPoints = points;
         stall->CardKind = kind;
@@ -551,7 +568,7 @@ void TCY_VendeCardMenu::RevCardCheck(uint8_t result, int32_t days, int32_t point
     case 2:
     case 3:
     case 4: {
-      if (stall != nullptr) stall->CardState = 0;
+      SetCardState(0);
       const std::string text = result == 2   ? std::string("帳號或密碼錯誤"_b5)
                                : result == 3 ? std::string("卡己用過"_b5)
                                              : std::string("伺服器忙碌中,暫無法交易"_b5);

@@ -37,8 +37,8 @@ class TRe_ItemStallForm : public TRe_ItemGridForm {
   TRe_ItemStallForm();
   ~TRe_ItemStallForm() override;
 
-  // Resets the window unless the stall is open, then puts back the remembered name and
-  // picture.
+  // Resets the window unless a stall is open, then puts back the name and picture the
+  // player last used.
   void Show() override;
   void Draw() override;
   void ResetWindow();
@@ -73,8 +73,7 @@ class TRe_ItemStallForm : public TRe_ItemGridForm {
   // The goods of the opening request: per good its bag slot and i32 price.
   std::string GoodsText;
   int32_t Earned = 0;
-  // The card held for the stall (state 2 once the server accepted it).
-  uint8_t CardState = 0;
+  // The card held for the stall; its state (2 once the server accepted it) is the player's.
   int32_t CardPrice = 0;
   int32_t CardDays = 0;
   int32_t CardPoints = 0;
@@ -84,9 +83,8 @@ class TRe_ItemStallForm : public TRe_ItemGridForm {
   void CardButtonClick();
   // Forgets the held card.
   void DropCard();
-  // The stall name and picture the next opening starts from.
-  std::string RememberedName;
-  uint8_t RememberedPicture = 0;
+  // The name and picture are remembered on the player for the next opening.
+  void RememberNameAndPicture();
 
  private:
   bool OpenRefused() const;

@@ -28,6 +28,7 @@
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "road_fixture.h"
+#include "road_input.h"
 #include "road_program.h"
 #include "services/BankItemForm.h"
 #include "shell/DZ_FormInput.h"
@@ -48,6 +49,7 @@
 #include "trade/TH_PetStallForm.h"
 #include "trade/TH_UtensilStallForm.h"
 #include "ui/se_Editor.h"
+#include "ui/se_RowRecord.h"
 #include "ui/ui_display.h"
 #include "uipics/toolkit_pictures.h"
 #include "world/CY_Map.h"
@@ -450,6 +452,40 @@ TEST_F(TradeRoadTest, ThePotionStallSellsTwoAndCloses) {
   EXPECT_EQ(g_Player->StallSign, nullptr);
 }
 
+// The herb stall through the window: the herbs of bag slot 15 added by a click on their cell,
+// priced 50, the stall opened with the sign over the player, two herbs sold (the chat says
+// "賣出 藥草2個" and the slot holds two fewer), closed.
+TEST_F(TradeRoadTest, TheHerbStallSellsTwoAndTheChatSaysSo) {
+  // The stall takes only goods its item table knows.
+  folder.Write("Data/Item.Dat", datwriters::MakeItemDat(datwriters::SampleItems()));
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil(
+      [] { return PlayerStores->Bag[15].ItemId == datwriters::kSampleHerb && EntryMoneyIn(); }));
+  const int herbs = PlayerStores->Bag[15].Count;
+  ASSERT_GT(herbs, 2);
+  Re_ItemStallForm->Show();
+  Re_ItemStallForm->CellClick(15);
+  ASSERT_EQ(Re_ItemStallForm->Goods[1]->SlotKey, 15);
+  Re_ItemStallForm->Prices[1]->SetText("50");
+  Re_ItemStallForm->OpenStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall != 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->StallSignPic, CachePicIndex("Icon_ThingStall_L_1"));
+  const auto sold = [] {
+    std::string chat;
+    for (const std::string& line : TalkMsgForm->List->Items) chat += line;
+    return chat.find("賣出 藥草2個"_b5) != std::string::npos;
+  };
+  ASSERT_TRUE(RunUntil([&] { return sold() && PlayerStores->Bag[15].Count == herbs - 2; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(Re_ItemStallForm->Earned, 100);
+  Re_ItemStallForm->Show();
+  Re_ItemStallForm->CloseStall();
+  ASSERT_TRUE(RunUntil([] { return g_Player->ItemStall == 0; }));
+  EXPECT_EQ(g_Player->StallSign, nullptr);
+}
+
 // A purchase from the "小吃攤" keeper: its sign asks for the stall (23/32), the buyer window
 // shows the card first; the card bought, the money goes and the purchase is reported.
 TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
@@ -492,6 +528,60 @@ TEST_F(TradeRoadTest, TheCardBoughtFromTheSnackStall) {
   EXPECT_FALSE(Re_BuyItemStallForm->Visible);
   ASSERT_TRUE(RunUntil([money] { return g_Player->Money == money - 1000; }));
   ASSERT_TRUE(RunUntil([] { return NoticeShown("購買儲值卡成功"_b5); }));
+}
+
+// The "小吃攤" keeper's stall holds its card and five goods, one row more than the buyer's
+// list shows at once. Through the mouse: the card's row clicked, the wheel turned over the
+// list, which that click focused, brings the last good (the hat) into view, its row clicked;
+// the purchase brings the hat and takes both prices.
+TEST_F(TradeRoadTest, TheSnackStallsLastGoodIsScrolledToAndBought) {
+  folder.Write(
+      "menu/skins/default/panel_VenderName_1.bmp",
+      uipics::MakePlaceholderBmp({"panel_VenderName_1", 120, 24, uipics::TCut::Plain, 1, 0}));
+  // The buyer's rows end at a good the item table does not know.
+  folder.Write("Data/Item.Dat", datwriters::MakeItemDat(datwriters::SampleItems()));
+  Start(1);
+  ToTheTown();
+  const int32_t keeper = peer::DemoOtherId(peer::kDemoStallOther);
+  ASSERT_TRUE(RunUntil([keeper] {
+    const int index = g_HumManage->IndexOfId(keeper);
+    return index != 0 && g_Humans[static_cast<size_t>(index)]->StallSign != nullptr &&
+           EntryMoneyIn();
+  }));
+  g_Player->Level = 30;
+  const auto press = [this](TPoint at) {
+    input.MouseMove(0, at.X, at.Y);
+    Frame();
+    input.MouseDown(kMouseLeft, ssLeft, at.X, at.Y);
+    input.MouseUp(kMouseLeft, 0, at.X, at.Y);
+    input.Click();
+    Frame();
+  };
+  const auto& sign = dynamic_cast<const TVenderItem&>(
+      *g_Humans[static_cast<size_t>(g_HumManage->IndexOfId(keeper))]->StallSign);
+  press({sign.ScreenX + sign.Width / 2, sign.ScreenY + sign.Height / 2});
+  ASSERT_TRUE(RunUntil([] { return Re_BuyItemStallForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  TRe_BuyItemStallForm& buy = *Re_BuyItemStallForm;
+  ASSERT_EQ(buy.Rows.size(), 6u);
+  EXPECT_EQ(buy.Rows[5].ItemId, datwriters::kSampleHat);
+  const TSe_SelectText* list = buy.GoodsList;
+  press(road_test::RowPoint(list, 0));
+  EXPECT_EQ(buy.Chosen[1].Row, 0);
+  input.MouseWheel(false, 0, road_test::RowPoint(list, 4));
+  Frame();
+  ASSERT_EQ(list->TopIndex, 1);
+  press(road_test::RowPoint(list, 5));
+  ASSERT_EQ(buy.Chosen[2].Row, 5);
+  const int32_t money = g_Player->Money;
+  buy.Buy();
+  EXPECT_FALSE(buy.Visible);
+  ASSERT_TRUE(RunUntil([money] {
+    bool hat = false;
+    for (int slot = 1; slot <= kBagSlots; ++slot)
+      hat = hat || PlayerStores->Bag[slot].ItemId == datwriters::kSampleHat;
+    return hat && g_Player->Money == money - 1000 - 1500;
+  })) << ::testing::PrintToString(game.Failures());
 }
 
 // The item bank on the road: the item banker opens the bank window; the chest, marked in the

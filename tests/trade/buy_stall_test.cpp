@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "characters/FigureMessageNeighbours.h"
+#include "common/golden_frame.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_BasicConnect.h"
 #include "platform/clock.h"
+#include "samplefolder/sample_folder.h"
 #include "support/big5_literal.h"
 #include "trade/RE_BuyItemStallForm.h"
 #include "trade_fixture.h"
+#include "ui/se_RowRecord.h"
+#include "ui/se_ScrollButton.h"
 
 namespace trade_testing {
 namespace {
@@ -103,6 +107,23 @@ TEST_F(BuyStallTest, UnitsAreChosenUpToWhatRemains) {
   buy.ReturnUnits(1);
   EXPECT_EQ(buy.Rows[0].Count, 50);
   EXPECT_EQ(buy.Chosen[1].Row, -1);
+}
+
+// A right click on a chosen cell gives its units back to their row.
+TEST_F(BuyStallTest, ARightClickOnAChosenCellGivesTheUnitsBack) {
+  Receive(StallGoods(kTraderId, 0, {{1, kHerb, 50, 10}, {2, kPotion, 5, 10}}));
+  buy.SelectUnits(0, 30);
+  buy.SelectUnits(1, 2);
+  const TRect cell = buy.ChosenCells[1]->GetScreenRect();
+  const int32_t x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+  h.Move(x, y);
+  h.Frame();
+  h.Press(kMouseRight, x, y);
+  h.Release(kMouseRight, x, y);
+  EXPECT_EQ(buy.Rows[0].Count, 50);
+  EXPECT_EQ(buy.Chosen[1].Row, -1);
+  EXPECT_EQ(buy.Chosen[2].Count, 2);
+  EXPECT_EQ(buy.Total(), 20);
 }
 
 TEST_F(BuyStallTest, TheTotalIsCheckedInSixtyFourBits) {
@@ -210,8 +231,17 @@ TEST_F(BuyStallTest, TheRowsDescribeTheGoods) {
   badge.Effect1 = 210;
   badge.Effect1Value = 120;
   badge.Description = "BADGE";
-  table.Load(datwriters::MakeItemDat(
-      {Item(kHerb, "Herb", 0, 1, 1), blade, armour, ring, gem, bottle, tonic, sealer, bag, badge}));
+  // The badge again in the other categories that show their own text alone.
+  constexpr uint8_t kOwnTextCategories[] = {21, 22, 37, 38};
+  std::vector<TItemRecord> records{
+      Item(kHerb, "Herb", 0, 1, 1), blade, armour, ring, gem, bottle, tonic, sealer, bag, badge};
+  for (size_t k = 0; k < std::size(kOwnTextCategories); ++k) {
+    TItemRecord other = badge;
+    other.Id = static_cast<uint16_t>(kBadge + 1 + k);
+    other.Category = kOwnTextCategories[k];
+    records.push_back(other);
+  }
+  table.Load(datwriters::MakeItemDat(records));
   const double now = 46000.5;
   const auto good = [](uint16_t id, const std::function<void(TItemAttributes&)>& set = {}) {
     TStallGood g;
@@ -279,6 +309,11 @@ TEST_F(BuyStallTest, TheRowsDescribeTheGoods) {
     EXPECT_EQ(StallGoodDescription(table, row.good, now), row.text);
   }
   EXPECT_EQ(StallGoodDescription(table, good(9999), now), "");
+  for (size_t k = 0; k < std::size(kOwnTextCategories); ++k) {
+    SCOPED_TRACE(int{kOwnTextCategories[k]});
+    EXPECT_EQ(StallGoodDescription(table, good(static_cast<uint16_t>(kBadge + 1 + k)), now),
+              "BADGE");
+  }
 
   // The window's rows: the card's name twice, then each good's icon, name and description.
   platform::FakeClock clock(now);
@@ -312,8 +347,134 @@ TEST_F(BuyStallTest, AClickInTheListChoosesTheRowUnderIt) {
   EXPECT_EQ(buy.Rows[1].Count, 4);
   ASSERT_EQ(buy.Chosen[1].Row, 1);
   // The click alone, with no press in the list, does nothing.
-  buy.Click();
+  buy.ListClick();
   EXPECT_EQ(buy.Rows[1].Count, 4);
+}
+
+// Five 56-pixel rows show at a time in the 292-pixel list: the sixth (the card and five
+// goods) is reached by the wheel or by the list's scroll bar, drawn in the last slot, chosen
+// by a click there, and its purchase carries that good's key and check value.
+TEST_F(BuyStallTest, TheSixthRowIsScrolledToChosenAndBought) {
+  constexpr int32_t kSixthPrice = 1234567;  // seven digits: drawn in 0xF800
+  const std::string stall = StallGoods(kTraderId, 500,
+                                       {{1, kHerb, 5, 10},
+                                        {2, kPotion, 5, 10},
+                                        {3, kHerb, 5, 10},
+                                        {4, kPotion, 5, 10},
+                                        {7, kPotion, 5, kSixthPrice, 9},
+                                        {8, kHerb, 5, 10}});
+  const TPoint at = buy.GetScreenPos();
+  const int32_t x = at.X + 26 + 100;
+  const int32_t lastSlot = at.Y + 82 + 4 * 56 + 10;
+  const TRect lastPrice = Bounds(at.X + 26 + 292, at.Y + 82 + 4 * 56, 61, 56);
+  const auto sixthPriceShown = [&] {
+    h.ClearScreen();
+    h.Frame();
+    return h.CountPixels(lastPrice, 0xF800) > 0;
+  };
+  const TRect bar = buy.GoodsBar->GetScreenRect();
+  const struct {
+    const char* name;
+    std::function<void()> scroll;
+  } ways[] = {
+      // The wheel goes to the list that took the focus with a click (here on the card).
+      {"the wheel after a click in the list",
+       [&] {
+         h.Move(x, at.Y + 82 + 10);
+         h.Frame();
+         h.LeftClick(x, at.Y + 82 + 10);
+         h.Wheel(false);
+       }},
+      // Held, the press pages down once the bar's repeat time has passed.
+      {"a press on the bar's rail under its thumb",
+       [&] {
+         h.Move(bar.Left + 2, bar.Bottom - 4);
+         h.Frame();
+         h.Press(kMouseLeft, bar.Left + 2, bar.Bottom - 4);
+         for (int frame = 0; frame < 6; ++frame) h.Frame();
+         h.Release(kMouseLeft, bar.Left + 2, bar.Bottom - 4);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Receive(stall);
+    ASSERT_EQ(buy.Rows.size(), 6u);
+    EXPECT_EQ(buy.RowAt(x, lastSlot), 4);
+    // The strip under the fifth slot holds no row.
+    EXPECT_EQ(buy.RowAt(x, at.Y + 82 + 5 * 56 + 4), -1);
+    EXPECT_FALSE(sixthPriceShown());
+    way.scroll();
+    h.Frame();
+    EXPECT_EQ(buy.GoodsList->TopIndex, 1);
+    EXPECT_EQ(buy.RowAt(x, lastSlot), 5);
+    EXPECT_TRUE(sixthPriceShown());
+  }
+  player.Money = 2000000;
+  h.Move(x, lastSlot);
+  h.Frame();
+  h.LeftClick(x, lastSlot);
+  EXPECT_EQ(buy.SelectedRow, 5);
+  ASSERT_EQ(buy.Chosen[1].Row, 5);
+  EXPECT_EQ(buy.Rows[5].Count, 4);
+  sent.clear();
+  buy.Buy();
+  EXPECT_EQ(sent, std::vector<std::string>{"17 21 E8 03 00 00 07 01 32 75 09 00 00 00"});
+}
+
+// The rows as the buyer sees them, over the sample folder's labelled placeholder skins: the
+// card's row first, then goods with their icons and the units left in the corner, the name
+// with its refine mark, the description and the price in the colour of its digits; scrolled
+// one row down to the last good, whose row is lit as the one chosen (its units one fewer).
+TEST_F(BuyStallTest, TheRowsAsTheBuyerSeesThem) {
+  const samplefolder::TSampleContext context{folder.path(), {}, {}};
+  std::string error;
+  EXPECT_TRUE(samplefolder::WriteToolkitFiles(context, &error)) << error;
+  EXPECT_TRUE(samplefolder::WriteBoxFiles(context, &error)) << error;
+  EXPECT_TRUE(samplefolder::WriteTradeFiles(context, &error)) << error;
+  h.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
+  h.UseRenderedFont();
+  h.AddSolidPicture("901", 32, 32, 0xC04040);
+  h.AddSolidPicture("902", 32, 32, 0x40A040);
+  h.AddSolidPicture("903", 32, 32, 0x4060C0);
+  TItemRecord blade = Item(kSword, "鐵劍"_b5, 0, 1, 1);
+  blade.EquipSlot = 1;
+  blade.Effect1 = 210;
+  blade.Effect1Value = 130;
+  blade.Level = 20;
+  blade.Icon = 901;
+  TItemRecord herb = Item(kHerb, "藥草"_b5, 0, 1, 1);
+  herb.Icon = 902;
+  herb.Description = "治療小傷"_b5;
+  herb.UseCount = 5;
+  TItemRecord potion = Item(kPotion, "紅藥水"_b5, 0, 1, 1);
+  potion.Icon = 903;
+  potion.Effect1 = 25;
+  potion.Effect1Value = 150;
+  table.Load(datwriters::MakeItemDat({blade, herb, potion}));
+  // The window made over the loaded skins, in place of the fixture's.
+  TRe_BuyItemStallForm& shown = h.AddWindow<TRe_BuyItemStallForm>();
+  ScopedGlobal<TRe_BuyItemStallForm*> shownGlobal{Re_BuyItemStallForm, &shown};
+  TMessageWriter m(std::string{23, 33});
+  m.Long(kTraderId).Long(30).Long(0).Long(500).Byte(0);
+  const auto good = [&m](uint8_t key, uint16_t item, uint8_t count, int32_t price, uint8_t refine) {
+    m.Byte(key).Word(item).Byte(count).Byte(0).Long(price);
+    m.Bytes(std::string(12, '\0')).Byte(refine).Bytes(std::string(5, '\0'));
+    m.Long(0).Word(0).Long(0).Word(0);
+  };
+  good(1, kSword, 1, 1200, 3);
+  good(2, kHerb, 20, 10, 0);
+  good(3, kPotion, 5, 35000, 0);
+  good(4, kHerb, 3, 123456, 0);
+  good(5, kPotion, 2, 9999999, 0);
+  Receive(ToHex(m.Take()));
+  ASSERT_EQ(shown.Rows.size(), 6u);
+  shown.GoodsList->ScrollTo(1);
+  shown.SelectedRow = 5;
+  shown.SelectUnits(5, 1);
+  h.ClearScreen();
+  h.Frame();
+  testing_support::ExpectGoldenFrame({h.back.Pixels, h.back.Pixels + 800 * 600}, "stall_buyer_rows",
+                                     0x489a9c4bf1702380);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "items/GdThingManage.h"
 #include "items/ItemRuleNeighbours.h"
+#include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Game.h"
 #include "stall_seams.h"
 #include "support/big5_literal.h"
@@ -49,7 +51,7 @@ TEST_F(ItemStallTest, TheOpeningRequestCarriesNameSignAndGoods) {
   EXPECT_TRUE(stall.KeepButton->Visible);
   stall.OpenStall();
   EXPECT_EQ(sent.size(), 2u);
-  EXPECT_EQ(stall.RememberedName, "個人商店"_b5);
+  EXPECT_EQ(player.LastItemStallName, "個人商店"_b5);
 }
 
 TEST_F(ItemStallTest, TheGoodsAreCheckedBeforeTheOpening) {
@@ -158,6 +160,7 @@ TEST_F(ItemStallTest, GoodsThatMayNotGoOnTheStall) {
        false},
       {"flag A", kHerb, [](TThing& t) { t.SaddleLevel = 1; }, {"此物品不得轉讓"_b5, 2000}, false},
       {"flag B", kHerb, [](TThing& t) { t.Attr14 = 1; }, {"此物品不得轉讓"_b5, 2000}, false},
+      {"flag B on item 34515", kFlagBExempt, [](TThing& t) { t.Attr14 = 1; }, {}, true},
       {"plain", kHerb, [](TThing&) {}, {}, true},
   };
   for (const auto& c : cases) {
@@ -191,6 +194,46 @@ TEST_F(ItemStallTest, TheOpenStallSendsNoMoreAndClosesWithItsRequest) {
   stall.CloseStall();
   EXPECT_EQ(sent, std::vector<std::string>{"17 1F"});
   EXPECT_FALSE(stall.Visible);
+}
+
+// The opening and the closing remember the stall's name and sign picture on the player, and
+// the next opening of the window starts from them. A new player (the return to the login
+// makes one) starts from the window's own name and picture 1.
+TEST_F(ItemStallTest, TheNextOpeningStartsFromTheNameAndPictureThePlayerLastUsed) {
+  stall.NameBox->SetText("Herbs");
+  stall.NextPicture();
+  stall.NextPicture();
+  stall.CellClick(15);
+  stall.Prices[1]->SetText("50");
+  stall.OpenStall();
+  EXPECT_EQ(player.LastItemStallName, "Herbs");
+  EXPECT_EQ(player.LastItemStallPicture, 3);
+  // No answer came and the window was cancelled: it opens reset, with that name and picture.
+  stall.Cancel();
+  stall.Show();
+  EXPECT_EQ(stall.NameBox->Text, "Herbs");
+  EXPECT_EQ(stall.Picture, 3);
+  EXPECT_EQ(stall.Goods[1]->SlotKey, 0);
+  // The closing of an open stall remembers what the window shows then.
+  stall.CellClick(15);
+  stall.Prices[1]->SetText("50");
+  stall.OpenStall();
+  player.ItemStall = 1;
+  stall.StallOpened();
+  stall.Show();
+  stall.NextPicture();
+  stall.CloseStall();
+  EXPECT_EQ(player.LastItemStallPicture, 4);
+  player.ItemStall = 0;
+  stall.Show();
+  EXPECT_EQ(stall.NameBox->Text, "Herbs");
+  EXPECT_EQ(stall.Picture, 4);
+  stall.Cancel();
+  TPlayer next;
+  ScopedGlobal<TPlayer*> nextPlayer{g_Player, &next};
+  stall.Show();
+  EXPECT_EQ(stall.NameBox->Text, "個人商店"_b5);
+  EXPECT_EQ(stall.Picture, 1);
 }
 
 TEST_F(ItemStallTest, SalesAreReportedAndSoldOutGoodsLeaveTheirCells) {
@@ -245,6 +288,22 @@ TEST_F(ItemStallTest, TheCancelFreesTheBagCellsAndARightClickTakesAGoodBack) {
   EXPECT_FALSE(stall.Visible);
 }
 
+// A right click on a stall cell takes its good off the stall and frees its bag cell.
+TEST_F(ItemStallTest, ARightClickOnAStallCellTakesItsGoodOff) {
+  stall.CellClick(15);
+  stall.CellClick(1);
+  const TRect cell = stall.Goods[2]->GetScreenRect();
+  const int32_t x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+  h.Move(x, y);
+  h.Frame();
+  h.Press(kMouseRight, x, y);
+  h.Release(kMouseRight, x, y);
+  EXPECT_EQ(stall.Goods[2]->SlotKey, 0);
+  EXPECT_EQ(stores.BagLocks[1].LockCode, 0);
+  EXPECT_EQ(stall.Goods[1]->SlotKey, 15);
+  EXPECT_EQ(stores.BagLocks[15].LockCode, 4);
+}
+
 TEST_F(ItemStallTest, TheCardOfferIsCheckedAndSent) {
   const struct {
     const char* number;
@@ -288,8 +347,12 @@ TEST_F(ItemStallTest, TheCardOfferIsCheckedAndSent) {
     }
   }
   EXPECT_TRUE(card.PasswordBox->Masked);
+  // The offer's number and password never reach a log or the debug memo: its head alone.
+  EXPECT_EQ(MessageForLog(HexBytes("17 27 0A 31 32 33 34 35 36 37 38 39 30 0A 30 39 38 37 36 35 "
+                                   "34 33 32 31 F4 01 00 00")),
+            "23/39 28: (withheld)");
   // A held card asks for the stall to close first.
-  stall.CardState = 2;
+  player.StallCardState = 2;
   card.NumberBox->SetText("1234567890");
   card.Submit();
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"請先收攤,再擺攤賣儲值卡"_b5, 1200}));
@@ -310,12 +373,12 @@ TEST_F(ItemStallTest, TheServersCardCheckPutsTheCardOnTheStall) {
     ClearNotices();
     Receive(r.hex);
     EXPECT_EQ(LastNotice(), r.notice);
-    EXPECT_EQ(stall.CardState, 0);
+    EXPECT_EQ(player.StallCardState, 0);
     EXPECT_TRUE(card.Visible);
   }
   card.PriceBox->SetText("500");
   Receive("17 3A 01 1E 00 00 00 00 00 00 00 00");
-  EXPECT_EQ(stall.CardState, 2);
+  EXPECT_EQ(player.StallCardState, 2);
   EXPECT_FALSE(card.Visible);
   EXPECT_EQ(card.PriceBox->Text, "0");
   EXPECT_EQ(stall.Goods[1]->SlotKey, TRe_ItemStallForm::kCardKey);
@@ -330,7 +393,7 @@ TEST_F(ItemStallTest, TheServersCardCheckPutsTheCardOnTheStall) {
   sent.clear();
   stall.RemoveFromStall(1);
   EXPECT_EQ(sent, std::vector<std::string>{"17 1F"});
-  EXPECT_EQ(stall.CardState, 0);
+  EXPECT_EQ(player.StallCardState, 0);
 }
 
 TEST_F(ItemStallTest, CardNamesAndTheBoxThatStopsTheStallWindow) {

@@ -47,7 +47,8 @@ inline constexpr uint16_t kScreen = 40001;  // a utensil, 1 x 1
 inline constexpr uint16_t kWall = 40002;    // a utensil, 5 x 10
 inline constexpr uint16_t kCar = 48013;     // a vehicle
 inline constexpr uint16_t kCrystal = 61063;
-inline constexpr uint16_t kFox = 13001;  // pets
+inline constexpr uint16_t kFlagBExempt = 34515;  // goes on a stall with flag byte B 1
+inline constexpr uint16_t kFox = 13001;          // pets
 inline constexpr uint16_t kLook = 13002;
 
 inline TItemRecord Item(uint16_t id, const std::string& name, uint8_t category, uint8_t w,
@@ -74,7 +75,8 @@ class TradeTest : public testing_support::GameScreenTest {
         {Item(kHerb, "Herb", 0, 1, 1), Item(kPotion, "Potion", 0, 1, 1),
          Item(kChest, "Chest", 0, 5, 4), Item(kPole, "Pole", 0, 6, 1), bound,
          Item(kBlock, "Block", 0, 1, 2), sword, Item(kScreen, "Screen", 29, 1, 1),
-         Item(kWall, "Wall", 29, 5, 10), Item(kCar, "Car", 39, 1, 1)}));
+         Item(kWall, "Wall", 29, 5, 10), Item(kCar, "Car", 39, 1, 1),
+         Item(kFlagBExempt, "Exempt", 0, 1, 1)}));
     TNpcRecord fox;
     fox.Id = kFox;
     fox.Name = "Fox";

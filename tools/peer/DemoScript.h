@@ -396,7 +396,7 @@ inline constexpr int32_t kDemoBoardY = 1555;
 // once (25/1); money thrown (23/16) leaves the bag (26/2) and lies as a heap near the entry
 // (23/4); the own item stall opened as asked (23/30), two pieces of its first good sold
 // (23/34, 23/9, 26/1), closed (23/31 → 23/32); the "小吃攤" keeper's stall viewed (23/32 →
-// 23/33 with a card and two goods) and bought from (23/33 → 23/6 or 23/139, 26/2)
+// 23/33 with a card and five goods) and bought from (23/33 → 23/6 or 23/139, 26/2)
 // (StallRules.cpp).
 void AddItemStallRules(TDemoScript& script);
 // The money services (MoneyRules.cpp): the machine's balance kDemoMachineBalance at entry

@@ -5,7 +5,7 @@
 // as asked (23/30), and at once two pieces of the first good are sold (23/34 with 23/9
 // taking them from the bag and 26/1 the money), and the closing (23/31) ends the stall
 // (23/32 with the own id). The sign of the "小吃攤" keeper (23/32 to its id) shows its card
-// and two goods (23/33); a purchase (23/33) hands the goods over (23/6; the card: 23/139
+// and five goods (23/33); a purchase (23/33) hands the goods over (23/6; the card: 23/139
 // code 1) and takes the money (26/2).
 #include <string>
 #include <string_view>
@@ -76,9 +76,11 @@ struct TKeeperGood {
   int32_t Check;
 };
 
+// With the card they fill the six rows of the buyer's list, one more than it shows at once.
 constexpr TKeeperGood kKeeperGoods[] = {
-    {1, datwriters::kSampleHerb, 5, 20, 11},
-    {2, datwriters::kSampleOre, 3, 40, 12},
+    {1, datwriters::kSampleHerb, 5, 20, 11},     {2, datwriters::kSampleOre, 3, 40, 12},
+    {3, datwriters::kSampleHpPotion, 4, 30, 13}, {4, datwriters::kSampleSpPotion, 4, 30, 14},
+    {5, datwriters::kSampleHat, 1, 1500, 15},
 };
 
 // The keeper's stall as the buyer sees it: the card, then the goods in 39-byte entries.

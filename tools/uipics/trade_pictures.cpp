@@ -15,11 +15,12 @@ const std::vector<TNamedPicture>& TradePictures() {
       {"icon_Confirm_1", 56, 20, TCut::Plain, 1, 0},
       {"icon_trade_1", 56, 20, TCut::Plain, 1, 0},
       {"Bmp_Friend_1", 16, 16, TCut::Plain, 1, 0},
-      // The business menu, the throw-money box and the item stall.
+      // The business menu, the throw-money box, the item stall and its buyer's window.
       {"Form_Business_1", 260, 217, TCut::Plain, 1, 0},
       {"Form_ThrowMoney", 209, 87, TCut::Plain, 1, 0},
       {"Form_ItemStall_1", 355, 461, TCut::Plain, 1, 0},
       {"Form_CardStall_1", 400, 247, TCut::Plain, 1, 0},
+      {"Form_BuyItemStall_1", 409, 525, TCut::Plain, 1, 0},
       {"Btn_Card_1", 56, 60, TCut::StateRows, 3, 0},
       {"btn_TradeThing_1", 71, 60, TCut::StateRows, 3, 0},
       {"Btn_TradePet_1", 71, 60, TCut::StateRows, 3, 0},
