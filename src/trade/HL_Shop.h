@@ -85,6 +85,8 @@ class TRe_NpcStoreForm : public TSe_FixedForm {
  private:
   const TExchangeActivity* Activity() const;
   void ResetSelection();
+  // Empties the chosen cells, the need cells and the total.
+  void ClearChoice();
   void ShowCell(int cell);
   void BuyWithMoney();
   void Exchange();

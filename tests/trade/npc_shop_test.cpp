@@ -226,6 +226,26 @@ TEST_F(NpcShopTest, AnEquipmentStoreTakesTenPiecesAndBuysRowsAndCounts) {
   EXPECT_FALSE(store.Visible);
 }
 
+// A store menu that comes while the store shows lays out new goods: what was chosen from the
+// old goods goes with them, so no request names a row of the new list at the old total.
+TEST_F(NpcShopTest, AStoreOpenedAgainWhileShownStartsAnEmptyChoice) {
+  OpenStore(TRe_NpcStoreForm::kEquipStore, {kSword});
+  ClickRow(0);
+  ClickRow(0);
+  ASSERT_EQ(store.Filled, 2);
+  OpenStore(TRe_NpcStoreForm::kItemStore, {kHerb});
+  EXPECT_EQ(store.Filled, 0);
+  EXPECT_EQ(store.Total, 0);
+  EXPECT_EQ(store.Cells[1].Row, 0);
+  EXPECT_EQ(store.CellImages[1]->ItemId, 0);
+  sent.clear();
+  store.BuyClick();
+  EXPECT_EQ(sent, std::vector<std::string>{});
+  ClickRow(0);
+  store.BuyClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"1B 01 01 01 01"});
+}
+
 TEST_F(NpcShopTest, RightButtonRemovalLowersTheTotalAndLeavesTheRequest) {
   OpenStore(TRe_NpcStoreForm::kItemStore, {kHerb, kPotion});
   ClickRow(0);
