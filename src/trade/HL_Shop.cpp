@@ -208,7 +208,8 @@ const TExchangeActivity* TRe_NpcStoreForm::Activity() const {
 }
 
 void TRe_NpcStoreForm::AddGoods(uint16_t itemId) {
-  if (!StoreKnown(itemId)) return;
+  // A purchase names its rows in one byte each: goods past row 255 could not be bought as shown.
+  if (!StoreKnown(itemId) || Goods.size() >= kMostRows) return;
   const TItemRecord item = StoreRecordOf(itemId);
   const size_t position = Goods.size();
   TGoods goods;

@@ -396,6 +396,21 @@ TEST_F(NpcShopTest, TheExchangeNeedsARunningActivityAndItsItems) {
   EXPECT_FALSE(store.Visible);
 }
 
+// A row is one byte on the wire: an exchange keeper with more goods than a byte can name
+// lists the first 255, and a click on the last names the goods it shows.
+TEST_F(NpcShopTest, AnExchangeListsNoMoreRowsThanAByteNames) {
+  for (int n = 0; n < 100; ++n) AddActivity(kKeeper, 0, 1e9);  // 300 goods
+  form.FrameNow = 46000;
+  store.Show();
+  store.OpenExchange(kKeeper);
+  ASSERT_EQ(store.Goods.size(), 255u);
+  ClickRow(254);
+  ClickRow(255);  // past the list: nothing
+  ASSERT_EQ(store.Filled, 1);
+  EXPECT_EQ(store.Cells[1].Row, 255);
+  EXPECT_EQ(store.Cells[1].ItemId, store.Goods[254].ItemId);
+}
+
 TEST_F(NpcShopTest, ExchangeRequestOfRecordOneRowsOneAndThree) {
   AddActivity(kKeeper, 0, 1e9);
   form.FrameNow = 46000;
