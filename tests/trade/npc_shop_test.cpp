@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
+#include "peer/DemoScript.h"
+#include "peer/ScriptedPeer.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
@@ -127,6 +131,28 @@ class NpcShopTest : public testing_support::GameScreenTest {
   ScopedGlobal<TRe_NpcStoreForm*> w1{Re_NpcStoreForm, &store};
   ScopedGlobal<TRe_SaleToNpcForm*> w2{Re_SaleToNpcForm, &sale};
 };
+
+// The demo server's running money takes what a client asks for: purchases of the dearest rows
+// at the most a line can count, or withdrawals of the most a long holds, leave it a number the
+// money answers can carry instead of one the next read cannot take.
+TEST(DemoCarriedMoney, StaysWithinALong) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  using namespace peer;
+  ScriptedPeer server;
+  TPeerConnection c(server);
+  EXPECT_EQ(DemoCarried(c), kDemoMoney + kDemoMoneyGift);
+  AddDemoCarried(c, kMost);
+  AddDemoCarried(c, kMost);
+  EXPECT_EQ(DemoCarried(c), kMost);
+  AddDemoCarried(c, -1);
+  EXPECT_EQ(DemoCarried(c), kMost - 1);
+  // 255 lines of 255 pieces at 300 a piece, again and again.
+  for (int n = 0; n < 250; ++n) AddDemoCarried(c, -int64_t{255} * 255 * 300);
+  EXPECT_EQ(DemoCarried(c), kLeast);
+  c.Vars["carried"] = "99999999999999999999";  // no longer a number the money can be
+  EXPECT_EQ(DemoCarried(c), kMost);
+}
 
 TEST_F(NpcShopTest, ResultTablesShowTheirTextsForTwoSeconds) {
   struct TRow {
