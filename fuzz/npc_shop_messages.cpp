@@ -80,6 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const TExchangeActivity& a : g_HumManage->ExchangeActivities) {
       store->OpenExchange(a.NpcId);
       if (store->Goods.size() > 5 * g_HumManage->ExchangeActivities.size()) __builtin_trap();
+      // A row byte names every row listed, and a chosen cell the goods of its row.
+      if (store->Goods.size() > TRe_NpcStoreForm::kMostRows) __builtin_trap();
+      if (!store->Goods.empty()) {
+        store->Show();
+        store->Pressed = true;
+        store->RowClick(static_cast<int32_t>(store->Goods.size() - 1), ssLeft);
+        for (const TRe_NpcStoreForm::TCell& cell : store->Cells)
+          if (cell.Row != 0 &&
+              (cell.Row > store->Goods.size() || store->Goods[cell.Row - 1u].ItemId != cell.ItemId))
+            __builtin_trap();
+        store->Hide();
+      }
     }
     // The bouquet courier walks a step; a walk without a look has no figure.
     TExpressCourierWalk& walk = express->BouquetWalk;

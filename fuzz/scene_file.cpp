@@ -1,5 +1,6 @@
 // A scene event file (a member of Data\Eve.Emg) from arbitrary bytes: read into the scene
-// model, then every NPC and event it holds converted as the event manager converts them.
+// model, then every NPC and event it holds converted as the event manager converts them (an
+// NPC's item categories among them).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -21,8 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int id = 1; id < scene.Npcs.Capacity(); ++id) {
     if (TRe_Npc* npc = scene.Npcs.At(id)) {
       if (npc->Id != id || npc->PointCount > kMaxNpcPathPoints) __builtin_trap();
+      if (npc->SecondCount > kMaxPartLists) __builtin_trap();
       TRole role;
       ConvertNpcToRole(*npc, role);
+      // The categories a buying NPC takes are the head's second list, whole.
+      if (role.CategoryCount != npc->SecondCount) __builtin_trap();
+      for (int i = 1; i <= role.CategoryCount; ++i)
+        if (role.Categories[static_cast<size_t>(i)] != npc->SecondList[static_cast<size_t>(i)])
+          __builtin_trap();
     }
   }
   for (int id = 1; id < scene.Events.Capacity(); ++id) {

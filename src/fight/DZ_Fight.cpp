@@ -800,6 +800,10 @@ void TFightManage::BattleBookkeeping() {
 void TFightManage::Reset() {
   g_BattleGround.reset();
   g_FightField.reset();
+  // The fade back to the map that releases the fight's pictures does not come after a reset;
+  // left listed, the next fight's ground would drop its names with the pictures still held.
+  ReleaseEffectPictures();
+  ReleaseBattlePictures();
   // The field's end brings the small map back at sea; a reset leaves no window over the
   // server list.
   if (MapFrame) MapFrame->Hide();

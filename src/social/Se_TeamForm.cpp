@@ -858,11 +858,11 @@ void TSe_TeamForm::AskTakeFromCage(int row) {
   Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(pet), 0, 0);
   Se_TalkMsgFormPlus->ShowQuestion(
       "確定要從寵物籠中放出"_b5 + pet->Name + "？"_b5, true, false,
-      [] {
-        // The slot chosen when the answer comes, as the other pet requests send it.
-        if (FConnect && Se_TeamForm)
-          FConnect->SedMessage(kFightPetsMajor, kTakeFromCage,
-                               Se_TeamForm->PetPanelChoice.ChosenPetSlot);
+      [petId = pet->Id, slot] {
+        // The pet asked about, and only while it is still in its slot: the panel's choice may
+        // have moved on, or the panel gone, while the question showed.
+        if (!g_Player || g_Player->PetSlotById(petId) != slot) return;
+        if (FConnect) FConnect->SedMessage(kFightPetsMajor, kTakeFromCage, slot);
       },
       nullptr);
 }

@@ -187,7 +187,9 @@ TRe_NpcStoreForm::~TRe_NpcStoreForm() {
 void TRe_NpcStoreForm::SetMode(uint8_t mode) {
   List->Clear();
   Goods.clear();
-  Total = 0;
+  // A choice names rows of the goods it was made from: a store laid out anew while it shows
+  // (a second store menu) starts an empty one.
+  ClearChoice();
   BuyButton->SetPicture("Btn_Buy_1", 136, 489, 56, 20, true, 0, 0, 56, 20);
   static const char* const kPictures[] = {nullptr, "Form_EquipStore_1", "Form_ThingStore_1",
                                           "Form_ActivityExchange"};
@@ -206,7 +208,8 @@ const TExchangeActivity* TRe_NpcStoreForm::Activity() const {
 }
 
 void TRe_NpcStoreForm::AddGoods(uint16_t itemId) {
-  if (!StoreKnown(itemId)) return;
+  // A purchase names its rows in one byte each: goods past row 255 could not be bought as shown.
+  if (!StoreKnown(itemId) || Goods.size() >= kMostRows) return;
   const TItemRecord item = StoreRecordOf(itemId);
   const size_t position = Goods.size();
   TGoods goods;
@@ -253,6 +256,12 @@ void TRe_NpcStoreForm::AddGoods(uint16_t itemId) {
 }
 
 void TRe_NpcStoreForm::ResetSelection() {
+  ClearChoice();
+  RequestBody.clear();
+  ExchangeRecord = 0;
+}
+
+void TRe_NpcStoreForm::ClearChoice() {
   for (int k = 1; k <= kCells; ++k) {
     Cells[static_cast<size_t>(k)] = TCell{};
     ShowCell(k);
@@ -267,8 +276,6 @@ void TRe_NpcStoreForm::ResetSelection() {
   Total = 0;
   CurrentRow = 0;
   Pressed = false;
-  RequestBody.clear();
-  ExchangeRecord = 0;
 }
 
 void TRe_NpcStoreForm::ShowCell(int cell) {

@@ -5,6 +5,7 @@
 // whole message of 27/2). The server decides every purchase and sale; the windows check the
 // money, the need items and what the NPC takes, and show the server's results.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class TRe_NpcStoreForm : public TSe_FixedForm {
   static constexpr int kNeedCells = 5;
   // A stack of the item store merges only while it stays below this.
   static constexpr int kMergeBelow = 50;
+  // The most goods rows a request's row byte can name.
+  static constexpr size_t kMostRows = 255;
 
   enum : uint8_t { kNoStore = 0, kEquipStore = 1, kItemStore = 2, kExchange = 3 };
 
@@ -85,6 +88,8 @@ class TRe_NpcStoreForm : public TSe_FixedForm {
  private:
   const TExchangeActivity* Activity() const;
   void ResetSelection();
+  // Empties the chosen cells, the need cells and the total.
+  void ClearChoice();
   void ShowCell(int cell);
   void BuyWithMoney();
   void Exchange();

@@ -261,6 +261,27 @@ TEST_F(FightFrameTest, TheBattleStandsInForTheStillPicture) {
   EXPECT_TRUE(trace.empty()) << "no still picture after the fight";
 }
 
+// A client reset in the middle of a fight frees the ground without the fade back: the
+// pictures the fight listed go with it, once, and the next fight's ground lists only its own.
+TEST_F(FightFrameTest, AResetMidFightReleasesTheFightsPicturesOnce) {
+  Start();
+  ASSERT_EQ(manage.BattlePicNames.size(), 3u);
+  manage.EffectPicNames = {"S10101", "S12051"};
+  manage.Reset();
+  EXPECT_FALSE(g_BattleGround);
+  EXPECT_TRUE(manage.BattlePicNames.empty());
+  EXPECT_TRUE(manage.EffectPicNames.empty());
+  // A second reset and the cache's trim find nothing left to release.
+  manage.Reset();
+  manage.ReleaseBattlePictures();
+  manage.ReleaseEffectPictures();
+  EXPECT_TRUE(manage.BattlePicNames.empty());
+  Start();
+  EXPECT_EQ(manage.BattlePicNames.size(), 3u);
+  manage.Reset();
+  EXPECT_TRUE(manage.BattlePicNames.empty());
+}
+
 TEST_F(FightFrameTest, OutsideAFightTheScenesPointedObjectIsClearedInstead) {
   // Each frame forgets what was under the mouse: the drawing decides it again.
   struct TPointCase {

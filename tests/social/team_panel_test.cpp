@@ -628,5 +628,27 @@ TEST_F(TeamPanel, ACagedPetShowsTheCageButtonAndTheGreyedRelease) {
   EXPECT_EQ(sent, std::vector<std::string>{"13 04 01"});
 }
 
+// The answer to the cage question takes out the pet asked about, and only while it is still in
+// its slot: one that left while the question showed, or another pet in its slot, is not taken.
+TEST_F(TeamPanel, TheCageAnswerTakesOnlyThePetAskedAbout) {
+  TFollowNpc& wolf = AddPet(kWolf, "Wolf");
+  wolf.CageState = 2;
+  Frame();
+  panel.AskTakeFromCage(1);
+  ASSERT_TRUE(speaker.Visible);
+  PetLeaves(1);
+  speaker.OkClick();
+  EXPECT_TRUE(sent.empty());
+  TFollowNpc& cat = AddPet(kCat3, "Cat");
+  cat.CageState = 2;
+  Frame();
+  panel.AskTakeFromCage(1);
+  ASSERT_TRUE(speaker.Visible);
+  PetLeaves(1);
+  AddPet(kWolf, "Wolf").CageState = 2;
+  speaker.OkClick();
+  EXPECT_TRUE(sent.empty());
+}
+
 }  // namespace
 }  // namespace team_test

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
+#include "peer/DemoScript.h"
+#include "peer/ScriptedPeer.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
@@ -128,6 +132,28 @@ class NpcShopTest : public testing_support::GameScreenTest {
   ScopedGlobal<TRe_SaleToNpcForm*> w2{Re_SaleToNpcForm, &sale};
 };
 
+// The demo server's running money takes what a client asks for: purchases of the dearest rows
+// at the most a line can count, or withdrawals of the most a long holds, leave it a number the
+// money answers can carry instead of one the next read cannot take.
+TEST(DemoCarriedMoney, StaysWithinALong) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+  using namespace peer;
+  ScriptedPeer server;
+  TPeerConnection c(server);
+  EXPECT_EQ(DemoCarried(c), kDemoMoney + kDemoMoneyGift);
+  AddDemoCarried(c, kMost);
+  AddDemoCarried(c, kMost);
+  EXPECT_EQ(DemoCarried(c), kMost);
+  AddDemoCarried(c, -1);
+  EXPECT_EQ(DemoCarried(c), kMost - 1);
+  // 255 lines of 255 pieces at 300 a piece, again and again.
+  for (int n = 0; n < 250; ++n) AddDemoCarried(c, -int64_t{255} * 255 * 300);
+  EXPECT_EQ(DemoCarried(c), kLeast);
+  c.Vars["carried"] = "99999999999999999999";  // no longer a number the money can be
+  EXPECT_EQ(DemoCarried(c), kMost);
+}
+
 TEST_F(NpcShopTest, ResultTablesShowTheirTextsForTwoSeconds) {
   struct TRow {
     const char* hex;
@@ -224,6 +250,26 @@ TEST_F(NpcShopTest, AnEquipmentStoreTakesTenPiecesAndBuysRowsAndCounts) {
   store.BuyClick();
   EXPECT_EQ(sent, std::vector<std::string>{"1B 01 02 01 01 03 05"});
   EXPECT_FALSE(store.Visible);
+}
+
+// A store menu that comes while the store shows lays out new goods: what was chosen from the
+// old goods goes with them, so no request names a row of the new list at the old total.
+TEST_F(NpcShopTest, AStoreOpenedAgainWhileShownStartsAnEmptyChoice) {
+  OpenStore(TRe_NpcStoreForm::kEquipStore, {kSword});
+  ClickRow(0);
+  ClickRow(0);
+  ASSERT_EQ(store.Filled, 2);
+  OpenStore(TRe_NpcStoreForm::kItemStore, {kHerb});
+  EXPECT_EQ(store.Filled, 0);
+  EXPECT_EQ(store.Total, 0);
+  EXPECT_EQ(store.Cells[1].Row, 0);
+  EXPECT_EQ(store.CellImages[1]->ItemId, 0);
+  sent.clear();
+  store.BuyClick();
+  EXPECT_EQ(sent, std::vector<std::string>{});
+  ClickRow(0);
+  store.BuyClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"1B 01 01 01 01"});
 }
 
 TEST_F(NpcShopTest, RightButtonRemovalLowersTheTotalAndLeavesTheRequest) {
@@ -374,6 +420,21 @@ TEST_F(NpcShopTest, TheExchangeNeedsARunningActivityAndItsItems) {
   // The exchange does not end a talk: no answer follows.
   EXPECT_EQ(sent, std::vector<std::string>{"1B 04 02 02 01 02"});
   EXPECT_FALSE(store.Visible);
+}
+
+// A row is one byte on the wire: an exchange keeper with more goods than a byte can name
+// lists the first 255, and a click on the last names the goods it shows.
+TEST_F(NpcShopTest, AnExchangeListsNoMoreRowsThanAByteNames) {
+  for (int n = 0; n < 100; ++n) AddActivity(kKeeper, 0, 1e9);  // 300 goods
+  form.FrameNow = 46000;
+  store.Show();
+  store.OpenExchange(kKeeper);
+  ASSERT_EQ(store.Goods.size(), 255u);
+  ClickRow(254);
+  ClickRow(255);  // past the list: nothing
+  ASSERT_EQ(store.Filled, 1);
+  EXPECT_EQ(store.Cells[1].Row, 255);
+  EXPECT_EQ(store.Cells[1].ItemId, store.Goods[254].ItemId);
 }
 
 TEST_F(NpcShopTest, ExchangeRequestOfRecordOneRowsOneAndThree) {

@@ -6,7 +6,10 @@
 // 29/2, 26/1 and 29/7; the rest (31/1) by 26/2, 31/10 and 31/1 result 0; the machine's
 // deposit (29/3) by 26/2 and 26/8, its withdrawal (29/4) by 26/9 and 26/1, a transfer (29/5)
 // by 26/9 naming the receiver; an exchange (23/109) by 23/202 kind 1 and 23/201.
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,11 @@
 namespace peer {
 
 namespace {
+
+int32_t ClampedLong(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
 
 constexpr uint8_t kMoney = 26;
 constexpr uint8_t kBank = 29;
@@ -51,11 +59,19 @@ void SendAmount(TPeerConnection& c, uint8_t major, uint8_t sub, int32_t amount) 
 
 int32_t DemoCarried(TPeerConnection& c) {
   const std::string& kept = c.Vars["carried"];
-  return kept.empty() ? kDemoMoney + kDemoMoneyGift : std::stoi(kept);
+  if (kept.empty()) return kDemoMoney + kDemoMoneyGift;
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(kept.data(), kept.data() + kept.size(), value);
+  if (error == std::errc::result_out_of_range)
+    value = kept.front() == '-' ? std::numeric_limits<int64_t>::min()
+                                : std::numeric_limits<int64_t>::max();
+  return ClampedLong(value);
 }
 
+// A client asks for what it likes (a purchase of 255 lines of 255 pieces, a withdrawal of the
+// most a long holds): the money stays a long, as every answer that carries it sends it.
 void AddDemoCarried(TPeerConnection& c, int64_t amount) {
-  c.Vars["carried"] = std::to_string(DemoCarried(c) + amount);
+  c.Vars["carried"] = std::to_string(ClampedLong(int64_t{DemoCarried(c)} + amount));
 }
 
 void AddMoneyRules(TDemoScript& script) {
