@@ -3,7 +3,9 @@
 // server's bag and money; the second visit opens the pet trade with the trader's cub. The NPC
 // shop: two potions bought from the item store, the herbs sold to the buyer, the board's
 // announcement, a note written on the board and an own note cleared, the equipment buyer's
-// sale window, a hat bought from the equipment seller.
+// sale window, a hat bought from the equipment seller; the town's item seller, buyer, board
+// keeper and notice board opening the item store, the sale window, the board and the
+// announcement by their clicks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,6 +182,26 @@ class ShopRoadTest : public road_test::TDemoRoad {
  protected:
   bool Wrote(const std::string& hex) const {
     return std::find(written.begin(), written.end(), hex) != written.end();
+  }
+  // A floor click on (x, y) of the map and the walk there to its end.
+  void WalkOnto(int32_t x, int32_t y) {
+    Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount;
+    })) << g_Player->PosX
+        << "," << g_Player->PosY;
+  }
+  // Onto a town keeper's walk spot (from the spot above it in the keepers' column) and a
+  // click on the keeper, once no talk holds the player and no box lies over him.
+  void ClickKeeper(const eventwriters::TSampleTownKeeper& keeper) {
+    ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }))
+        << ::testing::PrintToString(game.Failures());
+    ASSERT_NO_FATAL_FAILURE(WalkOnto(keeper.WalkX, keeper.WalkY));
+    ASSERT_LT(std::abs(g_Player->PosY - keeper.WalkY), 40) << g_Player->PosY;
+    // The mid-screen box of the last gain lies over the keepers' column until it fades.
+    ASSERT_TRUE(
+        RunUntil([] { return Re_TalkMsgFormPlus_2 == nullptr || !Re_TalkMsgFormPlus_2->Visible; }));
+    Click(TPoint(keeper.X() - Map->ViewX, keeper.Y() - 40 - Map->ViewY));
   }
 };
 
@@ -358,6 +380,73 @@ TEST_F(ShopRoadTest, TheEquipmentSellersStoreSellsAHat) {
   EXPECT_TRUE(Wrote("14 09 28"));
   ASSERT_TRUE(RunUntil([] { return EventManage->InEvent == 0; }))
       << ::testing::PrintToString(game.Failures());
+}
+
+// The town's keepers in the column west of the exchange keeper's, clicked in turn after a walk
+// onto each one's spot: the item seller's talk asks the item store's question (two potions
+// bought, row 2 x 2, and the store's close ends the talk); the buyer's opens the sale window
+// for items (a herb sold); the board keeper's the leave-word board with its three notes, one
+// the player's, without the announcement; the notice board's the announcement alone.
+TEST_F(ShopRoadTest, TheTownKeepersOpenTheStoreTheSaleWindowTheBoardAndTheNotice) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return HerbSlot() != 0 && EntryMoneyIn(); }));
+  const int32_t money = g_Player->Money;
+  const int potions = Potions();
+  ASSERT_NO_FATAL_FAILURE(WalkOnto(600, 700));
+  ASSERT_NO_FATAL_FAILURE(WalkOnto(eventwriters::kSampleKeepersWalkX, 900));
+
+  ASSERT_NO_FATAL_FAILURE(ClickKeeper(eventwriters::kSampleItemSeller));
+  ASSERT_TRUE(RunUntil([] { return Re_NpcStoreForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(EventManage->CurrentEventNpc, eventwriters::kSampleItemSeller.Npc);
+  EXPECT_EQ(Re_NpcStoreForm->Mode, TRe_NpcStoreForm::kItemStore);
+  ASSERT_EQ(Re_NpcStoreForm->Goods.size(), 2u);
+  EXPECT_EQ(Re_NpcStoreForm->Goods[1].ItemId, datwriters::kSampleHpPotion);
+  for (int n = 0; n < 2; ++n) {
+    Re_NpcStoreForm->Pressed = true;
+    Re_NpcStoreForm->RowClick(1, 0);
+  }
+  EXPECT_EQ(Re_NpcStoreForm->Total, 60);
+  Re_NpcStoreForm->BuyClick();
+  EXPECT_FALSE(Re_NpcStoreForm->Visible);
+  EXPECT_TRUE(Wrote("1B 01 01 02 02"));
+  EXPECT_TRUE(Wrote("14 09 28"));
+  ASSERT_TRUE(RunUntil([&] { return Potions() == potions + 2 && g_Player->Money == money - 60; }))
+      << ::testing::PrintToString(game.Failures());
+
+  const int slot = HerbSlot();
+  const int herbs = PlayerStores->Bag[slot].Count;
+  const size_t before = written.size();
+  ASSERT_NO_FATAL_FAILURE(ClickKeeper(eventwriters::kSampleBuyer));
+  ASSERT_TRUE(RunUntil([] { return Re_SaleToNpcForm->Visible; }))
+      << ::testing::PrintToString(game.Failures()) << ::testing::PrintToString(WrittenFrom(before));
+  EXPECT_EQ(Re_SaleToNpcForm->Kind, 1);
+  Re_SaleToNpcForm->CellClick(slot);
+  Re_SaleToNpcForm->OkClick();
+  char sale[16];
+  std::snprintf(sale, sizeof sale, "1B 02 %02X 01", slot);
+  EXPECT_TRUE(Wrote(sale));
+  ASSERT_TRUE(RunUntil([&] {
+    return PlayerStores->Bag[slot].ItemId == 0 && g_Player->Money == money - 60 + 4 * herbs;
+  })) << ::testing::PrintToString(game.Failures());
+  Re_SaleToNpcForm->Hide();
+
+  ASSERT_NO_FATAL_FAILURE(ClickKeeper(eventwriters::kSampleBoardKeeper));
+  ASSERT_TRUE(RunUntil([] { return BK_LeaveWordForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_EQ(BK_LeaveWordForm->RowCount(), 3);
+  EXPECT_EQ(BK_LeaveWordForm->List->ThirdColumn[1], g_Player->Name);
+  EXPECT_TRUE(BK_AnnounceForm == nullptr || !BK_AnnounceForm->Visible);
+  BK_LeaveWordForm->Hide();
+
+  ASSERT_NO_FATAL_FAILURE(ClickKeeper(eventwriters::kSampleNoticeBoard));
+  ASSERT_TRUE(RunUntil([] { return BK_AnnounceForm != nullptr && BK_AnnounceForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(BK_AnnounceForm->Text, peer::DemoBoardAnnouncement());
+  EXPECT_FALSE(BK_LeaveWordForm->Visible);
+  EXPECT_EQ(EventManage->EventBusy, 0);
 }
 
 // The business menu on the road: Ctrl+G, the item trade button, a click on the trader asks

@@ -270,6 +270,10 @@ std::vector<TNpcRecord> SampleNpcs() {
   npcs.push_back(deer);
   npcs.push_back(Npc(kSampleExchangeKeeper, "兌換商人"_b5, 3, {1001, 0, 0, 0, 0, 0}));
   npcs.push_back(Npc(kSampleEquipSeller, "裝備商人"_b5, 3, {1001, 0, 0, 0, 0, 0}));
+  npcs.push_back(Npc(kSampleItemSellerNpc, "道具商人"_b5, 3, {1001, 0, 0, 0, 0, 0}));
+  npcs.push_back(Npc(kSampleBuyerNpc, "收購商人"_b5, 3, {1001, 0, 0, 0, 0, 0}));
+  npcs.push_back(Npc(kSampleBoardKeeperNpc, "留言板管理員"_b5, 3, {1001, 0, 0, 0, 0, 0}));
+  npcs.push_back(Npc(kSampleNoticeBoardNpc, "公告欄"_b5, 3, {1001, 0, 0, 0, 0, 0}));
   return npcs;
 }
 

@@ -116,6 +116,11 @@ inline constexpr uint16_t kSampleLuckyStar = 34360;
 inline constexpr uint16_t kSampleExchangeKeeper = 10031;
 // The equipment seller's NPC record.
 inline constexpr uint16_t kSampleEquipSeller = 10032;
+// The NPC records of the item seller, the buyer, the board keeper and the notice board.
+inline constexpr uint16_t kSampleItemSellerNpc = 10033;
+inline constexpr uint16_t kSampleBuyerNpc = 10034;
+inline constexpr uint16_t kSampleBoardKeeperNpc = 10035;
+inline constexpr uint16_t kSampleNoticeBoardNpc = 10036;
 // The game-corner keeper's NPC record and the catch-doll machine's seven doll kinds' NPCs.
 inline constexpr uint16_t kSampleGameKeeper = 10005;
 inline constexpr std::array<uint16_t, 7> kSampleDollNpcs = {17162, 11006, 11000, 11003,

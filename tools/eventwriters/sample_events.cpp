@@ -10,6 +10,7 @@
 // where the player arrives. The small-light door in the west is the demo server's exit
 // (sample_exit.h).
 #include <system_error>
+#include <utility>
 
 #include "datwriters/sample_tables.h"
 #include "datwriters/talk_writer.h"
@@ -147,6 +148,27 @@ TRE_Scene TownEvents() {
   seller.Name = "equipment seller";
   seller.LinkedCount = 1;
   seller.LinkedEvents[1] = kSampleEquipSellerEvent;
+  // The item seller, the buyer, the board keeper and the notice board follow him in turn,
+  // standing the same way; each click starts its own talk.
+  struct TTownKeeper {
+    const TSampleTownKeeper& at;
+    uint16_t record;
+    const char* name;
+  };
+  for (const TTownKeeper& k :
+       {TTownKeeper{kSampleItemSeller, datwriters::kSampleItemSellerNpc, "item seller"},
+        TTownKeeper{kSampleBuyer, datwriters::kSampleBuyerNpc, "buyer"},
+        TTownKeeper{kSampleBoardKeeper, datwriters::kSampleBoardKeeperNpc, "board keeper"},
+        TTownKeeper{kSampleNoticeBoard, datwriters::kSampleNoticeBoardNpc, "notice board"}}) {
+    while (scene.Npcs.Count + 1 < k.at.Npc) {
+      TRe_Npc& standIn = AddNpc(scene, kSampleHeraldLook, 4, 40, 40);
+      standIn.Flags = 4;  // hidden on entry
+    }
+    TRe_Npc& keeper = AddNpc(scene, k.record, 4, k.at.X(), k.at.Y());
+    keeper.Name = k.name;
+    keeper.LinkedCount = 1;
+    keeper.LinkedEvents[1] = k.at.Event;
+  }
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -307,6 +329,14 @@ TRE_Scene TownEvents() {
   // The equipment seller's talk: a click on the seller starts it.
   while (scene.Events.Count + 1 < kSampleEquipSellerEvent) AddEvent(scene, 1).Label = "reserved";
   AddEvent(scene, 1).Label = "equipment seller";
+  // The talks of the item seller, the buyer, the board keeper and the notice board.
+  for (const auto& [at, label] :
+       {std::pair{kSampleItemSeller, "item seller"}, std::pair{kSampleBuyer, "buyer"},
+        std::pair{kSampleBoardKeeper, "board keeper"},
+        std::pair{kSampleNoticeBoard, "notice board"}}) {
+    while (scene.Events.Count + 1 < at.Event) AddEvent(scene, 1).Label = "reserved";
+    AddEvent(scene, 1).Label = label;
+  }
   return scene;
 }
 

@@ -8,7 +8,10 @@
 // whose name shows over his head and whose click opens the exchange. The equipment seller is
 // an event NPC of the town as well, standing the same way; his click starts his talk event,
 // which the demo server answers with the equipment store's question (store byte 1, which the
-// scene file writes as menu kind 2).
+// scene file writes as menu kind 2). The item seller, the buyer, the board keeper and the
+// notice board follow him the same way, each with a talk event of its own: the item seller's
+// asks the item store's question, the others' end at once and the demo server opens the sale
+// window, the leave-word board or the board's announcement.
 #include <cstdint>
 
 namespace eventwriters {
@@ -36,5 +39,23 @@ inline constexpr int32_t kSampleEquipSellerWalkY = 1222;
 inline constexpr int32_t kSampleEquipSellerX = kSampleEquipSellerWalkX - 120;
 inline constexpr int32_t kSampleEquipSellerY = kSampleEquipSellerWalkY - 40;
 inline constexpr uint8_t kSampleEquipSellerEvent = 22;
+
+// The item seller, the buyer, the board keeper and the notice board: the town's event NPCs 33
+// to 36, each north-west of its walk spot in a column west of the exchange keeper's (below
+// the views the town's golden frames hold, off the floor the other roads click on), and
+// their talk events 23 to 26.
+struct TSampleTownKeeper {
+  uint16_t Npc;
+  uint8_t Event;
+  int32_t WalkX;
+  int32_t WalkY;
+  constexpr int32_t X() const { return WalkX - 120; }
+  constexpr int32_t Y() const { return WalkY - 40; }
+};
+inline constexpr int32_t kSampleKeepersWalkX = 634;
+inline constexpr TSampleTownKeeper kSampleItemSeller{33, 23, kSampleKeepersWalkX, 1111};
+inline constexpr TSampleTownKeeper kSampleBuyer{34, 24, kSampleKeepersWalkX, 1222};
+inline constexpr TSampleTownKeeper kSampleBoardKeeper{35, 25, kSampleKeepersWalkX, 1333};
+inline constexpr TSampleTownKeeper kSampleNoticeBoard{36, 26, kSampleKeepersWalkX, 1444};
 
 }  // namespace eventwriters

@@ -377,7 +377,10 @@ bool BesideDemoTrader(int32_t x, int32_t y);
 // potion for two herbs); an exchange (27/4) is answered by 27/7 result 0 and the goods.
 // DEV01's money box adds what it asks for (26/1 answered by 26/1). A click on the town's
 // equipment seller (20/1) starts his talk (20/7) with the equipment store's question; its
-// purchase (27/1) is answered by result 0, the goods (23/6) and the money left (26/4).
+// purchase (27/1) is answered by result 0, the goods (23/6) and the money left (26/4). A click
+// on the town's item seller asks the item store's question as the shop spot does; one on the
+// buyer, the board keeper or the notice board ends its talk (20/8) and opens the sale window
+// (27/3), the board (36/4, 36/3) or the board's announcement (36/2, 36/1).
 void AddNpcShopRules(TDemoScript& script);
 inline constexpr int32_t kDemoShopX = 1234;
 inline constexpr int32_t kDemoShopY = 1111;

@@ -14,7 +14,11 @@
 // by 26/1); other accounts have no money box to use. A click on the equipment seller starts
 // his talk (20/7) whose question step is the equipment store; its purchase is answered by
 // result 0, the goods and the money left (26/4), which the rules here keep up to date with
-// the other stores' prices.
+// the other stores' prices. The town's item seller, buyer, board keeper and notice board
+// answer their clicks as the walk spots do: the item seller's talk asks the item store's
+// question; the others' talks end at once (20/8) and the buyer's opens the sale window
+// (27/3), the board keeper's the board with its notes (36/4, 36/3) and the notice board's the
+// announcement (36/2, 36/1).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -62,10 +66,10 @@ const TShopGoods kShopGoods[] = {{datwriters::kSampleHerb, 10, 4},
 const TShopGoods kEquipGoods[] = {{datwriters::kSampleHat, 120, 40},
                                   {datwriters::kSampleSword, 300, 100}};
 
-bool IsEquipSeller(std::string_view request) {
-  return request.size() >= 4 &&
-         static_cast<uint8_t>(request[2]) == (eventwriters::kSampleEquipSellerNpc & 0xFF) &&
-         static_cast<uint8_t>(request[3]) == (eventwriters::kSampleEquipSellerNpc >> 8);
+// Whether a click (20/1) is on the town's event NPC `npc`.
+bool Clicked(std::string_view request, uint16_t npc) {
+  return request.size() >= 4 && static_cast<uint8_t>(request[2]) == (npc & 0xFF) &&
+         static_cast<uint8_t>(request[3]) == (npc >> 8);
 }
 
 std::string ShopHead(uint8_t major, uint8_t sub) {
@@ -116,6 +120,26 @@ void SendShopMoney(TPeerConnection& c, uint8_t sub, int64_t amount) {
   c.Send(TMessageWriter(ShopHead(kShopMoney, sub)).Long(static_cast<int32_t>(amount)).Take());
 }
 
+// A talk (20/7) whose question step is the item store, spoken by `npc`.
+void OpenItemStore(TPeerConnection& c, uint16_t npc) {
+  c.Vars["shop"] = "open";
+  c.Vars["store"] = "item";
+  c.Send(ShopHead(kShopEvent, 7));
+  c.Send(EventQuestionStep(npc, eventwriters::kSampleShopMenu));
+}
+
+// The board's notes (36/4), then the board shown (36/3).
+void ShowBoard(TPeerConnection& c) {
+  c.Send(BoardNotes(c));
+  c.Send(ShopHead(kBoard, 3));
+}
+
+// The board's announcement: its text (36/2), then shown (36/1).
+void ShowAnnouncement(TPeerConnection& c) {
+  c.Send(ShopHead(kBoard, 2) + DemoBoardAnnouncement());
+  c.Send(ShopHead(kBoard, 1));
+}
+
 }  // namespace
 
 std::string DemoBoardAnnouncement() {
@@ -133,19 +157,32 @@ void AddNpcShopRules(TDemoScript& script) {
     c.Vars["carried"].clear();
     c.Send(ExchangeTable());
   });
-  // The equipment seller's click: his talk opens the equipment store.
+  // The sellers' clicks: their talks open their stores. The buyer's, the board keeper's and
+  // the notice board's talks end at once and open the sale window, the board or the board's
+  // announcement.
   const TPeerRule* clickFound = script.Game.Find(ShopHead(kShopEvent, 1));
   TPeerRule click = clickFound ? *clickFound : TPeerRule{};
   script.Game.On(kShopEvent, 1, [click](std::string_view request, TPeerConnection& c) {
-    if (!IsEquipSeller(request)) {
-      if (click) click(request, c);
-      return;
+    if (Clicked(request, eventwriters::kSampleEquipSellerNpc)) {
+      c.Vars["shop"] = "open";
+      c.Vars["store"] = "equipment";
+      c.Send(ShopHead(kShopEvent, 7));
+      c.Send(EventQuestionStep(eventwriters::kSampleEquipSellerNpc,
+                               eventwriters::kSampleEquipShopMenu));
+    } else if (Clicked(request, eventwriters::kSampleItemSeller.Npc)) {
+      OpenItemStore(c, eventwriters::kSampleItemSeller.Npc);
+    } else if (Clicked(request, eventwriters::kSampleBuyer.Npc)) {
+      c.Send(ShopHead(kShopEvent, 8));
+      c.Send(ShopHead(kShop, 3));
+    } else if (Clicked(request, eventwriters::kSampleBoardKeeper.Npc)) {
+      c.Send(ShopHead(kShopEvent, 8));
+      ShowBoard(c);
+    } else if (Clicked(request, eventwriters::kSampleNoticeBoard.Npc)) {
+      c.Send(ShopHead(kShopEvent, 8));
+      ShowAnnouncement(c);
+    } else if (click) {
+      click(request, c);
     }
-    c.Vars["shop"] = "open";
-    c.Vars["store"] = "equipment";
-    c.Send(ShopHead(kShopEvent, 7));
-    c.Send(
-        EventQuestionStep(eventwriters::kSampleEquipSellerNpc, eventwriters::kSampleEquipShopMenu));
   });
   // An exchange: the record and the rows chosen; each row gives its goods.
   script.Game.On(kShop, 4, [](std::string_view request, TPeerConnection& c) {
@@ -172,19 +209,14 @@ void AddNpcShopRules(TDemoScript& script) {
     const int32_t x = ShopWordAt(request, 3);
     const int32_t y = ShopWordAt(request, 5);
     if (Near(x, y, kDemoShopX, kDemoShopY)) {
-      c.Vars["shop"] = "open";
-      c.Vars["store"] = "item";
-      c.Send(ShopHead(kShopEvent, 7));
-      c.Send(EventQuestionStep(eventwriters::kSampleGameKeeperNpc, eventwriters::kSampleShopMenu));
+      OpenItemStore(c, eventwriters::kSampleGameKeeperNpc);
     } else if (Near(x, y, kDemoBuyerX, kDemoBuyerY)) {
       c.Send(ShopHead(kShop, 3));
     } else if (Near(x, y, kDemoEquipBuyerX, kDemoEquipBuyerY)) {
       c.Send(ShopHead(kShop, 4));
     } else if (Near(x, y, kDemoBoardX, kDemoBoardY)) {
-      c.Send(ShopHead(kBoard, 2) + DemoBoardAnnouncement());
-      c.Send(ShopHead(kBoard, 1));
-      c.Send(BoardNotes(c));
-      c.Send(ShopHead(kBoard, 3));
+      ShowAnnouncement(c);
+      ShowBoard(c);
     }
   });
   // A note written is put on the board with the writer's id.
