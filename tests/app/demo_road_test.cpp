@@ -323,10 +323,6 @@ class DemoRoadTest : public road_test::TDemoRoad {
     }
     return {r.Left, r.Top};
   }
-  bool WalkEnded() {
-    return RunUntil(
-        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
-  }
   // Up to a town NPC standing at (x, y) of the map, within a talk's reach, then a click on
   // it; its first line is shown in the speaker box when this returns.
   void TalkTo(int32_t x, int32_t y) {

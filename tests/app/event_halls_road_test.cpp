@@ -41,22 +41,14 @@ class EventHallsRoadTest : public road_test::TDemoRoad {
     LogIn(0x5A);
     EnterTown(1);
   }
-  bool WalkEnded() {
-    return RunUntil(
-        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
-  }
-  void WalkTo(int32_t x, int32_t y) {
-    Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-    ASSERT_TRUE(WalkEnded());
-  }
   // Under the south wall's west end first, then down beside the keeper at `y`; a click on it and
   // its line; a click on the box goes on.
   void TalkToTheKeeper(int32_t y) {
     const int32_t x = eventwriters::kSampleHallKeeperX;
-    ASSERT_NO_FATAL_FAILURE(WalkTo(600, 700));
+    ASSERT_NO_FATAL_FAILURE(WalkOnto(600, 700));
     // Southwards in steps that stay on the screen.
     for (int32_t to = 740;; to += 240) {
-      ASSERT_NO_FATAL_FAILURE(WalkTo(x + 120, std::min(to, y + 40)));
+      ASSERT_NO_FATAL_FAILURE(WalkOnto(x + 120, std::min(to, y + 40)));
       if (to >= y + 40) break;
     }
     const size_t before = written.size();
@@ -189,7 +181,7 @@ TEST_F(EventHallsRoadTest, TheQuizAnsweredAndLeftByTheHallsDoor) {
   const int32_t doorX = (eventwriters::kSampleHallDoorColumn - 1) * 20 + 20;
   const int32_t doorY = (eventwriters::kSampleHallDoorRow - 1) * 20 + 20;
   ASSERT_GE(doorX - Map->ViewX, 800) << "the door lies off the arrival's view";
-  ASSERT_NO_FATAL_FAILURE(WalkTo(doorX - 120, doorY));
+  ASSERT_NO_FATAL_FAILURE(WalkOnto(doorX - 120, doorY));
   ASSERT_LT(doorX - Map->ViewX, 800);
   const size_t door = written.size();
   Click(TPoint(doorX - Map->ViewX, doorY - Map->ViewY), [&] { clock.ScriptRandom({7}); });

@@ -48,14 +48,6 @@ class MachineHallRoadTest : public road_test::TDemoRoad {
     LogIn(0x5A);
     EnterTown(1);
   }
-  bool WalkEnded() {
-    return RunUntil(
-        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
-  }
-  void WalkTo(int32_t x, int32_t y) {
-    Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-    ASSERT_TRUE(WalkEnded());
-  }
   // Under the south wall's west end first, then south-east in steps that stay on the screen
   // onto the hall's walk spot (from beside it when the player stands there already): the
   // server asks the hall's question.
@@ -63,13 +55,13 @@ class MachineHallRoadTest : public road_test::TDemoRoad {
     const int32_t x = eventwriters::kSampleMachineHallX;
     const int32_t y = eventwriters::kSampleMachineHallY;
     if (g_Player->PosX == x && g_Player->PosY == y) {
-      ASSERT_NO_FATAL_FAILURE(WalkTo(x, y + 111));
+      ASSERT_NO_FATAL_FAILURE(WalkOnto(x, y + 111));
     } else {
       for (const TPoint to : {TPoint(600, 700), TPoint(800, 900), TPoint(960, 1060)})
-        ASSERT_NO_FATAL_FAILURE(WalkTo(to.X, to.Y));
+        ASSERT_NO_FATAL_FAILURE(WalkOnto(to.X, to.Y));
     }
     const size_t before = written.size();
-    ASSERT_NO_FATAL_FAILURE(WalkTo(x, y));
+    ASSERT_NO_FATAL_FAILURE(WalkOnto(x, y));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->ChoiceListShown &&
              Se_TalkMsgFormPlus->TextShown;

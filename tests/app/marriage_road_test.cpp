@@ -43,10 +43,6 @@ class MarriageRoadTest : public road_test::TDemoRoad {
       return PlayerStores->Bag[peer::kDemoFlowerSlot].ItemId == datwriters::kSampleLoveFlower;
     })) << ::testing::PrintToString(game.Failures());
   }
-  bool WalkEnded() {
-    return RunUntil(
-        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
-  }
   void VisitThePriest() {
     const int32_t x = eventwriters::kSampleWeddingPriestX;
     const int32_t y = eventwriters::kSampleWeddingPriestY;

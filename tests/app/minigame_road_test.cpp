@@ -105,10 +105,6 @@ class GameKeeperRoadTest : public road_test::TDemoRoad {
       if (stream && stream->Playing() && stream->FileName() == "sound\\wav0152.wav") ++playing;
     return playing;
   }
-  bool WalkEnded() {
-    return RunUntil(
-        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
-  }
   // Clicks towards the keeper, out of the arrival's view: first under the south wall's west
   // end, then beside the keeper.
   void WalkToTheKeeper() {

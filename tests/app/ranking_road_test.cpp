@@ -32,14 +32,6 @@ constexpr uint8_t kLoginKey = 0x5A;
 
 class RankingRoadTest : public road_test::TDemoRoad {
  protected:
-  bool WalkEnded() {
-    return RunUntil(
-        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
-  }
-  void WalkTo(int32_t x, int32_t y) {
-    Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-    ASSERT_TRUE(WalkEnded()) << g_Player->PosX << "," << g_Player->PosY;
-  }
   // A click on the herald, his line, and a click on the box that ends the talk.
   void TalkToTheHerald() {
     const size_t before = written.size();
@@ -103,10 +95,10 @@ TEST_F(RankingRoadTest, TheHeraldOpensTheTop100WindowAndTheContestRanking) {
       << ::testing::PrintToString(game.Failures());
 
   // Down to the herald's walk spot in steps that stay on the screen, then a click on it.
-  ASSERT_NO_FATAL_FAILURE(WalkTo(600, 700));
-  ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleHeraldWalkX, 900));
+  ASSERT_NO_FATAL_FAILURE(WalkOnto(600, 700));
+  ASSERT_NO_FATAL_FAILURE(WalkOnto(eventwriters::kSampleHeraldWalkX, 900));
   ASSERT_NO_FATAL_FAILURE(
-      WalkTo(eventwriters::kSampleHeraldWalkX, eventwriters::kSampleHeraldWalkY));
+      WalkOnto(eventwriters::kSampleHeraldWalkX, eventwriters::kSampleHeraldWalkY));
   size_t mark = written.size();
   ASSERT_NO_FATAL_FAILURE(TalkToTheHerald());
   // The window asks for the summary, then opens the level list and asks for its page 1.

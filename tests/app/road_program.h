@@ -51,6 +51,7 @@
 #include "shell/Se_SelectServer.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/Notices.h"
+#include "world/CY_Map.h"
 
 namespace road_test {
 
@@ -359,6 +360,18 @@ class TDemoRoad : public ::testing::Test, protected TRoadInput<TDemoRoad> {
     Re_TalkMsgFormPlus_2->ClearLines();
     Re_TalkMsgFormPlus_2->Hide();
     Frame();
+  }
+
+  // The player's walk has ended: arrived, with no step of its path left.
+  bool WalkEnded() {
+    return RunUntil(
+        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
+  }
+  // A floor click on (x, y) of the map (the walk's random draw scripted, so the path is always
+  // the same) and the walk there to its end.
+  void WalkOnto(int32_t x, int32_t y) {
+    Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+    ASSERT_TRUE(WalkEnded()) << g_Player->PosX << "," << g_Player->PosY;
   }
 
   // The function bar's PK button, then a click on the town's wolf standing within reach (as

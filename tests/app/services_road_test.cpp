@@ -73,10 +73,6 @@ class ServicesRoadTest : public road_test::TDemoRoad {
   void LogInAsServices() {
     ASSERT_NO_FATAL_FAILURE(LogInAs(peer::kDemoServicesAccount, kLoginKey));
   }
-  bool WalkEnded() {
-    return RunUntil(
-        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
-  }
   // Clicks toward the middle of the town's meadow until a walk ends in it; that walk's report
   // starts the meadow fight. Clicks stay off the status bar, the hot keys and the mini-map.
   void WalkIntoTheMeadow() {

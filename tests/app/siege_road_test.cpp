@@ -56,18 +56,11 @@ class SiegeRoadTest : public road_test::TDemoRoad {
     }
     return RunUntil(done);
   }
-  void WalkTo(int32_t x, int32_t y) {
-    Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-    ASSERT_TRUE(RunUntil([] {
-      return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount;
-    })) << g_Player->PosX
-        << "," << g_Player->PosY;
-  }
   // The town's castle spot, then into the first castle until its rejoin countdown runs.
   void EnterTheCastle() {
-    ASSERT_NO_FATAL_FAILURE(WalkTo(600, 700));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 900));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(eventwriters::kSampleCastleWalkX, 1100));
+    ASSERT_NO_FATAL_FAILURE(WalkOnto(600, 700));
+    ASSERT_NO_FATAL_FAILURE(WalkOnto(eventwriters::kSampleCastleWalkX, 900));
+    ASSERT_NO_FATAL_FAILURE(WalkOnto(eventwriters::kSampleCastleWalkX, 1100));
     Click(TPoint(eventwriters::kSampleCastleWalkX - Map->ViewX,
                  eventwriters::kSampleCastleWalkY - Map->ViewY),
           [&] { clock.ScriptRandom({7}); });

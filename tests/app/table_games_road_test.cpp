@@ -27,10 +27,6 @@ namespace {
 
 class TableKeeperRoadTest : public road_test::TDemoRoad {
  protected:
-  bool WalkEnded() {
-    return RunUntil(
-        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
-  }
   // Under the south wall's west end first, then beside the keeper; a click on it and its line;
   // a click on the box brings its question.
   void AskTheKeeper() {

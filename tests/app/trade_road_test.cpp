@@ -183,14 +183,6 @@ class ShopRoadTest : public road_test::TDemoRoad {
   bool Wrote(const std::string& hex) const {
     return std::find(written.begin(), written.end(), hex) != written.end();
   }
-  // A floor click on (x, y) of the map and the walk there to its end.
-  void WalkOnto(int32_t x, int32_t y) {
-    Click(TPoint(x - Map->ViewX, y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-    ASSERT_TRUE(RunUntil([] {
-      return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount;
-    })) << g_Player->PosX
-        << "," << g_Player->PosY;
-  }
   // Onto a town keeper's walk spot (from the spot above it in the keepers' column) and a
   // click on the keeper, once no talk holds the player and no box lies over him.
   void ClickKeeper(const eventwriters::TSampleTownKeeper& keeper) {
@@ -305,13 +297,7 @@ TEST_F(ShopRoadTest, TheExchangeKeeperGivesAPotionForTwoHerbs) {
                           {eventwriters::kSampleExchangeWalkX, 1111},
                           {eventwriters::kSampleExchangeWalkX, 1333},
                           {eventwriters::kSampleExchangeWalkX, eventwriters::kSampleExchangeWalkY}};
-  for (const TPoint& step : steps) {
-    Click(TPoint(step.X - Map->ViewX, step.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-    ASSERT_TRUE(RunUntil([] {
-      return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount;
-    })) << g_Player->PosX
-        << "," << g_Player->PosY;
-  }
+  for (const TPoint& step : steps) ASSERT_NO_FATAL_FAILURE(WalkOnto(step.X, step.Y));
   ASSERT_LT(std::abs(g_Player->PosY - eventwriters::kSampleExchangeWalkY), 40) << g_Player->PosY;
   Click(TPoint(eventwriters::kSampleExchangeKeeperX - Map->ViewX,
                eventwriters::kSampleExchangeKeeperY - 40 - Map->ViewY));
@@ -352,13 +338,7 @@ TEST_F(ShopRoadTest, TheEquipmentSellersStoreSellsAHat) {
       {eventwriters::kSampleEquipSellerWalkX, 900},
       {eventwriters::kSampleEquipSellerWalkX, 1111},
       {eventwriters::kSampleEquipSellerWalkX, eventwriters::kSampleEquipSellerWalkY}};
-  for (const TPoint& step : steps) {
-    Click(TPoint(step.X - Map->ViewX, step.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
-    ASSERT_TRUE(RunUntil([] {
-      return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount;
-    })) << g_Player->PosX
-        << "," << g_Player->PosY;
-  }
+  for (const TPoint& step : steps) ASSERT_NO_FATAL_FAILURE(WalkOnto(step.X, step.Y));
   ASSERT_LT(std::abs(g_Player->PosY - eventwriters::kSampleEquipSellerWalkY), 40) << g_Player->PosY;
   Click(TPoint(eventwriters::kSampleEquipSellerX - Map->ViewX,
                eventwriters::kSampleEquipSellerY - 40 - Map->ViewY));
