@@ -13,6 +13,7 @@
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 

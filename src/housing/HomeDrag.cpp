@@ -19,6 +19,7 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "quests/CH_StarSystem.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"

@@ -24,6 +24,7 @@
 #include "social/MailBoxNeighbours.h"
 #include "social/MailForms.h"
 #include "support/big5_chars.h"
+#include "ui/se_Editor.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/FightState.h"
 #include "support/big5_literal.h"
 #include "support/geometry.h"

@@ -13,11 +13,13 @@
 #include "items/AC_Item.h"
 #include "items/ItemPicRect.h"
 #include "items/se_ItemObject.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/se_RowRecord.h"
 #include "ui/se_ScrollButton.h"
+#include "world/GameFunctions.h"
 
 TRe_RetainFurForm* Re_RetainFurForm = nullptr;
 

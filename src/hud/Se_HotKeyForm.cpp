@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/jo_Cursor.h"

@@ -17,6 +17,7 @@
 #include "items/se_ItemObject.h"
 #include "support/seam.h"
 
+class TBasePlayer;
 class TFConnect;
 class TForm1;
 struct TDrawTarget;

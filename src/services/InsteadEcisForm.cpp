@@ -27,6 +27,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"

@@ -14,6 +14,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/LookPreviews.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_GameGlobals.h"
 #include "social/AC_ICQList.h"
 #include "social/MailBox.h"
 #include "social/MailForms.h"

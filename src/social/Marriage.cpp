@@ -9,6 +9,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/MainStatusDraw.h"
 #include "characters/WornEquip.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgForm.h"

@@ -33,6 +33,7 @@
 #include "support/seam_calls.h"
 #include "trade/HL_ShoppingCarForm.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/se_ImgListBox.h"
 #include "ui/ui_display.h"

@@ -8,6 +8,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/PlayerWork.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"

@@ -36,6 +36,7 @@
 #include "trade/CY_TradeMenu.h"
 #include "trade/StallParts.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
