@@ -235,6 +235,8 @@ inline constexpr int32_t kDemoMoneyGift = 500;
 // gift at first), kept for the answers that set the money whole; and a change of it.
 int32_t DemoCarried(TPeerConnection& c);
 void AddDemoCarried(TPeerConnection& c, int64_t amount);
+// Back to the entry's amount and gift, as every entry sets the money anew.
+void ResetDemoCarried(TPeerConnection& c);
 inline constexpr int32_t kDemoHpGain = 30;
 
 // The equipment: after the bag, the equipment list (23/11) of the sample hat, vest, sword and

@@ -74,6 +74,10 @@ void AddDemoCarried(TPeerConnection& c, int64_t amount) {
   c.Vars["carried"] = std::to_string(ClampedLong(int64_t{DemoCarried(c)} + amount));
 }
 
+void ResetDemoCarried(TPeerConnection& c) {
+  c.Vars["carried"].clear();
+}
+
 void AddMoneyRules(TDemoScript& script) {
   const TPeerRule* entered = script.Game.Find(std::string("\x5C\x00", 2));
   TPeerRule scene = entered ? *entered : TPeerRule{};

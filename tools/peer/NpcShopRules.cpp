@@ -120,12 +120,17 @@ void SendShopMoney(TPeerConnection& c, uint8_t sub, int64_t amount) {
   c.Send(TMessageWriter(ShopHead(kShopMoney, sub)).Long(static_cast<int32_t>(amount)).Take());
 }
 
-// A talk (20/7) whose question step is the item store, spoken by `npc`.
-void OpenItemStore(TPeerConnection& c, uint16_t npc) {
+// A talk (20/7) whose question step is a store's menu, spoken by `npc`; the store (`item` or
+// `equipment`) is the one its purchase buys from.
+void OpenStore(TPeerConnection& c, uint16_t npc, const char* store, uint16_t menu) {
   c.Vars["shop"] = "open";
-  c.Vars["store"] = "item";
+  c.Vars["store"] = store;
   c.Send(ShopHead(kShopEvent, 7));
-  c.Send(EventQuestionStep(npc, eventwriters::kSampleShopMenu));
+  c.Send(EventQuestionStep(npc, menu));
+}
+
+void OpenItemStore(TPeerConnection& c, uint16_t npc) {
+  OpenStore(c, npc, "item", eventwriters::kSampleShopMenu);
 }
 
 // The board's notes (36/4), then the board shown (36/3).
@@ -153,8 +158,7 @@ void AddNpcShopRules(TDemoScript& script) {
     const bool entering = c.Vars["scene"] == "own";
     if (shown) shown(request, c);
     if (!entering || c.Vars["scene"] != "shown") return;
-    // Every entry sets the money anew (the entry's amount and gift).
-    c.Vars["carried"].clear();
+    ResetDemoCarried(c);
     c.Send(ExchangeTable());
   });
   // The sellers' clicks: their talks open their stores. The buyer's, the board keeper's and
@@ -164,11 +168,8 @@ void AddNpcShopRules(TDemoScript& script) {
   TPeerRule click = clickFound ? *clickFound : TPeerRule{};
   script.Game.On(kShopEvent, 1, [click](std::string_view request, TPeerConnection& c) {
     if (Clicked(request, eventwriters::kSampleEquipSellerNpc)) {
-      c.Vars["shop"] = "open";
-      c.Vars["store"] = "equipment";
-      c.Send(ShopHead(kShopEvent, 7));
-      c.Send(EventQuestionStep(eventwriters::kSampleEquipSellerNpc,
-                               eventwriters::kSampleEquipShopMenu));
+      OpenStore(c, eventwriters::kSampleEquipSellerNpc, "equipment",
+                eventwriters::kSampleEquipShopMenu);
     } else if (Clicked(request, eventwriters::kSampleItemSeller.Npc)) {
       OpenItemStore(c, eventwriters::kSampleItemSeller.Npc);
     } else if (Clicked(request, eventwriters::kSampleBuyer.Npc)) {
