@@ -168,6 +168,19 @@ bool UIHarness::LeftClick(int32_t X, int32_t Y) {
   return taken;
 }
 
+bool UIHarness::ClickAt(int32_t X, int32_t Y) {
+  Move(X, Y);
+  Frame();
+  const bool taken = LeftClick(X, Y);
+  Frame();
+  return taken;
+}
+
+bool UIHarness::ClickOn(const TSe_GrBasic& Widget) {
+  const TRect r = Widget.GetScreenRect();
+  return ClickAt(r.Left + 3, r.Top + 3);
+}
+
 bool UIHarness::Wheel(bool Up, TShiftState Shift) {
   return input.Wheel(Up, Shift, input.GetMousePos());
 }

@@ -131,6 +131,13 @@ class UIHarness {
   void Release(int Button, int32_t X, int32_t Y, TShiftState Shift = 0);
   // A left click as the display delivers it: press, click, release.
   bool LeftClick(int32_t X, int32_t Y);
+  // A left click as the player makes it: the mouse moves there, a frame runs (the object
+  // under the mouse is found, so hover rules apply), the click, and a frame after it.
+  // Answers whether the router took the press.
+  bool ClickAt(int32_t X, int32_t Y);
+  // ClickAt a point inside the widget on the screen (3 pixels in from its top left corner,
+  // which every button and row reaches even when only its edge is drawn).
+  bool ClickOn(const TSe_GrBasic& Widget);
   bool Wheel(bool Up, TShiftState Shift = 0);
   void Key(uint16_t VirtualKey, TShiftState Shift = 0);
   void KeyRelease(uint16_t VirtualKey, TShiftState Shift = 0);

@@ -18,13 +18,7 @@ class TeamBoxes : public TeamScene {
   void Open(TSe_TalkMsgFormPlus& box) {
     for (int i = 0; i < 10 && !box.TextShown; ++i) h.Frame();
   }
-  void Click(TSe_GrBasic& widget) {
-    const TRect r = widget.GetScreenRect();
-    h.Move(r.Left + 3, r.Top + 3);
-    h.Frame();
-    h.LeftClick(r.Left + 3, r.Top + 3);
-    h.Frame();
-  }
+  void Click(TSe_GrBasic& widget) { h.ClickOn(widget); }
 };
 
 TEST_F(TeamBoxes, AJoinRequestAsksWithTheRequestersPortraitAndAnswersOk) {
