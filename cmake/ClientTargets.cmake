@@ -129,16 +129,3 @@ if(CLIENT_UNITY)
   cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL client_apply_unity)
 endif()
 
-# client_tests_check_their_own_leaks()
-# scripts/test runs ctest with the leak check off (LSAN_OPTIONS): the order check beside it runs
-# every GoogleTest program whole under the leak check, which finds at its end what any of its
-# tests left unfreed. The tests a folder names by add_test (fuzz replays, benchmarks, ...) are
-# not among them and ask for their own leak check again; call it at the end of every folder
-# that adds tests. (The GoogleTest programs' tests, listed by ctest itself, are not in the list.)
-function(client_tests_check_their_own_leaks)
-  get_property(tests DIRECTORY PROPERTY TESTS)
-  foreach(test IN LISTS tests)
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-                 "LSAN_OPTIONS=string_append::detect_leaks=1")
-  endforeach()
-endfunction()

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "characters/DZ_Player.h"
 #include "characters/PlayerStateNeighbours.h"
@@ -26,6 +25,7 @@
 #include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "platform/clock.h"
+#include "screen_rig.h"
 #include "shell/DZ_GameGlobals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SessionOpen = true;
   TPlayer player;
   g_Player = &player;
-  std::vector<uint16_t> frame(800 * 600);
-  FrameBuffer = frame.data();
+  FrameBuffer = fuzz_screen::ClearedScreen().Pixels;
   auto manage = std::make_unique<TSportManage>();
   SportManage = manage.get();
   InstallCatchDoll(*manage);

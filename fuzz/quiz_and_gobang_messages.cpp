@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "characters/DZ_Player.h"
 #include "dispatch_rig.h"
@@ -20,6 +19,7 @@
 #include "minigames/SportManage.h"
 #include "minigames/WaterMelon.h"
 #include "platform/clock.h"
+#include "screen_rig.h"
 #include "shell/DZ_GameGlobals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   player.Id = 7;
   player.SceneId = kQuizScene;
   g_Player = &player;
-  std::vector<uint16_t> frame(800 * 600);
-  FrameBuffer = frame.data();
+  FrameBuffer = fuzz_screen::ClearedScreen().Pixels;
   auto manage = std::make_unique<TSportManage>();
   SportManage = manage.get();
   InstallGobang(*manage);

@@ -17,6 +17,15 @@
 #include "replay_targets.h"
 #include "scratch_folder.h"
 
+// Each input runs on objects of its own, made and freed within the input, so a freed block
+// need only stay out of reuse for as long as one input's work lasts to catch a use after its
+// free. The address checker's default keeps a quarter of a gigabyte of freed blocks: every
+// input then takes fresh memory, and the first touches of those pages cost a third of a
+// replay. 32 megabytes is many inputs' worth of frees; ASAN_OPTIONS still overrides it.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=32";
+}
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

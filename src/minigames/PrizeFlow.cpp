@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "characters/DZ_Player.h"
@@ -58,9 +61,10 @@ uint32_t MachineRandom(uint32_t range) {
 
 void FillMachineBlack(const TDrawTarget& target) {
   if (!target.Pixels) return;
+  // Black is all zero bits: a row is cleared byte-wise, which costs the same in every build.
   auto* row = reinterpret_cast<uint8_t*>(target.Pixels);
   for (int32_t y = 0; y < target.Height; ++y, row += target.Pitch)
-    std::fill_n(reinterpret_cast<uint16_t*>(row), target.Width, uint16_t{0});
+    std::memset(row, 0, static_cast<size_t>(target.Width) * sizeof(uint16_t));
 }
 
 int MachineJpgIndex(const char* name) {

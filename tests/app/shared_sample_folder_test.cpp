@@ -47,6 +47,31 @@ TEST(SharedSampleFolder, IsWrittenOnceAndCopiedIntoEveryTarget) {
   EXPECT_EQ(Content(shared.path() / "k" / "Data" / "a.txt"), "sample");
 }
 
+TEST(SharedSampleFolder, PicturesAreLinkedAndAPictureReplacedLeavesTheSharedOneWhole) {
+  TempFolder shared, first, second;
+  const auto writer = [](const fs::path& folder, std::string* error) {
+    fs::create_directories(folder / "menu" / "skins" / "default");
+    std::ofstream(folder / "menu" / "skins" / "default" / "Panel.bmp") << "picture";
+    return WriteOneFile(folder, error);
+  };
+  std::string error;
+  ASSERT_TRUE(CopyOfSharedFolder(shared.path(), "k", first.path(), writer, &error)) << error;
+  ASSERT_TRUE(CopyOfSharedFolder(shared.path(), "k", second.path(), writer, &error)) << error;
+  const fs::path picture = fs::path("menu") / "skins" / "default" / "Panel.bmp";
+  // The test folders lie beside the shared one: its picture is linked, its data copied.
+  EXPECT_TRUE(fs::equivalent(first.path() / picture, shared.path() / "k" / picture));
+  EXPECT_FALSE(fs::equivalent(first.path() / "Data" / "a.txt",
+                              shared.path() / "k" / "Data" / "a.txt"));
+  // A test that changes a picture gets a file of its own.
+  first.Write(picture.generic_string(), "changed");
+  EXPECT_EQ(Content(first.path() / picture), "changed");
+  EXPECT_EQ(Content(shared.path() / "k" / picture), "picture");
+  EXPECT_EQ(Content(second.path() / picture), "picture");
+  // A copy over a folder that already holds the picture replaces it.
+  ASSERT_TRUE(CopyOfSharedFolder(shared.path(), "k", first.path(), writer, &error)) << error;
+  EXPECT_EQ(Content(first.path() / picture), "picture");
+}
+
 TEST(SharedSampleFolder, AFailedOrInterruptedWriteIsNeverCopied) {
   TempFolder shared, target;
   // What an interrupted writer left: a half folder under the working name.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -50,6 +51,75 @@ std::string WriterBuild() {
   return std::to_string(written.time_since_epoch().count());
 }
 
+// The picture and sprite folders are nearly all of a sample folder's bytes (four hundred
+// megabytes), and nothing writes into them: the program only reads them, and a test that
+// changes a picture replaces the file (TempFolder::Write). They are hard-linked where both
+// folders lie on one file system; the rest, which the program may write, is copied.
+bool IsLinkedFolder(const fs::path& name) {
+  return name == "menu" || name == "pic" || name == "jma";
+}
+
+// Links `from`'s files into `to`, folder by folder, or copies a file where it cannot be
+// linked (another file system, say); a file already in `to` is replaced.
+bool LinkTree(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  fs::create_directories(to, ec);
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    const fs::path into = to / fs::relative(it->path(), from, ec);
+    if (ec) return false;
+    if (it->is_directory()) {
+      fs::create_directories(into, ec);
+      continue;
+    }
+    fs::remove(into, ec);
+    fs::create_hard_link(it->path(), into, ec);
+    if (ec) {
+      ec.clear();
+      fs::copy_file(it->path(), into, ec);
+    }
+  }
+  return !ec;
+}
+
+// Copies the content of `from` into `to` as above; `skip` names a top folder left out.
+bool CopyOrLinkTree(const fs::path& from, const fs::path& to, std::error_code& ec,
+                    const fs::path& skip = {}) {
+  fs::create_directories(to, ec);
+  if (ec) return false;
+  for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
+    const fs::path name = entry.path().filename();
+    if (!skip.empty() && name == skip) continue;
+    if (entry.is_directory() && IsLinkedFolder(name)) {
+      if (!LinkTree(entry.path(), to / name, ec)) return false;
+      continue;
+    }
+    fs::copy(entry.path(), to / name,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+  }
+  return !ec;
+}
+
+// Where the run's shared folders live: CLIENT_SAMPLE_COPIES, unless that lies on another file
+// system than the tests' own folders while the run has a temporary folder of its own (TMPDIR,
+// scripts/test's scratch folder in memory), where links from there could not reach: then a
+// folder in that temporary folder, which goes with the run. Empty when nothing is shared.
+fs::path SharedRoot() {
+  const char* shared = std::getenv("CLIENT_SAMPLE_COPIES");
+  if (shared == nullptr || *shared == '\0') return {};
+  const char* scratch = std::getenv("TMPDIR");
+  if (scratch == nullptr || *scratch == '\0') return shared;
+  std::error_code ec;
+  fs::create_directories(shared, ec);
+  struct stat sharedStat {
+  }, scratchStat{};
+  if (::stat(shared, &sharedStat) == 0 && ::stat(scratch, &scratchStat) == 0 &&
+      sharedStat.st_dev != scratchStat.st_dev) {
+    return fs::path(scratch) / "client-sample-copies";
+  }
+  return shared;
+}
+
 }  // namespace
 
 bool CopyOfSharedFolder(const fs::path& shared, const std::string& key, const fs::path& target,
@@ -72,9 +142,8 @@ bool CopyOfSharedFolder(const fs::path& shared, const std::string& key, const fs
       if (ec) return Fail(error, "cannot rename " + part.string() + ": " + ec.message());
     }
   }
-  fs::create_directories(target, ec);
-  fs::copy(whole, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-  if (ec) return Fail(error, "cannot copy " + whole.string() + ": " + ec.message());
+  if (!CopyOrLinkTree(whole, target, ec))
+    return Fail(error, "cannot copy " + whole.string() + ": " + ec.message());
   return true;
 }
 
@@ -87,23 +156,35 @@ bool WriteSharedSampleFolder(const samplefolder::TSampleContext& context, std::s
   // after the folder is whole.
   std::error_code ec;
   const bool fonts = context.fontFiles == RenderedFontFolder();
+  const fs::path shared = SharedRoot();
   if ((fonts || context.fontFiles.empty()) && context.labelFont == platform::kDefaultFormFont &&
       fs::exists(CLIENT_SAMPLE_STAMP, ec)) {
-    fs::create_directories(context.folder, ec);
-    for (const fs::directory_entry& entry : fs::directory_iterator(CLIENT_SAMPLE_WRITTEN, ec)) {
-      if (!fonts && entry.path().filename() == "font") continue;
-      fs::copy(entry.path(), context.folder / entry.path().filename(),
-               fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-      if (ec) break;
+    const fs::path skip = fonts ? fs::path() : fs::path("font");
+    // Within a run that shares folders, the build's folder is first copied beside the tests'
+    // own folders, once, so that its pictures can be linked from there.
+    if (!shared.empty()) {
+      const fs::file_time_type stamped = fs::last_write_time(CLIENT_SAMPLE_STAMP, ec);
+      const std::string key = std::string(fonts ? "written-fonts-" : "written-") +
+                              std::to_string(stamped.time_since_epoch().count());
+      return CopyOfSharedFolder(
+          shared, key, context.folder,
+          [&skip](const fs::path& folder, std::string* why) {
+            std::error_code copied;
+            if (CopyOrLinkTree(CLIENT_SAMPLE_WRITTEN, folder, copied, skip)) return true;
+            return Fail(why,
+                        std::string("cannot copy " CLIENT_SAMPLE_WRITTEN ": ") + copied.message());
+          },
+          error);
     }
-    if (ec)
+    if (!CopyOrLinkTree(CLIENT_SAMPLE_WRITTEN, context.folder, ec, skip))
       return Fail(error, std::string("cannot copy " CLIENT_SAMPLE_WRITTEN ": ") + ec.message());
     return true;
   }
+#else
+  const fs::path shared = SharedRoot();
 #endif
-  const char* shared = std::getenv("CLIENT_SAMPLE_COPIES");
   // Rendered font files differ from test to test; such folders are not shared.
-  if (shared == nullptr || *shared == '\0' || !context.fontFiles.empty()) {
+  if (shared.empty() || !context.fontFiles.empty()) {
     return samplefolder::WriteSampleFolder(context, error);
   }
   // The label font changes the pictures, so it is part of the key. So is the build of the

@@ -42,6 +42,10 @@ TempFolder::~TempFolder() {
 fs::path TempFolder::Write(std::string_view relative, std::string_view bytes) const {
   fs::path file = path_ / fs::path(std::string(relative));
   fs::create_directories(file.parent_path());
+  // A new file in the old one's place, never a write through it: a copied sample folder's
+  // pictures are links to one shared copy (common/shared_sample_folder.h).
+  std::error_code ec;
+  fs::remove(file, ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return file;

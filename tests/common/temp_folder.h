@@ -15,7 +15,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // Writes `bytes` to `relative` (made with '/' separators), creating folders as needed.
+  // Writes `bytes` to `relative` (made with '/' separators), creating folders as needed; a
+  // file already there is replaced by a new one, not written through.
   std::filesystem::path Write(std::string_view relative, std::string_view bytes) const;
   // The whole content of `relative`, or an empty string when it does not exist.
   std::string Read(std::string_view relative) const;
