@@ -60,8 +60,8 @@ TEST(SharedSampleFolder, PicturesAreLinkedAndAPictureReplacedLeavesTheSharedOneW
   const fs::path picture = fs::path("menu") / "skins" / "default" / "Panel.bmp";
   // The test folders lie beside the shared one: its picture is linked, its data copied.
   EXPECT_TRUE(fs::equivalent(first.path() / picture, shared.path() / "k" / picture));
-  EXPECT_FALSE(fs::equivalent(first.path() / "Data" / "a.txt",
-                              shared.path() / "k" / "Data" / "a.txt"));
+  EXPECT_FALSE(
+      fs::equivalent(first.path() / "Data" / "a.txt", shared.path() / "k" / "Data" / "a.txt"));
   // A test that changes a picture gets a file of its own.
   first.Write(picture.generic_string(), "changed");
   EXPECT_EQ(Content(first.path() / picture), "changed");
