@@ -17,6 +17,7 @@
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 #include "ui/se_Memo.h"
+#include "ui/se_ScrollButton.h"
 
 namespace friends_test {
 namespace {
@@ -477,6 +478,23 @@ TEST_F(FlowerTest, TheNameListFromFriendsAndMembers) {
   flower.CheckClick(1);
   flower.CheckClick(2);
   EXPECT_TRUE(flower.Names.empty());
+}
+
+TEST_F(FlowerTest, TheTwelfthNameIsReachedByTheScrollBarAndPickedWithTheMouse) {
+  Friends(12);
+  Listed(700012, "F12");
+  flower.UseItem(kFlowerSlot);
+  h.Frame();
+  ASSERT_NE(flower.ScrollBar, nullptr);
+  EXPECT_EQ(flower.ScrollBar->Total, 12);
+  // The down arrow moves the list a line a click, never past its last page.
+  for (int k = 0; k < 5; ++k) h.ClickOn(*flower.LineDownButton);
+  EXPECT_EQ(flower.TopRow, 3);
+  // The list's ninth shown line (rows 26 pixels apart from 118) is the twelfth name.
+  h.ClickAt(flower.Left + 22 + 10, flower.Top + 118 + 26 * 8 + 5);
+  EXPECT_EQ(flower.NameEdit->Text, "F12");
+  h.ClickOn(*flower.LineUpButton);
+  EXPECT_EQ(flower.TopRow, 2);
 }
 
 TEST_F(FlowerTest, PickingAndTheOkChecks) {
