@@ -432,7 +432,8 @@ void TAC_ICQList::RevFriendRemoved(int32_t id) {
     SystemNotice("玩家 "_b5 + name + " 退出好友名單"_b5, notice::kPlainMs);
     // The server's statuses are kept by record number: they move up with their friends, or
     // the next friend would show the removed one's.
-    if (FCtrl && FCtrl->ServerFlag != 0 && EmotionForm) EmotionForm->RemoveFriendStatus(record, last);
+    if (FCtrl && FCtrl->ServerFlag != 0 && EmotionForm)
+      EmotionForm->RemoveFriendStatus(record, last);
   }
   Refresh();
   DeleteId = 0;

@@ -163,8 +163,8 @@ void THL_MagnetForm::SourceClick(int source) {
   SourceChecked[k] = !SourceChecked[k];
   // The box shows the source's new state.
   if (TSe_FixedButton* box = SourceBoxes[k])
-    box->SetPicture(SourceChecked[k] ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, 16,
-                    16, true, 0, 0, 16, 16);
+    box->SetPicture(SourceChecked[k] ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, 16, 16,
+                    true, 0, 0, 16, 16);
   RefreshList();
 }
 

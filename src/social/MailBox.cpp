@@ -530,7 +530,8 @@ void TMailSaveBoxForm::Draw() {
     const TMailRecord* m = store.At(p);
     if (!m) break;
     const int32_t top = at.Y + kMailRowTop + kMailRowHeight * (r - 1);
-    const TRect row{at.X + kMailRowLeft, top, at.X + kMailRowLeft + kMailRowWidth, top + kMailRowHeight};
+    const TRect row{at.X + kMailRowLeft, top, at.X + kMailRowLeft + kMailRowWidth,
+                    top + kMailRowHeight};
     if (mouse && mouse->X >= row.Left && mouse->X < row.Right && mouse->Y >= row.Top &&
         mouse->Y < row.Bottom) {
       HoverRow = r;

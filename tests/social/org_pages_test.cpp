@@ -17,9 +17,9 @@
 #include "social/OrgPages.h"
 #include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
+#include "team_fixture.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
-#include "team_fixture.h"
 
 namespace team_test {
 namespace {
@@ -395,7 +395,8 @@ TEST_F(OrgPages, TheNoticeRowsStandTheirPosters) {
   h.Frame();
   FreeRoleShows();
   const auto at = [this](int row) {
-    return " at " + std::to_string(panel.Left + 62) + "," + std::to_string(panel.Top + 65 * row + 54);
+    return " at " + std::to_string(panel.Left + 62) + "," +
+           std::to_string(panel.Top + 65 * row + 54);
   };
   EXPECT_EQ(drawn, (std::vector<std::string>{std::to_string(kFirstMember) + at(1),
                                              std::to_string(kPlayerId) + at(3)}));

@@ -672,8 +672,8 @@ TEST_F(TeamPanel, ThePetPagesWearByteIsItsRowsState) {
     uint8_t page;
     uint8_t answer;
   };
-  for (const TCase c : {TCase{1, 1}, TCase{2, 0}, TCase{3, 2}, TCase{4, 3}, TCase{0, 1},
-                        TCase{5, 1}}) {
+  for (const TCase c :
+       {TCase{1, 1}, TCase{2, 0}, TCase{3, 2}, TCase{4, 3}, TCase{0, 1}, TCase{5, 1}}) {
     EXPECT_EQ(ItemRuleNeighbours.PetRideByte(c.page), c.answer) << int{c.page};
   }
 }
