@@ -153,6 +153,21 @@ TEST_F(BlockListTest, TwelveRowsScrolledByTwo) {
   EXPECT_TRUE(blocks.IsBlocked(800010));
 }
 
+TEST_F(BlockListTest, AnUnblockButtonPressedWithTheMouseLetsItsRowGo) {
+  for (int k = 0; k < 3; ++k) {
+    blocks.Rows.push_back("P" + std::to_string(k));
+    blocks.BlockIds.push_back(800000 + k);
+  }
+  blocks.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  blocks.Show();
+  blocks.ScrollTo(0);
+  ASSERT_TRUE(blocks.UnblockShown(1));
+  h.ClickOn(*blocks.UnblockButton(1));
+  EXPECT_EQ(blocks.Rows, (std::vector<std::string>{"P0", "P2"}));
+  EXPECT_FALSE(blocks.IsBlocked(800001));
+  EXPECT_FALSE(blocks.UnblockShown(2)) << "two rows left";
+}
+
 TEST_F(BlockListTest, TheScrollBarFollowsTheRowsAndScrollsThem) {
   for (int k = 0; k < 12; ++k) {
     blocks.Rows.push_back("P" + std::to_string(k));

@@ -113,6 +113,24 @@ TEST_F(MarriageTest, TheMarryButtonBelowTheSkinTakesAClick) {
   EXPECT_EQ(sent, (std::vector<std::string>{"2D 0B 21 A1 07 00 C2 27 09 00 01"}));
 }
 
+// The windows' own buttons, pressed with the mouse: the application's marry button and the
+// divorce window's divorce button, each answering once.
+TEST_F(MarriageTest, TheMarryAndDivorceButtonsAnswerWithTheMouse) {
+  ASSERT_EQ(Receive("2D 01 C2 27 09 00"), TDispatch::kHandled);
+  ASSERT_TRUE(application.Visible);
+  application.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  h.ClickAt(application.Left + 73 + 10, application.Top + 214 + 5);
+  EXPECT_EQ(sent, (std::vector<std::string>{"2D 0B 21 A1 07 00 C2 27 09 00 01"}));
+  EXPECT_TRUE(application.WaitingShown());
+  application.Hide();
+  sent.clear();
+  Receive("2D 17 C2 27 09 00 00");
+  ASSERT_TRUE(divorce.Visible);
+  divorce.PixelHit = false;
+  h.ClickAt(divorce.Left + 73 + 10, divorce.Top + 214 + 5);
+  EXPECT_EQ(sent, (std::vector<std::string>{"2D 0C 21 A1 07 00 C2 27 09 00 01"}));
+}
+
 TEST_F(MarriageTest, AnApplicationForSomeoneOutsideTheSceneShowsNothing) {
   Receive("2D 01 C9 27 09 00");
   EXPECT_FALSE(application.Visible);
@@ -529,6 +547,18 @@ TEST_F(FlowerTest, TheMessageIsSentOnceAndItsAnswerReleasesTheCell) {
   EXPECT_EQ(player.FlowerPending, 0);
   EXPECT_EQ(Lock(kFlowerSlot), 0);
   EXPECT_EQ(LastChat(), "(愛情花束):Me對Bob說A"_b5);
+}
+
+TEST_F(FlowerTest, TheUseAndSendButtonsWithTheMouse) {
+  flower.UseItem(kFlowerSlot);
+  flower.PixelHit = false;  // no skin here: the windows are hit by their rectangles
+  enter.PixelHit = false;
+  flower.NameEdit->SetText("Bob");
+  h.ClickAt(flower.Left + 68 + 10, flower.Top + 366 + 5);  // "使用"
+  ASSERT_TRUE(enter.Visible);
+  enter.SetText("你好 "_b5);
+  h.ClickAt(enter.Left + 60 + 10, enter.Top + 130 + 5);  // OK
+  EXPECT_EQ(sent, (std::vector<std::string>{"17 76 05 C2 27 09 00 04 A7 41 A6 6E 20 0D 0A"}));
 }
 
 TEST_F(FlowerTest, TheArrivalLightsTheReceiverOnly) {
