@@ -216,6 +216,20 @@ TEST_F(OrgPages, ThreeTickedOpenAnEmptyWindowAndSendTheSameRights) {
   EXPECT_FALSE(setRights.Visible);
 }
 
+TEST_F(OrgPages, TheRightsWindowsOkButtonSendsWithTheMouse) {
+  Organisation(0, 4);
+  Entry(1).Rights = {1, 1, 1, 1, 1};
+  panel.ToggleMemberCheck(2);
+  panel.SetAuthorityClick();
+  ASSERT_TRUE(setRights.Visible);
+  setRights.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  sent.clear();
+  h.ClickAt(setRights.Left + 40 + 10, setRights.Top + 310 + 5);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].rfind("27 10 " + Hex(kFirstMember), 0), 0u) << sent[0];
+  EXPECT_FALSE(setRights.Visible);
+}
+
 TEST_F(OrgPages, OfficerBoxAppointsAndDismisses) {
   // A deputy in entry 3, unticked: its rights, then its dismissal.
   Organisation(2, 4);
