@@ -96,6 +96,7 @@
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
+#include "services/BankItemForm.h"
 #include "services/HireInstall.h"
 #include "services/HomeServices.h"
 #include "services/ItemBoxForms.h"
@@ -348,6 +349,13 @@ void JoinMemberPetFramesToCommandBar() {
   FightNeighbours.MemberPetFramePos = [](bool sp) { return MemberPetFramePos(sp); };
 }
 
+// The team manager puts the item bank window away when the team moves on inside the home.
+void JoinTeamToItemBank() {
+  TeamPanelNeighbours.HideItemBankWindow = [] {
+    if (TH_BankItemForm != nullptr) TH_BankItemForm->Hide();
+  };
+}
+
 // The character window draws the level digits, the career icon and a pet's rebirth mark with
 // the status bar's services.
 void JoinStatusBarDrawingToCharacterWindow() {
@@ -458,6 +466,7 @@ void InstallFeatures() {
   InstallEmotes();
   InstallMail();
   InstallTeamPanel();
+  JoinTeamToItemBank();
   InstallOrgPages();
   InstallMarriage();
   // The game masters' mute and unmute reach the mail composer's muted flag.

@@ -885,7 +885,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TPetNeighbours& s = PetNeighbours;
     TStructCensus taken(census, "TPetNeighbours", s);
     SEAM_ENTRY(RefreshPetViews, "pets and mounts");
-    SEAM_WAITING(RefreshPetMenu, "social");
+    // The follower-pet menu it refreshes is named but never described: no window to refresh.
+    SEAM_WAITING(RefreshPetMenu, "left out");
     SEAM_ENTRY(ShowStatusPet, "main screen");
     SEAM_ENTRY(ForgetPetInWindows, "item windows");
     SEAM_ENTRY(ClearTeamPetEntry, "team panel");
@@ -1082,7 +1083,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Married, "marriage");
     SEAM_ENTRY(ExpDoubling, "figure effects");
     SEAM_ENTRY(SubstitutionBusy, "services");
-    SEAM_WAITING(PetRideByte, "social");
+    SEAM_ENTRY(PetRideByte, "team panel");
     SEAM_ENTRY(TakeTentBack, "housing");
     SEAM_ENTRY(OpenRefill, "item windows");
     SEAM_ENTRY(UseVehicleItem, "vehicles");
@@ -1307,7 +1308,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventFigurePoint, "event scripts");
     SEAM_ENTRY(TradeLocked, "item stalls");
     SEAM_ENTRY(ShowOwnStall, "item stalls");
-    SEAM_WAITING(StallSignsHidden, "social");
+    // Nothing says which of the figure-information window's boxes hides the signs.
+    SEAM_WAITING(StallSignsHidden, "left out");
   }
   {
     const TPlayerStateNeighbours& s = PlayerStateNeighbours;
@@ -1393,6 +1395,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OwnMaking, "housing");
     SEAM_ENTRY(AskPetMaking, "housing");
     SEAM_ENTRY(ExpressPetId, "services");
+    SEAM_ENTRY(HideItemBankWindow, "services");
   }
   {
     const THotKeyNeighbours& s = HotKeyNeighbours;

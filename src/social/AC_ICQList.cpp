@@ -22,7 +22,9 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameStatus.h"
+#include "social/EmotionForm.h"
 #include "social/FriendMessages.h"
+#include "social/MailForms.h"
 #include "social/SocialRows.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
@@ -98,11 +100,27 @@ TAC_ICQList::TAC_ICQList() {
       MakePictureButton(*this, "Btn_FriendMail", 12, 31, 55, 30, [this] { SelectSubTab(0); });
   tabs_[1] = MakePictureButton(*this, "Btn_ArmyMail", 67, 31, 55, 30, [this] { SelectSubTab(1); });
   for (TSe_FixedButton* tab : tabs_) tab->SetVisible(false);
-  orgMail_ = MakePictureButton(*this, "Btn_ArmyMail1", 200, 28, 70, 25);
+  orgMail_ = MakePictureButton(*this, "Btn_ArmyMail1", 200, 28, 70, 25, [this] { OrgMailClick(); });
   orgMail_->SetVisible(false);
   PlaceRowButtons(44, 69, true);
   PlaceBottomButtons();
   left_->Top = right_->Top = 372;
+}
+
+void TAC_ICQList::OrgMailClick() {
+  const TCY_OrganManage* organ = IcqOrgan();
+  if (!organ) return;
+  const int most = std::clamp(organ->OrgMemberCount, 0, kOrgMemberEntries);
+  int members = 0;
+  for (int k = 1; k <= most; ++k)
+    if (organ->OrgMemberList[static_cast<size_t>(k)].PlayerId != 0) ++members;
+  if (members == 1) {
+    SystemNotice("無其他團員無法發送全團郵件"_b5, 0);
+    return;
+  }
+  // The group mail of the organisation: the members checked on the team panel's organisation
+  // page, never the checked friends (the friends' group mail).
+  if (MailComposer) MailComposer->Open(TSe_SendMailForm::kToCheckedMembers, 0);
 }
 
 void TAC_ICQList::PlaceRowButtons(int32_t mailTop, int32_t deleteTop, bool moveDelete) {
@@ -408,8 +426,15 @@ void TAC_ICQList::AddFriendFromWorld(int32_t id) {
 
 void TAC_ICQList::RevFriendRemoved(int32_t id) {
   std::string name;
-  if (Friends.RemoveFriend(id, name))
+  const int record = Friends.FindFriendById(id);
+  const int last = Friends.FriendCount;
+  if (Friends.RemoveFriend(id, name)) {
     SystemNotice("玩家 "_b5 + name + " 退出好友名單"_b5, notice::kPlainMs);
+    // The server's statuses are kept by record number: they move up with their friends, or
+    // the next friend would show the removed one's.
+    if (FCtrl && FCtrl->ServerFlag != 0 && EmotionForm)
+      EmotionForm->RemoveFriendStatus(record, last);
+  }
   Refresh();
   DeleteId = 0;
 }

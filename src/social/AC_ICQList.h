@@ -63,6 +63,10 @@ class TAC_ICQList : public TSe_FixedForm {
   // The organisation window's mail button: the tall layout on the organisation rows, then
   // shown or hidden.
   void ToggleOrganRows();
+  // The whole-organisation mail button: the composer's organisation group mail, or a notice
+  // when the player is the organisation's only member.
+  void OrgMailClick();
+  TSe_FixedButton* OrgMailButton() const { return orgMail_; }
 
   void Show() override;
   void Draw() override;

@@ -20,10 +20,12 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "social/Se_TeamForm.h"
 #include "social/TeamMessages.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
@@ -70,6 +72,7 @@ void SetTeamButton(uint8_t state) {
 void HideHomeWindows() {
   if (!g_Player || !IsHomeScene(g_Player->SceneId) || !IsHomeIndoorFloor(g_Player->HomeFloor))
     return;
+  Call(TeamPanelNeighbours.HideItemBankWindow);
   if (Re_InnForm) Re_InnForm->Hide();
   if (RE_MakeThingForm) RE_MakeThingForm->Hide();
   if (RE_MakeThingInfoForm) RE_MakeThingInfoForm->Hide();

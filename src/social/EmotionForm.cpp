@@ -167,6 +167,17 @@ int TSe_EmotiomForm::RecordOfRow(int row) const {
   return record <= last && record <= t->FriendCount ? record : -1;
 }
 
+void TSe_EmotiomForm::RemoveFriendStatus(int record, int last) {
+  last = std::min(last, kMaxFriends);
+  if (record < 1 || record > last) return;
+  for (int k = record; k < last; ++k) {
+    FriendStatus[static_cast<size_t>(k)] = FriendStatus[static_cast<size_t>(k + 1)];
+    FriendOwnState[static_cast<size_t>(k)] = FriendOwnState[static_cast<size_t>(k + 1)];
+  }
+  FriendStatus[static_cast<size_t>(last)] = kFriendOffline;
+  FriendOwnState[static_cast<size_t>(last)] = 0;
+}
+
 uint8_t TSe_EmotiomForm::StatusOfRecord(int record) const {
   const TFriendTable* t = EmotionFriends();
   if (!t) return kFriendOffline;

@@ -44,6 +44,9 @@ class TSe_EmotiomForm : public TSe_FixedForm {
   // 14/9: the bytes after the sub-code, five to an entry (id, status); ids that are not
   // friends are passed over.
   void RevFriendStatuses(std::string_view entries);
+  // Friend record `record` of the `last` records left the table: the statuses and own states
+  // after it move up with their records, and the old last record's become off line and 0.
+  void RemoveFriendStatus(int record, int last);
   // Record 1..FriendCount of the friend with the id; 0 for 0, a negative id or none.
   int FriendIndexById(int32_t id) const;
   // The five row check boxes unchecked.

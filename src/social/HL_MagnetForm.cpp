@@ -145,8 +145,10 @@ THL_MagnetForm::THL_MagnetForm() {
   NameEdit->Width = 86;
   NameEdit->Height = 20;
   NameEdit->SetMaxLength(14);
-  MakePictureButton(*this, "btn_Check_1", 20, 89, 16, 16, [this] { SourceClick(1); });
-  MakePictureButton(*this, "btn_Check_1", 76, 89, 16, 16, [this] { SourceClick(2); });
+  SourceBoxes[1] =
+      MakePictureButton(*this, "btn_Check_1", 20, 89, 16, 16, [this] { SourceClick(1); });
+  SourceBoxes[2] =
+      MakePictureButton(*this, "btn_Check_1", 76, 89, 16, 16, [this] { SourceClick(2); });
   MakePictureButton(
       *this, "Btn_OK_2", 68, 366, 39, 20, [this] { UseClick(); }, "使用"_b5);
   MakePictureButton(
@@ -157,7 +159,12 @@ THL_MagnetForm::THL_MagnetForm() {
 
 void THL_MagnetForm::SourceClick(int source) {
   if (source < 1 || source > 2) return;
-  SourceChecked[static_cast<size_t>(source)] = !SourceChecked[static_cast<size_t>(source)];
+  const auto k = static_cast<size_t>(source);
+  SourceChecked[k] = !SourceChecked[k];
+  // The box shows the source's new state.
+  if (TSe_FixedButton* box = SourceBoxes[k])
+    box->SetPicture(SourceChecked[k] ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, 16, 16,
+                    true, 0, 0, 16, 16);
   RefreshList();
 }
 

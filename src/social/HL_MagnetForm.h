@@ -12,6 +12,7 @@
 #include "ui/se_UI.h"
 
 class TSe_Editor;
+class TSe_FixedButton;
 class TSe_ScrollButton;
 
 inline constexpr uint16_t kCharmMagnetItem = 34021;
@@ -44,6 +45,8 @@ class THL_MagnetForm : public TSe_FixedForm {
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
 
   std::array<bool, 3> SourceChecked{false, true, true};  // [1] friends, [2] members
+  // The two source boxes ([1] friends, [2] members).
+  std::array<TSe_FixedButton*, 3> SourceBoxes{};
   std::vector<std::string> Rows;
   // The first row shown; the scroll bar beside the list moves it.
   int TopRow = 0;

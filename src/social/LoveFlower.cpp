@@ -26,6 +26,7 @@
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/se_Memo.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/ui_display.h"
 
 TLoveFlowerForm* LoveFlowerForm = nullptr;
@@ -103,6 +104,18 @@ TLoveFlowerForm::TLoveFlowerForm() {
   NameEdit->Width = 86;
   NameEdit->Height = 20;
   NameEdit->SetMaxLength(14);
+  ScrollBar = Create<TSe_ScrollButton>(*this);
+  ScrollBar->SetThumbPicture("bar_H4", 0, 0, 0, 0);
+  ScrollBar->SetPicture("Rail_H5", 192, 123, 17, 226, false, 0, 0, 0, 0);
+  ScrollBar->SetRange(0, kFlowerShownRows);
+  ScrollBar->OnChange = [this] {
+    TopRow = std::clamp(static_cast<int>(ScrollBar->Position), 0,
+                        std::max(0, static_cast<int>(Names.size()) - kFlowerShownRows));
+  };
+  LineUpButton =
+      MakePictureButton(*this, "Btn_ArrowUp_1", 192, 106, 17, 17, [this] { ScrollBar->LineUp(); });
+  LineDownButton = MakePictureButton(*this, "Btn_ArrowDn_1", 192, 348, 17, 17,
+                                     [this] { ScrollBar->LineDown(); });
   checks_[1] = MakePictureButton(*this, "btn_Check_1", 20, 89, 16, 16, [this] { CheckClick(1); });
   checks_[2] = MakePictureButton(*this, "btn_Check_1", 76, 89, 16, 16, [this] { CheckClick(2); });
   MakePictureButton(
@@ -260,9 +273,11 @@ void TLoveFlowerForm::Draw() {
   const TDrawTarget target = *surface;
   TTextStyle style;
   style.Foreground = TextColor;
-  for (int k = 0; k < kFlowerShownRows && k < static_cast<int>(Names.size()); ++k)
+  ScrollBar->SetRange(static_cast<int32_t>(Names.size()), kFlowerShownRows);
+  TopRow = std::clamp(TopRow, 0, std::max(0, static_cast<int>(Names.size()) - kFlowerShownRows));
+  for (int k = 0; k < kFlowerShownRows && TopRow + k < static_cast<int>(Names.size()); ++k)
     DrawText(target, at.X + kFlowerListLeft + 4, at.Y + kFlowerListTop + 4 + kFlowerRowHeight * k,
-             Names[static_cast<size_t>(k)], style);
+             Names[static_cast<size_t>(TopRow + k)], style);
 }
 
 void TLoveFlowerForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
@@ -271,7 +286,7 @@ void TLoveFlowerForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   const int32_t y = Y - Top - kFlowerListTop;
   if (x < 0 || x >= kFlowerListWidth || y < 0) return;
   const int row = y / kFlowerRowHeight;
-  if (row < kFlowerShownRows) ListClick(row);
+  if (row < kFlowerShownRows) ListClick(TopRow + row);
 }
 
 // --- The message entry box -----------------------------------------------------------------

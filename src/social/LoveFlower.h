@@ -15,6 +15,7 @@ class TMessageView;
 class TSe_Editor;
 class TSe_FixedButton;
 class TSe_Memo;
+class TSe_ScrollButton;
 
 inline constexpr uint16_t kLoveFlowerItem = 34233;
 inline constexpr uint8_t kFlowerMajor = 23;
@@ -58,6 +59,11 @@ class TLoveFlowerForm : public TSe_FixedForm {
 
   std::array<bool, 3> Checked{false, true, true};  // [1] friends, [2] members
   std::vector<std::string> Names;
+  // The first name shown; the scroll bar beside the list and its arrows move it.
+  int TopRow = 0;
+  TSe_ScrollButton* ScrollBar = nullptr;
+  TSe_FixedButton* LineUpButton = nullptr;
+  TSe_FixedButton* LineDownButton = nullptr;
   TSe_Editor* NameEdit = nullptr;
   int32_t TargetId = 0;
   int32_t BagSlot = 0;

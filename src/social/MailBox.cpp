@@ -35,6 +35,11 @@ constexpr int32_t kBoxWidth = 602;
 constexpr int32_t kBoxHeight = 391;
 constexpr char kReceivedFile[] = "MailData.dat";
 constexpr char kSentFile[] = "BKMailData.dat";
+// The rows: the first's top left on the window, their size and the shades of the row under
+// the mouse and of the selected one.
+constexpr int32_t kMailRowLeft = 19, kMailRowTop = 95, kMailRowWidth = 563, kMailRowHeight = 20;
+constexpr uint32_t kMailRowShade = 0xFEFA9E;
+constexpr uint8_t kMailHoverAlpha = 50, kMailSelectedAlpha = 80;
 
 bool IsDatFile(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
@@ -104,6 +109,7 @@ TMailSaveBoxForm::TMailSaveBoxForm() {
     if (TalkMsgForm) TalkMsgForm->AddTalkMsg(0, line, 0, 255);
   };
   tabs_[1] = MakePictureButton(*this, "Btn_MailBoxTab_2", 79, 48, 64, 21, [this] { SelectTab(1); });
+  TitlePicture = CachePicIndex("Icon_MailBoxTitleMash_1");
   ClearAll();
 }
 
@@ -512,15 +518,28 @@ void TMailSaveBoxForm::Draw() {
   if (store.Count() == 0) Selected = 0;
   const int pages = PageCount();
   if (pages == 0) Page = 1;
-  Twb_MemSur* surface = DrawableBackSurface();
-  if (!surface) return;
-  const TDrawTarget target = *surface;
   const TPoint at = GetScreenPos();
+  if (Tab == 0) DrawCachePicture(TitlePicture, at.X + 282, at.Y + 70);
+  // The row under the mouse is the one a press and a release must both meet to open a mail.
   HoverRow = 0;
+  const std::optional<TPoint> mouse =
+      Handler ? std::optional<TPoint>(Handler->InputDevice.GetMousePos()) : std::nullopt;
+  Twb_MemSur* surface = DrawableBackSurface();
   for (int r = 1; r <= kRows; ++r) {
     const int p = (Page - 1) * kRows + r;
     const TMailRecord* m = store.At(p);
     if (!m) break;
+    const int32_t top = at.Y + kMailRowTop + kMailRowHeight * (r - 1);
+    const TRect row{at.X + kMailRowLeft, top, at.X + kMailRowLeft + kMailRowWidth,
+                    top + kMailRowHeight};
+    if (mouse && mouse->X >= row.Left && mouse->X < row.Right && mouse->Y >= row.Top &&
+        mouse->Y < row.Bottom) {
+      HoverRow = r;
+      if (surface) AlphaFillRect(*surface, row, kMailRowShade, kMailHoverAlpha);
+    }
+    if (p == Selected && surface) AlphaFillRect(*surface, row, kMailRowShade, kMailSelectedAlpha);
+    if (!surface) continue;
+    const TDrawTarget target = *surface;
     const int32_t y = at.Y + 98 + 20 * (r - 1);
     TTextStyle style;
     style.Foreground = m->Read == 0 ? 0xFFE0 : 0xAD60;
@@ -529,6 +548,8 @@ void TMailSaveBoxForm::Draw() {
     DrawText(target, at.X + 270, y, m->Name.empty() ? std::string("不明"_b5) : m->Name, style);
     DrawText(target, at.X + 400, y, MailTimeText(m->Time), style);
   }
+  if (!surface) return;
+  const TDrawTarget target = *surface;
   TTextStyle pageStyle;
   pageStyle.Foreground = store.Count() > kWarnAbove ? 0xF800 : 0x001F;
   const std::string pageText = std::to_string(Page) + " / " + std::to_string(std::max(pages, 1));

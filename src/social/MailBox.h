@@ -110,6 +110,8 @@ class TMailSaveBoxForm : public TSe_Form {
   int32_t GroupLeft = 0;
   int32_t GroupTop = 0;
   TStore Sent;
+  // The received tab's title ("Icon_MailBoxTitleMash_1"), -1 when the cache lacks it.
+  int32_t TitlePicture = -1;
 
   // Adds a system line to the chat window (tests put their own).
   std::function<void(const std::string& line)> ChatLine;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -23,6 +24,7 @@
 #include "social/Marriage.h"
 #include "social/NoticeBoards.h"
 #include "social/Se_TeamForm.h"
+#include "social/SocialRows.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
@@ -44,6 +46,10 @@ namespace {
 // Window figures carry this object number: they are never the scene's.
 constexpr int32_t kComposerFigureObject = -2;
 constexpr char kMailSound[] = "sound\\wav0155.wav";
+// A game master writes and reads as the service contact, whose portrait is this NPC's.
+constexpr int32_t kGameMasterPortraitNpc = 206;
+// The readers' badge of the organisation's own mail (from sender 101), at (193, 248).
+constexpr int32_t kBadgeX = 193, kBadgeY = 248;
 
 bool IsFriendRecordId(int32_t id) {
   if (id == 0 || !FriendsWindow) return false;
@@ -82,6 +88,65 @@ std::string MailPartyName(int32_t id, bool member) {
         return t.FriendList[static_cast<size_t>(k)].Name;
   }
   return {};
+}
+
+// Dresses `figure` as a mail's other party: a game master as the service contact; else the
+// world list's entry when he is there, else the last friend record (or the member record)
+// with his id. False when none of them knows him.
+bool DressMailParty(THuman& figure, int32_t id, bool member) {
+  figure.TransformNpcId = 0;
+  if (IsGameMasterKind(AccountKindOfId(id))) {
+    figure.Id = kServiceContactId;
+    figure.TransformNpcId = kGameMasterPortraitNpc;
+    figure.BodyType = 0;
+    figure.Kind = 2;
+    return true;
+  }
+  bool known = false;
+  if (member) {
+    if (const int k = OrgMemberIndex(id); k != 0) {
+      const TOrgMemberRec& r = CY_OrganManage->OrgMemberList[static_cast<size_t>(k)];
+      figure.Id = r.PlayerId;
+      figure.Name = r.Name;
+      figure.BodyType = r.Profile[4];
+      figure.HeadLook = r.Profile[5];
+      figure.Look2 = r.LookByte;
+      figure.LookPattern.fill(4);
+      THumManage::SeparatePatt(figure.LookPattern, r.LookCode1, 255, 1);
+      THumManage::SeparatePatt(figure.LookPattern, r.LookCode2, 255, 5);
+      figure.Kind = 2;
+      known = true;
+    }
+  } else if (FriendsWindow) {
+    const TFriendTable& t = FriendsWindow->Friends;
+    for (int k = std::min(t.FriendCount, static_cast<int>(t.FriendList.size()) - 1); k >= 0; --k) {
+      if (t.FriendList[static_cast<size_t>(k)].Id != id) continue;
+      social_rows::DressFromFriend(figure, t.FriendList[static_cast<size_t>(k)]);
+      known = true;
+      break;
+    }
+  }
+  if (const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr) {
+    figure.Id = id;
+    figure.Name = entry->Name;
+    figure.LookPattern = entry->LookPattern;
+    figure.BodyType = entry->BodyType;
+    figure.HeadLook = entry->Look2;
+    figure.Kind = 2;
+    known = true;
+  }
+  return known;
+}
+
+// Stands a dressed figure at a window point, its eyes open or closed, and draws it when it
+// has something to show (a body, or the service contact's portrait).
+void DrawPartyFigure(THuman& figure, TPoint at, bool closedEyes) {
+  if (figure.BodyType == 0 && figure.TransformNpcId == 0) return;
+  figure.PosX = figure.ScreenX = at.X;
+  figure.PosY = figure.ScreenY = at.Y;
+  figure.Frame = closedEyes ? 1 : 0;
+  figure.FrameIndex = 0;
+  DrawHumanLook(figure);
 }
 
 // Where emoticons picked on the chat input bar go: 1 the mail text, 2 the chat line.
@@ -295,30 +360,42 @@ TSe_SendMailForm::~TSe_SendMailForm() = default;
 void TSe_SendMailForm::Draw() {
   TSe_Form::Draw();
   RecipientName.clear();
+  const TPoint at = GetScreenPos();
+  const TPoint figureAt{at.X + kFigureX, at.Y + kFigureY};
+  if (!RecipientFigure) RecipientFigure = std::make_unique<THuman>(kComposerFigureObject);
   if (Mode == kToFriend || Mode == kToMember) {
     RecipientName = MailPartyName(RecipientId, Mode == kToMember);
+    if (DressMailParty(*RecipientFigure, RecipientId, Mode == kToMember))
+      DrawPartyFigure(*RecipientFigure, figureAt, false);
+  } else if (Mode == kToPoster) {
+    if (ReadNoticeForm) RecipientName = ReadNoticeForm->ReplyName;
   } else if (Mode == kToSpouse) {
-    RecipientName = NameField;
+    // Only a player still married shows his spouse, as the couple card knows him.
+    if (g_Player && g_Player->SpouseId != 0 && MarryCard) {
+      RecipientFigure->Assign(MarryCard->Spouse);
+      RecipientFigure->TransformNpcId = 0;
+      RecipientName = MarryCard->Spouse.Name.empty() ? NameField : MarryCard->Spouse.Name;
+      DrawPartyFigure(*RecipientFigure, figureAt, false);
+    }
   } else if (Mode == kToPartner) {
     TPlayerPreviewLook partner;
     if (Ask(MailComposerNeighbours.ContractPartner, false, partner)) {
       RecipientName = partner.Name;
-      if (!RecipientFigure) RecipientFigure = std::make_unique<THuman>(kComposerFigureObject);
-      const TPoint at = GetScreenPos();
-      DrawPlayerPreview(*RecipientFigure, partner, TPoint{at.X + kFigureX, at.Y + kFigureY}, false);
+      DrawPlayerPreview(*RecipientFigure, partner, figureAt, false);
     } else {
       RecipientName = NameField;
     }
   }
   Twb_MemSur* surface = DrawableBackSurface();
   if (!surface || RecipientName.empty()) return;
-  const TPoint at = GetScreenPos();
   TTextStyle style;
   style.Foreground = TextColor;
   DrawText(*surface, at.X + 50, at.Y + 67, RecipientName, style);
 }
 
 // --- The readers ----------------------------------------------------------------------------
+
+TSe_ReadMailForm::~TSe_ReadMailForm() = default;
 
 TSe_ReadMailForm::TSe_ReadMailForm(uint8_t readerKind) : ReaderKind(readerKind) {
   Name = "TSe_ReadMailForm";
@@ -493,10 +570,22 @@ bool TSe_ReadMailForm::StepBlink() {
 void TSe_ReadMailForm::Draw() {
   SetArrowButtons();
   TSe_FixedForm::Draw();
-  StepBlink();
+  const bool closedEyes = StepBlink();
+  const TPoint at = GetScreenPos();
+  if (Invitation) social_rows::DrawPicture("form_invitation2", at.X + 19, at.Y + 56);
+  // A hidden arrow button leaves its still picture in its place.
+  if (!NextShown()) social_rows::DrawPicture("icon_NextMail_1", at.X + 36, at.Y + 310);
+  if (!PrevShown()) social_rows::DrawPicture("icon_PrevMail_1", at.X + 36, at.Y + 285);
+  if (ReaderKind == 1 && SenderId == kServiceContactAltId) {
+    // The organisation's own mail has its badge and no sender.
+    social_rows::DrawPicture("icon_bado02", at.X + kBadgeX, at.Y + kBadgeY);
+  } else {
+    if (!SenderFigure) SenderFigure = std::make_unique<THuman>(kComposerFigureObject);
+    if (DressMailParty(*SenderFigure, SenderId, ReaderKind == 1))
+      DrawPartyFigure(*SenderFigure, TPoint{at.X + kFigureX, at.Y + kFigureY}, closedEyes);
+  }
   Twb_MemSur* surface = DrawableBackSurface();
   if (!surface) return;
-  const TPoint at = GetScreenPos();
   TTextStyle style;
   style.Foreground = TextColor;
   DrawText(*surface, at.X + 29, at.Y + 50, TimeText, style);

@@ -92,6 +92,7 @@ class TSe_SendMailForm : public TSe_Form {
 class TSe_ReadMailForm : public TSe_FixedForm {
  public:
   explicit TSe_ReadMailForm(uint8_t readerKind = 0);
+  ~TSe_ReadMailForm() override;
 
   // Shows a log-form mail: a text that begins with the invitation marker is shown without
   // it, with the invitation card.
@@ -110,6 +111,7 @@ class TSe_ReadMailForm : public TSe_FixedForm {
   void DeleteClick();
   bool NextShown() const;
   bool PrevShown() const;
+  TSe_FixedButton* NextButton() const { return next_; }
 
   void Show() override;
   void Hide() override;
@@ -133,6 +135,11 @@ class TSe_ReadMailForm : public TSe_FixedForm {
   bool Blinking = false;
   // Whether the last arrival was kept by the mail box.
   bool StoredLast = false;
+  // The sender's figure, dressed every frame; made on first use.
+  std::unique_ptr<THuman> SenderFigure;
+  // The sender's figure stands here (window coordinates).
+  static constexpr int32_t kFigureX = 188;
+  static constexpr int32_t kFigureY = 244;
 
   // Plays a sound file below the program folder (tests put their own).
   std::function<void(const std::string& file)> PlaySound;

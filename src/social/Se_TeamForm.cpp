@@ -69,6 +69,7 @@ TTeamPanelNeighbours TeamPanelNeighbours;
 
 namespace {
 
+constexpr int kOrgInfoPage = 1, kOrgMemberPage = 2, kOrgEmblemPage = 3, kOrgNoticePage = 4;
 constexpr int32_t kTabTop = 41;
 constexpr int32_t kPageTabTop = 65;
 constexpr int32_t kRowLeft = 30;
@@ -282,12 +283,18 @@ void TSe_TeamForm::Show() {
   }
   TSe_FixedForm::Show();
   if (TeamPageShown) RefreshTeamPage();
+  // Reopened on the notice page: the board may have changed while the panel was closed.
+  if (orgTab_->Down && !TeamPageShown && !DupMisPageShown && OrgSubPage == kOrgNoticePage)
+    RequestOrgNotices();
 }
 
 void TSe_TeamForm::Hide() {
   TSe_FixedForm::Hide();
   CommitRename();
   if (CH_PetStatus) CH_PetStatus->Hide();
+  // The organisation's notices are read and written beside the panel: they go with it.
+  if (OrgSendNoticeForm && OrgSendNoticeForm->Visible) OrgSendNoticeForm->Hide();
+  if (OrgReadNoticeForm && OrgReadNoticeForm->Visible) OrgReadNoticeForm->Hide();
   if (DupMisForm && DupMisForm->Visible) DupMisForm->Hide();
 }
 
@@ -954,7 +961,6 @@ TSe_Editor* TSe_TeamForm::PetNameEditor(int row) const {
 
 namespace {
 
-constexpr int kOrgInfoPage = 1, kOrgMemberPage = 2, kOrgEmblemPage = 3, kOrgNoticePage = 4;
 constexpr int kMemberRows = 5;
 constexpr int32_t kOrgNoticeMs = 2000;
 constexpr int32_t kCheckingNoticeMs = 1200;
@@ -1533,7 +1539,7 @@ void TSe_TeamForm::DrawOrgMemberPage() {
   ApplyMemberButtonRules();
 }
 
-void TSe_TeamForm::DrawMemberLook(int j, const TOrgMemberRec& r, bool own) {
+THuman& TSe_TeamForm::DressMemberFigure(int j, const TOrgMemberRec& r, bool own) {
   const auto i = static_cast<size_t>(j);
   const TPoint at = GetScreenPos();
   if (!memberFigures_[i]) memberFigures_[i] = std::make_unique<THuman>(-2);
@@ -1557,6 +1563,14 @@ void TSe_TeamForm::DrawMemberLook(int j, const TOrgMemberRec& r, bool own) {
   figure.PosY = figure.ScreenY = at.Y + 65 * j + 54;
   figure.Frame = 1;
   figure.FrameIndex = 0;
+  return figure;
+}
+
+void TSe_TeamForm::DrawMemberLook(int j, const TOrgMemberRec& r, bool own) {
+  const auto i = static_cast<size_t>(j);
+  const TPoint at = GetScreenPos();
+  THuman& figure = DressMemberFigure(j, r, own);
+  const uint8_t job = own && g_Player ? static_cast<uint8_t>(g_Player->Career) : r.Profile[1];
   DrawHumanLook(figure);
   memberElements_[i]->SetElement(std::min<int>(r.Profile[3], 4), 278, 65 * j + 30, 30, 30, "", 0,
                                  false);
@@ -1593,7 +1607,15 @@ const TSe_GrBasic* TSe_TeamForm::RulesScrollBar() const {
 void TSe_TeamForm::DrawOrgNoticePage() {
   for (TSe_GrBasic* w : noticeWidgets_) w->SetVisible(true);
   const TPoint at = GetScreenPos();
-  if (OrgNoticeForm) OrgNoticeForm->DrawRows(at.X, at.Y);
+  if (OrgNoticeForm) {
+    // Each row's poster stands beside it, dressed as on the member page.
+    for (int i = 0; i <= kOrgBoardRows && i < static_cast<int>(memberFigures_.size()); ++i) {
+      const int index = OrgNoticeForm->RowMember[static_cast<size_t>(i)];
+      if (const TOrgMemberRec* r = index != 0 ? OrgRecord(index) : nullptr)
+        DrawHumanLook(DressMemberFigure(i, *r, IsOwnRecord(index)));
+    }
+    OrgNoticeForm->DrawRows(at.X, at.Y);
+  }
   if (!Handler || !UIDisplay.BackSurface) return;
   const TPoint mouse = Handler->InputDevice.GetMousePos();
   for (int i = 1; i <= kOrgBoardRows; ++i) {
@@ -1792,5 +1814,18 @@ void TSe_TeamForm::DrawEmblemPage() {
     scratch.Grid = Emblem.Templates[s];
     DrawEnsign(scratch.Packed(), target, at.X + kSampleBoxLeft + kSampleBoxStep * i,
                at.Y + kSampleBoxTop);
+  }
+  // The sample under the mouse names itself.
+  if (!Handler) return;
+  const TPoint mouse = Handler->InputDevice.GetMousePos();
+  for (int i = 0; i < kSampleBoxes; ++i) {
+    const size_t s = Emblem.TemplateFirst + static_cast<size_t>(i);
+    if (s >= Emblem.Templates.size() || s >= Emblem.TemplateNames.size()) break;
+    const TRect box = Bounds(at.X + kSampleBoxLeft + kSampleBoxStep * i, at.Y + kSampleBoxTop,
+                             kEnsignSide, kEnsignSide);
+    if (mouse.X < box.Left || mouse.X >= box.Right || mouse.Y < box.Top || mouse.Y >= box.Bottom)
+      continue;
+    DrawTipBox(box.Left + 60, box.Top, Emblem.TemplateNames[s], 0xFFFFFF, kTipFill, kTipBorder);
+    return;
   }
 }

@@ -34,6 +34,8 @@ struct TTeamPanelNeighbours {
   TSeam<void()> AskPetMaking;
   // The id of the pet the express window has as its courier (0: none).
   TSeam<int32_t()> ExpressPetId;
+  // The item bank window is put away (nothing): the team moved on while the player was at home.
+  TSeam<void()> HideItemBankWindow;
 };
 extern TTeamPanelNeighbours TeamPanelNeighbours;
 
@@ -217,6 +219,8 @@ class TSe_TeamForm : public TSe_FixedForm {
   void DrawOrgMemberPage();
   // Row j's figure, element, job and VIP mark from the member's record (the player's own
   // level, job and rebirth from the player).
+  // Figure j (0..5) dressed as member record r and stood at row j's place.
+  THuman& DressMemberFigure(int j, const TOrgMemberRec& r, bool own);
   void DrawMemberLook(int j, const TOrgMemberRec& r, bool own);
   void DrawOrgNoticePage();
   void DrawEmblemPage();

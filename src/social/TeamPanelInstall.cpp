@@ -4,6 +4,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PoseNeighbours.h"
+#include "items/ItemRuleNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "quests/DupMisForm.h"
 #include "shell/DZ_Ctrl.h"
@@ -36,6 +37,11 @@ void FillPetSeams() {
     const TFollowNpc* pet = g_Player ? g_Player->Pet(slot) : nullptr;
     if (pet && pet->PetKey >= 1 && pet->PetKey <= TSe_TeamForm::kPetRows)
       Se_TeamForm->PetRowState[pet->PetKey] = 2;
+  };
+  // The character window's pet page is the pet's key, the row the panel keeps its state in.
+  ItemRuleNeighbours.PetRideByte = [](uint8_t page) -> uint8_t {
+    if (!Se_TeamForm || page < 1 || page > TSe_TeamForm::kPetRows) return 1;
+    return Se_TeamForm->PetRowState[page];
   };
   FigureNeighbours.ClearTeamPetMarks = [] {
     if (Se_TeamForm) Se_TeamForm->PetRideFlags = {};

@@ -59,6 +59,10 @@ class TSe_BlockMsgList : public TSe_Form {
   // The list scrolled so that `row` is its top row.
   void ScrollTo(int row);
   bool UnblockShown(int i) const;
+  // The unblock button beside shown row i (0..kButtons - 1); null outside.
+  const TSe_FixedButton* UnblockButton(int i) const {
+    return i >= 0 && i < kButtons ? unblock_[static_cast<size_t>(i)] : nullptr;
+  }
   // The scroll bar beside the rows: its range follows the rows, moving it scrolls them.
   TSe_ScrollButton* ScrollBar() const { return scroll_; }
 

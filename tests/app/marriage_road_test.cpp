@@ -19,6 +19,7 @@
 #include "road_program.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/Se_IDPassored.h"
+#include "social/AC_ICQList.h"
 #include "social/EmotionForm.h"
 #include "social/LoveFlower.h"
 #include "social/Marriage.h"
@@ -106,6 +107,24 @@ TEST_F(MarriageRoadTest, ThePriestTheCeremonyAndTheCoupleCard) {
   EmotionForm->ShowCoupleCard();
   EXPECT_TRUE(MarryCard->Visible);
   ASSERT_TRUE(RunUntil([&] { return Wrote("2D 04", card); }));
+}
+
+// The flower's list of the friends holds twelve names, nine shown: the down arrow brings the
+// twelfth, 路人2, into the last line, and a click there puts his name in the box.
+TEST_F(MarriageRoadTest, TheFlowersTwelfthNameIsScrolledToAndClicked) {
+  ASSERT_NO_FATAL_FAILURE(EnterAsWedding());
+  ASSERT_TRUE(RunUntil([] { return FriendsWindow->Friends.FriendCount == 12; }))
+      << ::testing::PrintToString(game.Failures());
+  OpenItemWindow(peer::kDemoFlowerSlot, datwriters::kSampleLoveFlower);
+  ASSERT_TRUE(LoveFlowerForm->Visible);
+  // The organisation box off: the friends alone.
+  Click(TPoint{LoveFlowerForm->Left + 76 + 8, LoveFlowerForm->Top + 89 + 8});
+  ASSERT_EQ(LoveFlowerForm->Names.size(), 12u);
+  for (int k = 0; k < 3; ++k) Click(LoveFlowerForm->LineDownButton);
+  EXPECT_EQ(LoveFlowerForm->TopRow, 3);
+  Click(TPoint{LoveFlowerForm->Left + 22 + 40, LoveFlowerForm->Top + 118 + 26 * 8 + 10});
+  EXPECT_EQ(LoveFlowerForm->NameEdit->Text, std::string("路人2"_b5));
+  LoveFlowerForm->CloseClick();
 }
 
 TEST_F(MarriageRoadTest, ALoveFlowerSentAndOneReceived) {

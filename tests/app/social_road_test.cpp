@@ -11,6 +11,7 @@
 #include "common/game_screen.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/RE_BtnForms.h"
+#include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "peer/DemoScript.h"
@@ -195,6 +196,32 @@ TEST_F(SocialRoadTest, ArrivedMailAndAMailAnswered) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(MailBox->Received.At(1)->Id, first);
   EXPECT_EQ(MailBox->Received.At(1)->Text, std::string("好啊，等我一下"_b5));
+}
+
+// The mail as the player reaches it: a click on the input bar's mail mark opens the box, a
+// click on 路人1's row opens his mail, and the reader stands his figure beside it.
+TEST_F(SocialRoadTest, TheMailMarkOpensTheBoxAndAClickOpensTheMail) {
+  ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+  ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+  ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+  const int32_t first = peer::DemoOtherId(0);
+  ASSERT_TRUE(MailBox && FriendMailReader && Se_InputBar);
+  ASSERT_TRUE(RunUntil([] { return MailBox->LastIndex() == 2; }, 3000))
+      << ::testing::PrintToString(game.Failures());
+  const TPoint bar = Se_InputBar->GetScreenPos();
+  Click(TPoint{bar.X + 19, bar.Y + 12});
+  ASSERT_TRUE(MailBox->Visible);
+  // 路人1's mail is the second row.
+  Click(TPoint{MailBox->Left + 570, MailBox->Top + 95 + 20 + 10});
+  ASSERT_TRUE(FriendMailReader->Visible);
+  EXPECT_EQ(MailBox->Selected, 2);
+  EXPECT_EQ(FriendMailReader->SenderId, first);
+  EXPECT_EQ(MailBox->UnreadCount, 1);
+  Frame();
+  ASSERT_NE(FriendMailReader->SenderFigure, nullptr);
+  EXPECT_EQ(FriendMailReader->SenderFigure->Id, first);
+  EXPECT_NE(FriendMailReader->SenderFigure->BodyType, 0);
+  EXPECT_EQ(FriendMailReader->SenderFigure->ScreenX, FriendMailReader->Left + 188);
 }
 
 // The team panel on the demo road: Ctrl+T shows the two pets; the wolf renamed (15/6) takes

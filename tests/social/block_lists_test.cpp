@@ -153,6 +153,21 @@ TEST_F(BlockListTest, TwelveRowsScrolledByTwo) {
   EXPECT_TRUE(blocks.IsBlocked(800010));
 }
 
+TEST_F(BlockListTest, AnUnblockButtonPressedWithTheMouseLetsItsRowGo) {
+  for (int k = 0; k < 3; ++k) {
+    blocks.Rows.push_back("P" + std::to_string(k));
+    blocks.BlockIds.push_back(800000 + k);
+  }
+  blocks.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  blocks.Show();
+  blocks.ScrollTo(0);
+  ASSERT_TRUE(blocks.UnblockShown(1));
+  h.ClickOn(*blocks.UnblockButton(1));
+  EXPECT_EQ(blocks.Rows, (std::vector<std::string>{"P0", "P2"}));
+  EXPECT_FALSE(blocks.IsBlocked(800001));
+  EXPECT_FALSE(blocks.UnblockShown(2)) << "two rows left";
+}
+
 TEST_F(BlockListTest, TheScrollBarFollowsTheRowsAndScrollsThem) {
   for (int k = 0; k < 12; ++k) {
     blocks.Rows.push_back("P" + std::to_string(k));
@@ -209,6 +224,24 @@ TEST_F(BlacklistTest, AnAddIsSentOnceAndConfirmedByTheServer) {
   EXPECT_EQ(sent, std::vector<std::string>{"0E 05 02 C7 27 09 00 05 B8 F4 A4 48 37"});
   Rev("0D 02");
   EXPECT_TRUE(blacklist.Rows.empty());
+}
+
+TEST_F(BlacklistTest, TheAddButtonAndARowPickedWithTheMouseRemoveByTheRemoveButton) {
+  Listed(600007, "路人7"_b5);
+  blacklist.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  blacklist.Show();
+  blacklist.NameEdit->SetText("路人7"_b5);
+  h.ClickAt(blacklist.Left + 197 + 5, blacklist.Top + 59 + 5);  // the OK button beside the name
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 05 01 C7 27 09 00 05 B8 F4 A4 48 37"});
+  Rev("0D 01");
+  ASSERT_EQ(blacklist.Rows, std::vector<std::string>{"路人7"_b5});
+  sent.clear();
+  blacklist.Selected = -1;
+  notices.Hide();  // the test screen's notice box holds the windows while it shows
+  h.ClickAt(blacklist.Left + 26 + 10, blacklist.Top + 90 + 5);  // the list's first line
+  EXPECT_EQ(blacklist.Selected, 0);
+  h.ClickAt(blacklist.Left + 111 + 5, blacklist.Top + 348 + 5);  // the remove button
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 05 02 C7 27 09 00 05 B8 F4 A4 48 37"});
 }
 
 TEST_F(BlacklistTest, AddIsRefusedLocally) {

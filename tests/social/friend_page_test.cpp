@@ -128,6 +128,18 @@ TEST_F(FriendPage, MailToOneAndToTheChecked) {
   EXPECT_EQ(emotion.CheckedCount, 0);
 }
 
+TEST_F(FriendPage, AMailIconPressedWithTheMouseWritesToItsFriend) {
+  Friends(2);
+  emotion.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  emotion.Show();
+  h.Frame();
+  // Row 2 (the first friend after the service contact): its icon at (305, 66 x 2 + 7).
+  h.ClickAt(emotion.Left + 305 + 5, emotion.Top + 66 * 2 + 7 + 5);
+  ASSERT_TRUE(composer.Visible);
+  EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToFriend);
+  EXPECT_EQ(composer.RecipientId, 700001);
+}
+
 TEST_F(FriendPage, DeletingAsksOnceAndSendsEach) {
   Friends(4);
   emotion.DeleteCheckedClick();

@@ -112,6 +112,25 @@ TEST_F(FriendsOrgRows, TheMailButtonOpensTheOrganisationRowsAndClosesThem) {
   EXPECT_FALSE(window.Visible);
 }
 
+TEST_F(FriendsOrgRows, TheWholeOrganisationMailButtonOpensTheMembersMailOrTellsALoneLeader) {
+  organ.RevOrganInfo(Info());
+  player.OrganId = 9;
+  OrganNeighbours.ToggleOrganRows();
+  ASSERT_TRUE(window.OrgMailButton()->Visible) << "the leader's button";
+  h.ClickOn(*window.OrgMailButton());
+  ASSERT_TRUE(composer.Visible);
+  EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToCheckedMembers);
+  composer.Hide();
+
+  TOrganInfo alone = Info();
+  alone.Entries[1] = {};
+  alone.Entries[5] = {};
+  organ.RevOrganInfo(alone);
+  h.ClickOn(*window.OrgMailButton());
+  EXPECT_FALSE(composer.Visible);
+  EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"無其他團員無法發送全團郵件"_b5, 0}));
+}
+
 TEST_F(FriendsOrgRows, AnExpelledMemberLeavesTheRowsAndLeavingGoesBackToTheFriends) {
   organ.RevOrganInfo(Info());
   player.OrganId = 9;

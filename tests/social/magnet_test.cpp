@@ -216,5 +216,27 @@ TEST_F(MagnetTest, TheScrollBarReachesTheNamesPastTheNinth) {
   EXPECT_EQ(magnet.TopRow, 3) << "never past the last page";
 }
 
+TEST_F(MagnetTest, TheSourceBoxesShowTheirStateAfterAClick) {
+  // Three state rows each, so the box shows its colour under the mouse too.
+  h.AddSolidPicture("btn_Check_1", 16, 48, 0x00FF80);
+  h.AddSolidPicture("btn_UnCheck_1", 16, 48, 0xFF0080);
+  Friends(1);
+  magnet.Show();
+  TSe_FixedButton& friends = *magnet.SourceBoxes[1];
+  h.ClickOn(friends);
+  const auto shown = [this](const TSe_FixedButton& box) {
+    return h.Pixel(box.GetScreenPos().X + 4, box.GetScreenPos().Y + 4);
+  };
+  EXPECT_FALSE(magnet.SourceChecked[1]);
+  EXPECT_EQ(shown(friends), UIHarness::PixelOf(0xFF0080));
+  EXPECT_TRUE(magnet.Rows.empty());
+  h.ClickOn(friends);
+  EXPECT_TRUE(magnet.SourceChecked[1]);
+  EXPECT_EQ(shown(friends), UIHarness::PixelOf(0x00FF80));
+  EXPECT_EQ(magnet.Rows, std::vector<std::string>{"F1"});
+  EXPECT_NE(shown(*magnet.SourceBoxes[2]), UIHarness::PixelOf(0xFF0080))
+      << "the other box is left as it was";
+}
+
 }  // namespace
 }  // namespace friends_test

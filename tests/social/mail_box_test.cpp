@@ -12,6 +12,7 @@
 #include "common/temp_folder.h"
 #include "mail_fixture.h"
 #include "social/MailRecord.h"
+#include "ui/se_Memo.h"
 
 namespace friends_test {
 namespace {
@@ -126,6 +127,71 @@ TEST_F(MailBoxTest, DeletingTheOnlyMailOfPage2ShowsPage1) {
   EXPECT_EQ(Notices(), (std::vector<std::string>{"信件刪除成功"_b5}));
   box.NextPageClick();
   EXPECT_EQ(LastNotice().Text, std::string("已經到最後一頁"_b5));
+}
+
+// A point on row r (1..10) of the box, right of its texts and of where a reader opens.
+TPoint RowPoint(const TMailSaveBoxForm& box, int r) {
+  return TPoint{box.Left + 570, box.Top + 95 + 20 * (r - 1) + 10};
+}
+
+TEST_F(MailBoxTest, AMouseClickOnARowOpensItsMailAndASecondClosesIt) {
+  for (int k = 1; k <= 3; ++k) box.AddReceivedMail(Mail(kAnn, k, std::to_string(k)), false);
+  box.PixelHit = false;
+  box.Show();
+  h.ClickAt(RowPoint(box, 2).X, RowPoint(box, 2).Y);
+  EXPECT_EQ(box.Selected, 2);
+  ASSERT_TRUE(friendReader.Visible);
+  EXPECT_EQ(friendReader.MailIndex, 2);
+  EXPECT_EQ(friendReader.Memo->Data, "2");
+  h.ClickAt(RowPoint(box, 2).X, RowPoint(box, 2).Y);
+  EXPECT_FALSE(friendReader.Visible);
+  EXPECT_EQ(box.Selected, 0);
+}
+
+TEST_F(MailBoxTest, APressAndAReleaseOnDifferentRowsOpenNothing) {
+  for (int k = 1; k <= 3; ++k) box.AddReceivedMail(Mail(kAnn, k, std::to_string(k)), false);
+  box.PixelHit = false;
+  box.Show();
+  const TPoint first = RowPoint(box, 1), third = RowPoint(box, 3);
+  h.Move(first.X, first.Y);
+  h.Frame();
+  h.Press(1, first.X, first.Y);
+  h.Move(third.X, third.Y);
+  h.Frame();
+  h.Release(1, third.X, third.Y);
+  h.Frame();
+  EXPECT_EQ(box.Selected, 0);
+  EXPECT_FALSE(friendReader.Visible);
+  // Below the last mail there is no row to open.
+  h.ClickAt(RowPoint(box, 4).X, RowPoint(box, 4).Y);
+  EXPECT_EQ(box.Selected, 0);
+  EXPECT_FALSE(friendReader.Visible);
+}
+
+TEST_F(MailBoxTest, TheRowUnderTheMouseAndTheSelectedOneAreShadedUnderTheTitle) {
+  for (int k = 1; k <= 3; ++k) box.AddReceivedMail(Mail(kAnn, k, std::to_string(k)), false);
+  box.TitlePicture = h.AddSolidPicture("Icon_MailBoxTitleMash_1", 40, 20, 0xFF0000);
+  box.PixelHit = false;
+  box.Show();
+  box.Selected = 3;
+  const TPoint hovered = RowPoint(box, 1);
+  h.Move(hovered.X, hovered.Y);
+  h.Frame();
+  EXPECT_EQ(box.HoverRow, 1);
+  const uint16_t plain = h.Pixel(hovered.X, RowPoint(box, 2).Y);
+  const uint16_t underMouse = h.Pixel(hovered.X, hovered.Y);
+  const uint16_t selected = h.Pixel(hovered.X, RowPoint(box, 3).Y);
+  EXPECT_NE(underMouse, plain);
+  EXPECT_NE(selected, plain);
+  EXPECT_NE(selected, underMouse);
+  const TPoint title{box.Left + 282 + 5, box.Top + 70 + 5};
+  EXPECT_EQ(h.Pixel(title.X, title.Y), UIHarness::PixelOf(0xFF0000));
+  // The sent tab has no title and no mail under the mouse.
+  box.SelectTab(1);
+  h.ClearScreen();
+  h.Frame();
+  EXPECT_EQ(box.HoverRow, 0);
+  EXPECT_NE(h.Pixel(title.X, title.Y), UIHarness::PixelOf(0xFF0000));
 }
 
 TEST_F(MailBoxTest, TheRowsShowTheFirstLineCut) {

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
+#include "items/LookPreviews.h"
 #include "mail_fixture.h"
+#include "shell/DZ_Ctrl.h"
+#include "social/Marriage.h"
 #include "ui/se_Memo.h"
 
 namespace friends_test {
@@ -57,6 +62,15 @@ TEST_F(MailMessages, TheComposersRequests) {
   EXPECT_EQ(sent, std::vector<std::string>{"27 04 01 C2 27 09 00 A7 41 A6 6E"});
   EXPECT_EQ(box.Sent.At(1)->Kind, kMailOrganisation);
   EXPECT_EQ(box.Sent.At(1)->Name, "Bob");
+}
+
+TEST_F(MailMessages, TheSendButtonSendsTheMail) {
+  Write(TSe_SendMailForm::kToFriend, 100);
+  // The button's lower part: the text box reaches over its top.
+  h.ClickAt(composer.Left + 167 + 10, composer.Top + 282 + 15);
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 01 01 64 00 00 00 A7 41 A6 6E"});
+  EXPECT_FALSE(composer.Visible);
+  EXPECT_EQ(box.SentCount(), 1);
 }
 
 TEST_F(MailMessages, WhatSendsNothing) {
@@ -158,6 +172,30 @@ TEST_F(MailMessages, FriendStatusesFrom14_9) {
   EXPECT_EQ(emotion.FriendIndexById(-5), 0);
 }
 
+TEST_F(MailMessages, ARemovedFriendsStatusesGoWithHimWhileTheServerKeepsThem) {
+  TFCtrl ctrl;
+  ctrl.ServerFlag = 1;
+  ScopedGlobal<TFCtrl*> ctrlGlobal{FCtrl, &ctrl};
+  window.Friends.Append(TFriendRecord{.Id = kAnn, .Name = "Ann"});
+  window.Friends.Append(TFriendRecord{.Id = kBob, .Name = "Bob"});
+  window.Friends.Append(TFriendRecord{.Id = kCat, .Name = "Cat"});
+  // Ann on line, Bob busy, Cat off line; Bob's own state 2.
+  emotion.FriendStatus[1] = 0;
+  emotion.FriendStatus[2] = 1;
+  emotion.FriendStatus[3] = kFriendOffline;
+  emotion.FriendOwnState[2] = 2;
+  Receive("0E 04 C1 27 09 00");  // Ann leaves the list
+  EXPECT_EQ(window.Friends.FriendCount, 2);
+  EXPECT_EQ(emotion.FriendStatus[1], 1) << "Bob's status moved up with him";
+  EXPECT_EQ(emotion.FriendOwnState[1], 2);
+  EXPECT_EQ(emotion.FriendStatus[2], kFriendOffline) << "Cat's, not Ann's";
+  EXPECT_EQ(emotion.FriendStatus[3], kFriendOffline);
+  EXPECT_EQ(emotion.FriendOwnState[3], 0);
+  // An id no friend has moves nothing.
+  Receive("0E 04 99 99 09 00");
+  EXPECT_EQ(emotion.FriendStatus[1], 1);
+}
+
 TEST_F(MailMessages, TheReaders) {
   box.AddReceivedMail(Mail(kAnn, 3.0, "^inviation^come to the wedding"), false);
   box.AddReceivedMail(Mail(kAnn, 2.0, "^inviatio plain"), false);
@@ -206,6 +244,111 @@ TEST_F(MailMessages, AReplyGoesToTheComposer) {
   EXPECT_TRUE(composer.Visible);
   EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToFriend);
   EXPECT_EQ(composer.RecipientId, kAnn);
+}
+
+// The figures the mail windows stand, as the drawer is asked for them: who, where, eyes
+// closed or open. The role sets exist empty, so every body finds its set.
+class MailFigures : public MailMessages {
+ public:
+  MailFigures() {
+    CreateRoleShows(0, 0);
+    LookDrawer = [this](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman& figure) {
+      drawn.push_back(std::to_string(figure.Id) + " body " + std::to_string(figure.BodyType) +
+                      " at " + std::to_string(figure.ScreenX) + "," +
+                      std::to_string(figure.ScreenY));
+      return true;
+    };
+    box.PixelHit = false;
+    box.Show();
+  }
+  ~MailFigures() override { FreeRoleShows(); }
+  std::string At(const TSe_GrBasic& w, int32_t x, int32_t y) const {
+    return " at " + std::to_string(w.Left + x) + "," + std::to_string(w.Top + y);
+  }
+  void ClickRow(int r) { h.ClickAt(box.Left + 570, box.Top + 95 + 20 * (r - 1) + 10); }
+
+  std::vector<std::string> drawn;
+  testing_support::ScopedGlobal<TLookDrawer> drawer{LookDrawer, LookDrawer};
+};
+
+TEST_F(MailFigures, TheReaderStandsTheSenderFromTheWorldListOrHisFriendRecord) {
+  window.Friends.Append(TFriendRecord{.Id = kAnn, .Name = "Ann", .BodyType = 2});
+  window.Friends.Append(TFriendRecord{.Id = kBob, .Name = "Bob"});
+  box.AddReceivedMail(Mail(kAnn, 3.0, "from Ann"), false);
+  box.AddReceivedMail(Mail(kBob, 2.0, "from Bob"), false);
+  ClickRow(1);
+  ASSERT_TRUE(friendReader.Visible);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), std::to_string(kAnn) + " body 2" + At(friendReader, 188, 244));
+  // Bob's record has no body: nothing stands until the world list shows him.
+  ClickRow(2);
+  drawn.clear();
+  h.Frame();
+  EXPECT_TRUE(drawn.empty());
+  Listed(kBob, "Bob").BodyType = 3;
+  h.Frame();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), std::to_string(kBob) + " body 3" + At(friendReader, 188, 244));
+}
+
+TEST_F(MailFigures, TheComposerStandsItsRecipient) {
+  window.Friends.Append(TFriendRecord{.Id = kAnn, .Name = "Ann", .BodyType = 1});
+  composer.Open(TSe_SendMailForm::kToFriend, kAnn);
+  h.Frame();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), std::to_string(kAnn) + " body 1" + At(composer, 188, 244));
+
+  // The spouse as the couple card knows him, only while the player is married.
+  TMarryCard& card = h.AddWindow<TMarryCard>();
+  testing_support::ScopedGlobal<TMarryCard*> cardGlobal{MarryCard, &card};
+  card.Spouse.Id = kBob;
+  card.Spouse.BodyType = 4;
+  card.Spouse.Name = "Bob";
+  composer.Open(TSe_SendMailForm::kToSpouse, kBob, "Bob");
+  drawn.clear();
+  h.Frame();
+  EXPECT_TRUE(drawn.empty());
+  player.SpouseId = kBob;
+  h.Frame();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), std::to_string(kBob) + " body 4" + At(composer, 188, 244));
+  EXPECT_EQ(composer.RecipientName, "Bob");
+}
+
+TEST_F(MailFigures, TheReadersShowTheCardTheBadgeAndTheStillArrows) {
+  const uint16_t red = UIHarness::PixelOf(0xFF0000), blue = UIHarness::PixelOf(0x0000FF);
+  const uint16_t yellow = UIHarness::PixelOf(0xFFFF00), white = UIHarness::PixelOf(0xFFFFFF);
+  h.AddSolidPicture("form_invitation2", 8, 8, 0xFF0000);
+  h.AddSolidPicture("icon_NextMail_1", 8, 8, 0x0000FF);
+  h.AddSolidPicture("icon_PrevMail_1", 8, 8, 0xFFFF00);
+  h.AddSolidPicture("icon_bado02", 8, 8, 0xFFFFFF);
+  box.AddReceivedMail(Mail(kAnn, 3.0, "^inviation^come to the wedding"), false);
+  box.AddReceivedMail(Mail(kAnn, 2.0, "plain"), false);
+  ClickRow(1);
+  ASSERT_TRUE(friendReader.Visible);
+  const auto pixel = [this](const TSe_GrBasic& w, int32_t x, int32_t y) {
+    return h.Pixel(w.Left + x + 2, w.Top + y + 2);
+  };
+  EXPECT_EQ(pixel(friendReader, 19, 56), red);
+  EXPECT_EQ(pixel(friendReader, 36, 285), yellow) << "no previous mail";
+  EXPECT_NE(pixel(friendReader, 36, 310), blue) << "the next button is shown";
+  h.ClickOn(*friendReader.NextButton());
+  EXPECT_EQ(friendReader.MailIndex, 2);
+  h.ClearScreen();
+  h.Frame();
+  EXPECT_NE(pixel(friendReader, 19, 56), red) << "a plain mail has no card";
+  EXPECT_EQ(pixel(friendReader, 36, 310), blue) << "no next mail";
+  EXPECT_NE(pixel(friendReader, 36, 285), yellow);
+
+  // The organisation's own mail shows its badge where a member would stand (the box files
+  // every mail of 101 as a system mail, so only a reader opened on one shows it).
+  friendReader.Hide();
+  orgReader.Open(1, Mail(kServiceContactAltId, 4.0, "news", kMailOrganisation));
+  drawn.clear();
+  h.Frame();
+  ASSERT_TRUE(orgReader.Visible);
+  EXPECT_EQ(pixel(orgReader, 193, 248), white);
+  EXPECT_TRUE(drawn.empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 #include "ui/se_Memo.h"
+#include "ui/se_ScrollButton.h"
 
 namespace friends_test {
 namespace {
@@ -110,6 +111,24 @@ TEST_F(MarriageTest, TheMarryButtonBelowTheSkinTakesAClick) {
   h.LeftClick(at.X + 73 + 30, at.Y + 214 + 10);
   h.Frame();
   EXPECT_EQ(sent, (std::vector<std::string>{"2D 0B 21 A1 07 00 C2 27 09 00 01"}));
+}
+
+// The windows' own buttons, pressed with the mouse: the application's marry button and the
+// divorce window's divorce button, each answering once.
+TEST_F(MarriageTest, TheMarryAndDivorceButtonsAnswerWithTheMouse) {
+  ASSERT_EQ(Receive("2D 01 C2 27 09 00"), TDispatch::kHandled);
+  ASSERT_TRUE(application.Visible);
+  application.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  h.ClickAt(application.Left + 73 + 10, application.Top + 214 + 5);
+  EXPECT_EQ(sent, (std::vector<std::string>{"2D 0B 21 A1 07 00 C2 27 09 00 01"}));
+  EXPECT_TRUE(application.WaitingShown());
+  application.Hide();
+  sent.clear();
+  Receive("2D 17 C2 27 09 00 00");
+  ASSERT_TRUE(divorce.Visible);
+  divorce.PixelHit = false;
+  h.ClickAt(divorce.Left + 73 + 10, divorce.Top + 214 + 5);
+  EXPECT_EQ(sent, (std::vector<std::string>{"2D 0C 21 A1 07 00 C2 27 09 00 01"}));
 }
 
 TEST_F(MarriageTest, AnApplicationForSomeoneOutsideTheSceneShowsNothing) {
@@ -479,6 +498,23 @@ TEST_F(FlowerTest, TheNameListFromFriendsAndMembers) {
   EXPECT_TRUE(flower.Names.empty());
 }
 
+TEST_F(FlowerTest, TheTwelfthNameIsReachedByTheScrollBarAndPickedWithTheMouse) {
+  Friends(12);
+  Listed(700012, "F12");
+  flower.UseItem(kFlowerSlot);
+  h.Frame();
+  ASSERT_NE(flower.ScrollBar, nullptr);
+  EXPECT_EQ(flower.ScrollBar->Total, 12);
+  // The down arrow moves the list a line a click, never past its last page.
+  for (int k = 0; k < 5; ++k) h.ClickOn(*flower.LineDownButton);
+  EXPECT_EQ(flower.TopRow, 3);
+  // The list's ninth shown line (rows 26 pixels apart from 118) is the twelfth name.
+  h.ClickAt(flower.Left + 22 + 10, flower.Top + 118 + 26 * 8 + 5);
+  EXPECT_EQ(flower.NameEdit->Text, "F12");
+  h.ClickOn(*flower.LineUpButton);
+  EXPECT_EQ(flower.TopRow, 2);
+}
+
 TEST_F(FlowerTest, PickingAndTheOkChecks) {
   Friends(1);
   flower.UseItem(kFlowerSlot);
@@ -511,6 +547,18 @@ TEST_F(FlowerTest, TheMessageIsSentOnceAndItsAnswerReleasesTheCell) {
   EXPECT_EQ(player.FlowerPending, 0);
   EXPECT_EQ(Lock(kFlowerSlot), 0);
   EXPECT_EQ(LastChat(), "(愛情花束):Me對Bob說A"_b5);
+}
+
+TEST_F(FlowerTest, TheUseAndSendButtonsWithTheMouse) {
+  flower.UseItem(kFlowerSlot);
+  flower.PixelHit = false;  // no skin here: the windows are hit by their rectangles
+  enter.PixelHit = false;
+  flower.NameEdit->SetText("Bob");
+  h.ClickAt(flower.Left + 68 + 10, flower.Top + 366 + 5);  // "使用"
+  ASSERT_TRUE(enter.Visible);
+  enter.SetText("你好 "_b5);
+  h.ClickAt(enter.Left + 60 + 10, enter.Top + 130 + 5);  // OK
+  EXPECT_EQ(sent, (std::vector<std::string>{"17 76 05 C2 27 09 00 04 A7 41 A6 6E 20 0D 0A"}));
 }
 
 TEST_F(FlowerTest, TheArrivalLightsTheReceiverOnly) {

@@ -172,6 +172,21 @@ TEST_F(NoticeBoardTest, TwelveRecordsFillTenRowsAndAnOwnNoticeMayBeDeletedNotAns
   EXPECT_FALSE(reader.Visible);
 }
 
+TEST_F(NoticeBoardTest, AMouseClickOnARowAsksForItsNotice) {
+  board.Show();  // asks for the first page, which the rows answer
+  Rows(3);
+  sent.clear();
+  // Rows are 20 pixels apart from 77 below the board's top, 620 wide from 15.
+  h.ClickAt(board.Left + 15 + 300, board.Top + 57 + 20 * 2 + 10);
+  EXPECT_EQ(board.SelectedNoticeId, board.NoticeIds[2]);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.back().rfind("52 03 ", 0), 0u) << sent.back();
+  // Left of the rows there is nothing to open.
+  sent.clear();
+  h.ClickAt(board.Left + 8, board.Top + 57 + 20 * 3 + 10);
+  EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(NoticeBoardTest, AnotherPlayersNoticeIsAnsweredByMail) {
   Rows(3);
   board.SelectAndOpen(1);

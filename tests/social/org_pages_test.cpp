@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
 #include "guild/CY_Organ.h"
+#include "items/LookPreviews.h"
 #include "net/DZ_BasicConnect.h"
 #include "social/AuthorityForms.h"
 #include "social/MailForms.h"
@@ -16,6 +18,8 @@
 #include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
 #include "team_fixture.h"
+#include "ui/se_TipBox.h"
+#include "ui/ui_display.h"
 
 namespace team_test {
 namespace {
@@ -212,6 +216,20 @@ TEST_F(OrgPages, ThreeTickedOpenAnEmptyWindowAndSendTheSameRights) {
   EXPECT_FALSE(setRights.Visible);
 }
 
+TEST_F(OrgPages, TheRightsWindowsOkButtonSendsWithTheMouse) {
+  Organisation(0, 4);
+  Entry(1).Rights = {1, 1, 1, 1, 1};
+  panel.ToggleMemberCheck(2);
+  panel.SetAuthorityClick();
+  ASSERT_TRUE(setRights.Visible);
+  setRights.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  sent.clear();
+  h.ClickAt(setRights.Left + 40 + 10, setRights.Top + 310 + 5);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].rfind("27 10 " + Hex(kFirstMember), 0), 0u) << sent[0];
+  EXPECT_FALSE(setRights.Visible);
+}
+
 TEST_F(OrgPages, OfficerBoxAppointsAndDismisses) {
   // A deputy in entry 3, unticked: its rights, then its dismissal.
   Organisation(2, 4);
@@ -268,6 +286,31 @@ TEST_F(OrgPages, NoticePageAsksTheFirstPage) {
   panel.ShowOrgNoticePage();
   EXPECT_EQ(panel.OrgSubPage, 4);
   EXPECT_EQ(sent, (std::vector<std::string>{"52 08 01 02"}));
+}
+
+TEST_F(OrgPages, ClosingThePanelPutsTheNoticeWindowsAwayAndReopeningAsksForTheListAgain) {
+  TOrgReadNoticeForm& reader = h.AddWindow<TOrgReadNoticeForm>();
+  TOrgSendNoticeForm& writer = h.AddWindow<TOrgSendNoticeForm>();
+  ScopedGlobal<TOrgReadNoticeForm*> r{OrgReadNoticeForm, &reader};
+  ScopedGlobal<TOrgSendNoticeForm*> w{OrgSendNoticeForm, &writer};
+  panel.ShowOrgNoticePage();
+  reader.Show();
+  writer.Show();
+  sent.clear();
+  // The panel's close button.
+  h.ClickAt(panel.Left + 157 + 10, panel.Top + 500 + 5);
+  EXPECT_FALSE(panel.Visible);
+  EXPECT_FALSE(reader.Visible);
+  EXPECT_FALSE(writer.Visible);
+  EXPECT_TRUE(sent.empty());
+  panel.Show();
+  EXPECT_EQ(sent, (std::vector<std::string>{"52 08 01 02"}));
+  // Reopened on another page, nothing is asked.
+  panel.ShowOrgInfoPage();
+  panel.Hide();
+  sent.clear();
+  panel.Show();
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(OrgPages, MemberStatesReachTheRows) {
@@ -346,6 +389,48 @@ TEST_F(OrgPages, UploadNeedsRightFiveAndSendsTheWholeEmblem) {
   EXPECT_EQ(sent[0].size(), 3u * (2 + kEnsignBytes) - 1);
   EXPECT_EQ(sent[0].substr(9, 3), "FF ");
   EXPECT_EQ(LastNotice(), (TNotice{"組織徽上傳"_b5, 3000}));
+}
+
+TEST_F(OrgPages, TheNoticeRowsStandTheirPosters) {
+  Organisation(0, 2);
+  Entry(6).Profile = {30, 2, 0, 3, 1, 0};
+  Entry(1).Profile = {20, 1, 0, 1, 2, 0};
+  board.RowMember[1] = 6;
+  board.RowMember[3] = 1;  // the player's own notice
+  CreateRoleShows(0, 0);
+  std::vector<std::string> drawn;
+  ScopedGlobal<TLookDrawer> drawer{
+      LookDrawer, [&drawn](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman& figure) {
+        drawn.push_back(std::to_string(figure.Id) + " at " + std::to_string(figure.ScreenX) + "," +
+                        std::to_string(figure.ScreenY));
+        return true;
+      }};
+  panel.ShowOrgNoticePage();
+  h.Frame();
+  FreeRoleShows();
+  const auto at = [this](int row) {
+    return " at " + std::to_string(panel.Left + 62) + "," +
+           std::to_string(panel.Top + 65 * row + 54);
+  };
+  EXPECT_EQ(drawn, (std::vector<std::string>{std::to_string(kFirstMember) + at(1),
+                                             std::to_string(kPlayerId) + at(3)}));
+}
+
+TEST_F(OrgPages, TheSampleUnderTheMouseNamesItself) {
+  panel.ShowEmblemPage();
+  panel.Emblem.Templates.assign(2, TEnsignEditor::TGrid{});
+  panel.Emblem.TemplateNames = {"Star", "Moon"};
+  const TPoint second{panel.Left + 90 + 28, panel.Top + 103};
+  const TRect tip = TipBoxRect(second.X + 60, second.Y, "Moon");
+  const uint16_t border = WinColorToPixel(TSe_TeamForm::kTipBorder, false);
+  h.Move(second.X + 5, second.Y + 5);
+  h.Frame();
+  EXPECT_GT(h.CountPixels(tip, border), 0);
+  // Right of the last sample there is no box and no name.
+  h.Move(second.X + 28 + 5, second.Y + 5);
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(tip, border), 0);
+  EXPECT_EQ(h.CountPixels(TipBoxRect(second.X + 28 + 60, second.Y, "Moon"), border), 0);
 }
 
 TEST_F(OrgPages, TheRightSampleArrowNeedsTwoSamplesPastTheFifthBox) {

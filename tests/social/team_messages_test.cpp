@@ -10,6 +10,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/PoseMessages.h"
 #include "social/CY_Team.h"
+#include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
 #include "team_fixture.h"
 #include "world/AC_Npc.h"
@@ -127,6 +128,38 @@ TEST_F(TeamMessages, AJoinerTakesTheNextEntryAndStandsOnItsLeader) {
   EXPECT_EQ(player.PosY, 300);
   EXPECT_EQ(player.ScreenX, 400) << "no view: the origin is 0";
   EXPECT_EQ(Notices(), (std::vector<TNotice>{{"歡迎 [Me] 加入本隊伍中"_b5, 2000}}));
+}
+
+// At home the item bank window goes when the team moves on: a member joins, or the lead passes.
+TEST_F(TeamMessages, AJoinerOrANewLeaderPutsTheItemBankAwayAtHome) {
+  int hidden = 0;
+  ScopedGlobal<TTeamPanelNeighbours> panelSeams{TeamPanelNeighbours, TTeamPanelNeighbours{}};
+  TeamPanelNeighbours.HideItemBankWindow = [&hidden] { ++hidden; };
+  struct TCase {
+    const char* what;
+    uint16_t scene;
+    int floor;
+    int hidden;
+  };
+  for (const TCase& c : {TCase{"in the home", 63501, 0, 1}, TCase{"on its yard", 63501, 2, 0},
+                         TCase{"outside", 100, 0, 0}}) {
+    SCOPED_TRACE(c.what);
+    for (TBasePlayer* f : {static_cast<TBasePlayer*>(&ann), static_cast<TBasePlayer*>(&bob),
+                           static_cast<TBasePlayer*>(&player)}) {
+      f->TeamRole = 0;
+      f->TeamLeaderId = 0;
+      f->TeamCount = 0;
+      f->TeamMembers = {};
+    }
+    player.SceneId = c.scene;
+    player.HomeFloor = c.floor;
+    hidden = 0;
+    Team(ann, {&bob});
+    ASSERT_EQ(Receive("0D 05 C1 27 09 00 21 A1 07 00"), TDispatch::kHandled);
+    EXPECT_EQ(hidden, c.hidden) << "a joiner";
+    ASSERT_EQ(Receive("0D 0F 03 C2 27 09 00 C1 27 09 00"), TDispatch::kHandled);
+    EXPECT_EQ(hidden, 2 * c.hidden) << "a new leader";
+  }
 }
 
 TEST_F(TeamMessages, ThePlayerLeadingAJoinerGetsTheInviteButton) {

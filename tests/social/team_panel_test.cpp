@@ -13,14 +13,19 @@
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PetWindows.h"
 #include "characters/PoseMessages.h"
+#include "characters/PoseNeighbours.h"
 #include "common/golden_frame.h"
 #include "fight/DZ_Fight.h"
 #include "fight/FightMessages.h"
 #include "guild/CY_Organ.h"
 #include "hud/Se_InputBar.h"
 #include "items/ForageForm.h"
+#include "items/ItemRuleNeighbours.h"
 #include "quests/BK_EventManage.h"
 #include "quests/DupMisForm.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "social/MailBox.h"
 #include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
@@ -648,6 +653,29 @@ TEST_F(TeamPanel, TheCageAnswerTakesOnlyThePetAskedAbout) {
   AddPet(kWolf, "Wolf").CageState = 2;
   speaker.OkClick();
   EXPECT_TRUE(sent.empty());
+}
+
+// The character window asks the panel whether the pet on its page may wear a piece: the pet
+// row's state, 1 only for the pet that fights; the player's own page and pages past the pets
+// are never the panel's to refuse.
+TEST_F(TeamPanel, ThePetPagesWearByteIsItsRowsState) {
+  ScopedGlobal<TItemRuleNeighbours> rules{ItemRuleNeighbours, TItemRuleNeighbours{}};
+  ScopedGlobal<TPetNeighbours> pets{PetNeighbours, TPetNeighbours{}};
+  ScopedGlobal<TDupMisNeighbours> dups{DupMisNeighbours, TDupMisNeighbours{}};
+  ScopedGlobal<TFlowStepTables> flow{FlowSteps};
+  ScopedGlobal<TFlowSteps<TResetStep>> resets{ResetSteps};
+  InstallTeamPanel();
+  ClearLoaderMakers();
+  ASSERT_TRUE(ItemRuleNeighbours.PetRideByte);
+  panel.PetRowState = {0, 1, 0, 2, 3};
+  struct TCase {
+    uint8_t page;
+    uint8_t answer;
+  };
+  for (const TCase c :
+       {TCase{1, 1}, TCase{2, 0}, TCase{3, 2}, TCase{4, 3}, TCase{0, 1}, TCase{5, 1}}) {
+    EXPECT_EQ(ItemRuleNeighbours.PetRideByte(c.page), c.answer) << int{c.page};
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // listed other speaks (a line the player does not see when he listed him), and after a
 // removal the fourth other summons the player once (23/80 kind 1), whose answer ends the
 // summons (23/80 kind 3); a summons of the player's own (23/90 variant 1) starts (23/80
-// kind 2) and succeeds (23/80 kind 3 code 20).
+// kind 2) and succeeds (23/80 kind 3 code 20). The wedding role has twelve friends.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +22,7 @@ namespace {
 
 constexpr int32_t kServiceContact = 100;
 constexpr int32_t kAwayFriendId = 700001;
+constexpr int kWeddingAwayFriends = 9;
 
 int32_t FriendLongAt(std::string_view message, size_t at) {
   if (message.size() < at + 4) return 0;
@@ -91,6 +92,16 @@ void AddFriendRules(TDemoScript& script) {
     FriendBody(list, OtherName(DemoOtherId(0)), true).Byte(0);
     list.Long(kAwayFriendId);
     FriendBody(list, "舊友"_b5, true).Byte(0);
+    // The wedding role's love flower lists more names than its window shows: nine friends
+    // off line and, last, the second other, on line.
+    if (c.Vars["account"] == kDemoWeddingAccount) {
+      for (int k = 1; k <= kWeddingAwayFriends; ++k) {
+        list.Long(kAwayFriendId + k);
+        FriendBody(list, "舊友"_b5 + std::to_string(k), true).Byte(0);
+      }
+      list.Long(DemoOtherId(1));
+      FriendBody(list, OtherName(DemoOtherId(1)), true).Byte(0);
+    }
     c.Send(list.Take());
     c.Send(TMessageWriter(Friends(13))
                .Byte(3)

@@ -24,6 +24,7 @@ const std::vector<TNamedPicture>& FriendPictures() {
       {"anim_Gotmail", 70, 50, TCut::StateRows, 2, 0},
       // The mail box, the composer and the readers.
       {"Form_MailBox_1", 602, 391, TCut::Plain, 1, 0},
+      {"Icon_MailBoxTitleMash_1", 40, 20, TCut::Plain, 1, 0},
       {"Form_MailSend_1", 249, 355, TCut::Plain, 1, 0},
       {"form_MailReceive_1", 253, 371, TCut::Plain, 1, 0},
       {"Btn_MailBoxTab_1", 64, 63, TCut::StateRows, 3, 0},
@@ -33,6 +34,10 @@ const std::vector<TNamedPicture>& FriendPictures() {
       {"btn_NextMail_1", 56, 60, TCut::StateRows, 3, 0},
       {"btn_PrevMail_1", 56, 60, TCut::StateRows, 3, 0},
       {"btn_reply_1", 56, 60, TCut::StateRows, 3, 0},
+      {"icon_NextMail_1", 56, 20, TCut::Plain, 1, 0},
+      {"icon_PrevMail_1", 56, 20, TCut::Plain, 1, 0},
+      {"form_invitation2", 215, 225, TCut::Plain, 1, 0},
+      {"icon_bado02", 32, 32, TCut::Plain, 1, 0},
       // The block list (its window is the organisation window's module picture).
       {"btn_unBlock", 44, 60, TCut::StateRows, 3, 0},
       {"btn_Block", 44, 75, TCut::StateRows, 3, 0},
