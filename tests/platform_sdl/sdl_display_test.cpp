@@ -131,11 +131,13 @@ TEST_F(SdlDisplayTest, TheWindowShowsEachNewFrameOnce) {
   EXPECT_EQ(display_->FramesSent(), 1u);
   EXPECT_EQ(display_->FramesUnchanged(), 1u);
 
-  // One pixel in the middle differs: the frame goes.
+  // One pixel in the middle differs: the frame goes, and is then the one shown.
   back[300 * platform::kFrameWidth + 400] = 0xFFFF;
   display_->Flip();
   EXPECT_EQ(display_->FramesSent(), 2u);
   EXPECT_EQ(shownAt(400, 300), 0xFFFF);
+  display_->Flip();
+  EXPECT_EQ(display_->FramesUnchanged(), 2u);
 
   // Uncovered, the window shows the same frame again.
   SDL_PumpEvents();
@@ -148,7 +150,16 @@ TEST_F(SdlDisplayTest, TheWindowShowsEachNewFrameOnce) {
   display_->PumpEvents();
   display_->Flip();
   EXPECT_EQ(display_->FramesSent(), 3u);
-  EXPECT_EQ(display_->FramesUnchanged(), 1u);
+  EXPECT_EQ(display_->FramesUnchanged(), 2u);
+  // Changes in the first and the last row alike.
+  back[0] = 0x0001;
+  back[platform::kFrameWidth * platform::kFrameHeight - 1] = 0x0002;
+  display_->Flip();
+  display_->Flip();
+  EXPECT_EQ(display_->FramesSent(), 4u);
+  EXPECT_EQ(display_->FramesUnchanged(), 3u);
+  EXPECT_EQ(shownAt(0, 0), 0x0001);
+  EXPECT_EQ(shownAt(799, 599), 0x0002);
 }
 
 // GL drivers that rasterise on the processor give way to SDL's software renderer; real

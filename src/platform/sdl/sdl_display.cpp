@@ -149,12 +149,17 @@ std::string SdlDisplay::RendererName() const {
 
 void SdlDisplay::Present(const uint16_t* pixels) {
   // An idle screen repeats its frame: the window already shows it. Comparing costs a small
-  // part of sending it again (the upload, the conversion, the window's copy).
-  const size_t bytes = static_cast<size_t>(kFrameWidth) * kFrameHeight * sizeof(uint16_t);
-  if (!stale_ && std::memcmp(shown_.data(), pixels, bytes) == 0) {
+  // part of sending it again (the upload, the conversion, the window's copy): the rows are
+  // compared up to the first that differs and copied from there, one pass over the frame.
+  int row = 0;
+  while (row < kFrameHeight && std::memcmp(shown_.data() + size_t(row) * kFrameWidth,
+                                           pixels + size_t(row) * kFrameWidth, kFramePitch) == 0)
+    ++row;
+  if (!stale_ && row == kFrameHeight) {
     ++unchanged_;
   } else {
-    std::memcpy(shown_.data(), pixels, bytes);
+    std::memcpy(shown_.data() + size_t(row) * kFrameWidth, pixels + size_t(row) * kFrameWidth,
+                size_t(kFrameHeight - row) * kFramePitch);
     SDL_UpdateTexture(texture_, nullptr, pixels, kFramePitch);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
