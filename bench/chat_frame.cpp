@@ -5,6 +5,7 @@
 // microseconds per frame; the frame budget is 30 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "characters/DZ_Player.h"
@@ -100,6 +101,42 @@ void BM_ChatListDraw(benchmark::State& state) {
   });
   state.counters["lines"] = scene.window.List->GetCount();
 }
+
+// The list's drawing beside the reference's, alternating in the same iterations, so that
+// the machine's load moves both alike:
+//   list_us, text_us   the list's Draw and the plain DrawText of its lines
+//   list_vs_text       their ratio
+void BM_ChatListDrawVsText(benchmark::State& state) {
+  ChatScene scene;
+  const auto& items = scene.window.List->Items;
+  TTextStyle style;
+  style.Effect = kFontShadowed;
+  style.WrapWidth = 600;
+  style.LineHeight = TSe_CharMsg::kRowHeight;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration listTime{}, textTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    scene.window.List->Draw();
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    for (size_t i = 0; i < items.size(); ++i) {
+      DrawText(scene.frame(), 50, 14 + static_cast<int>(i) * TSe_CharMsg::kRowHeight, items[i],
+               style);
+    }
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    listTime += t1 - t0;
+    textTime += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  const double list = std::chrono::duration<double, std::micro>(listTime).count() / n;
+  const double text = std::chrono::duration<double, std::micro>(textTime).count() / n;
+  state.counters["list_us"] = list;
+  state.counters["text_us"] = text;
+  state.counters["list_vs_text"] = text > 0 ? list / text : 0.0;
+}
+BENCHMARK(BM_ChatListDrawVsText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChatListDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_ChatDispatchFifty(benchmark::State& state) {

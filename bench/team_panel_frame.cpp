@@ -8,6 +8,12 @@
 //   frame_us, names_us   the panel's frame and the names' DrawText, in microseconds
 //   frame_vs_names       the ratio of the two
 // The frame budget is 30 ms (share_of_30ms_frame): the panel should take far under it.
+// A second reference, timed in the same iterations, replays the keyed blits that one such
+// frame made (recorded once through the linker's --wrap of the keyed blit, see
+// bench/CMakeLists.txt): the panel's own picture alone is 356 x 539 pixels, far more than
+// the names' glyphs, so this one tells what the frame costs beyond its drawing:
+//   blits_us, keyed_blits   the replayed blits' time and count
+//   frame_vs_blits          the panel's frame / the replayed blits
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "font_files.h"
+#include "keyed_blit_replay.h"
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
@@ -159,8 +166,12 @@ struct TeamScreen {
 void BM_TeamPanelFrameVsNames(benchmark::State& state) {
   TeamScreen screen;
   TTextStyle style;
+  std::vector<Blit> blits;
+  recording = &blits;
+  screen.Step();
+  recording = nullptr;
   using Clock = std::chrono::steady_clock;
-  Clock::duration frameTime{}, namesTime{};
+  Clock::duration frameTime{}, namesTime{}, blitTime{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
     screen.Step();
@@ -168,16 +179,23 @@ void BM_TeamPanelFrameVsNames(benchmark::State& state) {
     for (size_t i = 0; i < screen.names.size(); ++i)
       DrawText(screen.back, 450, 20 + 20 * static_cast<int32_t>(i), screen.names[i], style);
     const auto t2 = Clock::now();
+    for (const Blit& b : blits) RealKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
+    const auto t3 = Clock::now();
     frameTime += t1 - t0;
     namesTime += t2 - t1;
+    blitTime += t3 - t2;
     benchmark::ClobberMemory();
   }
   const double n = static_cast<double>(state.iterations());
   const double f = std::chrono::duration<double, std::micro>(frameTime).count() / n;
   const double r = std::chrono::duration<double, std::micro>(namesTime).count() / n;
+  const double b = std::chrono::duration<double, std::micro>(blitTime).count() / n;
   state.counters["frame_us"] = f;
   state.counters["names_us"] = r;
   state.counters["frame_vs_names"] = f / r;
+  state.counters["blits_us"] = b;
+  state.counters["keyed_blits"] = static_cast<double>(blits.size());
+  state.counters["frame_vs_blits"] = b > 0 ? f / b : 0.0;
   state.counters["share_of_30ms_frame"] = f / 30000.0;
   state.counters["names"] = static_cast<double>(screen.names.size());
   // What the frame drew: three member rows and four pet rows, or the figures mean nothing.

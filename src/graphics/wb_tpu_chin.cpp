@@ -156,6 +156,7 @@ Twb_Chinese::Twb_Chinese(const TFontFiles& files, int tier, bool pixel555, uint1
   for (int s = 0; s < kGlyphSetCount; ++s) {
     const SetInfo& info = kSets[s];
     slotCount_[s] = info.slots[tier];
+    index_[s].Reserve(slotCount_[s]);
     const int rows = (slotCount_[s] + kCellsPerRow - 1) / kCellsPerRow;
     pages_[s] = std::make_unique<Twb_PlainPic>();
     pages_[s]->SetSize(kCellsPerRow * info.cellWidth, rows * info.cellHeight);
@@ -165,6 +166,48 @@ Twb_Chinese::Twb_Chinese(const TFontFiles& files, int tier, bool pixel555, uint1
   }
   cell_.SetSize(kSets[kLargeBig5].cellWidth, kSets[kLargeBig5].cellHeight);
   cell_.SetTransparent(true);
+}
+
+void Twb_Chinese::SlotIndex::Reserve(int slots) {
+  size_t size = 4;
+  int bits = 2;
+  while (size < 2 * static_cast<size_t>(std::max(slots, 1))) {
+    size *= 2;
+    ++bits;
+  }
+  entries_.assign(size, Entry{});
+  mask_ = size - 1;
+  shift_ = 64 - bits;
+}
+
+int Twb_Chinese::SlotIndex::Find(uint64_t key) const {
+  for (size_t i = Home(key);; i = (i + 1) & mask_) {
+    const Entry& e = entries_[i];
+    if (e.Slot < 0 || e.Key == key) return e.Slot;
+  }
+}
+
+void Twb_Chinese::SlotIndex::Insert(uint64_t key, int slot) {
+  size_t i = Home(key);
+  while (entries_[i].Slot >= 0 && entries_[i].Key != key) i = (i + 1) & mask_;
+  entries_[i] = Entry{key, slot};
+}
+
+void Twb_Chinese::SlotIndex::Erase(uint64_t key) {
+  size_t hole = Home(key);
+  while (entries_[hole].Slot >= 0 && entries_[hole].Key != key) hole = (hole + 1) & mask_;
+  if (entries_[hole].Slot < 0) return;
+  // The entries after the hole that would no longer be reached from their home move into
+  // it, so that no lookup stops early at an empty entry.
+  for (size_t next = (hole + 1) & mask_; entries_[next].Slot >= 0; next = (next + 1) & mask_) {
+    const size_t home = Home(entries_[next].Key);
+    // Whether home lies cyclically in (hole, next]: then the entry stays where it is.
+    const bool stays = hole < next ? (home > hole && home <= next) : (home > hole || home <= next);
+    if (stays) continue;
+    entries_[hole] = entries_[next];
+    hole = next;
+  }
+  entries_[hole].Slot = -1;
 }
 
 uint64_t Twb_Chinese::Key(const Slot& slot) {
@@ -253,16 +296,15 @@ void Twb_Chinese::DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transpa
   const Slot wanted{SlotCode(set, glyph), static_cast<uint8_t>(style_), background_, foreground_,
                     variant_};
   const int first = info.groupStart;
-  auto& index = index_[set];
-  int slot;
-  if (const auto hit = index.find(Key(wanted)); hit != index.end()) {
-    slot = hit->second;
-  } else {
+  SlotIndex& index = index_[set];
+  const uint64_t key = Key(wanted);
+  int slot = index.Find(key);
+  if (slot < 0) {
     slot = first + counter_[set];
     counter_[set] = (counter_[set] + 1) % slotCount_[set];
-    if (slots_[slot].Code != -1) index.erase(Key(slots_[slot]));
+    if (slots_[slot].Code != -1) index.Erase(Key(slots_[slot]));
     slots_[slot] = wanted;
-    index.emplace(Key(wanted), slot);
+    index.Insert(key, slot);
     RenderCell(set, glyph);
     CopyCellToPage(set, slot - first);
   }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin_format.h"
@@ -142,6 +142,28 @@ class Twb_Chinese {
 
   static uint64_t Key(const Slot& slot);
 
+  // A set's occupied slots by their key, so that a lookup need not walk the slots: open
+  // addressing in a table at least twice the slots, as every glyph drawn asks it once (a
+  // node-based map cost as much as drawing the glyph's cell).
+  class SlotIndex {
+   public:
+    void Reserve(int slots);
+    // The slot of a key, or -1.
+    int Find(uint64_t key) const;
+    void Insert(uint64_t key, int slot);
+    void Erase(uint64_t key);
+
+   private:
+    struct Entry {
+      uint64_t Key = 0;
+      int Slot = -1;  // -1: empty
+    };
+    size_t Home(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
+    std::vector<Entry> entries_;
+    size_t mask_ = 0;
+    int shift_ = 63;
+  };
+
   // Draws a glyph (ASCII code or Big5 glyph index) of a set at (x, y).
   void DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transparent,
                  const TDrawTarget& target);
@@ -152,8 +174,7 @@ class Twb_Chinese {
   bool pixel555_;
   uint16_t variant_;
   std::array<Slot, kSlotRecords> slots_{};
-  // Each set's occupied slots by their key, so that a lookup need not walk the slots.
-  std::array<std::unordered_map<uint64_t, int>, kGlyphSetCount> index_;
+  std::array<SlotIndex, kGlyphSetCount> index_;
   std::array<int, kGlyphSetCount> slotCount_{};
   std::array<int, kGlyphSetCount> counter_{};
   std::array<std::unique_ptr<Twb_PlainPic>, kGlyphSetCount> pages_;

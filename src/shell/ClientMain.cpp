@@ -132,8 +132,11 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
               const TFamilyInstaller& installFamilies, const TFormSetup& setup) {
   // Without a display the forms and the game would wait for a person who sees nothing: the
   // run ends at once and says why. Headless runs only when asked.
+  // Held to the end of the run (see SdlVideoHold): made before, and so gone after, every
+  // window of it.
   std::string noDisplay;
-  if (!options.headless && !platform::SdlDisplayReachable(&noDisplay)) {
+  std::unique_ptr<platform::SdlVideoHold> video;
+  if (!options.headless && !(video = platform::SdlVideoHold::Take(&noDisplay))) {
     return EndUnstarted("client: no display reachable (" + noDisplay + "); set " + kHeadlessEnv +
                         "=1 to run without a window");
   }

@@ -188,7 +188,7 @@ namespace {
 // lies on (a plain picture shows its window's cursor).
 int32_t CursorKindOf(const TSe_GrBasic* Widget) {
   for (const TSe_GrBasic* w = Widget; w != nullptr; w = w->Parent) {
-    if (const auto* c = dynamic_cast<const TSe_Component*>(w)) return c->CursorKind;
+    if (const TSe_Component* c = w->AsComponent()) return c->CursorKind;
   }
   return kNormalKind;
 }

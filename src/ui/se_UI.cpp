@@ -1373,12 +1373,8 @@ void TSe_UIHandler::DrawAll() {
   TSe_EventScope scope;
   for (int32_t i = 0; i < FormCount && i < static_cast<int32_t>(Forms.size()); ++i) {
     TSe_GrBasic* w = Forms[i];
-    if (w == nullptr) continue;
-    if (auto* panel = dynamic_cast<TSe_panel*>(w); panel != nullptr && panel->TopMost) continue;
-    if (ModalMode) {
-      auto* c = dynamic_cast<TSe_Component*>(w);
-      if (c == nullptr || !c->ShowInModal) continue;
-    }
+    if (w == nullptr || w->DrawLayer() == TSe_GrBasic::TDrawLayer::kTopMost) continue;
+    if (ModalMode && !w->DrawnInModal()) continue;
     try {
       w->Render(InputDevice);
     } catch (const std::exception&) {
@@ -1388,12 +1384,7 @@ void TSe_UIHandler::DrawAll() {
   }
   for (int32_t i = 0; i < FormCount && i < static_cast<int32_t>(Forms.size()); ++i) {
     TSe_GrBasic* w = Forms[i];
-    if (auto* panel = dynamic_cast<TSe_panel*>(w); panel != nullptr && panel->TopMost) {
-      w->Render(InputDevice);
-    } else if (auto* fixed = dynamic_cast<TSe_FixedForm*>(w);
-               fixed != nullptr && fixed->StayOnTop) {
-      w->Render(InputDevice);
-    }
+    if (w != nullptr && w->DrawLayer() != TSe_GrBasic::TDrawLayer::kInPlace) w->Render(InputDevice);
   }
   if (InputDevice.FStopObject != nullptr) InputDevice.FStopObject->DrawHint();
   // Looked at afresh for each step: one that lets go of the widget leaves none to the next.

@@ -49,6 +49,7 @@ constexpr TShiftState ssMiddle = 32;
 using TNotifyEvent = std::function<void()>;
 using TTagEvent = std::function<void(int32_t Tag)>;
 
+class TSe_Component;
 class TSe_GrBasic;
 class TSe_HInputDevice;
 class TSe_UIHandler;
@@ -138,6 +139,16 @@ class TSe_GrBasic {
   // ground widgets whose own press operation runs on a left press (the stall sign, the home
   // pillar and the furniture utensil).
   virtual bool IsDragItem() const { return false; }
+  // Where the draw pass puts a window, asked of every window every frame (a virtual call
+  // where a type test would walk the class tree): kTopMost after all the others only,
+  // kStayOnTop in its place and once more over the others.
+  enum class TDrawLayer : uint8_t { kInPlace, kTopMost, kStayOnTop };
+  virtual TDrawLayer DrawLayer() const { return TDrawLayer::kInPlace; }
+  // Whether the window is drawn while a modal panel is open.
+  virtual bool DrawnInModal() const { return false; }
+  // The widget as a component, or null: a virtual call for the steps of every frame, where
+  // a type test would walk the class tree.
+  virtual const TSe_Component* AsComponent() const { return nullptr; }
   virtual bool IsGroundPressTarget() const { return false; }
 
   // Takes Child out of `Children` and hands it back, out of any registry (the caller adds it
@@ -302,6 +313,9 @@ class TSe_Component : public TSe_GrBasic {
   // nothing else.
   virtual bool CloseByEsc();
 
+  bool DrawnInModal() const override { return ShowInModal; }
+  const TSe_Component* AsComponent() const override { return this; }
+
   bool CanFocus = true;
   bool Enabled = true;
   bool ShowInModal = false;
@@ -371,6 +385,9 @@ class TSe_panel : public TSe_Component {
   // The point must lie in the panel and, with `PixelHit`, on an opaque skin pixel mapped
   // through the slices; a pixel-tested panel without a skin is never hit.
   bool HitTest(int32_t X, int32_t Y) override;
+  TDrawLayer DrawLayer() const override {
+    return TopMost ? TDrawLayer::kTopMost : TDrawLayer::kInPlace;
+  }
 
   int32_t IconHeight = 0;
   int32_t IconWidth = 0;
@@ -566,6 +583,9 @@ class TSe_FixedForm : public TSe_WindowOf<TSe_Component> {
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
 
   void ToggleVisible();
+  TDrawLayer DrawLayer() const override {
+    return StayOnTop ? TDrawLayer::kStayOnTop : TDrawLayer::kInPlace;
+  }
 
   bool StayOnTop = false;
   bool KeepOnScreen = true;

@@ -1,5 +1,6 @@
 #include "graphics/wb_tpu_chin.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +262,46 @@ TEST(FontTest, SlotsAreReplacedInCircularOrder) {
   EXPECT_EQ(engine.GlyphsRendered(), 101);
   draw(0);
   EXPECT_EQ(engine.GlyphsRendered(), 102);
+}
+
+// Long churn through more glyphs and colours than a set has slots: every draw finds the
+// glyph's own cell (its one pixel where the code puts it, in its colour), and a glyph is
+// rendered again exactly when the circular replacement has taken its slot.
+TEST(FontTest, SlotLookupsStayExactThroughLongChurn) {
+  TestFont font;
+  constexpr int kCodes = 119;
+  const auto pixelOf = [](int code) { return std::pair{code % 8, (code / 8) % 15}; };
+  for (int code = 1; code <= kCodes; ++code) {
+    const auto [x, y] = pixelOf(code);
+    font.NormalAscii(code, x, y);
+  }
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  const int slots = Twb_Chinese::SlotCount(kNormalAscii, 0);
+  std::vector<int64_t> occupant(static_cast<size_t>(slots), -1);
+  int next = 0;
+  int64_t misses = 0;
+  const uint16_t colours[] = {0xFFFF, 0x07E0, 0xF800};
+  uint32_t random = 12345;
+  for (int n = 0; n < 6000; ++n) {
+    random = random * 1103515245u + 12345u;
+    const int code = 1 + static_cast<int>((random >> 8) % kCodes);
+    const uint16_t colour = colours[(random >> 20) % 3];
+    const int64_t key = code * 3 + static_cast<int64_t>((random >> 20) % 3);
+    if (std::find(occupant.begin(), occupant.end(), key) == occupant.end()) {
+      occupant[static_cast<size_t>(next)] = key;
+      next = (next + 1) % slots;
+      ++misses;
+    }
+    Surface surface(16, 16);
+    const char c = static_cast<char>(code);
+    engine.DrawText(surface, 0, 0, std::string_view(&c, 1),
+                    {.Foreground = colour, .WrapWidth = 100});
+    const auto [x, y] = pixelOf(code);
+    ASSERT_EQ(surface.At(x, y), colour) << "draw " << n << " code " << code;
+    ASSERT_EQ(std::count(surface.Pixels, surface.Pixels + 16 * 16, uint16_t{0}), 16 * 16 - 1)
+        << "draw " << n << " code " << code;
+    ASSERT_EQ(engine.GlyphsRendered(), misses) << "draw " << n;
+  }
 }
 
 TEST(FontTest, OutlineAndShadowAroundAPixel) {

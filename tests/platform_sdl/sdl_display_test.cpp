@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sdl_display_test {
@@ -102,6 +103,78 @@ TEST_F(SdlDisplayTest, CursorsTheDriverCannotMakeShowTheArrow) {
   EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
   table.Show(4, 20);
   display_.reset();
+}
+
+// The window shows the frame's pixels as they are, and a frame equal to the one shown is
+// left out until the window has lost what it showed.
+TEST_F(SdlDisplayTest, TheWindowShowsEachNewFrameOnce) {
+  const auto shownAt = [this](int x, int y) {
+    uint16_t pixel = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(display_->Window()), &one,
+                                   SDL_PIXELFORMAT_RGB565, &pixel, 2),
+              0)
+        << SDL_GetError();
+    return pixel;
+  };
+  uint16_t* back = display_->BackSurface();
+  display_->FillBack(0x07E0);
+  back[0] = 0xF800;
+  back[platform::kFrameWidth * platform::kFrameHeight - 1] = 0x001F;
+  display_->Flip();
+  EXPECT_EQ(shownAt(0, 0), 0xF800);
+  EXPECT_EQ(shownAt(400, 300), 0x07E0);
+  EXPECT_EQ(shownAt(799, 599), 0x001F);
+  EXPECT_EQ(display_->FramesSent(), 1u);
+
+  display_->Flip();
+  EXPECT_EQ(display_->FramesSent(), 1u);
+  EXPECT_EQ(display_->FramesUnchanged(), 1u);
+
+  // One pixel in the middle differs: the frame goes, and is then the one shown.
+  back[300 * platform::kFrameWidth + 400] = 0xFFFF;
+  display_->Flip();
+  EXPECT_EQ(display_->FramesSent(), 2u);
+  EXPECT_EQ(shownAt(400, 300), 0xFFFF);
+  display_->Flip();
+  EXPECT_EQ(display_->FramesUnchanged(), 2u);
+
+  // Uncovered, the window shows the same frame again.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(display_->Window());
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+  display_->PumpEvents();
+  display_->Flip();
+  EXPECT_EQ(display_->FramesSent(), 3u);
+  EXPECT_EQ(display_->FramesUnchanged(), 2u);
+  // Changes in the first and the last row alike.
+  back[0] = 0x0001;
+  back[platform::kFrameWidth * platform::kFrameHeight - 1] = 0x0002;
+  display_->Flip();
+  display_->Flip();
+  EXPECT_EQ(display_->FramesSent(), 4u);
+  EXPECT_EQ(display_->FramesUnchanged(), 3u);
+  EXPECT_EQ(shownAt(0, 0), 0x0001);
+  EXPECT_EQ(shownAt(799, 599), 0x0002);
+}
+
+// GL drivers that rasterise on the processor give way to SDL's software renderer; real
+// GPUs' drivers keep theirs.
+TEST(SdlDisplayRenderer, SoftwareGlIsKnownByItsName) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"Software Rasterizer", true},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases)
+    EXPECT_EQ(platform::IsSoftwareGl(name), software) << name;
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST(ClientWindowTest, WithoutADisplayTheClientEndsAndSaysWhy) {
   testing_support::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
   testing_support::ScopedEnv headless(kHeadlessEnv, nullptr);
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  if (platform::SdlDisplayReachable(nullptr)) GTEST_SKIP() << "a display is reachable anyway";
+  if (platform::SdlVideoHold::Take(nullptr)) GTEST_SKIP() << "a display is reachable anyway";
   const std::string title = platform::ApplicationTitle();
   platform::SetApplicationTitle("client");
   TErrorLog log;

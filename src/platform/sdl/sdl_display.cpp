@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -34,11 +35,53 @@ bool IsUnseenVideoDriver(std::string_view driver, const char* chosen) {
   return driver == "offscreen" || driver == "dummy";
 }
 
-bool SdlDisplayReachable(std::string* error) {
-  if (!StartVideo(error)) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+std::unique_ptr<SdlVideoHold> SdlVideoHold::Take(std::string* error) {
+  if (!StartVideo(error)) return nullptr;
+  return std::unique_ptr<SdlVideoHold>(new SdlVideoHold());
 }
+
+SdlVideoHold::~SdlVideoHold() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool IsSoftwareGl(std::string_view renderer) {
+  for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (renderer.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The GL renderer's name of an SDL renderer drawing with GL (its context is current once it
+// is made), or empty.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return {};
+  if (std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto* getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return {};
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The renderer the frames take the cheapest way. SDL picks an accelerated one first; where
+// that is GL rasterised on the processor (no GPU), SDL's software renderer blits the frame
+// into the window with one conversion, where the GL driver would convert, copy and sample it
+// again on its own threads. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+SDL_Renderer* CheapestRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer == nullptr || (chosen != nullptr && *chosen != '\0')) return renderer;
+  if (!IsSoftwareGl(GlRendererOf(renderer))) return renderer;
+  SDL_DestroyRenderer(renderer);
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, std::string* error) {
   if (!StartVideo(error)) return nullptr;
@@ -62,17 +105,20 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, s
     if (error) *error = SdlError("window");
     return nullptr;
   }
-  display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
+  display->renderer_ = CheapestRenderer(display->window_);
   if (!display->renderer_) {
     if (error) *error = SdlError("renderer");
     return nullptr;
   }
+  // In the frame's own format: a renderer that takes it copies the rows as they are, one
+  // that does not has SDL convert them once on the way in.
   display->texture_ = SDL_CreateTexture(display->renderer_, SDL_PIXELFORMAT_RGB565,
                                         SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
   if (!display->texture_) {
     if (error) *error = SdlError("texture");
     return nullptr;
   }
+  display->shown_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
   display->forms_ = std::make_unique<SdlModelessForms>();
   display->cursors_ = std::make_unique<SdlCursorBackend>();
   display->Cursors.SetBackend(display->cursors_.get());
@@ -95,16 +141,40 @@ bool SdlDisplay::CanDraw() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
 }
 
+std::string SdlDisplay::RendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return {};
+  return info.name;
+}
+
 void SdlDisplay::Present(const uint16_t* pixels) {
-  SDL_UpdateTexture(texture_, nullptr, pixels, kFramePitch);
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const FrameRect fit = FitFrame(width, height);
-  const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  // An idle screen repeats its frame: the window already shows it. Comparing costs a small
+  // part of sending it again (the upload, the conversion, the window's copy): the rows are
+  // compared up to the first that differs and copied from there, one pass over the frame.
+  int row = 0;
+  while (row < kFrameHeight && std::memcmp(shown_.data() + size_t(row) * kFrameWidth,
+                                           pixels + size_t(row) * kFrameWidth, kFramePitch) == 0)
+    ++row;
+  if (!stale_ && row == kFrameHeight) {
+    ++unchanged_;
+  } else {
+    std::memcpy(shown_.data() + size_t(row) * kFrameWidth, pixels + size_t(row) * kFrameWidth,
+                size_t(kFrameHeight - row) * kFramePitch);
+    SDL_UpdateTexture(texture_, nullptr, pixels, kFramePitch);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const FrameRect fit = FitFrame(width, height);
+    const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
+    // Only bars need the black: a frame covering the output leaves nothing of the last one.
+    if (fit.x != 0 || fit.y != 0 || fit.w != width || fit.h != height) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+    stale_ = false;
+    ++sent_;
+  }
   forms_->Draw();
 }
 
@@ -129,6 +199,12 @@ void SdlDisplay::PumpEvents() {
       continue;
     }
     if (forms_->HandleEvent(event)) continue;
+    // Uncovered, resized, restored or its renderer reset: the window's contents are gone or
+    // of another size, so the next frame is drawn whether or not it changed.
+    if ((event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) ||
+        event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+      stale_ = true;
+    }
     // SDL quits when its last window closes; while a form's window is open, closing the
     // game's window is the close request.
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&

@@ -3,12 +3,18 @@
 // texture and drawn scaled to the window with the aspect kept and nearest-pixel sampling
 // (black bars fill the rest). Full screen is the desktop's own full screen: the desktop's
 // mode and colour depth are never changed.
+//
+// A frame costs one conversion at most on its way: the texture is in the frame's own format
+// where the renderer takes it (else SDL converts once while uploading), and a GL driver that
+// rasterises on the processor is replaced by SDL's software renderer, which blits the frame
+// straight into the window. A frame equal to the one shown is not sent again.
 #include <SDL.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/sdl/sdl_cursors.h"
@@ -20,9 +26,28 @@ namespace platform {
 // whose windows nobody sees. Such a driver counts only when it was asked for by name
 // (SDL_VIDEODRIVER or its hint, `chosen`).
 bool IsUnseenVideoDriver(std::string_view driver, const char* chosen);
-// Whether SDL's video reaches a display a person can see; otherwise false with the reason
-// (SDL's own, or the unseen driver it fell back to).
-bool SdlDisplayReachable(std::string* error);
+
+// SDL's video, held open while it lives. The forms, the desktop query and the game window
+// each open and close SDL's video; held from start-up to the end of the run, it stays one
+// connection to the display throughout. Without the hold SDL drops the connection between
+// them, and a plain X server whose last client leaves resets, refusing the next start
+// ("x11 not available") while it does.
+class SdlVideoHold {
+ public:
+  // Held when SDL's video reaches a display a person can see; otherwise null with the
+  // reason (SDL's own, or the unseen driver it fell back to).
+  static std::unique_ptr<SdlVideoHold> Take(std::string* error);
+  ~SdlVideoHold();
+  SdlVideoHold(const SdlVideoHold&) = delete;
+  SdlVideoHold& operator=(const SdlVideoHold&) = delete;
+
+ private:
+  SdlVideoHold() = default;
+};
+
+// Whether a GL renderer's name (GL_RENDERER) is a rasteriser running on the processor:
+// drawing through it costs more than SDL's own software renderer.
+bool IsSoftwareGl(std::string_view renderer);
 
 struct SdlDisplayOptions {
   bool fullScreen = false;
@@ -52,6 +77,11 @@ class SdlDisplay final : public Display {
   std::function<void(const SDL_Event&)> EventSink;
 
   SDL_Window* Window() const { return window_; }
+  // The renderer's name ("software", "opengl", ...), as chosen at opening.
+  std::string RendererName() const;
+  // Frames sent to the window and frames left out as equal to the one shown.
+  uint64_t FramesSent() const { return sent_; }
+  uint64_t FramesUnchanged() const { return unchanged_; }
   // The modeless forms, drawn after each frame in windows of their own.
   SdlModelessForms& Forms() { return *forms_; }
 
@@ -65,6 +95,12 @@ class SdlDisplay final : public Display {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool fullScreen_ = false;
+  // The frame last sent, and whether the window must be drawn again all the same (it was
+  // uncovered, resized or has shown nothing yet).
+  std::vector<uint16_t> shown_;
+  bool stale_ = true;
+  uint64_t sent_ = 0;
+  uint64_t unchanged_ = 0;
   std::unique_ptr<SdlCursorBackend> cursors_;
   std::unique_ptr<SdlModelessForms> forms_;
 };
