@@ -169,6 +169,32 @@ TEST_F(PiecesTest, AVisitorSeesTheOwnersTrainingBarsMove) {
   EXPECT_EQ(bars.BarOffset, 2) << "left where they stood";
 }
 
+// The owner training on the machine sees how far the training has come: the progress frame
+// under the machine; a visitor does not.
+TEST_F(PiecesTest, TheOwnerSeesTheTrainingsProgress) {
+  const uint16_t frameColour = testing_support::UIHarness::PixelOf(0x00F800);
+  h.AddSolidPicture("Panel_makeThingTimeForm_1", 50, 10, 0x00F800);
+  std::vector<uint16_t> frame(800 * 600, 0);
+  const TDrawTarget target{frame.data(), 800, 600, 1600};
+  TExhibitFurItem& bars = ExhibitItem();
+  const auto progressShown = [&] {
+    std::fill(frame.begin(), frame.end(), uint16_t{0});
+    bars.ExhibitKind = 2;
+    bars.ExhibitX = 400;
+    bars.ExhibitY = 300;
+    bars.DrawOn(3, target);
+    return frame[static_cast<size_t>(340 * 800 + 400)] == frameColour;
+  };
+  Enter(kOwner, kTrainingMachine);
+  player.TrainCount = 40;
+  EXPECT_FALSE(progressShown()) << "no one trains";
+  player.UseUtensil = 3;
+  EXPECT_TRUE(progressShown());
+  Enter(kVisited, kTrainingMachine);
+  OwnerFigure().UseUtensil = 3;
+  EXPECT_FALSE(progressShown()) << "a visitor sees the bars only";
+}
+
 // A figure on the seat 39025 is covered by the seat's front part, its second picture.
 TEST_F(PiecesTest, TheSeatsFrontPartIsDrawnOverItsSitter) {
   Enter(kOwner);
