@@ -183,8 +183,10 @@ bool StarSkyOnStand(const TRE_FurnitureMng& grid, uint16_t number) {
     if (r.ItemId == 0 || r.Floor != sky.Floor ||
         std::find(kStarSkyStands.begin(), kStarSkyStands.end(), r.ItemId) == kStarSkyStands.end())
       continue;
+    // In 64 bits: a record's coordinates are the server's and may lie anywhere.
     const bool turned = r.Turned != 0;
-    if (sky.X == r.X + (turned ? 1 : 0) && sky.Y == r.Y + (turned ? 0 : 1) && sky.Z == r.Z + 2)
+    if (int64_t{sky.X} == int64_t{r.X} + (turned ? 1 : 0) &&
+        int64_t{sky.Y} == int64_t{r.Y} + (turned ? 0 : 1) && int64_t{sky.Z} == int64_t{r.Z} + 2)
       return true;
   }
   return false;
