@@ -311,8 +311,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(InGame, "shell");
     SEAM_ENTRY(SceneReady, "characters");
     SEAM_WAITING(PreviewTurning, "preview turning");
-    SEAM_WAITING(PlayerOccupiesUtensil, "housing");
-    SEAM_WAITING(HomeOwnerOccupiesUtensil, "housing");
+    SEAM_ENTRY(PlayerOccupiesUtensil, "housing");
+    SEAM_ENTRY(HomeOwnerOccupiesUtensil, "housing");
     SEAM_ENTRY(PlayerName, "characters");
     SEAM_ENTRY(CastleHolder, "organisation");
     SEAM_ENTRY(InFight, "characters");
@@ -579,7 +579,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_PLAIN(TestRed);
     SEAM_PLAIN(TestGreen);
     SEAM_PLAIN(TestBlue);
-    SEAM_WAITING(HasSnowUtensil, "housing");
+    SEAM_ENTRY(HasSnowUtensil, "housing");
     SEAM_ENTRY(SetLanded, "item windows");
     SEAM_ENTRY(FilmCamera, "cut-scenes");
     SEAM_ENTRY(FilmWash, "cut-scenes");
@@ -694,7 +694,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeCellAt, "housing");
     SEAM_ENTRY(DrawHomePiece, "housing");
     SEAM_ENTRY(DrawHomePillar, "housing");
-    SEAM_WAITING(DrawSeatFront, "housing");
+    SEAM_ENTRY(DrawSeatFront, "housing");
     SEAM_ENTRY(TrackHomeMouse, "housing");
     SEAM_ENTRY(DrawHomeDrag, "housing");
     SEAM_ENTRY(DrawHomeLabels, "housing");
@@ -1034,7 +1034,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PledgeBoxStore, "housing");
     SEAM_ENTRY(StoreTankStore, "vehicles");
     SEAM_ENTRY(SewingKitStore, "item windows");
-    SEAM_WAITING(WarehouseOutOfRoom, "housing");
+    SEAM_ENTRY(WarehouseOutOfRoom, "housing");
     SEAM_ENTRY(ExtraBagTakeOutOnly, "paid storage services");
     SEAM_ENTRY(PicnicStore, "services");
     SEAM_ENTRY(ExpBoxStore, "services");

@@ -76,6 +76,11 @@ TEggMachineForm::TEggMachineForm(const char* name) {
   PriceBox = MakeStallPriceBox(*this, 110, 96, 80, false);
   PriceBox->SetMaxLength(kPriceDigits);
   MakePictureButton(*this, "Btn_Close_S_1", 195, 8, 18, 18, [this] { Hide(); });
+  // The frame of the ten places and the price panel, added last so they lie under the cells
+  // and the price box (the first child added is drawn on top).
+  TSe_GrBasic::Create<TSe_panel>(*this)->SetPicture("Panel_itemGr_10_1", 21, 131, 176, 74, true, 0,
+                                                    0, 176, 74);
+  TSe_GrBasic::Create<TSe_panel>(*this)->SetPicture("Panel27", 105, 94, 90, 18, true, 0, 0, 90, 18);
 }
 
 void TEggMachineForm::SkinFor(uint16_t machineItem) {

@@ -36,6 +36,7 @@ TReadFurMailBoxForm* ReadFurMailBoxForm = nullptr;
 namespace {
 
 constexpr uint8_t kLetterSub = 6;
+constexpr uint8_t kEmoticonsIntoMail = 1;  // the chat bar's emoticon target: the mail memo
 constexpr char kLetterSound[] = "sound\\wav0155.wav";
 constexpr size_t kLetterInvitationBytes = sizeof(kInvitationMarker) - 1;
 
@@ -170,6 +171,8 @@ void TFurMailBoxForm::Open(uint8_t reply) {
 
 void TFurMailBoxForm::Show() {
   if (MailComposer && MailComposer->Visible) MailComposer->Hide();
+  // The chat bar's emoticons go into the letter while it is written, not into the chat line.
+  if (Se_InputBar) Se_InputBar->EmoticonTarget = kEmoticonsIntoMail;
   if (Visible) return;
   TSe_Form::Show();
   if (InputDevice) InputDevice->SetFocusObject(LetterMemo);
@@ -384,6 +387,16 @@ void TReadFurMailBoxForm::Draw() {
   DrawText(*surface, Left + 27, Top + 52, DateText, style);
   DrawText(*surface, Left + 76, Top + 67, SenderText, style);
   DrawLetterParty(*this, *SpouseFigure, SenderText);
+  if (!CachePicDB) return;
+  const TPoint at = GetScreenPos();
+  const auto draw = [&at](std::string_view name, int32_t x, int32_t y) {
+    const int32_t picture = CachePicIndex(name);
+    if (picture >= 0) CachePicDB->DrawPic(picture, at.X + x, at.Y + y, true);
+  };
+  // An arrow with no letter to go to stays in its place, greyed.
+  if (!PrevButton->Visible) draw("icon_PrevMail_1", PrevButton->Left, PrevButton->Top);
+  if (!NextButton->Visible) draw("icon_NextMail_1", NextButton->Left, NextButton->Top);
+  if (IsInvitation != 0) draw("form_invitation2", 19, 56);
 }
 
 void TFurMailBoxForm::Draw() {

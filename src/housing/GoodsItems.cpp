@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
@@ -313,10 +314,42 @@ TPoint ExhibitPlace(uint16_t itemId, int32_t x, int32_t y, int32_t w, int32_t h)
   return {x - w / 2 + d.X, y - h / 2 + 15 - (h - 105) / 2 + d.Y};
 }
 
+namespace {
+
+// The picture the display platform shows its exhibit with: the item's icon, or for a vehicle
+// capsule the icon of the vehicle in it; -1 for none.
+int32_t ExhibitPicture(uint16_t item) {
+  if (item == 0 || FItem == nullptr) return -1;
+  if (TFItem::IsVehicleCapsule(item)) item = FItem->GetPackedItemId(item);
+  return FItem->GetIconIndex(item);
+}
+
+// The owner of the home in use of a utensil: the player in the own home, else the owner's
+// figure of the scene (0 while the owner is not there).
+uint16_t OwnerUtensilInUse(bool own) {
+  if (own) return g_Player != nullptr ? g_Player->UseUtensil : 0;
+  const int32_t owner = UtensilManage.OwnerId;
+  if (g_HumManage == nullptr || owner == 0) return 0;
+  const TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(owner));
+  return figure != nullptr ? figure->UseUtensil : 0;
+}
+
+}  // namespace
+
+// The exhibit is hit where it is drawn, so its light follows the picture under the mouse.
 void TExhibitFurItem::Render(TSe_HInputDevice& Input) {
-  if (!Visible) return;
-  Left = ExhibitX - Width / 2;
-  Top = ExhibitY - Height / 2 + 15;
+  Hovered = false;
+  const TUtensilManage& m = UtensilManage;
+  if (!Visible || ExhibitKind != 1 || m.ExhibitItem == 0 || m.ExhibitShown == 0 ||
+      CachePicDB == nullptr)
+    return;
+  const int32_t picture = ExhibitPicture(m.ExhibitItem);
+  if (picture < 0) return;
+  Width = CachePicDB->GetPicWidth(picture);
+  Height = CachePicDB->GetPicHeight(picture);
+  const TPoint at = ExhibitPlace(m.ExhibitItem, ExhibitX, ExhibitY, Width, Height);
+  Left = at.X;
+  Top = at.Y;
   Hovered = Input.MouseX >= Left && Input.MouseX < Left + Width && Input.MouseY >= Top &&
             Input.MouseY < Top + Height;
   if (Hovered) Input.FStopObject = this;
@@ -335,9 +368,7 @@ void TExhibitFurItem::DrawOn(uint16_t utensilNumber, const TDrawTarget& target) 
   if (ExhibitKind == 1) {
     if (m.ExhibitItem == 0 || m.ExhibitShown == 0 || FItem == nullptr || CachePicDB == nullptr)
       return;
-    uint16_t shown = m.ExhibitItem;
-    if (TFItem::IsVehicleCapsule(shown)) shown = FItem->GetPackedItemId(shown);
-    const int32_t picture = FItem->GetIconIndex(shown);
+    const int32_t picture = ExhibitPicture(m.ExhibitItem);
     if (picture < 0) return;
     const int32_t w = CachePicDB->GetPicWidth(picture);
     const int32_t h = CachePicDB->GetPicHeight(picture);
@@ -350,11 +381,14 @@ void TExhibitFurItem::DrawOn(uint16_t utensilNumber, const TDrawTarget& target) 
     if (Hovered) CachePicDB->DrawPicAlpha(picture, at.X, at.Y, kGoodsLightLevel, target);
     return;
   }
-  // The training machine: its bars move while the house owner trains on it.
+  // The training machine: its bars move while the house owner trains on it, seen by the owner
+  // and by visitors alike; the owner also sees how far the training has come.
   const bool own = m.InOwnHome();
-  const uint16_t inUse = own && g_Player != nullptr ? g_Player->UseUtensil : 0;
+  const uint16_t inUse = OwnerUtensilInUse(own);
   const bool used = inUse != 0 && inUse == utensilNumber;
   if (used && m.Grid != nullptr && m.Grid->Record(utensilNumber).ItemId == kTrainingMachine) {
+    if (own && g_Player != nullptr)
+      DrawProgress(ExhibitX, ExhibitY + 40, g_Player->TrainCount, target);
     StepBars(platform::GetClock().GetTickCount());
   } else if (used) {
     BarOffset = 0;
@@ -436,7 +470,21 @@ bool TrackUtensilGoods(const TGdUtensil& utensil, TSe_HInputDevice& input, bool 
     goods.Render(input);
     taken = goods.Hovered;
   });
-  return taken;
+  // The exhibit lies on the display platform: it takes the mouse before the platform.
+  const TUtensilManage& m = UtensilManage;
+  if (!TFItem::IsApronUtensil(static_cast<uint16_t>(utensil.ItemId)) ||
+      m.ExhibitNumber != utensil.Number)
+    return taken;
+  TExhibitFurItem& exhibit = ExhibitItem();
+  if (taken) {
+    exhibit.Hovered = false;
+    return true;
+  }
+  exhibit.ExhibitKind = 1;
+  exhibit.ExhibitX = m.ExhibitMapX - (utensil.WorldX - utensil.ScreenX);
+  exhibit.ExhibitY = m.ExhibitMapY - (utensil.WorldY - utensil.ScreenY);
+  exhibit.Render(input);
+  return exhibit.Hovered;
 }
 
 void DrawUtensilGoods(const TGdUtensil& utensil, int32_t viewX, int32_t viewY,

@@ -244,16 +244,6 @@ bool NeverRecycled(uint16_t item) {
   return item == TUtensilManage::kContainer || item == 47009 || item == 39111;
 }
 
-// The home owner's figure in the scene bathes in the utensil `number`.
-bool OwnerBathesIn(int32_t ownerId, uint16_t number) {
-  for (int slot = 1; slot <= kSceneHumans; ++slot) {
-    const TPlayers* figure = SceneHuman(slot);
-    if (figure && figure->Id == ownerId)
-      return figure->Bathing != 0 && figure->UseUtensil == number;
-  }
-  return false;
-}
-
 // A piece dropped on a bin is asked about: recycled into a token when the item may be made
 // again, else destroyed (a rented piece gives up its rental). The bins' questions are not modal.
 void AskAboutBin(const TFItem& items, uint16_t item) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
@@ -62,4 +63,13 @@ bool HomeRoomFor(int count, uint16_t itemId) {
     ++copy.Count;
   }
   return true;
+}
+
+bool OwnerBathesIn(int32_t ownerId, uint16_t number) {
+  for (int slot = 1; slot <= kSceneHumans; ++slot) {
+    const TPlayers* figure = SceneHuman(slot);
+    if (figure && figure->Id == ownerId)
+      return figure->Bathing != 0 && figure->UseUtensil == number;
+  }
+  return false;
 }

@@ -23,3 +23,5 @@ bool OnSpecialFloor();
 // Whether `count` more pieces of `itemId` find record slots in the player's home, tried on
 // a copy of the grid.
 bool HomeRoomFor(int count, uint16_t itemId);
+// The home owner's figure in the scene bathes in the utensil `number`.
+bool OwnerBathesIn(int32_t ownerId, uint16_t number);

@@ -13,17 +13,21 @@
 #include "housing/Household.h"
 #include "housing/PortraitForm.h"
 #include "housing/UtensilManage.h"
+#include "hud/ChatNeighbours.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "platform/files.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Reset.h"
 #include "social/MailBox.h"
 #include "social/MailBoxNeighbours.h"
 #include "social/MailForms.h"
+#include "social/MailRecord.h"
 #include "support/big5_chars.h"
+#include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
 
 namespace {
@@ -138,6 +142,27 @@ void DeleteHomeMailLog(int32_t roleId) {
 }
 
 void FillHomeMailSeams() {
+  // The chat bar aims its emoticons at the mail while the mailbox's letter has the keyboard,
+  // as it does for the mail system's own writer.
+  const auto letterFocused = [] {
+    return FurMailBoxForm && FurMailBoxForm->Visible && InputDevice &&
+           InputDevice->FFocusedObject.get() == FurMailBoxForm->LetterMemo;
+  };
+  ChatNeighbours.MailMemoFocused.Link(
+      [previous = ChatNeighbours.MailMemoFocused.Function(), letterFocused] {
+        return letterFocused() || (previous && previous());
+      });
+  // The letter open for writing takes them, whatever holds the keyboard: the writer and the
+  // mail system's own never show together.
+  ChatNeighbours.TypeIntoMailMemo.Link(
+      [previous = ChatNeighbours.TypeIntoMailMemo.Function()](const std::string& code) {
+        if (!FurMailBoxForm || !FurMailBoxForm->Visible || FurMailBoxForm->ViewMode == -1) {
+          if (previous) previous(code);
+          return;
+        }
+        const std::string text = FurMailBoxForm->LetterText();
+        if (text.size() + code.size() <= kMailTextBytes) FurMailBoxForm->SetLetterText(text + code);
+      });
   MailBoxNeighbours.OpenHomeMail = [](int32_t position, const TMailRecord& mail) {
     if (!ReadFurMailBoxForm) return false;
     ReadFurMailBoxForm->ShowLetter(position, mail);

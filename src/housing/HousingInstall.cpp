@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureDataNeighbours.h"
 #include "characters/FigureNeighbours.h"
@@ -39,6 +40,7 @@
 #include "items/EquipNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/MakeThingNeighbours.h"
+#include "items/RE_GarageForm.h"
 #include "items/RE_MakeThingForm.h"
 #include "items/UtensilUse.h"
 #include "items/WindowMarks.h"
@@ -78,6 +80,18 @@ const TGdUtensil* SpriteOf(uint16_t number) {
   return slot == 0 ? nullptr : &UtensilManage.Utensils[slot];
 }
 
+// The scene effects' kind that the snow utensil makes fall.
+constexpr uint8_t kSnowEffect = 2;
+
+// The figure uses the piece `number` (a seat, the bath) or holds its seat.
+bool Occupies(const THuman& figure, uint16_t number) {
+  return number != 0 && (figure.UseUtensil == number || figure.SeatUtensil == number);
+}
+
+const TGdUtensil* AsUtensil(const TSe_GrBasic* widget) {
+  return dynamic_cast<const TGdUtensil*>(widget);
+}
+
 TPoint CellOfMapPoint(int32_t x, int32_t y) {
   if (!OnHouseFloor()) return {};
   const Point3 cell = PlayerHomeGrid().ScreenToCell({x, y, 1});
@@ -96,6 +110,11 @@ void FillFigureSeams() {
                               target);
   };
   // A pillar under the mouse takes it from the pieces.
+  FigureNeighbours.DrawSeatFront = [](int number, const TDrawTarget& target) {
+    const uint16_t slot = UtensilManage.FindByNumber(static_cast<uint16_t>(number));
+    if (slot != 0)
+      UtensilManage.DrawSeatFront(slot, Map ? Map->ViewX : 0, Map ? Map->ViewY : 0, target);
+  };
   FigureNeighbours.TrackHomeMouse = [] {
     if (InputDevice)
       UtensilManage.TrackMouse(*InputDevice, PillarManage().TrackMouse(*InputDevice));
@@ -177,6 +196,7 @@ void FillSceneSeams() {
     return false;
   };
   LoginNeighbours.ResetUtensilMarks = [] { UtensilManage.ClearGoodsLinks(); };
+  MapNeighbours.HasSnowUtensil = [] { return UtensilManage.HasEffectUtensil(kSnowEffect) != 0; };
   // Outside the own home the main bar offers no retained pieces.
   SceneNeighbours.HideFurnitureButton = [] {
     if (RE_MainBtnForm && RE_MainBtnForm->FurnitureButton) RE_MainBtnForm->FurnitureButton->Hide();
@@ -192,6 +212,7 @@ void FillItemSeams() {
   ItemRuleNeighbours.InOwnHome = [] { return InOwnHome(); };
   ItemRuleNeighbours.FurniturePlaceFree = [] { return PlayerHomeGrid().GetFreeSlot() != 0; };
   ItemRuleNeighbours.HomeFloorDrop = HomeFloorDrop;
+  ItemRuleNeighbours.WarehouseOutOfRoom = WarehouseOutOfRoom;
   ItemRuleNeighbours.ClearHomeHighlights = [] {
     if (g_Player) PillarManage().ClearHighlights(g_Player->HomeFloor);
   };
@@ -383,6 +404,10 @@ void SetUpHousing(TForm1& form) {
     return OnHouseFloor() && PillarManage().PlaceAtMouse(x, y);
   };
   form.InputHooks.UtensilRightPress = UtensilRightPress;
+  // The cursor over furniture: the piece the player occupies keeps the cursor as it is; the
+  // piece the home's owner occupies shows no hover cursor to a visitor.
+  form.ToolkitNeighbours().PlayerOccupiesUtensil = PlayerOccupiesPiece;
+  form.ToolkitNeighbours().HomeOwnerOccupiesUtensil = OwnerOccupiesPiece;
   // A job the player makes himself asks before he walks away from it.
   form.InputHooks.MakingPauseQuestion = [] {
     return g_Player && g_Player->MakerPetSlot == 0 ? AskBeforeMoving() : false;
@@ -394,6 +419,29 @@ void SetUpHousing(TForm1& form) {
   form.InputHooks.HomeMaking = [] {
     return g_Player && IsHomeScene(g_Player->SceneId) && UtensilManage.FindMaking(0) != 0;
   };
+}
+
+bool PlayerOccupiesPiece(const TSe_GrBasic* widget) {
+  const TGdUtensil* piece = AsUtensil(widget);
+  return piece && g_Player && Occupies(*g_Player, piece->Number);
+}
+
+bool OwnerOccupiesPiece(const TSe_GrBasic* widget) {
+  const TGdUtensil* piece = AsUtensil(widget);
+  const int32_t owner = UtensilManage.OwnerId;
+  if (!piece || !g_Player || !g_HumManage || owner == 0 || owner == g_Player->Id) return false;
+  const TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(owner));
+  return figure && Occupies(*figure, piece->Number);
+}
+
+bool WarehouseOutOfRoom() {
+  if (!Re_GarageForm || !HomeSceneNow() || !UtensilManage.Grid) return false;
+  const uint16_t number = Re_GarageForm->UtensilNumber;
+  if (number < 1 || number > TUtensilManage::kSlots) return false;
+  const FurnitureRecord& piece = UtensilManage.Grid->Record(number);
+  if (piece.ItemId != 0 && piece.Floor == g_Player->HomeFloor) return false;
+  Re_GarageForm->Hide();
+  return true;
 }
 
 bool UtensilRightPress(int32_t x, int32_t y) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class TForm1;
+class TSe_GrBasic;
 
 // Fills the seams the homes own and adds the scene entry's steps.
 void InstallHousing();
@@ -22,3 +23,11 @@ bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot);
 // player the server holds still, takes the press without a turn. False when no utensil
 // holds the player.
 bool UtensilRightPress(int32_t x, int32_t y);
+// The cursor over a piece of furniture: the player occupies the piece (sits on it, bathes
+// in it); the owner of the home the player visits, a figure of the scene, occupies it.
+bool PlayerOccupiesPiece(const TSe_GrBasic* widget);
+bool OwnerOccupiesPiece(const TSe_GrBasic* widget);
+// The warehouse window opened from a home piece that no longer stands in the player's room
+// (another house floor, or put away) closes, and the answer is true; the town's warehouse
+// keepers' window is left alone.
+bool WarehouseOutOfRoom();

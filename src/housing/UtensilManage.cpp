@@ -21,6 +21,9 @@ constexpr uint16_t kGasCan = 39122;
 constexpr uint16_t kSmallGas = 39123;
 constexpr uint16_t kGasStove = 39085;
 constexpr int kNearDistance = 3;
+// The snow utensil makes the scene's snow effect (its kind 2) fall in the home.
+constexpr uint16_t kSnowUtensil = 39443;
+constexpr uint8_t kSnowEffectKind = 2;
 
 struct TAnimatedUtensil {
   uint16_t Item;
@@ -240,6 +243,9 @@ bool TUtensilManage::RemoveUtensil(uint16_t number) {
         Re_TalkMsgFormPlus_1->ShowMessage("使用中，取消動作"_b5, kInUseNoticeMs, false, false);
       return false;
     }
+  } else if (OwnerBathesIn(OwnerId, number)) {
+    // Visiting: the piece stays under the owner bathing in it, as the owner's client keeps it.
+    return false;
   }
   if (number < 1 || number > kSlots || !Grid) return false;
   const uint16_t effective = EffectiveFurnitureId(Items, Grid->Record(number).ItemId);
@@ -267,6 +273,7 @@ bool TUtensilManage::MoveUtensil(uint16_t number, const FurnitureRecord& record)
       Re_TalkMsgFormPlus_1->ShowMessage("使用中，取消動作"_b5, kInUseNoticeMs, false, false);
     return false;
   }
+  if (!InOwnHome() && OwnerBathesIn(OwnerId, number)) return false;
   const uint16_t slot = FindByNumber(number);
   if (slot == 0 || Utensils[slot].ItemId == 0) return false;
   const std::array<uint8_t, 11> links = Utensils[slot].Links;
@@ -317,8 +324,7 @@ bool TUtensilManage::MoveUtensil(uint16_t number, const FurnitureRecord& record)
     } else if (id == kSmallGas) {
       CompositeLinkB = near(kGasStove);
     } else if (TFItem::IsCompositeUtensil(id)) {
-      CompositeLinkA = near(kGasCan);
-      CompositeLinkB = near(kSmallGas);
+      LinkGasTanks(number);
     }
   }
   return true;
@@ -418,6 +424,19 @@ bool TUtensilManage::PlaceExhibit(uint16_t number) {
     ExhibitMapY = Utensils[slot].WorldY + 85;
   }
   return Items != nullptr && Items->IndexOfId(ExhibitItem) != 0;
+}
+
+uint8_t TUtensilManage::HasEffectUtensil(uint8_t kind) const {
+  if (kind != kSnowEffectKind) return 0;
+  for (int i = 1; i <= kSlots; ++i)
+    if (Utensils[static_cast<size_t>(i)].ItemId == kSnowUtensil) return kind;
+  return 0;
+}
+
+void TUtensilManage::LinkGasTanks(uint16_t number) {
+  if (!Grid || number < 1 || number > kSlots) return;
+  CompositeLinkA = static_cast<uint16_t>(Grid->FindSameItemNear(number, kGasCan, kNearDistance));
+  CompositeLinkB = static_cast<uint16_t>(Grid->FindSameItemNear(number, kSmallGas, kNearDistance));
 }
 
 void TUtensilManage::Reset() {

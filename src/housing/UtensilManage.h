@@ -232,6 +232,11 @@ class TUtensilManage {
   uint16_t FindFreeSlot() const;
   // True while at most 40 of the cupboard records are taken.
   bool HasCupboardRoom() const;
+  // Kind 2 (the snow) when a piece of the snow utensil stands in the home; 0 otherwise.
+  uint8_t HasEffectUtensil(uint8_t kind) const;
+  // The gas stove `number` takes the gas tanks standing within three cells of it as its
+  // links (0 for a tank not found), which the making reads the tanks' gas through.
+  void LinkGasTanks(uint16_t number);
 
   void Reset();
   void ClearPending();
@@ -272,6 +277,9 @@ class TUtensilManage {
   // (62/3) when the grid lets it; released where it was pressed, it is used.
   void DropItem(TSe_DragItem& drag, TSe_GrBasic* target);
 
+  // The front part of the seat in sprite `slot` (its second picture) drawn again over the
+  // figure sitting on it; nothing for a piece without one.
+  void DrawSeatFront(uint16_t slot, int32_t viewX, int32_t viewY, const TDrawTarget& target);
   // Draws the utensil of sprite `slot` whole (column or row 0) or its depth slice (1-based
   // column and row inside its footprint), then its animation strip.
   void DrawUtensil(uint16_t slot, int column, int row, int32_t viewX, int32_t viewY,

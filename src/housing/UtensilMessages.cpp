@@ -187,6 +187,15 @@ void RevLayout(const TMessageContext&, const TLayout& f) {
     if (const uint16_t carrier = u.FindByNumber(owner); carrier != 0)
       u.Utensils[carrier].SetDrawBias(1);
   }
+  // The gas stove finds its tanks as the home is entered, not only once a piece is moved, so
+  // a recipe that burns the tanks' gas finds it at once.
+  if (InOwnHome()) {
+    for (const auto& [number, record] : f.Entries) {
+      if (!TFItem::IsCompositeUtensil(static_cast<uint16_t>(record.ItemId))) continue;
+      u.LinkGasTanks(number);
+      break;
+    }
+  }
   if (OnHouseFloor()) {
     u.RecomputeAllOffsets();
     RefreshRetained(true);

@@ -13,6 +13,7 @@
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/VehicleForms.h"
 #include "items/se_ItemObject.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/FightState.h"
@@ -181,8 +182,12 @@ void TGdUtensil::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
     return SystemNotice(goodsOut, kNoticeMs);
   if (TFItem::IsCapsuleMachineUtensil(effective) && AnyLinked(*this, 10))
     return SystemNotice(goodsOut, kNoticeMs);
-  // A display case with its item on it is emptied through its own window.
-  if (TFItem::IsApronUtensil(effective) && m.ExhibitPlaced != 0) return;
+  // A display case with a vehicle on show asks to take it off (the case window's cancel form
+  // of the take-out) instead of the question.
+  if (TFItem::IsApronUtensil(effective) && m.ExhibitPlaced != 0) {
+    if (UseApronForm) UseApronForm->SendCancel(m.ExhibitPlaced);
+    return;
+  }
   const bool own = m.InOwnHome();
   if (!own && !TFItem::IsCapsuleMachineUtensil(item)) return;
   if (own && (PlayerOccupies(Number) || SomeoneSitsOn(Number))) return;

@@ -134,6 +134,19 @@ void TUtensilManage::DrawUtensil(uint16_t slot, int column, int row, int32_t vie
     DrawUtensilGoods(u, viewX, viewY, target);
 }
 
+void TUtensilManage::DrawSeatFront(uint16_t slot, int32_t viewX, int32_t viewY,
+                                   const TDrawTarget& target) {
+  if (slot < 1 || slot > kSlots || !CachePicDB) return;
+  const TGdUtensil& u = Utensils[slot];
+  if (u.Shown == 0 || u.ItemId == 0 || u.AltPicture < 0) return;
+  // Placed as the whole picture is, so the front part covers the sitter where the seat does.
+  const int32_t x = u.WorldX - viewX - u.Width / 2;
+  const int32_t y = u.WorldY - viewY - u.Height / 2 + 15;
+  const TRect source =
+      Bounds(0, 0, CachePicDB->GetPicWidth(u.AltPicture), CachePicDB->GetPicHeight(u.AltPicture));
+  CachePicDB->DrawPicRectToBuf(u.AltPicture, x, y, source, target);
+}
+
 int MakingProgressIcons(int32_t total, int32_t left) {
   const int64_t percent = total != 0 ? (int64_t{total} - left) * 100 / total : 0;
   if (percent < 10) return 0;

@@ -1,8 +1,9 @@
 // Using a utensil of a home: by a click on it (seats, switches, training and action
 // utensils: the ways visitors have too) and by a press and release on the same spot of a
 // dragged piece (the owner's windows, the bath, the game console, the making window). Each
-// rule opens a window, asks or sends a request; the windows of later parts of the home are
-// reached by their rows once they exist.
+// rule opens a window, asks or sends a request.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/PetWindows.h"
+#include "guild/LD_Top100Form.h"
 #include "housing/ComputerForm.h"
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
@@ -31,10 +33,19 @@
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "quests/CH_StarSystem.h"
+#include "quests/HL_WorldMapForm.h"
+#include "quests/WaymarkForm.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
+#include "shell/DZ_StartupSettings.h"
+#include "shell/DZ_WebSites.h"
+#include "sound/MusicCenter.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "trade/BankMachine.h"
+#include "trade/MoneyAccount.h"
 #include "ui/Notices.h"
 
 namespace {
@@ -74,6 +85,16 @@ constexpr uint16_t kBookCase = 39054;
 constexpr uint16_t kBookDesk = 39020;
 constexpr uint16_t kGasTankUtensil = 39122;
 constexpr uint16_t kSmallGasTankUtensil = 39123;
+constexpr uint16_t kMoneyAccount = 39121;
+constexpr uint16_t kSiteTelevision = 39051;
+constexpr uint16_t kRankingTelevision = 39113;
+constexpr uint16_t kMusicCentre = 39115;
+constexpr uint16_t kSecondMusicCentre = 39550;
+constexpr uint16_t kGlobe = 39092;
+constexpr uint16_t kStarSky = 39072;
+// The pieces the star sky shows its stars beside.
+constexpr std::array<uint16_t, 3> kStarSkyStands{39055, 39088, 39089};
+constexpr uint8_t kStarBook = 3;  // the note book's star-sky page
 
 void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect) FConnect->SedMessage(major, sub, variant);
@@ -153,6 +174,32 @@ void SitAtPiano(TPlayer& player, uint16_t number) {
   Send(kItemMajor, kPianoRequest, number);
 }
 
+// The star sky standing on the cell beside one of its stands (the stand's neighbour cell two
+// levels up: behind it, or to its right when turned).
+bool StarSkyOnStand(const TRE_FurnitureMng& grid, uint16_t number) {
+  const FurnitureRecord& sky = grid.Record(number);
+  for (int i = 1; i <= TRE_FurnitureMng::kSlots; ++i) {
+    const FurnitureRecord& r = grid.Record(i);
+    if (r.ItemId == 0 || r.Floor != sky.Floor ||
+        std::find(kStarSkyStands.begin(), kStarSkyStands.end(), r.ItemId) == kStarSkyStands.end())
+      continue;
+    // In 64 bits: a record's coordinates are the server's and may lie anywhere.
+    const bool turned = r.Turned != 0;
+    if (int64_t{sky.X} == int64_t{r.X} + (turned ? 1 : 0) &&
+        int64_t{sky.Y} == int64_t{r.Y} + (turned ? 0 : 1) && int64_t{sky.Z} == int64_t{r.Z} + 2)
+      return true;
+  }
+  return false;
+}
+
+void UseStarSky(const TRE_FurnitureMng& grid, uint16_t number) {
+  if (Form1 && Form1->MemoryMode == kShortMemory)
+    return SystemNotice("掛機模式下，無法顯示"_b5, 1000);
+  if (!StarSkyOnStand(grid, number) || !StarSystem || !NoteBook) return;
+  StarSystem->BookOpen = 1;
+  NoteBook->BookClick(kStarBook);
+}
+
 }  // namespace
 
 THomePianoNeighbours HomePianoNeighbours;
@@ -164,6 +211,8 @@ void TGdUtensil::Click() {
 
 void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
   if (!Grid || !Items || !g_Player || sprite.Number == 0) return;
+  // The player is on the way out through the way mark: the pieces wait.
+  if (WaymarkForm && WaymarkForm->Exiting != 0) return;
   // The computer's queue makes for the player himself: the pieces wait.
   if (g_Player->QueueState == 2 && g_Player->MakerPetSlot == 0) return;
   const uint16_t id = EffectiveFurnitureId(Items, static_cast<uint16_t>(sprite.ItemId));
@@ -206,8 +255,8 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
     PendingNumber = sprite.Number;
     return Send(kHomeMajor, kSwitchBRequest);
   }
-  // Seated at the piano, a click on a piano shows its window again and any other piece
-  // leaves it.
+  // Seated at the piano, a click on a piano shows its window again (which stops the music)
+  // and any other piece leaves it.
   if (player.PlayingPiano != 0) {
     if (TFItem::IsSportsUtensil(id)) {
       Call(HomePianoNeighbours.ShowPiano);
@@ -325,6 +374,7 @@ void TUtensilManage::UseReleased() {
     Send(kHomeMajor, kApronRequest);
   }
   if (TFItem::IsFishBowlUtensil(item)) Send(kHomeMajor, kFishBowlRequest);
+  if (item == kMoneyAccount && MoneyAccountForm) MoneyAccountForm->Show();
   if (const int kind = Items->GetStorageUtensilKind(item);
       (kind == 1 || kind == 2) && TH_UseCupboardForm) {
     TH_UseCupboardForm->Kind = static_cast<uint8_t>(kind);
@@ -357,11 +407,16 @@ void TUtensilManage::UseReleased() {
   } else if (own && item == kSecondConsole) {
     Send(kItemMajor, kConsoleRequest, 2);
   }
+  if (own && TFItem::IsCompositeUtensil(item)) LinkGasTanks(number);
   if (own && (item == kGasTankUtensil || item == kSmallGasTankUtensil)) {
     Call(HomeMakingNeighbours.ShowGasWindow, static_cast<uint8_t>(item == kGasTankUtensil ? 1 : 2));
     if (RE_MakeThingInfoForm) RE_MakeThingInfoForm->Hide();
   }
   if (own && item == kComputer && H_ComputerForm) H_ComputerForm->Show();
+  if (own && item == kSiteTelevision) OpenWebSite(TWebSite::kOfficial, "/");
+  if (own && item == kRankingTelevision && LD_Top100Form) LD_Top100Form->Show();
+  if (own && (item == kMusicCentre || item == kSecondMusicCentre) && MusicCenter)
+    MusicCenter->Show();
   if (own && item == kBookCase && TH_UseBookCaseForm) TH_UseBookCaseForm->Show();
   if (own && item == kBookDesk && TH_UseBookDeskForm) TH_UseBookDeskForm->Show();
   if (item == kPairedUtensil) {
@@ -391,6 +446,8 @@ void TUtensilManage::UseReleased() {
     PendingNumber = number;
     Send(kHomeMajor, kActionRequest);
   }
+  if (item == kGlobe && GlobaForm) GlobaForm->Show();
+  if (item == kStarSky) UseStarSky(*Grid, number);
   // The making window lists the recipes of the piece and, for the rack, of what it holds
   // (its list counts from 1).
   std::vector<uint16_t> ids{0, item};

@@ -58,8 +58,9 @@ constexpr int kMaxHave = 9999;
 constexpr int kNearDistance = 6;
 // The home's timed effect that hastens every making.
 constexpr int kHasteEffect = 6;
-// The hidden text entry of a recipe line and a material row.
-constexpr size_t kRecipeText = 5;
+// The hidden text entry of a recipe line: its recipe number. The tree list takes a line whose
+// third text is empty for a folder, so the number must sit there for a click to choose it.
+constexpr size_t kRecipeText = 3;
 
 bool OnHomeIndoorFloor() {
   return g_Player != nullptr && IsHomeScene(g_Player->SceneId) &&

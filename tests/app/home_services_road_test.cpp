@@ -24,6 +24,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/LookPreviews.h"
+#include "items/RE_MakeThingForm.h"
 #include "mapwriters/sample_home.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
@@ -38,6 +39,7 @@
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
+#include "ui/se_TreeList.h"
 #include "world/CY_Map.h"
 
 namespace home_services_road_test {
@@ -119,6 +121,37 @@ class HomeServicesRoadTest : public road_test::TDemoRoad {
     Frame();
   }
 };
+
+// The gas stove beside the large tank: entering the home has linked it to the tank, so its
+// recipe finds the gas stored there without a piece being moved.
+TEST_F(HomeServicesRoadTest, TheGasStovesRecipeFindsTheTanksGas) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  EXPECT_EQ(UtensilManage.CompositeLinkA, peer::kDemoGasTankNumber);
+  ASSERT_NO_FATAL_FAILURE(StandBeside(peer::kDemoGasTankNumber));
+  Use(peer::kDemoGasTankNumber);
+  ASSERT_TRUE(GasCanForm != nullptr && GasCanForm->Visible);
+  Click(GasCanForm->Cells[datwriters::kSampleGasSlotA]);
+  Click(GasCanForm->Cells[datwriters::kSampleGasSlotB]);
+  Click(GasCanForm->StoreButton);
+  ASSERT_TRUE(RunUntil([] { return g_Player->GasAmount == 200; }))
+      << ::testing::PrintToString(game.Failures());
+  GasCanForm->Hide();
+
+  // The stove's making window: its one recipe chosen, the gas it takes is found in the tank.
+  ASSERT_NO_FATAL_FAILURE(StandBeside(peer::kDemoGasStoveNumber));
+  Use(peer::kDemoGasStoveNumber);
+  ASSERT_TRUE(RE_MakeThingForm != nullptr && RE_MakeThingForm->Visible) << Notices();
+  const TRe_TreeList& tree = *RE_MakeThingForm->RecipeTree;
+  ASSERT_EQ(tree.VisibleLineCount(), 2) << "the stove and its recipe";
+  const TRect list = tree.GetScreenRect();
+  Click(
+      TPoint{list.Left + 40, list.Top + static_cast<int32_t>(tree.Pitch()) + tree.LineHeight / 2});
+  ASSERT_TRUE(RunUntil([] {
+    return RE_MakeThingInfoForm != nullptr && RE_MakeThingInfoForm->Visible &&
+           RE_MakeThingInfoForm->HaveCounts[1] == 200;
+  })) << Notices()
+      << " gas found " << (RE_MakeThingInfoForm ? RE_MakeThingInfoForm->HaveCounts[1] : 0);
+}
 
 TEST_F(HomeServicesRoadTest, ThePianoTheGasTankAPartnersMakingAndALookTransfer) {
   ASSERT_NO_FATAL_FAILURE(IntoTheHome());

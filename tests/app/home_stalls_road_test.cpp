@@ -180,7 +180,7 @@ TEST_F(HomeStallsRoadTest, TheOwnCapsuleMachineTakesGoodsIntoItsPlaces) {
   EXPECT_EQ(setUp.FirstFreePlace(), 2);
   Frame();
   testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), setUp),
-                                     "home_capsule_setup_window", 0xb480fa60b2a4cf4b);
+                                     "home_capsule_setup_window", 0x53e41127d215b636);
 }
 
 // The food in the whole bag.
@@ -262,7 +262,7 @@ TEST_F(HomeStallsRoadTest, TheNeighboursGoodsAreBoughtAndACapsuleTurned) {
   })) << ::testing::PrintToString(game.Failures());
   Frame();
   testing_support::ExpectGoldenFrame(WindowOnly(display->LastFrame(), capsules),
-                                     "home_capsule_window", 0x8c72e7f5bf2b3779);
+                                     "home_capsule_window", 0x560169f0aa3d8b59);
   capsules.Turn();
   ASSERT_TRUE(UtensilTalkMsgForm && UtensilTalkMsgForm->Visible);
   UtensilTalkMsgForm->OkClick();

@@ -356,6 +356,30 @@ TEST_F(StoreAccountRoadTest, TheStallsGoodsAreShownDraggedAndWithdrawn) {
   EXPECT_EQ(UtensilManage.StallGoods[2].GoodsItem, mapwriters::kSampleStool);
 }
 
+// The display platform with the exhibit on show: its right click asks to take it off (62/49:
+// the placed-item word and two zero counts), and the answer empties the platform.
+TEST_F(StoreAccountRoadTest, TheDisplayPlatformsRightClickTakesTheExhibitOff) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  for (int i = 0; i < 5; ++i) Frame();
+  const TGdUtensil& platform = Piece(peer::kDemoStoreDisplay);
+  const TPoint at{platform.WorldX - Map->ViewX, platform.WorldY - Map->ViewY + 100};
+  Move(at);
+  ASSERT_TRUE(RunUntil([&] { return InputDevice->FStopObject.get() == &platform; }, 20))
+      << at.X << "," << at.Y;
+  const size_t from = written.size();
+  Button(true, at, 1, SDL_BUTTON_RIGHT);
+  Button(false, at, 1, SDL_BUTTON_RIGHT);
+  Frame();
+  const std::vector<std::string> after(written.begin() + static_cast<std::ptrdiff_t>(from),
+                                       written.end());
+  EXPECT_EQ(std::count(after.begin(), after.end(), "3E 31 01 00 00 00 00 00 00 00 00 00"), 1)
+      << ::testing::PrintToString(after);
+  EXPECT_FALSE(UtensilTalkMsgForm->Visible) << "no question about the piece";
+  ASSERT_TRUE(RunUntil([] { return UtensilManage.ExhibitItem == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(UtensilManage.ExhibitPlaced, 0);
+}
+
 TEST_F(StoreAccountRoadTest, TheCupboardIceBoxAndBedOpenByAPressOnThem) {
   ASSERT_NO_FATAL_FAILURE(IntoTheHome());
   // The cupboard: the HP potion stored in its first cell and taken back by a click.

@@ -4,14 +4,18 @@
 // opened with its fish, fed by a click and one fish bought through the fish window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "guild/LD_Top100Form.h"
 #include "housing/BlackBoardForm.h"
 #include "housing/FishBoxForms.h"
 #include "housing/FurMailBox.h"
+#include "housing/HomeState.h"
 #include "housing/MaidManager.h"
 #include "housing/PortraitForm.h"
 #include "housing/RE_Furniture.h"
@@ -31,6 +35,7 @@
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 #include "ui/se_Memo.h"
+#include "world/CY_Map.h"
 
 namespace household_road_test {
 
@@ -169,6 +174,48 @@ TEST_F(HouseholdRoadTest, TheHouseholdUtensilsAnswer) {
   EXPECT_FALSE(writer.Visible);
   EXPECT_EQ(MailBox->SentCount(), sentBefore + 1);
   EXPECT_EQ(writer.LastSentText, "謝謝"_b5);
+  Frame();
+  EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
+}
+
+// The ranking television the server stands beside the player (62/1) opens the ranking window
+// on a press and release of the mouse on it, and the window asks for the rankings (84/1).
+TEST_F(HouseholdRoadTest, TheRankingTelevisionOpensTheRankingWindow) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  for (int i = 0; i < 5; ++i) Frame();
+  constexpr uint16_t kNumber = 44;
+  const TRE_FurnitureMng& grid = PlayerHomeGrid();
+  const Point3 player = grid.ScreenToCell({g_Player->PosX, g_Player->PosY, 1});
+  // A free cell beside the player whose picture nothing covers where it is pressed.
+  TPoint at{};
+  for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{
+           {1, 0}, {0, 1}, {1, 1}, {-1, 0}, {0, -1}, {2, 0}, {0, 2}, {-1, -1}, {2, 1}, {1, 2}}) {
+    const Point3 cell{player.x + dx, player.y + dy, 1};
+    if (!grid.InFloorRect(cell, 0) || grid.GetCellOwner(cell, 0) != 0) continue;
+    Place(kNumber, mapwriters::kSampleRankingTelevision, cell.x, cell.y);
+    for (int i = 0; i < 3; ++i) Frame();
+    const TGdUtensil& tv = UtensilManage.Utensils[UtensilManage.FindByNumber(kNumber)];
+    const TPoint over{tv.WorldX - Map->ViewX, tv.WorldY - Map->ViewY + 100};
+    Move(over);
+    Frame();
+    if (over.Y < 520 && InputDevice->FStopObject.get() == &tv) {
+      at = over;
+      break;
+    }
+    FConnect->RevMessage(62, std::string(1, '\x02') + Word(kNumber));
+  }
+  ASSERT_NE(at.X, 0) << "a place for the television beside the player";
+  const size_t from = written.size();
+  Button(true, at, 1);
+  Button(false, at, 1);
+  Frame();
+  ASSERT_TRUE(RunUntil([] { return LD_Top100Form != nullptr && LD_Top100Form->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> after(written.begin() + static_cast<std::ptrdiff_t>(from),
+                                       written.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), "54 01 00 00"), after.end())
+      << ::testing::PrintToString(after);
+  LD_Top100Form->Hide();
   Frame();
   EXPECT_TRUE(game.Failures().empty()) << ::testing::PrintToString(game.Failures());
 }

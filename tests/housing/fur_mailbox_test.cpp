@@ -16,10 +16,13 @@
 #include "housing/FurMailBox.h"
 #include "housing/Household.h"
 #include "housing/housing_fixture.h"
+#include "hud/ChatNeighbours.h"
+#include "hud/Se_InputBar.h"
 #include "items/LookPreviews.h"
 #include "platform/files.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_GameGlobals.h"
 #include "social/AC_ICQList.h"
 #include "social/MailBox.h"
 #include "social/MailBoxNeighbours.h"
@@ -76,6 +79,7 @@ class FurMailBoxTest : public HomeTest {
   ScopedGlobal<TReadFurMailBoxForm*> k5{ReadFurMailBoxForm, &reader};
   ScopedGlobal<TMailBoxNeighbours> k7{MailBoxNeighbours, TMailBoxNeighbours{}};
   ScopedGlobal<TRoleNeighbours> k8{RoleNeighbours, TRoleNeighbours{}};
+  ScopedGlobal<TChatNeighbours> k9{ChatNeighbours, TChatNeighbours{}};
 };
 
 TEST_F(FurMailBoxTest, AStrangerIsRefusedUntilTheServerReportsHisMailbox) {
@@ -176,6 +180,52 @@ TEST_F(FurMailBoxTest, TheSpousesFigureStandsInPlaceOfTheMailbox) {
   EXPECT_TRUE(drawn.empty());
   LookDrawer = DrawWithRoleShow;
   FreeRoleShows();
+}
+
+// The reader shows the invitation card of an invitation, and an arrow with no letter behind it
+// greyed in its place.
+TEST_F(FurMailBoxTest, TheReaderDrawsTheInvitationCardAndTheGreyArrows) {
+  const uint16_t card = testing_support::UIHarness::PixelOf(0x00F800);
+  const uint16_t prev = testing_support::UIHarness::PixelOf(0x0000F8);
+  const uint16_t next = testing_support::UIHarness::PixelOf(0xF80000);
+  h.AddSolidPicture("form_invitation2", 20, 20, 0x00F800);
+  h.AddSolidPicture("icon_PrevMail_1", 56, 20, 0x0000F8);
+  h.AddSolidPicture("icon_NextMail_1", 56, 20, 0xF80000);
+  Letter("Ann", "one");
+  Letter("Bob", std::string(kInvitationMarker) + "party");
+  const auto at = [this](int32_t x, int32_t y) {
+    return h.Pixel(reader.Left + x + 5, reader.Top + y + 5);
+  };
+  box.OpenStoredMail(1);  // the invitation, newest first
+  h.Frame();
+  EXPECT_EQ(at(19, 56), card);
+  EXPECT_EQ(at(36, 285), prev) << "no letter before the first";
+  EXPECT_NE(at(36, 310), next) << "a letter after it";
+  h.ClickOn(*reader.NextButton);
+  h.Frame();
+  ASSERT_TRUE(reader.Visible);
+  ASSERT_EQ(reader.CurrentIndex, 2);
+  EXPECT_NE(at(19, 56), card) << "a plain letter";
+  EXPECT_NE(at(36, 285), prev);
+  EXPECT_EQ(at(36, 310), next) << "no letter after the last";
+}
+
+// While the letter is written, the chat bar's emoticons go into it, not into the chat line.
+TEST_F(FurMailBoxTest, TheChatBarsEmoticonsGoIntoTheLetter) {
+  TSe_InputBar& bar = h.AddWindow<TSe_InputBar>();
+  ScopedGlobal<TSe_InputBar*> g0{Se_InputBar, &bar};
+  ScopedGlobal<TSe_HInputDevice*> g1{InputDevice, &h.input};
+  bar.Show();
+  bar.Editor->SetText("a");
+  Write("Amy", "hi");
+  EXPECT_EQ(bar.EmoticonTarget, 1);
+  h.ClickOn(*bar.EmoticonButton);
+  ASSERT_TRUE(bar.EmoticonPanel->Visible);
+  // The main form's world click hands the point to the chat bar's emoticon picker.
+  const TRect first = bar.Emoticons[0]->GetScreenRect();
+  bar.EmoticonClick(first.Left + 3, first.Top + 3);
+  EXPECT_EQ(writer.LetterText(), "hi@|");
+  EXPECT_EQ(bar.Editor->Text, "a");
 }
 
 TEST_F(FurMailBoxTest, LettersArriveAndAreReadBrowsedAndDeleted) {

@@ -214,6 +214,26 @@ TEST_F(HomeStallsTest, APriceOfNothingIsRefusedAndTheArrowsStayInRange) {
   EXPECT_EQ(price.PriceBox->Text, "0");
 }
 
+// The capsule windows lay the frame of their ten places and the panel of the price under
+// them.
+TEST_F(HomeStallsTest, TheCapsuleWindowsDrawTheirPlacesFrameAndPricePanel) {
+  const uint16_t frame = testing_support::UIHarness::PixelOf(0x00F800);
+  const uint16_t panel = testing_support::UIHarness::PixelOf(0x0000F8);
+  h.AddSolidPicture("Panel_itemGr_10_1", 176, 74, 0x00F800);
+  h.AddSolidPicture("Panel27", 90, 18, 0x0000F8);
+  TEggMachineForm& owners = h.AddWindow<TTH_SellEggMachineForm>();
+  TEggMachineForm& customers = h.AddWindow<TTH_BuyEggMachineForm>();
+  for (TEggMachineForm* window : {&owners, &customers}) {
+    owners.SetVisible(false);
+    customers.SetVisible(false);
+    window->SetVisible(true);
+    h.Frame();
+    ASSERT_TRUE(window->Visible);
+    EXPECT_EQ(h.Pixel(window->Left + 22, window->Top + 132), frame) << window->Name;
+    EXPECT_EQ(h.Pixel(window->Left + 106, window->Top + 95), panel) << window->Name;
+  }
+}
+
 TEST_F(HomeStallsTest, ShowcaseGoodsNeedAFoodAndAFreeRecord) {
   PutInBag(12, kSword, 1);
   price.UtensilNumber = 3;

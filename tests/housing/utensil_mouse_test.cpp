@@ -10,8 +10,10 @@
 
 #include "common/golden_frame.h"
 #include "graphics/draw_target.h"
+#include "housing/GoodsItems.h"
 #include "housing/HomeDrag.h"
 #include "housing/housing_fixture.h"
+#include "items/VehicleForms.h"
 #include "items/se_ItemObject.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
@@ -24,6 +26,8 @@ constexpr uint32_t kStoolRgb = 0x8C6A2C;
 constexpr uint16_t kCapsuleMachine = 39057;
 constexpr uint16_t kCounted = 39074;   // keeps a use counter
 constexpr uint16_t kManyUses = 39097;  // keeps one too, with more uses than counter steps
+constexpr uint16_t kDisplayPlatform = 39001;
+constexpr uint16_t kExhibited = 48016;  // a vehicle of 32 x 32 pixels, drawn without an offset
 
 using testing_support::HexBytes;
 
@@ -36,7 +40,9 @@ class MouseTest : public HomeTest {
     counted.UseCount = 5;
     TItemRecord many = Furniture(kManyUses, 1, 1, 1, 0, 9010, 9011);
     many.UseCount = 300;
-    items.Load(FurnitureTable({Furniture(kCapsuleMachine, 1, 1, 1, 0, 9010, 9011), counted, many}));
+    items.Load(FurnitureTable({Furniture(kCapsuleMachine, 1, 1, 1, 0, 9010, 9011), counted, many,
+                               Furniture(kDisplayPlatform, 1, 1, 1, 0, 9010, 9011),
+                               PlainItem(kExhibited, 30)}));
     grid.StandardSetup(&items);
     UtensilManage.OwnerId = kOwner;
     for (const auto& [name, rgb] :
@@ -214,6 +220,63 @@ TEST_F(MouseTest, GoodsMustComeOutBeforeTheRightClickAsks) {
     EXPECT_EQ(Notices(), std::vector<std::string>{r.notice}) << r.item;
     EXPECT_EQ(UtensilManage.SelectedSlot, 0);
   }
+}
+
+// The display platform with a vehicle on show: its right click asks the server to take the
+// vehicle off (62/49: the shown vehicle's word, then two zero counts), and asks nothing else.
+TEST_F(MouseTest, TheDisplayPlatformsRightClickTakesItsVehicleOff) {
+  InstallVehicleWindowMessages(connect);
+  TUseApronForm& apron = h.AddWindow<TUseApronForm>();
+  ScopedGlobal<TUseApronForm*> g0{UseApronForm, &apron};
+  TGdUtensil& platform = Sprite(Place(4, Piece(kDisplayPlatform, 36, 36)));
+  player.PosX = platform.WorldX;
+  player.PosY = platform.WorldY;
+  UtensilManage.ExhibitItem = kExhibited;
+  UtensilManage.ExhibitPlaced = 0x0203;
+  platform.RightMouseUp(0, platform.ScreenX, platform.ScreenY);
+  EXPECT_EQ(sent, std::vector<std::string>{HexBytes("3E 31 03 02 00 00 00 00 00 00 00 00")});
+  EXPECT_FALSE(talk.Visible);
+
+  // An empty platform asks what to do with the piece.
+  sent.clear();
+  UtensilManage.ExhibitPlaced = 0;
+  platform.RightMouseUp(0, platform.ScreenX, platform.ScreenY);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(talk.Visible);
+}
+
+// The exhibit lies on the display platform: under the mouse it takes the pointer from the
+// platform and is drawn lit.
+TEST_F(MouseTest, TheExhibitTakesTheMouseBeforeItsPlatform) {
+  const int32_t icon = h.AddSolidPicture("700", 32, 32, 0x203040);
+  ASSERT_EQ(items.GetIconIndex(kExhibited), icon);
+  const uint16_t slot = Place(4, Piece(kDisplayPlatform, 31, 29));
+  ASSERT_NE(slot, 0);
+  TGdUtensil& platform = Sprite(slot);
+  UtensilManage.ExhibitItem = kExhibited;
+  UtensilManage.ExhibitShown = 1;
+  ASSERT_TRUE(UtensilManage.PlaceExhibit(4));
+  TExhibitFurItem& exhibit = ExhibitItem();
+  // Drawn at the platform's exhibit point less half its size, 35 lower (105-pixel rule).
+  const int32_t x = UtensilManage.ExhibitMapX - 16;
+  const int32_t y = UtensilManage.ExhibitMapY + 35;
+  ASSERT_TRUE(x >= 0 && x + 10 < 800 && y >= 0 && y + 10 < 600) << x << ", " << y;
+  std::vector<uint16_t> frame(800 * 600, 0);
+  const TDrawTarget target{frame.data(), 800, 600, 1600};
+  const auto pixel = [&] {
+    std::fill(frame.begin(), frame.end(), uint16_t{0});
+    UtensilManage.DrawUtensil(slot, 0, 0, 0, 0, target);
+    return frame[static_cast<size_t>((y + 10) * 800 + x + 10)];
+  };
+  Hover(x - 40, y - 250);
+  EXPECT_FALSE(exhibit.Hovered);
+  const uint16_t plain = pixel();
+
+  Hover(x + 4, y + 4);
+  EXPECT_TRUE(exhibit.Hovered);
+  EXPECT_EQ(h.input.FStopObject, &exhibit);
+  EXPECT_FALSE(platform.Hovered);
+  EXPECT_NE(pixel(), plain) << "the exhibit is drawn lit";
 }
 
 TEST_F(MouseTest, TheLabelNamesThePieceAndItsUsesLeft) {

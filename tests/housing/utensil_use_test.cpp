@@ -14,12 +14,22 @@
 #include "characters/PetWindows.h"
 #include "characters/PoseMessages.h"
 #include "characters/UtensilSeats.h"
+#include "common/scoped_env.h"
+#include "common/web_page_recorder.h"
+#include "guild/LD_Top100Form.h"
 #include "housing/HomeMaking.h"
 #include "housing/HousingInstall.h"
 #include "housing/housing_fixture.h"
 #include "items/VehicleForms.h"
+#include "quests/CH_StarSystem.h"
+#include "quests/HL_WorldMapForm.h"
+#include "quests/WaymarkForm.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/DZ_StartupSettings.h"
+#include "sound/MusicCenter.h"
 #include "support/big5_literal.h"
+#include "trade/MoneyAccount.h"
 
 namespace housing_testing {
 namespace {
@@ -36,6 +46,14 @@ constexpr uint16_t kBath = 39320;
 constexpr uint16_t kGasTank = 39122;
 constexpr uint16_t kSmallGasTank = 39123;
 constexpr uint16_t kPiano = 39110;
+constexpr uint16_t kMoneyAccount = 39121;
+constexpr uint16_t kRankingTelevision = 39113;
+constexpr uint16_t kMusicCentre = 39115;
+constexpr uint16_t kSecondMusicCentre = 39550;
+constexpr uint16_t kGlobe = 39092;
+constexpr uint16_t kStarSky = 39072;
+constexpr uint16_t kStarStand = 39055;
+constexpr uint16_t kGasStove = 39085;
 
 using testing_support::HexBytes;
 
@@ -47,7 +65,9 @@ class UseTest : public HomeTest {
     for (uint16_t id :
          {kTwoSeats, kConsole, kTelevision, kSecondConsole, kFishBowl, kCarCase, kShowcase})
       extra.push_back(Furniture(id, 1, 1, 1, 0, 9010, 9011));
-    for (uint16_t id : {kGasTank, kSmallGasTank, kPiano})
+    for (uint16_t id :
+         {kGasTank, kSmallGasTank, kPiano, kMoneyAccount, kMusicCentre, kSecondMusicCentre, kGlobe,
+          kStarSky, kStarStand, kGasStove, kRankingTelevision})
       extra.push_back(Furniture(id, 1, 1, 1, 0, 9010, 9011));
     TItemRecord bath = Furniture(kBath, 1, 1, 1, 0, 9010, 9011);
     bath.Kind = 112;
@@ -338,6 +358,109 @@ TEST_F(UseTest, ThePianosSeat) {
   EXPECT_EQ(LastNotice().Text, "沒有足夠座位空間"_b5);
   EXPECT_EQ(player.PlayingPiano, 0);
   EXPECT_TRUE(calls.empty());
+}
+
+// The pieces that open a window of their own: a press and release shows it (the site
+// television opens the official site in the browser), in the owner's home.
+TEST_F(UseTest, APressAndReleaseOpensThePiecesOwnWindows) {
+  InstallTop100Messages(connect);
+  TMoneyAccountForm& account = h.AddWindow<TMoneyAccountForm>();
+  TLD_Top100Form& ranking = h.AddWindow<TLD_Top100Form>();
+  TMusicCenter& music = h.AddWindow<TMusicCenter>();
+  TGlobaForm& globe = h.AddWindow<TGlobaForm>();
+  ScopedGlobal<TMoneyAccountForm*> w0{MoneyAccountForm, &account};
+  ScopedGlobal<TLD_Top100Form*> w1{LD_Top100Form, &ranking};
+  ScopedGlobal<TMusicCenter*> w2{MusicCenter, &music};
+  ScopedGlobal<TGlobaForm*> w3{GlobaForm, &globe};
+  struct Row {
+    uint16_t item;
+    TSe_GrBasic* window;
+  };
+  const std::vector<Row> rows = {{kMoneyAccount, &account},
+                                 {kRankingTelevision, &ranking},
+                                 {kMusicCentre, &music},
+                                 {kSecondMusicCentre, &music},
+                                 {kGlobe, &globe}};
+  for (const Row& r : rows) {
+    r.window->Hide();
+    Release(Place(5, Piece(r.item, 40, 40)));
+    EXPECT_TRUE(r.window->Visible) << r.item;
+    UtensilManage.RemoveUtensil(5);
+  }
+
+  testing_support::ScopedEnv official{"CLIENT_OFFICIAL_HOST", "www.example.com"};
+  testing_support::WebPageRecorder browser;
+  Release(Place(5, Piece(kTelevision, 40, 40)));
+  EXPECT_EQ(browser.urls, std::vector<std::string>{"http://www.example.com/"});
+
+  // A visitor's press reaches none of them.
+  UtensilManage.RemoveUtensil(5);
+  UtensilManage.OwnerId = kOwner + 1;
+  music.Hide();
+  Release(Place(5, Piece(kMusicCentre, 40, 40)));
+  EXPECT_FALSE(music.Visible);
+}
+
+// The star sky opens the note book's star page only standing on one of its stands, and not in
+// the short memory mode.
+TEST_F(UseTest, TheStarSkyShowsItsStarsFromItsStand) {
+  CH_StarSystem sky;
+  CH_NoteBook& book = h.AddWindow<CH_NoteBook>();
+  ScopedGlobal<CH_StarSystem*> g0{StarSystem, &sky};
+  ScopedGlobal<CH_NoteBook*> g1{NoteBook, &book};
+  TForm1 form{[](const TDisplayRequest&) { return std::unique_ptr<platform::Display>(); }};
+  ScopedGlobal<TForm1*> g2{Form1, &form};
+  TGdUtensil& alone = Place(5, Piece(kStarSky, 40, 40, 3));
+  Release(alone);
+  EXPECT_EQ(sky.Phase, CH_StarSystem::kIdle) << "no stand beside it";
+  UtensilManage.RemoveUtensil(5);
+
+  Place(6, Piece(kStarStand, 40, 40));
+  TGdUtensil& onStand = Place(5, Piece(kStarSky, 40, 41, 3));
+  form.MemoryMode = kShortMemory;
+  Release(onStand);
+  EXPECT_EQ(sky.Phase, CH_StarSystem::kIdle);
+  EXPECT_EQ(LastNotice().Text, "掛機模式下，無法顯示"_b5);
+  form.MemoryMode = kFullMemory;
+  Release(onStand);
+  EXPECT_EQ(sky.Phase, CH_StarSystem::kBook);
+  EXPECT_EQ(sky.BookOpen, 1);
+}
+
+// The gas stove finds the tanks within three cells by a press and release and as the home is
+// entered, so the making reads their gas without a piece being moved.
+TEST_F(UseTest, TheGasStoveLinksItsTanks) {
+  Place(7, Piece(kGasTank, 42, 40));
+  Place(8, Piece(kSmallGasTank, 40, 44));
+  TGdUtensil& stove = Place(5, Piece(kGasStove, 40, 40));
+  Release(stove);
+  EXPECT_EQ(UtensilManage.CompositeLinkA, 7);
+  EXPECT_EQ(UtensilManage.CompositeLinkB, 0) << "the small tank stands four cells away";
+
+  const auto enter = [this](int32_t owner) {
+    Dispatch(Sub(4, Long(owner) + Entry(7, Piece(kGasTank, 42, 40)) +
+                        Entry(8, Piece(kSmallGasTank, 40, 42)) +
+                        Entry(5, Piece(kGasStove, 40, 40))));
+  };
+  enter(kOwner);
+  EXPECT_EQ(UtensilManage.CompositeLinkA, 7);
+  EXPECT_EQ(UtensilManage.CompositeLinkB, 8);
+  enter(kOwner + 1);
+  EXPECT_EQ(UtensilManage.CompositeLinkA, 0) << "another player's stove is no player's to use";
+  EXPECT_EQ(UtensilManage.CompositeLinkB, 0);
+}
+
+// On the way out through the way mark, a click on a piece does nothing.
+TEST_F(UseTest, AClickWaitsWhileTheWayMarkTakesThePlayerOut) {
+  TWaymarkForm& mark = h.AddWindow<TWaymarkForm>();
+  ScopedGlobal<TWaymarkForm*> g0{WaymarkForm, &mark};
+  TGdUtensil& sofa = Place(5, Piece(kTwoSeats, 36, 36));
+  mark.Exiting = 1;
+  sofa.Click();
+  EXPECT_TRUE(Requests().empty());
+  mark.Exiting = 0;
+  sofa.Click();
+  EXPECT_EQ(Requests(), (std::vector<std::string>{HexBytes("17 47 05 00 01")}));
 }
 
 TEST_F(UseTest, ThePianosRequestCarriesItsNumber) {

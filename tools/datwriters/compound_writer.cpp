@@ -64,6 +64,8 @@ std::vector<TCompoundRecord> SampleRecipes() {
       // The elixir's recipe, shown by its blueprint; no workbench makes it.
       recipe(kSampleElixir, 0, kSampleBlueprint,
              {{kSampleHerb, 2}, {kSampleOre, 1}, {kSampleHpPotion, 1}}, 0),
+      // The gas stove cooks the box food with the gas of the tanks beside it.
+      recipe(kSampleBoxFood, mapwriters::kSampleGasStove, 0, {{kSampleGasItem, 10}}, 0),
   };
 }
 

@@ -666,6 +666,12 @@ std::vector<TItemRecord> SampleItems() {
   // The cooperative battles' challenge ticket (after the rest: its icon).
   bagItem(kSampleChallengeTicket, "協力挑戰券"_b5, 9, 0, 1, 1).Description =
       "協力活動挑戰時使用"_b5;
+  // The ranking television and the gas stove (after the rest: their icons).
+  const std::string windowNames[] = {"排行電視"_b5, "瓦斯爐"_b5};
+  static_assert(std::size(mapwriters::kSampleWindowFurniture) == std::size(windowNames));
+  size_t window = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleWindowFurniture)
+    furniturePiece(f, windowNames[window++], 0);
   return items;
 }
 

@@ -148,6 +148,16 @@ inline constexpr SampleFurniture kSampleMaidFurniture[] = {
     {kSampleSummerMaid, "MAID 2", 1, 1, 1, 0, 61065, 61066, 0x8ADCAC},
 };
 
+// The pieces with windows of their own in a home: the ranking television, and the gas stove
+// that cooks with the gas of the tanks standing near it.
+inline constexpr uint16_t kSampleRankingTelevision = 39113;
+inline constexpr uint16_t kSampleGasStove = 39085;
+
+inline constexpr SampleFurniture kSampleWindowFurniture[] = {
+    {kSampleRankingTelevision, "RANKING TV", 1, 1, 1, 0, 61131, 61132, 0x4C3C6C},
+    {kSampleGasStove, "GAS STOVE", 1, 1, 1, 0, 61133, 61134, 0xAC5C3C},
+};
+
 // The coverings: a floor covering (its picture covers 4 x 3 pillar cells), a wall covering of
 // the corner table with its corner piece, and one outside the table (the corner stays).
 inline constexpr uint16_t kSampleFloorCovering = 39033;

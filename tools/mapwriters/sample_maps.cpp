@@ -294,6 +294,10 @@ std::vector<picwriters::Member> SampleMapPictures() {
     pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
     pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
   }
+  for (const SampleFurniture& f : kSampleWindowFurniture) {
+    pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
+    pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
+  }
   for (const SampleFurniture& f : kSampleMaidFurniture) {
     pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
     pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});

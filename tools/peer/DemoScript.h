@@ -599,7 +599,8 @@ void AddHomeRules(TDemoScript& script);
 // The home stores (StoreRules.cpp): a cupboard's put and take (62/41, 62/42), the ice box's
 // (62/52: 62/57), the bookcase's and book desk's (5/9..5/12: 5/13, 5/24), a pet laid in a bed
 // and taken back (62/43, 62/44 with the pet's own 15/2 and 15/1), a goods item withdrawn
-// (62/22), each with the bag's own messages.
+// (62/22), each with the bag's own messages; the exhibit taken off the display platform by its
+// right click (62/49: 62/55 with the platform empty).
 // Account kDemoStoreAccount's home also holds the store pieces: on each arrival in it the stall
 // (kDemoStallNumber) with two goods (62/21: places 1 and 2 at 12,345 and 123), the display
 // platform with its exhibit (62/55), a cupboard, the ice box and a two-place bed (62/1 each);
@@ -641,13 +642,15 @@ inline constexpr uint16_t kDemoHomeArrivalY = 647;
 inline constexpr int32_t kDemoHomeTableX = 33;
 inline constexpr int32_t kDemoHomeTableY = 33;
 inline constexpr int kDemoHomePieces = 13;
-// The services role's home has four more pieces: the piano, the large and the small gas tank
-// and the partners' workbench (numbers kDemoPianoNumber and on).
-inline constexpr int kDemoServiceHomePieces = 4;
+// The services role's home has five more pieces: the piano, the large and the small gas tank,
+// the partners' workbench and the gas stove beside the large tank (numbers kDemoPianoNumber
+// and on).
+inline constexpr int kDemoServiceHomePieces = 5;
 inline constexpr uint16_t kDemoPianoNumber = 31;
 inline constexpr uint16_t kDemoGasTankNumber = 32;
 inline constexpr uint16_t kDemoSmallGasTankNumber = 33;
 inline constexpr uint16_t kDemoPartnerBenchNumber = 34;
+inline constexpr uint16_t kDemoGasStoveNumber = 35;
 // How long the demo's making jobs take, milliseconds of the peer's clock.
 inline constexpr int kDemoMakingMs = 3000;
 // The lamp shade waiting in the home was half made in an earlier run (its record's

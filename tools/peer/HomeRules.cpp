@@ -72,6 +72,7 @@ std::string Layout(int32_t owner, bool services) {
       {kDemoGasTankNumber, mapwriters::kSampleGasTank, 39, 44, 1, 0, 0},
       {kDemoSmallGasTankNumber, mapwriters::kSampleSmallGasTank, 36, 47, 1, 0, 0},
       {kDemoPartnerBenchNumber, mapwriters::kSamplePartnerBench, 39, 47, 1, 0, 0},
+      {kDemoGasStoveNumber, mapwriters::kSampleGasStove, 41, 43, 1, 0, 0},
   };
   static_assert(std::size(servicePieces) == kDemoServiceHomePieces);
   const TPiece pieces[] = {

@@ -132,6 +132,18 @@ void AddStoreRules(TDemoScript& script) {
     if (entering && c.Vars["scene"] == "home shown" && c.Vars["account"] == kDemoStoreAccount)
       sr::SendStorePieces(c);
   });
+  // The vehicle on show taken off the display platform (62/49 naming the placed-item word the
+  // exhibit carries): the platform is empty again (62/55 with no word and no item).
+  script.Game.On(sr::kHome, 49, [](std::string_view request, TPeerConnection& c) {
+    if (sr::WordAt(request, 2) != 1) return;
+    c.Send(TMessageWriter(sr::Head(sr::kHome, 55))
+               .Long(sr::OwnId(c))
+               .Word(0)
+               .Word(0)
+               .Word(kDemoStoreDisplay)
+               .Word(0)
+               .Take());
+  });
   // The cupboard: the place's record is the place itself (one cupboard in the demo).
   script.Game.On(sr::kHome, 41, [](std::string_view request, TPeerConnection& c) {
     const uint16_t number = sr::WordAt(request, 2);
