@@ -97,6 +97,7 @@
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
 #include "services/BankItemForm.h"
+#include "services/ExpressForm.h"
 #include "services/HireInstall.h"
 #include "services/HomeServices.h"
 #include "services/ItemBoxForms.h"
@@ -119,6 +120,7 @@
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
 #include "trade/BK_Menu.h"
+#include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
 #include "trade/HL_ShoppingManager.h"
@@ -370,6 +372,22 @@ void JoinStatusBarDrawingToCharacterWindow() {
   };
 }
 
+// A pet out on an express delivery or making an item can neither be traded nor go into a
+// stall's cage: the trades ask the courier's window and the pet's own making mark.
+void JoinBusyPetsToTrade() {
+  TradeNeighbours.PetOnExpress = [](int32_t petId) {
+    return TH_ExpressForm != nullptr && petId != 0 && TH_ExpressForm->DeliveringPetId() == petId;
+  };
+  TradeNeighbours.PetMakingItem = [](int32_t petId) {
+    if (g_Player == nullptr || petId == 0) return false;
+    for (int slot = 1; slot <= kPetSlots; ++slot) {
+      const TFollowNpc* pet = g_Player->Pet(slot);
+      if (pet != nullptr && pet->Id == petId && pet->MakingFlag != 0) return true;
+    }
+    return false;
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -479,6 +497,7 @@ void InstallFeatures() {
   };
   InstallTrade();
   InstallPetUtensilStalls();
+  JoinBusyPetsToTrade();
   InstallNpcShops();
   InstallBoards();
   InstallMoneyServices();

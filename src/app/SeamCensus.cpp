@@ -1274,7 +1274,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ToggleActivityList, "instance missions");
     SEAM_ENTRY(ShowLottery, "instance missions");
     SEAM_ENTRY(TogglePkForm, "organisation");
-    SEAM_WAITING(WindowSlotRecord, "trade");
+    SEAM_ENTRY(WindowSlotRecord, "player trade");
     SEAM_ENTRY(IsStallPreviewIcon, "pet and utensil stalls");
     SEAM_ENTRY(ShowItemCompare, "services");
     SEAM_ENTRY(HideItemCompare, "services");
@@ -1491,8 +1491,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TTradeNeighbours& s = TradeNeighbours;
     TStructCensus taken(census, "TTradeNeighbours", s);
-    SEAM_WAITING(PetOnExpress, "services");
-    SEAM_WAITING(PetMakingItem, "services");
+    SEAM_ENTRY(PetOnExpress, "services");
+    SEAM_ENTRY(PetMakingItem, "housing");
   }
   return census;
 }

@@ -505,6 +505,9 @@ class TPlayer : public TBasePlayer {
   // starts without them.
   std::string LastItemStallName;
   uint8_t LastItemStallPicture = 0;
+  // The same for the pet and the utensil stalls' names.
+  std::string LastPetStallName;
+  std::string LastUtensilStallName;
   // The server names the fighting pet (0 none): the former one follows again.
   void SetFightPet(int32_t petId);
   // The server recalls the fighting pet.

@@ -747,9 +747,12 @@ void InstallPointBalance(TFConnect& connect) {
         const auto points = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
         g_Player->PointBalance = points;
         const auto& n = PlayerStateNeighbours;
-        if (Ask(n.PointsShopTakesPoints, false, points) || Ask(n.MallTakesPoints, false, points) ||
-            Ask(n.MiniGameTakesPoints, false, points))
-          return;
+        // A cart waiting for its payment is paid whatever window is open: the points shop takes
+        // the sum beside the mall and the games, not in their place.
+        const bool taken =
+            Ask(n.MallTakesPoints, false, points) || Ask(n.MiniGameTakesPoints, false, points);
+        const bool shopLine = Ask(n.PointsShopTakesPoints, false, points, taken);
+        if (taken || shopLine) return;
         const std::string text = "剩餘點數:"_b5 + std::to_string(points);
         PlayerStateMessagesNotice(text, kBalanceNoticeMs);
         Chat(text, kPlain);

@@ -16,9 +16,12 @@ struct TPlayerStateNeighbours {
   TSeam<void(const std::string& text, uint32_t seconds, std::function<void()> ok)> AskTimed;
   // The points message's takers, asked in this order; the first that answers true ends it,
   // else the rest is shown as a notice and a chat line (each: not mine).
-  TSeam<bool(int32_t)> PointsShopTakesPoints;  // the points shop open: it takes the sum
-  TSeam<bool(int32_t)> MallTakesPoints;        // the item mall open: it takes the sum
-  TSeam<bool(int32_t)> MiniGameTakesPoints;    // a running prize game takes the sum
+  // The points shop takes the sum while it is shown (and shows none yet), whoever else took
+  // it; the answer says the balance line is its own: none while it is shown, its quiet mark's
+  // chat line (said by it) when no one else took the sum.
+  TSeam<bool(int32_t points, bool takenElsewhere)> PointsShopTakesPoints;
+  TSeam<bool(int32_t)> MallTakesPoints;      // the item mall open: it takes the sum
+  TSeam<bool(int32_t)> MiniGameTakesPoints;  // a running prize game takes the sum
   // The player's adventure (VIP) level changed (35/12): the friends table's and the member
   // table's records of the player follow it (nothing).
   TSeam<void(int32_t id, uint8_t level)> AdventureLevelChanged;

@@ -190,5 +190,10 @@ void TRe_ItemGridForm::MirrorFrom(const TRe_ItemGridForm& Source) {
 }
 
 void TRe_ItemGridForm::SyncFromBag() {
-  if (BagWindow != nullptr && BagWindow != this) MirrorFrom(*BagWindow);
+  if (BagWindow == nullptr || BagWindow == this) return;
+  // The character window refreshes its cells only while it is drawn: a window that mirrors
+  // them refreshes them first, or it would show (and act on) the bag as it was when the
+  // character window was last open.
+  BagWindow->SyncFromBag();
+  MirrorFrom(*BagWindow);
 }

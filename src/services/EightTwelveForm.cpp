@@ -439,12 +439,12 @@ void TEightTwelveForm::RevLevelUpRefused(uint8_t refusal) {
   Se_TalkMsgFormPlus->ShowMessage("無法為該寵物升級，玩家等級需大於寵物等級"_b5, 0, true, false);
 }
 
-bool TEightTwelveForm::TakePoints(int32_t points) {
+bool TEightTwelveForm::TakePoints(int32_t points, bool takenElsewhere) {
   if (Visible) {
     if (OwnedPoints == 0) OwnedPoints = points;
     return true;
   }
-  if (QuietPointsNotice == 0) return false;
+  if (takenElsewhere || QuietPointsNotice == 0) return false;
   QuietPointsNotice = 0;
   ChatLine(0, "剩餘點數:"_b5 + std::to_string(points), kChatPlain);
   return true;
@@ -482,8 +482,8 @@ void InstallEightTwelveForm() {
     if (EightTwelveForm == nullptr || message.size() <= kRefusalAt) return;
     EightTwelveForm->RevLevelUpRefused(static_cast<uint8_t>(message[kRefusalAt]));
   };
-  PlayerStateNeighbours.PointsShopTakesPoints = [](int32_t points) {
-    return EightTwelveForm != nullptr && EightTwelveForm->TakePoints(points);
+  PlayerStateNeighbours.PointsShopTakesPoints = [](int32_t points, bool takenElsewhere) {
+    return EightTwelveForm != nullptr && EightTwelveForm->TakePoints(points, takenElsewhere);
   };
 }
 

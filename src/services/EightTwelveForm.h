@@ -92,8 +92,10 @@ class TEightTwelveForm : public TSe_FixedForm {
   // The refusal byte of the pet level-up; 1 shows the refusal, others nothing.
   void RevLevelUpRefused(uint8_t refusal);
 
-  // The points message's step: true when the shop took the points or said them itself.
-  bool TakePoints(int32_t points);
+  // The points message's step: while shown the shop takes the points (whoever else took them)
+  // and answers true; hidden, its quiet mark says them in the chat alone, unless the mall or a
+  // game took them (`takenElsewhere`): the mark then waits.
+  bool TakePoints(int32_t points, bool takenElsewhere);
 
   // The texts the window shows and asks.
   static std::string AttributeLine(uint16_t itemId);

@@ -68,12 +68,19 @@ TSe_Editor* MakeBox(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, bool mo
   box->SetPosition(x, y);
   box->SetSize(w, 14);
   box->ReadOnly = readOnly;
+  // The glyph blit drops colour 0 as transparent: the editor's default would draw nothing.
+  box->InputColor = kNoColour;
+  // A box without a skin has no opaque pixel to hit: the one the player types into takes the
+  // mouse anywhere in its rectangle.
+  if (!readOnly) box->PixelHit = false;
   if (money) {
     box->SetCharFilter(TSe_Editor::kDigitsOnly);
     box->SetAlignment(TSe_Editor::kAlignRight);
     box->SetText("0");
   }
   if (maxLength > 0) box->SetMaxLength(maxLength);
+  // The text window follows the box's size: without it a name box shows none of its text.
+  box->Layout();
   return box;
 }
 
@@ -461,6 +468,11 @@ void TRe_TradeItemForm::CloseTrade() {
   Hide();
 }
 
+bool TRe_TradeItemForm::CloseByEsc() {
+  CloseTrade();
+  return true;
+}
+
 void TRe_TradeItemForm::ConfirmOffer() {
   if (OfferSent || g_Player == nullptr) return;
   if (TypedMoney(*OwnMoney) > g_Player->Money) return TradeNotice("身上金錢不足夠"_b5, 1200);
@@ -689,6 +701,11 @@ void TCY_TradeFNpcMenu::CancelTrade() {
   OwnPetSlot = 0;
   Send(12);
   Hide();
+}
+
+bool TCY_TradeFNpcMenu::CloseByEsc() {
+  CancelTrade();
+  return true;
 }
 
 namespace {
@@ -1038,6 +1055,7 @@ void TRe_TradeUtensilForm::Show() {
   TradeState = 0;
   PartnerGrid.SetItemTable(FItem);
   PartnerGrid.Clear();
+  PartnerUsed.fill(0);
   for (int n = 1; n <= kCells; ++n) EmptyImage(*PartnerImages[static_cast<size_t>(n)]);
   OkButton->Visible = true;
   TradeButton->Visible = true;
@@ -1095,6 +1113,12 @@ void TRe_TradeUtensilForm::ToggleUtensil(int32_t slot) {
 void TRe_TradeUtensilForm::CancelTrade() {
   TradeState = 2;
   Send(42);
+}
+
+bool TRe_TradeUtensilForm::CloseByEsc() {
+  CancelTrade();
+  Hide();
+  return true;
 }
 
 void TRe_TradeUtensilForm::ConfirmUtensilOffer() {
@@ -1158,6 +1182,7 @@ void TRe_TradeUtensilForm::RevPartnerOffer(int32_t money,
     a.Condition = r.Attr1;
     a.Attr6 = r.Attr4;
     a.Attr7 = r.Attr5;
+    PartnerUsed[static_cast<size_t>(slot)] = r.Attr4;
     TCY_EquipImage& cell = *PartnerImages[static_cast<size_t>(slot)];
     ShowItem(cell, r.ItemId, 1, a);
   }

@@ -56,6 +56,9 @@ class TRe_TradeItemForm : public TRe_ItemGridForm {
   void ShowTrade();
   // Cancels (25/3 with 2) and closes: the bag marks go, both offers are emptied.
   void CloseTrade();
+  // Esc ends the trade as the cancel button does: a window only hidden would leave the trade
+  // open at the server and the offered bag cells locked.
+  bool CloseByEsc() override;
   void ConfirmOffer();
   void ConfirmTrade();
   bool CanTakePartnerItems();
@@ -133,6 +136,7 @@ class TCY_TradeFNpcMenu : public TSe_Form {
 
   void OpenTrade(int32_t partnerId);
   void CancelTrade();
+  bool CloseByEsc() override;
   void NextPet();
   void PrevPet();
   void ConfirmPetOffer();
@@ -218,6 +222,7 @@ class TRe_TradeUtensilForm : public TRe_ItemGridForm {
   void CellClick(int32_t Slot) override;
 
   void CancelTrade();
+  bool CloseByEsc() override;
   void ConfirmUtensilOffer();
   void ConfirmUtensilTrade();
   void ToggleUtensil(int32_t slot);
@@ -241,6 +246,9 @@ class TRe_TradeUtensilForm : public TRe_ItemGridForm {
   TSe_Editor* PartnerName = nullptr;
   TSe_Editor* OwnName = nullptr;
   std::array<TCY_EquipImage*, kCells + 1> PartnerImages{};
+  // The used amount of each partner utensil, by the cell its top left corner lies in: the
+  // item pop-up over a partner cell reads it.
+  std::array<uint32_t, kCells + 1> PartnerUsed{};
 
   int32_t PartnerIndex = 0;
   TRE_ItemGrid PartnerGrid;
@@ -291,4 +299,6 @@ class TForm1;
 // The managers' creation entry, the windows' makers, the seams trade fills and the click in
 // the trade cursor modes; then the main form's release hook.
 void InstallTrade();
+// The item pop-up's slot records of the trade and stall windows' cells (part of InstallTrade).
+void InstallTradeSlotRecords();
 void SetUpTrade(TForm1& form);

@@ -10,6 +10,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CastleManage.h"
 #include "hud/ChatText.h"
@@ -128,6 +129,18 @@ std::string ItemStallSignName(uint8_t number) {
   return "Icon_ThingStall_R_" + std::to_string(number / 2);
 }
 
+TRect ItemStallSignCrop(uint8_t number) {
+  // Left, top, width and height of the part of each sign the window's preview shows.
+  static constexpr int32_t kCrops[14][4] = {
+      {97, 96, 90, 90},    {124, 96, 90, 90},   {107, 98, 55, 60},  {105, 122, 55, 60},
+      {40, 60, 140, 140},  {127, 60, 140, 140}, {50, 68, 145, 145}, {114, 68, 145, 145},
+      {35, 61, 150, 150},  {126, 61, 150, 150}, {80, 61, 150, 150}, {65, 61, 150, 150},
+      {108, 33, 150, 180}, {42, 33, 150, 180}};
+  if (number < 1 || number > 14) return {};
+  const int32_t* c = kCrops[number - 1];
+  return {c[0], c[1], c[0] + c[2], c[1] + c[3]};
+}
+
 uint8_t TRe_ItemStallForm::PictureCount() {
   const int edition = GetClientEdition();
   return edition == 1 || edition == 3 ? 14 : 12;
@@ -166,6 +179,10 @@ TRe_ItemStallForm::TRe_ItemStallForm() {
     price->SetCharFilter(TSe_Editor::kDigitsOnly);
     price->SetAlignment(TSe_Editor::kAlignRight);
     price->SetMaxLength(kPriceDigits);
+    // Skinless: the box takes the mouse anywhere in its rectangle.
+    price->PixelHit = false;
+    price->OnMouseDown = [this, n] { PriceBox = n; };
+    price->OnTab = [this] { NextPriceBox(); };
     Prices[static_cast<size_t>(n)] = price;
   }
   KeepButton =
@@ -404,6 +421,16 @@ void TRe_ItemStallForm::NextPicture() {
   Picture = Picture >= PictureCount() ? 1 : static_cast<uint8_t>(Picture + 1);
 }
 
+void TRe_ItemStallForm::NextPriceBox() {
+  for (int step = 1; step <= kGoods; ++step) {
+    const int n = (PriceBox - 1 + step + kGoods) % kGoods + 1;
+    if (Goods[static_cast<size_t>(n)]->SlotKey == 0) continue;
+    PriceBox = n;
+    if (Handler != nullptr) Handler->InputDevice.SetFocusObject(Prices[static_cast<size_t>(n)]);
+    return;
+  }
+}
+
 void TRe_ItemStallForm::StallOpened() {
   for (int n = 1; n <= kGoods; ++n) Prices[static_cast<size_t>(n)]->ReadOnly = true;
   Hide();
@@ -478,9 +505,19 @@ void TRe_ItemStallForm::Draw() {
                    at.X + (open ? KeepButton->Left : RevokeButton->Left),
                    at.Y + (open ? KeepButton->Top : RevokeButton->Top));
   DrawCachePicture(CachePicIndex("Icon_CardWord_1"), at.X + 13, at.Y + 261);
+  DrawSignPreview(at);
   char earned[16];
   std::snprintf(earned, sizeof earned, "%10d", Earned);
   DrawText(*back, at.X + 65, at.Y + 394, earned, TTextStyle{});
+}
+
+void TRe_ItemStallForm::DrawSignPreview(TPoint at) const {
+  const int32_t pic = CachePicIndex(ItemStallSignName(Picture));
+  const TRect crop = ItemStallSignCrop(Picture);
+  if (pic < 0 || CachePicDB == nullptr || crop.Right <= crop.Left) return;
+  const int32_t x = at.X + kSignCentreX - (crop.Right - crop.Left) / 2;
+  const int32_t y = at.Y + kSignCentreY - (crop.Bottom - crop.Top) / 2;
+  CachePicDB->DrawPicRect(pic, x, y, crop, true);
 }
 
 std::string StallCardName(uint8_t kind, int32_t days, int32_t points) {

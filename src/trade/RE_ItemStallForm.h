@@ -25,6 +25,8 @@ class TRe_SelectImage : public TCY_EquipImage {
 // The sign picture of stall sign number 1..14: odd numbers the left-hand pictures, even ones
 // the right-hand ones.
 std::string ItemStallSignName(uint8_t number);
+// The part of sign `number` (1..14) the stall window's preview shows; empty for another number.
+TRect ItemStallSignCrop(uint8_t number);
 
 class TRe_ItemStallForm : public TRe_ItemGridForm {
  public:
@@ -52,6 +54,8 @@ class TRe_ItemStallForm : public TRe_ItemGridForm {
   void Cancel();
   void PrevPicture();
   void NextPicture();
+  // Tab in a price box: the focus goes to the next box (wrapping) whose cell holds a good.
+  void NextPriceBox();
   // The server opened the stall (23/30) or closed it (23/32 with the own id).
   void StallOpened();
   void PricesUnlocked();
@@ -70,6 +74,8 @@ class TRe_ItemStallForm : public TRe_ItemGridForm {
   TSe_FixedButton* CancelButton = nullptr;
   TSe_FixedButton* CloseButton = nullptr;
   uint8_t Picture = 1;
+  // The price box that last took a click or Tab: where the Tab order goes on from.
+  int PriceBox = 0;
   // The goods of the opening request: per good its bag slot and i32 price.
   std::string GoodsText;
   int32_t Earned = 0;
@@ -87,6 +93,10 @@ class TRe_ItemStallForm : public TRe_ItemGridForm {
   void RememberNameAndPicture();
 
  private:
+  // The preview of the chosen sign: its crop centred on a fixed point of the window.
+  static constexpr int32_t kSignCentreX = 84;
+  static constexpr int32_t kSignCentreY = 341;
+  void DrawSignPreview(TPoint at) const;
   bool OpenRefused() const;
   bool GoodsRefused();
   void ClearCell(int cell);

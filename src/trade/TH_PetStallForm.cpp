@@ -259,7 +259,8 @@ void TTH_PetStallForm::Show() {
     return;
   }
   NameBox->SetText("個人商店"_b5);
-  if (!RememberedName.empty()) NameBox->SetText(RememberedName);
+  if (g_Player != nullptr && !g_Player->LastPetStallName.empty())
+    NameBox->SetText(g_Player->LastPetStallName);
   BrowsedKey = 0;
   NextPet();
 }
@@ -460,7 +461,7 @@ void TTH_PetStallForm::OpenStall() {
   if (FConnect != nullptr) FConnect->SedMessage(kPetStallMajor, kPetStallOpenSub, 0);
   StallSent = true;
   Hide();
-  RememberedName = NameBox->Text;
+  if (g_Player != nullptr) g_Player->LastPetStallName = NameBox->Text;
 }
 
 void TTH_PetStallForm::CloseStall() {
@@ -470,7 +471,7 @@ void TTH_PetStallForm::CloseStall() {
   StallSent = false;
   ShowBrowsed();
   EmptyCages();
-  RememberedName = NameBox->Text;
+  if (g_Player != nullptr) g_Player->LastPetStallName = NameBox->Text;
 }
 
 void TTH_PetStallForm::Cancel() {

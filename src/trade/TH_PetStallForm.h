@@ -88,8 +88,6 @@ class TTH_PetStallForm : public TSe_FixedForm {
   int32_t Earned = 0;
   // The cages of the opening request: per caged pet its slot and i32 price.
   std::string GoodsText;
-  // The stall name the next opening starts from.
-  std::string RememberedName;
 
  private:
   bool PetRefused(const TFollowNpc& pet, uint8_t slot) const;

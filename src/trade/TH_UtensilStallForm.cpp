@@ -175,7 +175,8 @@ void TTH_UtensilStallForm::Show() {
     ShowItem(cell, thing->ItemId, thing->Count, AttributesOf(*thing));
     UtensilDescribe(*Memos[static_cast<size_t>(n)], thing->ItemId);
   }
-  NameBox->SetText(RememberedName.empty() ? std::string("個人商店"_b5) : RememberedName);
+  const bool remembered = g_Player != nullptr && !g_Player->LastUtensilStallName.empty();
+  NameBox->SetText(remembered ? g_Player->LastUtensilStallName : std::string("個人商店"_b5));
 }
 
 void TTH_UtensilStallForm::ShowSelectedItem() {
@@ -335,7 +336,7 @@ void TTH_UtensilStallForm::OpenUtensilStall() {
   if (FConnect != nullptr) FConnect->SedMessage(kUtensilStallMajor, kUtensilOpenSub, 0);
   StallOpen = true;
   Hide();
-  RememberedName = NameBox->Text;
+  if (g_Player != nullptr) g_Player->LastUtensilStallName = NameBox->Text;
 }
 
 void TTH_UtensilStallForm::RevokeUtensilStall() {
@@ -344,7 +345,7 @@ void TTH_UtensilStallForm::RevokeUtensilStall() {
   Hide();
   StallOpen = false;
   ClearSlots();
-  RememberedName = NameBox->Text;
+  if (g_Player != nullptr) g_Player->LastUtensilStallName = NameBox->Text;
 }
 
 void TTH_UtensilStallForm::ClearSlots() {

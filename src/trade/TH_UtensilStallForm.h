@@ -63,7 +63,6 @@ class TTH_UtensilStallForm : public TSe_FixedForm {
   bool StallOpen = false;
   // The utensils of the opening request: per slot its bag slot and i32 price.
   std::string StallBlock;
-  std::string RememberedName;
 
   TCY_EquipImage* SelectCell = nullptr;
   TSe_Memo* SelectMemo = nullptr;

@@ -40,6 +40,7 @@
 #include "road_fixture.h"
 #include "services/CareerForms.h"
 #include "services/EightTwelveForm.h"
+#include "services/ExpressForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
@@ -48,6 +49,7 @@
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
@@ -180,6 +182,25 @@ TEST_F(SeamWiresTest, ThePetSeamsAnswerForThePlayersOwnPets) {
   EXPECT_LT(pet.PosX, 400 + 30);
   EXPECT_GE(pet.PosY, 300);
   EXPECT_LT(pet.PosY, 300 + 30);
+}
+
+// The trades hold back a pet only while it delivers or makes an item.
+TEST_F(SeamWiresTest, ThePetTradesSeeAPetOnADeliveryOrMakingAnItem) {
+  IntoTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(TH_ExpressForm, nullptr);
+  constexpr int32_t kPetNpc = 777;
+  ASSERT_TRUE(g_Player->AddPet(2, kPetNpc));
+  TFollowNpc& pet = *g_Player->Pet(2);
+  TH_ExpressForm->CourierId = pet.Id;
+  for (const bool delivering : {true, false}) {
+    g_Player->Expressing = delivering;
+    EXPECT_EQ(Ask(TradeNeighbours.PetOnExpress, false, pet.Id), delivering);
+  }
+  EXPECT_FALSE(Ask(TradeNeighbours.PetMakingItem, false, pet.Id));
+  pet.MakingFlag = 1;
+  EXPECT_TRUE(Ask(TradeNeighbours.PetMakingItem, false, pet.Id));
+  EXPECT_FALSE(Ask(TradeNeighbours.PetMakingItem, false, pet.Id + 1));
 }
 
 TEST_F(SeamWiresTest, AWindowRefusesToOpenInTheScene10701) {

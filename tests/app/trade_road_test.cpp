@@ -26,6 +26,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "items/GdThingManage.h"
+#include "items/RE_ItemGridForm.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
@@ -33,6 +34,7 @@
 #include "road_input.h"
 #include "road_program.h"
 #include "services/BankItemForm.h"
+#include "services/EightTwelveForm.h"
 #include "shell/DZ_FormInput.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
@@ -282,6 +284,39 @@ TEST_F(ShopRoadTest, TwoPotionsBoughtTheHerbsSoldANoteWrittenAndCleared) {
 // entry (1/13): the walk there in steps that stay on the screen, a click on him opens the
 // exchange, and a red potion for two herbs goes out as record 1, row 1 (27/4) and comes back
 // with 27/7 result 0.
+// The item trade as a new player meets it: the bag was never shown, yet the trade shows the
+// herb in its cell; a click on it offers that herb, 1,500 gold are typed into the money box,
+// and the buttons confirm the offer and the trade.
+TEST_F(ShopRoadTest, AnItemTradeBeforeTheBagWasShownOffersTheHerbShownAndTypedGold) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return HerbSlot() != 0 && EntryMoneyIn(); }));
+  const int32_t money = g_Player->Money;
+  const int slot = HerbSlot();
+  ASSERT_FALSE(BagWindow != nullptr && BagWindow->Visible);
+  WalkToTheTrader();
+  ASSERT_TRUE(RunUntil([] { return Re_TradeItemForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  TCY_EquipImage* cell = Re_TradeItemForm->Cells[static_cast<size_t>(slot)];
+  EXPECT_EQ(cell->ItemId, datwriters::kSampleHerb);
+  EXPECT_EQ(cell->Count, PlayerStores->Bag[slot].Count);
+  Click(cell);
+  EXPECT_EQ(TradeManage->OwnOffer[1].ItemId, datwriters::kSampleHerb);
+  Click(Re_TradeItemForm->OwnMoney);
+  Press(SDL_SCANCODE_BACKSPACE, 0x08);
+  Type("1500");
+  EXPECT_EQ(Re_TradeItemForm->OwnMoney->Text, "1500");
+  Click(Re_TradeItemForm->ConfirmButton);
+  EXPECT_TRUE(Wrote("19 02 DC 05 00 00 " + ToHex(std::string(1, static_cast<char>(slot)))));
+  ASSERT_TRUE(RunUntil([] { return Re_TradeItemForm->TradeButton->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  Click(Re_TradeItemForm->TradeButton);
+  ASSERT_TRUE(RunUntil([] { return !Re_TradeItemForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->Money, money - 1500 + peer::kDemoTraderMoney);
+}
+
 TEST_F(ShopRoadTest, TheExchangeKeeperGivesAPotionForTwoHerbs) {
   ReachAccountWindow();
   LogIn(0x5A);
@@ -945,6 +980,30 @@ TEST_F(TradeRoadTest, APotionBoughtInTheMall) {
   for (const std::string& line : TalkMsgForm->List->Items) chat += line;
   EXPECT_NE(chat.find("購買 "_b5), std::string::npos);
   EXPECT_NE(chat.find(" 成功，扣除點數:20"_b5), std::string::npos);
+  EXPECT_EQ(HL_ShoppingManager->PointsBalance, peer::kDemoMallPoints - 20);
+  EXPECT_EQ(HL_ShoppingManager->CartLength, 0);
+}
+
+// The points shop open beside the mall takes the balance too, but the cart waiting for it is
+// still paid and the potion arrives.
+TEST_F(TradeRoadTest, APotionBoughtInTheMallWithThePointsShopOpen) {
+  folder.Write("Data/Item.Dat", datwriters::MakeItemDat(datwriters::SampleItems()));
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] { return HL_ShoppingManager->PointsListLoaded != 0; }));
+  const int before = Potions();
+  ASSERT_NE(EightTwelveForm, nullptr);
+  EightTwelveForm->Show();
+  RE_FuncBtnForm->ButtonClick(TRE_FuncBtnForm::kMallTag);
+  ASSERT_TRUE(ShoppingForm->Visible);
+  ShoppingForm->TabClick(2);
+  ASSERT_NE(ShoppingForm->RowGoods(1), nullptr);
+  ShoppingForm->AddRowToCart(1);
+  ASSERT_TRUE(ShoppingCarForm->Visible);
+  ShoppingCarForm->Pay();
+  ASSERT_TRUE(RunUntil([&] { return Potions() > before; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(EightTwelveForm->Visible);
   EXPECT_EQ(HL_ShoppingManager->PointsBalance, peer::kDemoMallPoints - 20);
   EXPECT_EQ(HL_ShoppingManager->CartLength, 0);
 }

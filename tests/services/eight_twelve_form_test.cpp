@@ -318,7 +318,8 @@ TEST_F(EightTwelveFormTest, HidingHandsARunningTalkBackOnly) {
 }
 
 // 35/4: the open shop takes the points and says nothing; the hidden shop with a purchase on
-// its way puts the rest in the chat alone; otherwise a notice and a chat line.
+// its way puts the rest in the chat alone; otherwise a notice and a chat line. The mall taking
+// the points leaves the hidden shop's mark for later and the shown shop still takes them.
 TEST_F(EightTwelveFormTest, ThePointsMessagesFourOutcomes) {
   shop->Show();
   Rev(35, "04 64 00 00 00 05 00 00 00 00 00 00 00 00 00 00 00");
@@ -341,6 +342,19 @@ TEST_F(EightTwelveFormTest, ThePointsMessagesFourOutcomes) {
   Rev(35, "04 08 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
   EXPECT_EQ(stateNotices, (std::vector<std::string>{"剩餘點數:8 10000"_b5}));
   EXPECT_EQ(stateChat, (std::vector<std::string>{"剩餘點數:8 10"_b5}));
+
+  // The mall takes the points (its cart's payment): the hidden shop's mark waits, unsaid.
+  PlayerStateNeighbours.MallTakesPoints = [](int32_t) { return true; };
+  shop->QuietPointsNotice = 1;
+  const size_t before = chat.List->Items.size();
+  Rev(35, "04 07 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(shop->QuietPointsNotice, 1);
+  EXPECT_EQ(chat.List->Items.size(), before);
+  // Shown, the shop takes them beside the mall.
+  shop->Show();
+  shop->OwnedPoints = 0;
+  Rev(35, "04 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(shop->OwnedPoints, 6);
 }
 
 }  // namespace

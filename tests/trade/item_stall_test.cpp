@@ -9,14 +9,18 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "hud/HudNeighbours.h"
+#include "hud/Se_PopInfoForm.h"
 #include "items/GdThingManage.h"
 #include "items/ItemRuleNeighbours.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Game.h"
 #include "stall_seams.h"
 #include "support/big5_literal.h"
+#include "trade/CY_TradeMenu.h"
 #include "trade/RE_ItemStallForm.h"
 #include "trade_fixture.h"
+#include "ui/virtual_keys.h"
 
 namespace trade_testing {
 namespace {
@@ -274,6 +278,72 @@ TEST_F(ItemStallTest, SignPicturesByNumber) {
   EXPECT_EQ(stall.Picture, TRe_ItemStallForm::PictureCount());
   stall.NextPicture();
   EXPECT_EQ(stall.Picture, 1);
+}
+
+// The arrows step the sign; the window shows the chosen sign's own part, centred on (84, 341).
+TEST_F(ItemStallTest, TheArrowsShowTheChosenSignsPart) {
+  constexpr uint32_t kPlate = 0x20C020;
+  constexpr uint32_t kMiddle = 0xC02020;
+  std::vector<uint32_t> sign(300 * 300, kPlate);
+  // Sign 2's part starts at (124, 96) and is 90 x 90: its middle is (169, 141).
+  for (int y = 136; y < 146; ++y)
+    for (int x = 164; x < 174; ++x) sign[static_cast<size_t>(y * 300 + x)] = kMiddle;
+  h.AddPicture("Icon_ThingStall_R_1", 300, 300, sign);
+  ASSERT_EQ(stall.Picture, 1);
+  h.ClickAt(stall.Left + 122 + 8, stall.Top + 330 + 8);
+  ASSERT_EQ(stall.Picture, 2);
+  h.ClearScreen(0);
+  h.Frame();
+  const int32_t x = stall.Left + 84;
+  const int32_t y = stall.Top + 341;
+  EXPECT_EQ(h.Pixel(x, y), UIHarness::PixelOf(kMiddle));
+  EXPECT_EQ(h.Pixel(x - 45, y - 45), UIHarness::PixelOf(kPlate)) << "the part's top left";
+  EXPECT_EQ(h.Pixel(x + 44, y + 44), UIHarness::PixelOf(kPlate)) << "the part's bottom right";
+  EXPECT_NE(h.Pixel(x + 46, y), UIHarness::PixelOf(kPlate)) << "nothing beyond the part";
+  EXPECT_NE(h.Pixel(x, y - 47), UIHarness::PixelOf(kPlate));
+}
+
+// Tab in a price box goes on to the next box whose cell holds a good, wrapping; a click in a
+// box is where it goes on from.
+TEST_F(ItemStallTest, TabGoesThroughTheFilledPriceBoxes) {
+  h.ClickOn(*stall.Cells[15]);
+  h.ClickOn(*stall.Cells[1]);
+  ASSERT_EQ(stall.Goods[2]->SlotKey, 1);
+  h.ClickOn(*stall.Prices[2]);
+  const auto tab = [this] {
+    h.Key(vk::Tab);
+    h.KeyRelease(vk::Tab);
+  };
+  const auto typeInto = [this](const std::string& digit) {
+    h.Key(vk::Back);
+    h.Type(digit);
+  };
+  typeInto("7");
+  EXPECT_EQ(stall.Prices[2]->Text, "7");
+  tab();
+  typeInto("8");
+  EXPECT_EQ(stall.Prices[1]->Text, "8") << "the empty boxes 3 to 5 are passed over";
+  tab();
+  typeInto("9");
+  EXPECT_EQ(stall.Prices[2]->Text, "9");
+}
+
+// The pop-up over a stall cell reads the good's bag slot, not the bag slot of the cell's
+// number.
+TEST_F(ItemStallTest, ThePopUpOverAStallCellDescribesItsGood) {
+  InstallTradeSlotRecords();
+  TItemAttributes inlaid;
+  inlaid.Attr8 = kBlock;
+  inlaid.Attr6 = 40;
+  stores.Bag[15].Clear();
+  stores.Bag[15].SetItem(kSword, 1, inlaid);
+  PutInBag(1, kSword, 1);
+  h.ClickOn(*stall.Cells[15]);
+  ASSERT_EQ(stall.Goods[1]->SlotKey, 15);
+  const TPopIcon icon = TSe_PopInfoForm::IconFields(*stall.Goods[1]);
+  EXPECT_EQ(icon.Inlay, kBlock);
+  EXPECT_EQ(icon.Used, 40);
+  HudNeighbours.WindowSlotRecord = nullptr;
 }
 
 TEST_F(ItemStallTest, TheCancelFreesTheBagCellsAndARightClickTakesAGoodBack) {

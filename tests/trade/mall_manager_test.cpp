@@ -283,6 +283,8 @@ TEST_F(MallPayTest, EntriesOfCountZeroAreLeftOutButCounted) {
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"購物車清單是空的"_b5, 1500}));
 }
 
+// The points shop takes the points beside the mall and the games, not in their place: a cart
+// waiting for its payment is paid while the shop is open.
 TEST_F(MallPayTest, ThePointsMessageGoesToItsFirstTaker) {
   struct TRow {
     const char* name;
@@ -293,7 +295,10 @@ TEST_F(MallPayTest, ThePointsMessageGoesToItsFirstTaker) {
     bool told;
   };
   const TRow rows[] = {
-      {"points shop", true, true, true, true, false},
+      {"points shop, payment waits", true, true, true, true, false},
+      {"points shop, mall shown", true, false, true, true, false},
+      {"points shop, prize game", true, false, false, true, false},
+      {"points shop alone", true, false, false, false, false},
       {"payment waits", false, true, false, true, false},
       {"mall shown", false, false, true, true, false},
       {"prize game", false, false, false, true, false},
@@ -302,7 +307,11 @@ TEST_F(MallPayTest, ThePointsMessageGoesToItsFirstTaker) {
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.name);
     int gameTook = 0;
-    PlayerStateNeighbours.PointsShopTakesPoints = [&](int32_t) { return row.pointsShop; };
+    int shopTook = 0;
+    PlayerStateNeighbours.PointsShopTakesPoints = [&](int32_t, bool) {
+      shopTook += row.pointsShop ? 1 : 0;
+      return row.pointsShop;
+    };
     PlayerStateNeighbours.MiniGameTakesPoints = [&](int32_t) { return row.game && ++gameTook > 0; };
     mallShown = row.shown;
     mall.PurchasePending = row.pending ? 1 : 0;
@@ -311,9 +320,10 @@ TEST_F(MallPayTest, ThePointsMessageGoesToItsFirstTaker) {
     notices.ClearLines();
     const size_t lines = ChatLines();
     Points(500);
-    EXPECT_EQ(mall.PointsBalance, row.pointsShop || (!row.pending && !row.shown) ? 0 : 500);
-    EXPECT_EQ(sent.size(), row.pending && !row.pointsShop ? 1u : 0u);
-    EXPECT_EQ(gameTook, row.game && !row.pointsShop && !row.pending && !row.shown ? 1 : 0);
+    EXPECT_EQ(shopTook, row.pointsShop ? 1 : 0);
+    EXPECT_EQ(mall.PointsBalance, row.pending || row.shown ? 500 : 0);
+    EXPECT_EQ(sent.size(), row.pending ? 1u : 0u);
+    EXPECT_EQ(gameTook, row.game && !row.pending && !row.shown ? 1 : 0);
     EXPECT_EQ(Notices(),
               row.told ? std::vector<std::string>{"剩餘點數:500"_b5} : std::vector<std::string>{});
     if (!row.told) EXPECT_EQ(ChatLines(), lines);

@@ -20,6 +20,7 @@
 #include "hud/MainChecks.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
+#include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
@@ -215,6 +216,26 @@ TEST_F(NpcShopTest, TheServerOpensTheSaleWindowInEitherKind) {
   EXPECT_EQ(sale.Kind, 1);
   EXPECT_EQ(sale.OkButton->Top, 461);
   EXPECT_EQ(sale.CloseButton->Left, 129);
+}
+
+// The sale window shows the bag as it is now, though the character window that holds the
+// bag's cells was never opened: what it shows is what its click marks.
+TEST_F(NpcShopTest, TheSaleWindowShowsTheBagAsItIsNow) {
+  TSe_EquipForm2& bag = h.AddWindow<TSe_EquipForm2>();
+  ScopedGlobal<TSe_EquipForm2*> w3{Se_EquipForm2, &bag};
+  ScopedGlobal<TRe_ItemGridForm*> w4{BagWindow, &bag};
+  PutInBag(5, kSword, 1);
+  ASSERT_EQ(Receive("1B 04"), TDispatch::kHandled);
+  h.Frame();
+  EXPECT_EQ(sale.Cells[5]->ItemId, kSword);
+  h.ClickOn(*sale.Cells[5]);
+  EXPECT_EQ(stores.BagLocks[5].LockCode, TRe_SaleToNpcForm::kSaleMark);
+  h.ClickOn(*sale.Cells[5]);
+  sale.Hide();
+  PutInBag(5, kHelmet, 1);
+  ASSERT_EQ(Receive("1B 04"), TDispatch::kHandled);
+  h.Frame();
+  EXPECT_EQ(sale.Cells[5]->ItemId, kHelmet) << "the bag changed between two sales";
 }
 
 TEST_F(NpcShopTest, AnItemStoreMergesStacksBelowFifty) {

@@ -44,6 +44,30 @@ class PetStallTest : public TradeTest {
   ScopedGlobal<TTH_BuyPetSallForm*> w9{TH_BuyPetSallForm, &buyer};
 };
 
+// The name of the last pet stall is the player's: a new player (a return to the login keeps
+// the window) starts from the window's own name.
+TEST_F(PetStallTest, TheLastStallNameIsKeptOnThePlayer) {
+  AddPet(kFox);
+  seller.Show();
+  seller.NameBox->SetText("Pets");
+  seller.PutInCage();
+  seller.CagePrices[1]->SetText("100");
+  seller.OpenStall();
+  ASSERT_TRUE(seller.StallSent);
+  Receive("17 6E 04 50 65 74 73 01 01 64 00 00 00");
+  seller.CloseStall();
+  ASSERT_FALSE(seller.StallSent);
+  seller.Show();
+  EXPECT_EQ(seller.NameBox->Text, "Pets");
+  seller.Hide();
+  TPlayer next;
+  next.PetJoins(kFox);
+  next.Pet(1)->Present = 1;
+  ScopedGlobal<TPlayer*> nextPlayer{g_Player, &next};
+  seller.Show();
+  EXPECT_EQ(seller.NameBox->Text, "個人商店"_b5);
+}
+
 TEST_F(PetStallTest, APlayerWithoutPetsCannotKeepTheWindowOpen) {
   seller.Show();
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"你沒有寵物，無法擺攤！"_b5, 2000}));
@@ -76,7 +100,7 @@ TEST_F(PetStallTest, TheOpeningRequestCarriesNameCountAndCagedPets) {
   EXPECT_EQ(sent, std::vector<std::string>{"17 3C 08 AD D3 A4 48 B0 D3 A9 B1 01 02 64 00 00 00"});
   EXPECT_TRUE(seller.StallSent);
   EXPECT_FALSE(seller.Visible);
-  EXPECT_EQ(seller.RememberedName, "個人商店"_b5);
+  EXPECT_EQ(player.LastPetStallName, "個人商店"_b5);
   // Sent, the cages stay as they are.
   seller.Show();
   seller.TakeOutOfCage();

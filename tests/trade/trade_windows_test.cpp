@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "hud/HudNeighbours.h"
+#include "hud/Se_PopInfoForm.h"
+#include "items/Se_EquipForm2.h"
 #include "support/big5_literal.h"
 #include "trade_fixture.h"
+#include "ui/virtual_keys.h"
 
 namespace trade_testing {
 namespace {
@@ -161,14 +165,14 @@ TEST_F(TradeTest, ABagFullButForTheOwnOfferedCellsIsFull) {
   EXPECT_EQ(sent, std::vector<std::string>{"19 03 01"});
 }
 
-TEST_F(TradeTest, TheResultClosesWithACancelAndEscOnlyHides) {
+TEST_F(TradeTest, TheResultClosesWithACancelAndAHideAloneKeepsTheOffer) {
   PutInBag(2, kHerb, 1);
   items.OpenTrade(kTraderId);
   Offer(items, 2);
   items.ConfirmOffer();
   sent.clear();
   items.Hide();
-  EXPECT_TRUE(sent.empty()) << "Esc sends nothing";
+  EXPECT_TRUE(sent.empty()) << "a hide alone (a window sweep) sends nothing";
   EXPECT_EQ(stores.BagLocks[2].Busy[1], 2) << "and keeps the offer";
   Receive("19 02 04");
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"雙方交易完成"_b5, 3000}));
@@ -484,6 +488,143 @@ TEST_F(TradeTest, ThePartnersMoneyIsDrawnInTheColourOfItsDigits) {
                     at.Y + items.PartnerMoney->Height};
     EXPECT_GT(h.CountPixels(box, c.colour), 10);
   }
+}
+
+// A character window that holds the bag's cells, never opened: the trade windows mirror it.
+class TradeBeforeTheBagTest : public TradeTest {
+ protected:
+  TSe_EquipForm2& bag = h.AddWindow<TSe_EquipForm2>();
+  ScopedGlobal<TSe_EquipForm2*> w6{Se_EquipForm2, &bag};
+  ScopedGlobal<TRe_ItemGridForm*> w7{BagWindow, &bag};
+};
+
+TEST_F(TradeBeforeTheBagTest, TheTradeShowsAndOffersTheBagAsItIsNow) {
+  PutInBag(4, kHerb, 5);
+  ASSERT_FALSE(bag.Visible);
+  items.OpenTrade(kTraderId);
+  h.Frame();
+  EXPECT_EQ(items.Cells[4]->ItemId, kHerb) << "the bag was never shown, yet the trade shows it";
+  EXPECT_EQ(items.Cells[4]->Count, 5);
+  h.ClickOn(*items.Cells[4]);
+  EXPECT_EQ(TradeManage->OwnOffer[1].ItemId, kHerb) << "the cell clicked is the item offered";
+  EXPECT_EQ(TradeManage->OwnOffer[1].Count, 5);
+  h.ClickOn(*items.CancelButton);
+  // The bag changes between two trades: the second shows it as it is now.
+  PutInBag(4, kPotion, 2);
+  items.OpenTrade(kTraderId);
+  h.Frame();
+  EXPECT_EQ(items.Cells[4]->ItemId, kPotion);
+  EXPECT_EQ(items.Cells[4]->Count, 2);
+}
+
+TEST_F(TradeTest, MoneyIsTypedIntoTheOwnBoxAndOffered) {
+  h.UseRenderedFont();
+  items.OpenTrade(kTraderId);
+  h.ClickOn(*items.OwnMoney);
+  h.Key(vk::Back);
+  h.Type("1500");
+  EXPECT_EQ(items.OwnMoney->Text, "1500");
+  sent.clear();
+  h.ClickOn(*items.ConfirmButton);
+  EXPECT_EQ(sent, std::vector<std::string>{"19 02 DC 05 00 00"});
+}
+
+// The editors' default colour is the blit's transparent one: the partner's name and the own
+// money's "0" would be drawn as nothing.
+TEST_F(TradeTest, TheNamesAndTheOwnMoneyAreDrawnVisibly) {
+  h.UseRenderedFont();
+  const std::function<void()> opens[] = {[this] { items.OpenTrade(kTraderId); },
+                                         [this] { pets.OpenTrade(kTraderId); },
+                                         [this] { utensils.Show(); }};
+  const std::vector<TSe_Editor*> boxes[] = {{items.PartnerName, items.OwnMoney},
+                                            {pets.PartnerName, pets.OwnName, pets.OwnMoney},
+                                            {utensils.OwnName, utensils.OwnMoney}};
+  for (size_t w = 0; w < 3; ++w) {
+    for (TSe_GrBasic* window : {static_cast<TSe_GrBasic*>(&items), static_cast<TSe_GrBasic*>(&pets),
+                                static_cast<TSe_GrBasic*>(&utensils)})
+      window->Visible = false;
+    opens[w]();
+    h.ClearScreen(0);
+    h.Frame();
+    for (TSe_Editor* box : boxes[w]) {
+      SCOPED_TRACE(testing::Message() << "window " << w << ": " << box->Text);
+      ASSERT_FALSE(box->Text.empty());
+      const TPoint at = box->GetScreenPos();
+      EXPECT_GT(h.CountPixels(Bounds(at.X, at.Y, box->Width, box->Height), 0x0841), 10);
+    }
+  }
+}
+
+// Esc ends a trade as its cancel button does: the server hears it and the bag cells are free.
+TEST_F(TradeTest, EscEndsEachTradeAsItsCancelDoes) {
+  PutInBag(2, kHerb, 1);
+  items.OpenTrade(kTraderId);
+  h.ClickOn(*items.Cells[2]);
+  ASSERT_EQ(stores.BagLocks[2].LockCode, 2);
+  sent.clear();
+  h.ui.CloseTopWindow();
+  EXPECT_FALSE(items.Visible);
+  EXPECT_EQ(sent, std::vector<std::string>{"19 03 02"});
+  EXPECT_EQ(stores.BagLocks[2].LockCode, 0);
+  EXPECT_EQ(TradeManage->OwnOffer[1].Count, 0);
+
+  pets.OpenTrade(kTraderId);
+  sent.clear();
+  h.ui.CloseTopWindow();
+  EXPECT_FALSE(pets.Visible);
+  EXPECT_EQ(sent, std::vector<std::string>{"19 0C 02"});
+
+  PutInBag(3, kScreen, 1);
+  utensils.Show();
+  h.ClickOn(*utensils.Cells[3]);
+  ASSERT_EQ(stores.BagLocks[3].LockCode, 2);
+  sent.clear();
+  h.ui.CloseTopWindow();
+  EXPECT_FALSE(utensils.Visible);
+  EXPECT_EQ(sent, std::vector<std::string>{"19 2A 02"});
+  EXPECT_EQ(stores.BagLocks[3].LockCode, 0);
+}
+
+// The pop-up over a trade cell reads that cell's item (inlay, content, used amount), not the
+// bag slot whose number the cell has, even when that slot holds the same item.
+TEST_F(TradeTest, ThePopUpOverATradeCellDescribesItsOwnItem) {
+  InstallTradeSlotRecords();
+  TItemAttributes bagOne;
+  bagOne.Attr8 = kHerb;
+  bagOne.Attr15 = kHerb;
+  bagOne.Attr6 = 7;
+  stores.Bag[1].SetItem(kSword, 1, bagOne);
+  TItemAttributes offered;
+  offered.Attr8 = kBlock;
+  offered.Attr15 = kChest;
+  offered.Attr6 = 300;
+  stores.Bag[4].SetItem(kSword, 1, offered);
+  items.OpenTrade(kTraderId);
+  h.ClickOn(*items.Cells[4]);
+  TItemAttributes partners;
+  partners.Attr8 = kPotion;
+  partners.Attr6 = 12;
+  TradeManage->PartnerOffer[1].SetItem(kSword, 1, partners);
+  // The utensil trade's partner utensil: its own record's used amount.
+  utensils.RevPartnerOffer(0, {{kScreen, 55, 0, 0}});
+  h.Frame();
+  const struct {
+    TCY_EquipImage* cell;
+    uint16_t inlay;
+    uint16_t content;
+    int64_t used;
+  } cases[] = {{items.OwnImages[1], kBlock, kChest, 300},
+               {items.PartnerImages[1], kPotion, 0, 12},
+               {utensils.PartnerImages[1], 0, 0, 55}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell->Name);
+    ASSERT_NE(c.cell->ItemId, 0);
+    const TPopIcon icon = TSe_PopInfoForm::IconFields(*c.cell);
+    EXPECT_EQ(icon.Inlay, c.inlay);
+    EXPECT_EQ(icon.Content, c.content);
+    EXPECT_EQ(icon.Used, c.used);
+  }
+  HudNeighbours.WindowSlotRecord = nullptr;
 }
 
 TEST_F(TradeTest, TheOlderWindowsCellsAreSelectedByAClickAndVeiledInRed) {

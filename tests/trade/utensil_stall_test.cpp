@@ -42,6 +42,29 @@ class UtensilStallTest : public TradeTest {
   ScopedGlobal<TTH_BuyUtensilForm*> w9{TH_BuyUtensilForm, &buyer};
 };
 
+// The name of the last utensil stall is the player's, not the window's: a new player (a
+// return to the login keeps the window) starts from the window's own name.
+TEST_F(UtensilStallTest, TheLastStallNameIsKeptOnThePlayer) {
+  PutInBag(3, kChest, 1);
+  seller.Show();
+  seller.NameBox->SetText("Tables");
+  seller.NextUtensil();
+  seller.AddStallUtensil();
+  seller.Prices[1]->SetText("500");
+  seller.OpenUtensilStall();
+  ASSERT_TRUE(seller.StallOpen);
+  Receive("17 82 06 54 61 62 6C 65 73 01 03 F4 01 00 00");
+  seller.RevokeUtensilStall();
+  ASSERT_FALSE(seller.StallOpen);
+  seller.Show();
+  EXPECT_EQ(seller.NameBox->Text, "Tables");
+  seller.Hide();
+  TPlayer next;
+  ScopedGlobal<TPlayer*> nextPlayer{g_Player, &next};
+  seller.Show();
+  EXPECT_EQ(seller.NameBox->Text, "個人商店"_b5);
+}
+
 TEST_F(UtensilStallTest, TheBagArrowsStepThroughLargeItemsAndVehicles) {
   PutInBag(1, kHerb, 3);
   PutInBag(3, kChest, 1);
