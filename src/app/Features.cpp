@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "app/FigureMessageLinks.h"
 #include "app/MapViewLinks.h"
@@ -96,6 +97,7 @@
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
+#include "services/ExpressForm.h"
 #include "services/HireInstall.h"
 #include "services/HomeServices.h"
 #include "services/ItemBoxForms.h"
@@ -118,6 +120,7 @@
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
 #include "trade/BK_Menu.h"
+#include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
 #include "trade/HL_Shop.h"
 #include "trade/HL_ShoppingManager.h"
@@ -276,6 +279,24 @@ void JoinFightCommandsToChat() {
   FightCommandNeighbours.SetWhisperTarget = [](int32_t playerId) {
     if (Se_InputBar) Se_InputBar->SetWhisperTarget(playerId);
   };
+  // The bar's fight counters are the fight model's, and no fight message ever gives the player
+  // a counter or its kind: they stay none, so the bar draws no counter pictures.
+  ChatNeighbours.FightCounters = [] { return std::optional<TFightCounters>{}; };
+}
+
+// A pet the trade and the pet stall would hand over is refused while it is out on an express
+// delivery or busy making an item.
+void JoinPetWorkToTrade() {
+  TradeNeighbours.PetOnExpress = [](int32_t petId) {
+    return TH_ExpressForm && petId != 0 && TH_ExpressForm->DeliveringPetId() == petId;
+  };
+  TradeNeighbours.PetMakingItem = [](int32_t petId) {
+    if (!g_Player || petId == 0) return false;
+    for (int slot = 1; slot <= kPetSlots; ++slot)
+      if (const TFollowNpc* pet = g_Player->Pet(slot); pet && pet->Id == petId)
+        return pet->MakingFlag != 0;
+    return false;
+  };
 }
 
 // A fighting player's equipment light reaches its fighter on the field.
@@ -425,6 +446,7 @@ void InstallFeatures() {
   InstallFightCommands();
   InstallFightChecks();
   JoinFightCommandsToChat();
+  JoinPetWorkToTrade();
   InstallTrafficManage();
   InstallFigureMessageLinks();
   InstallForageWindow();
