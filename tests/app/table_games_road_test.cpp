@@ -3,7 +3,10 @@
 // three of the town's others beside it and deals, the board shows with the own five pieces;
 // a click on a piece slot discards it (60/1 type 5), the next seats play and seat 3 wins
 // self-drawn: the win page shows, and the deal's end fills the summary. Its second line brings
-// the lotto's drawn line into the chat and its "not drawn yet" notice.
+// the lotto's drawn line into the chat and its "not drawn yet" notice, and opens the lotto, where
+// a quick pick is bought as a ticket (61/1). Its third line opens the big-small table, which
+// takes bets once the house's throw has shown and is left by its quit button; its fourth opens
+// the three-dice table, where the stake box's 100 is thrown (59/1) and the player wins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +16,10 @@
 #include "eventwriters/sample_table_keeper.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "minigames/BiDaXiao.h"
+#include "minigames/Lotto.h"
+#include "minigames/ShiBaDou.h"
+#include "minigames/TableWindows.h"
 #include "minigames/ZMChessTable.h"
 #include "minigames/ZMChessWindows.h"
 #include "road_fixture.h"
@@ -145,6 +152,51 @@ TEST_F(TableKeeperRoadTest, TheSecondLineBringsTheLottosNotices) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_TRUE(ChatHolds("樂透號碼已開出，請至樂賭場查詢"_b5));
   EXPECT_FALSE(ZMChessBackGrd->Visible);
+  // The period's amount opened the lotto: a quick pick, bought as a ticket.
+  ASSERT_TRUE(RunUntil([] { return LottoMain->Visible; }));
+  Click(TPoint(430 + 45, 450 + 15));  // "Btn_Sel"
+  ASSERT_EQ(LottoGame->PickCount, 5);
+  std::string ticket = "3D 01";
+  for (const uint8_t n : LottoGame->Selection)
+    ticket += " " + testing_support::ToHex(std::string(1, static_cast<char>(n)));
+  const size_t before = written.size();
+  Click(TPoint(430 + 45, 480 + 15));  // "Btn_Makebet"
+  ASSERT_TRUE(RunUntil([] { return NoticeHolds("下注成功 祝你重大獎!"_b5); }))
+      << ::testing::PrintToString(WrittenFrom(before));
+  EXPECT_EQ(WrittenFrom(before).front(), ticket);
+  EXPECT_EQ(LottoGame->TicketCount, 1);
+}
+
+TEST_F(TableKeeperRoadTest, TheDiceLinesOpenTheBigSmallAndTheThreeDiceTables) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  // "賭大小": the house's throw opens the table; once shown, bets are taken and the quit
+  // leaves.
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Click(road_test::RowPoint(Se_TalkMsgFormPlus->ChoiceList, 2));
+  ASSERT_TRUE(RunUntil([] { return RE_BackGround->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(BiDaXiaoGame->DiceTotal, 13);
+  ASSERT_TRUE(RunUntil([] { return BiDaXiaoGame->State == TRE_BiDaXiaoGame::kBetting; }));
+  Click(TPoint(700 + 35, 55 + 12));  // "btn_quit"
+  EXPECT_FALSE(RE_BackGround->Visible);
+
+  // "擲骰子": the game state opens the table; the stake box's 100, then the throw.
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Click(road_test::RowPoint(Se_TalkMsgFormPlus->ChoiceList, 3));
+  ASSERT_TRUE(RunUntil([] { return ShiBaDoMain->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  Click(TPoint(440 + 60, 500 + 12));  // the stake panel
+  ASSERT_TRUE(StakesMoeny->Visible);
+  Click(TPoint(300 + 34 + 28, 400 + 59 + 10));  // "btn_ok_1"
+  ASSERT_EQ(ShiBaDouGame->Stake, 100);
+  const size_t before = written.size();
+  Click(ShiBaDoMain->ThrowButton);
+  ASSERT_TRUE(RunUntil([] { return ShiBaDouGame->Outcome == 2; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(WrittenFrom(before).front(), "3B 01 64 00 00 00");
+  EXPECT_EQ(ShiBaDouGame->ShownAmount, 200);
 }
 
 }  // namespace
