@@ -54,7 +54,7 @@ TEST_F(MallRoadTest, ALuckyBagShowsItsContentsAfterTheServersAnswer) {
   ASSERT_NE(ReadLuckyBag, nullptr);
   ASSERT_EQ(ReadLuckyBag->FindBag(kSampleCachedLuckyBag), -1);
   ASSERT_NO_FATAL_FAILURE(OpenTheMall());
-  Click(ShoppingForm->TabButtons[3]);
+  Click(ShoppingForm->TabButtons[4]);  // categories 3 and 4
   int row = 0;
   for (int r = 1; r <= 12 && row == 0; ++r)
     if (const TMallGoods* g = ShoppingForm->RowGoods(r); g && g->ItemId == kSampleCachedLuckyBag)

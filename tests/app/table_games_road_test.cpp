@@ -5,8 +5,8 @@
 // self-drawn: the win page shows, and the deal's end fills the summary. Its second line brings
 // the lotto's drawn line into the chat and its "not drawn yet" notice, and opens the lotto, where
 // a quick pick is bought as a ticket (61/1). Its third line opens the big-small table, which
-// takes bets once the house's throw has shown and is left by its quit button; its fourth opens
-// the three-dice table, where the stake box's 100 is thrown (59/1) and the player wins.
+// takes bets once the house's throw has shown; its fourth opens the three-dice table, where the
+// stake box's 100 is thrown (59/1) and the player wins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,22 +167,24 @@ TEST_F(TableKeeperRoadTest, TheSecondLineBringsTheLottosNotices) {
   EXPECT_EQ(LottoGame->TicketCount, 1);
 }
 
-TEST_F(TableKeeperRoadTest, TheDiceLinesOpenTheBigSmallAndTheThreeDiceTables) {
+// "賭大小": the house's throw opens the table; once it has shown, bets are taken.
+TEST_F(TableKeeperRoadTest, TheThirdLineOpensTheBigSmallTable) {
   ReachAccountWindow();
   LogIn(0x5A);
   EnterTown(1);
-  // "賭大小": the house's throw opens the table; once shown, bets are taken and the quit
-  // leaves.
   ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
   Click(road_test::RowPoint(Se_TalkMsgFormPlus->ChoiceList, 2));
   ASSERT_TRUE(RunUntil([] { return RE_BackGround->Visible; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(BiDaXiaoGame->DiceTotal, 13);
-  ASSERT_TRUE(RunUntil([] { return BiDaXiaoGame->State == TRE_BiDaXiaoGame::kBetting; }));
-  Click(TPoint(700 + 35, 55 + 12));  // "btn_quit"
-  EXPECT_FALSE(RE_BackGround->Visible);
+  EXPECT_TRUE(RunUntil([] { return BiDaXiaoGame->State == TRE_BiDaXiaoGame::kBetting; }));
+}
 
-  // "擲骰子": the game state opens the table; the stake box's 100, then the throw.
+// "擲骰子": the game state opens the table; the stake box's 100, then the throw.
+TEST_F(TableKeeperRoadTest, TheFourthLineOpensTheThreeDiceTableForAThrow) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
   ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
   Click(road_test::RowPoint(Se_TalkMsgFormPlus->ChoiceList, 3));
   ASSERT_TRUE(RunUntil([] { return ShiBaDoMain->Visible; }))

@@ -96,6 +96,7 @@ TEST_F(HitMouseTest, TheStartWindowShowsTheFortySecondsPicture) {
   for (const auto& c : cases) {
     Dispatch(std::string("39 01 03 ") + c.number + " 00");
     ASSERT_TRUE(start.Visible);
+    h.ClearScreen();
     h.Frame();
     EXPECT_EQ(h.Pixel(start.Left + c.at.X, start.Top + c.at.Y), pixel) << c.number;
     EXPECT_NE(h.Pixel(start.Left + c.other.X, start.Top + c.other.Y), pixel) << c.number;
