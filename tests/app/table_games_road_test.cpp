@@ -61,6 +61,17 @@ class TableKeeperRoadTest : public road_test::TDemoRoad {
       if (box.NoticeLines[static_cast<size_t>(i)].Text == text) return true;
     return false;
   }
+  // A click on a point of `area` where `window` is what the mouse points at.
+  void ClickShownPart(const TRect& area, const TSe_GrBasic* window) {
+    for (int32_t y = area.Top + 2; y < area.Bottom; y += 4)
+      for (int32_t x = area.Left + 2; x < area.Right; x += 6) {
+        Move(TPoint(x, y));
+        Frame();
+        const TSe_GrBasic* over = InputDevice->FStopObject.get();
+        if (over != nullptr && over->GetRootWindow() == window) return Click(TPoint(x, y));
+      }
+    FAIL() << window->Name << " shows no point of the area";
+  }
   // The chat window wraps long lines over indented rows: the rows are searched as one text.
   static bool ChatHolds(const std::string& text) {
     std::string rows;
@@ -189,9 +200,11 @@ TEST_F(TableKeeperRoadTest, TheFourthLineOpensTheThreeDiceTableForAThrow) {
   Click(road_test::RowPoint(Se_TalkMsgFormPlus->ChoiceList, 3));
   ASSERT_TRUE(RunUntil([] { return ShiBaDoMain->Visible; }))
       << ::testing::PrintToString(game.Failures());
-  Click(TPoint(440 + 60, 500 + 12));  // the stake panel
+  // The table lies under the screen's other windows (it sinks to the bottom every frame): the
+  // player clicks the part of the stake panel, and of the box's OK, that shows.
+  ASSERT_NO_FATAL_FAILURE(ClickShownPart(TRect{440, 500, 560, 525}, ShiBaDoMain));
   ASSERT_TRUE(StakesMoeny->Visible);
-  Click(TPoint(300 + 34 + 28, 400 + 59 + 10));  // "btn_ok_1"
+  ASSERT_NO_FATAL_FAILURE(ClickShownPart(TRect{334, 459, 390, 479}, StakesMoeny));
   ASSERT_EQ(ShiBaDouGame->Stake, 100);
   const size_t before = written.size();
   Click(ShiBaDoMain->ThrowButton);
