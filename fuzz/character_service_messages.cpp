@@ -2,8 +2,9 @@
 // them, over the points shop, the career window and the raise manager. Input: repeated
 // [selector][length][bytes]: the selector picks the major and the sub-code and the bytes
 // follow it. After each message the cart never holds more than ten cells nor a stack above
-// fifty, its cost is the sum of its cells, every raise count stays a byte of the pairs sent,
-// and the shop's goods are only known items.
+// fifty, each cell is the goods row it names at that row's price, its cost is the sum of its
+// cells, every raise count stays a byte of the pairs sent, and the shop's goods are only known
+// items.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (c.Quantity == 0) continue;
       ++used;
       if (c.Row < 1 || c.Row > 255 || (c.Pack == 0 && c.Quantity > 255)) __builtin_trap();
+      // A cell is the goods row it names: the purchase buys that row at that row's price.
+      if (static_cast<size_t>(c.Row) > shop.Goods.size()) __builtin_trap();
+      const auto& row = shop.Goods[static_cast<size_t>(c.Row - 1)];
+      if (row.ItemId != c.ItemId || row.Price != c.Price) __builtin_trap();
       total += c.Pack != 0 ? int64_t{c.Price} : int64_t{c.Price} * c.Quantity;
     }
     if (used != shop.CartCount || total != shop.CartTotal) __builtin_trap();

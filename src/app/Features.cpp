@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "app/FigureMessageLinks.h"
 #include "app/MapViewLinks.h"
@@ -279,6 +280,9 @@ void JoinFightCommandsToChat() {
   FightCommandNeighbours.SetWhisperTarget = [](int32_t playerId) {
     if (Se_InputBar) Se_InputBar->SetWhisperTarget(playerId);
   };
+  // The bar's fight counters are the fight model's, and no fight message ever gives the player
+  // a counter or its kind: they stay none, so the bar draws no counter pictures.
+  ChatNeighbours.FightCounters = [] { return std::optional<TFightCounters>{}; };
 }
 
 // A fighting player's equipment light reaches its fighter on the field.

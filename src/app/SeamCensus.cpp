@@ -824,7 +824,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OrganMemberLeft, "organisation manager");
     SEAM_ENTRY(TeamMemberLeft, "teams");
     SEAM_ENTRY(SetFriendStatus, "mail");
-    SEAM_WAITING(SetRankLevel, "organisation");
+    SEAM_ENTRY(SetRankLevel, "organisation");
     SEAM_ENTRY(EquipFighter, "fight");
     SEAM_ENTRY(EquipPetFighter, "fight");
     SEAM_ENTRY(PlaySceneMusic, "quests");
@@ -875,7 +875,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeCellOf, "housing");
     SEAM_ENTRY(FurnitureAt, "housing");
     SEAM_ENTRY(BattleRoyaleMode, "organisation");
-    SEAM_WAITING(AskRoyaleFight, "organisation");
+    SEAM_ENTRY(AskRoyaleFight, "organisation");
     SEAM_ENTRY(SetWhisperTarget, "chat");
     SEAM_ENTRY(DblClickCamp, "housing");
     SEAM_ENTRY(StartNpcLight, "figure effects");
@@ -956,6 +956,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StarMapBusy, "star sky");
     SEAM_ENTRY(HomeOwnerId, "housing");
     SEAM_ENTRY(ResetMaidMenu, "robot maid");
+    SEAM_ENTRY(HideBalloonWindow, "services");
   }
   {
     const TItemNeighbours& s = ItemNeighbours;
@@ -1074,7 +1075,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RestrictedScene, "organisation");
     SEAM_ENTRY(FightKind, "fight");
     SEAM_ENTRY(AutoFightControlled, "fight");
-    SEAM_WAITING(SiegeOnlooker, "organisation");
+    SEAM_ENTRY(SiegeOnlooker, "organisation");
     SEAM_ENTRY(PlayerFighterInState2, "fight");
     SEAM_ENTRY(LeaderFallen, "fight");
     SEAM_ENTRY(ActingFighterCommanded, "fight");
@@ -1253,7 +1254,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeTransceiver, "housing");
     SEAM_ENTRY(GmEarphone, "gm");
     SEAM_ENTRY(ShowRisingWord, "figure effects");
-    SEAM_WAITING(FightCounters, "organisation");
+    SEAM_ENTRY(FightCounters, "fight");
     SEAM_ENTRY(Muted, "mail");
     SEAM_ENTRY(QuickPhrase, "emotes and profile");
   }

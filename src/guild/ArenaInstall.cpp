@@ -5,6 +5,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/WorldPKManage.h"
+#include "characters/WorldPlayerNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "guild/CooperateFightForms.h"
 #include "guild/CooperateFightManager.h"
@@ -77,6 +78,9 @@ void InstallArena() {
   FlowSteps.EnterGame.Add(TEnterGameStep::kArenaWindow, ReopenArenaWindow);
 
   FigureNeighbours.PkMatching = [] { return NJ_PKManager && NJ_PKManager->GetSearching(); };
+  WorldPlayerNeighbours.SetRankLevel = [](int32_t id, uint8_t level) {
+    if (NJ_PKManager) NJ_PKManager->SetRankLevel(id, level);
+  };
   FigureNeighbours.CoopMatching = [] {
     return CooperateFightManager && CooperateFightManager->Matching != 0;
   };

@@ -276,6 +276,12 @@ void TCY_OrganManage::RevCreateResult(uint8_t code) {
       OrgMemberCount = 4;
       Call(OrganNeighbours.ShowTeamPanelPages);
       SetPostFlag(true);
+      // The answer carries no name: the new organisation is called what the player typed,
+      // until the server's whole organisation follows.
+      if (ArmyCreateForm && ArmyCreateForm->NameEditor) {
+        OrganName = ArmyCreateForm->NameEditor->Text;
+        ArmyCreateForm->NameEditor->Clear();
+      }
       Call(OrganNeighbours.ResetOrgNoticePaging);
       return;
     case 1:

@@ -498,6 +498,13 @@ bool TBrManage::IsOtherTeamMember(int32_t playerId) const {
   return leader != 0 && leader != human->Id && leader != g_Player->TeamLeaderId;
 }
 
+void TBrManage::AskFight(int32_t playerId) const {
+  if (!InRunningEvent() || !g_FightManage || !g_HumManage || !g_Player || playerId == g_Player->Id)
+    return;
+  if (TPlayers* human = SceneHuman(g_HumManage->IndexOfId(playerId)); human != nullptr)
+    g_FightManage->ChallengeByDoubleClick(*human);
+}
+
 void TBrManage::RevNotice(uint8_t kind) {
   switch (kind) {
     case 1:

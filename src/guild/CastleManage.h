@@ -109,6 +109,9 @@ class TBrManage {
   bool InRunningEventScene() const { return InRunningEvent(); }
   // In the running event, a scene human that follows another team's leader.
   bool IsOtherTeamMember(int32_t playerId) const;
+  // A double click on another player in the running event: the fight manager is asked for a
+  // fight with that scene figure (its own checks and refusals apply).
+  void AskFight(int32_t playerId) const;
 
   void RevNotice(uint8_t kind);
   void RevRanking(const std::array<int32_t, 3>& counts,

@@ -71,6 +71,14 @@ void InstallSiegeRules() {
   };
   WalkNeighbours.BattleRoyaleRunning = [] { return BrManage ? BrManage->Running : uint8_t{0}; };
   PoseNeighbours.BattleRoyaleMode = [] { return BrManage && BrManage->InRunningEvent(); };
+  PoseNeighbours.AskRoyaleFight = [](int32_t playerId) {
+    if (BrManage) BrManage->AskFight(playerId);
+  };
+  // The medals ask whether the player is a siege opponent; the predicate never counts the
+  // player himself as one, so this answers no, and the medals' onlooker refusal never shows.
+  ItemRuleNeighbours.SiegeOnlooker = [] {
+    return CastleManage && g_Player && CastleManage->IsSiegeOpponent(g_Player->Id);
+  };
   ItemRuleNeighbours.RestrictedScene = [] {
     const uint16_t scene = SiegePlayerScene();
     return TCastleManage::IsSiegeArea(scene) || TBrManage::IsBattleRoyaleScene(scene);

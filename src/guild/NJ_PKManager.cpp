@@ -541,3 +541,11 @@ void TNJ_PKManager::SetBattleSetting(uint8_t value) {
   BattleSetting = value;
   SendPk(17);
 }
+
+void TNJ_PKManager::SetRankLevel(int32_t id, uint8_t level) {
+  if (id == 0) return;
+  for (int place = 1; place <= kFirstPartRows; ++place) {
+    rOnePkRankStr& row = TopList[static_cast<size_t>(place)];
+    if (row.PlayerId == id) row.Level = level;
+  }
+}

@@ -80,6 +80,9 @@ class TNJ_PKManager {
   void RevSecondRest(int32_t id, const std::vector<rOnePkRankStr>& rows);
   void RevBusy();
   void RevBusyRetry();
+  // A world player's new level: the first hundred places of the top list that hold that
+  // player's id take it.
+  void SetRankLevel(int32_t id, uint8_t level);
 
   // --- the window's buttons ---
   void StartBattle();

@@ -22,8 +22,10 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
+#include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 
 TSe_DonateForm* DonateForm = nullptr;
@@ -109,9 +111,16 @@ void DonatePicture(const std::string& name, int32_t x, int32_t y) {
   if (index >= 0) DrawCachePicture(index, x, y);
 }
 
-// The cells' item pictures and the green of the chosen ones.
+constexpr uint32_t kCellTipFill = 0xF98B3D;
+constexpr uint32_t kCellTipBorder = 0xFF0000;
+
+// The cells' item pictures, the green of the chosen ones and each cell's count in its corner,
+// in the window's text colour (outlined when white), as the bag's cells show theirs.
 void DrawCells(const std::array<TSe_DonateItem, 51>& cells, const TDrawTarget& target, TPoint at,
-               int32_t left, int32_t top) {
+               int32_t left, int32_t top, uint16_t textColour) {
+  TTextStyle count;
+  count.Foreground = textColour;
+  count.Effect = textColour == 0xFFFF ? kFontOutlined : kFontPlain;
   for (int slot = 1; slot <= 50; ++slot) {
     const TSe_DonateItem& cell = cells[static_cast<size_t>(slot)];
     if (cell.ItemId == 0) continue;
@@ -122,6 +131,7 @@ void DrawCells(const std::array<TSe_DonateItem, 51>& cells, const TDrawTarget& t
       const int icon = FItem->GetIconIndex(cell.ItemId);
       if (icon >= 0) DrawCachePicture(icon, x, y);
     }
+    DrawText(target, x + 2, y + 20, std::to_string(cell.Count), count);
   }
 }
 
@@ -131,6 +141,24 @@ int CellUnder(int32_t x, int32_t y, int32_t left, int32_t top) {
   if (cx < 0 || cy < 0 || cx >= kCellStep * kColumns || cy >= kCellStep * 10) return 0;
   if (cx % kCellStep >= 32 || cy % kCellStep >= 32) return 0;
   return (cy / kCellStep) * kColumns + cx / kCellStep + 1;
+}
+
+// The name of the item in the cell under the mouse, over that cell, while the window is what
+// the mouse points at (not a button or an editor of it, nor a window above it).
+// Answers the name drawn, empty for none.
+std::string DrawHoveredName(const std::array<TSe_DonateItem, 51>& cells, const TSe_GrBasic& window,
+                            const TSe_HInputDevice& input, int32_t left, int32_t top) {
+  if (input.FStopObject.get() != &window || FItem == nullptr) return {};
+  const TPoint at = window.GetScreenPos();
+  const int slot = CellUnder(input.MouseX - at.X, input.MouseY - at.Y, left, top);
+  if (slot == 0) return {};
+  const TSe_DonateItem& cell = cells[static_cast<size_t>(slot)];
+  if (cell.ItemId == 0) return {};
+  const int32_t x = at.X + left + kCellStep * ((slot - 1) % kColumns);
+  const int32_t y = at.Y + top + kCellStep * ((slot - 1) / kColumns);
+  std::string name = FItem->GetName(cell.ItemId);
+  DrawTipBox(x, y, name, 0xFFFFFF, kCellTipFill, kCellTipBorder);
+  return name;
 }
 
 }  // namespace
@@ -243,6 +271,7 @@ void TSe_DonateForm::RefillCells() {
 void TSe_DonateForm::Render(TSe_HInputDevice& Input) {
   if (Visible) RefillCells();
   TSe_FixedForm::Render(Input);
+  CellTip = Visible ? DrawHoveredName(Cells, *this, Input, kDonateCellsX, kDonateCellsY) : "";
 }
 
 int TSe_DonateForm::CellAt(int32_t x, int32_t y) {
@@ -350,7 +379,7 @@ void TSe_DonateForm::Draw() {
            "貢獻度:"_b5 + std::to_string(Contribution) + "+" +
                std::to_string((ItemValue + TypedGold) / 10),
            style);
-  DrawCells(Cells, target, at, kDonateCellsX, kDonateCellsY);
+  DrawCells(Cells, target, at, kDonateCellsX, kDonateCellsY, TextColor);
 }
 
 // --- the weapon bank -----------------------------------------------------------------------
@@ -391,6 +420,7 @@ void TSe_ArmyWeaponBank::RefillCells() {
 void TSe_ArmyWeaponBank::Render(TSe_HInputDevice& Input) {
   if (Visible) RefillCells();
   TSe_FixedForm::Render(Input);
+  CellTip = Visible ? DrawHoveredName(Cells, *this, Input, kBankCellsX, kBankCellsY) : "";
 }
 
 int TSe_ArmyWeaponBank::CellAt(int32_t x, int32_t y) {
@@ -455,7 +485,7 @@ void TSe_ArmyWeaponBank::Draw() {
     const int32_t count = o ? o->WeaponryCounters[static_cast<size_t>(row + 5)] : 0;
     DrawText(target, at.X + 264, at.Y + 58 + 30 * row, std::to_string(count), style);
   }
-  DrawCells(Cells, target, at, kBankCellsX, kBankCellsY);
+  DrawCells(Cells, target, at, kBankCellsX, kBankCellsY, TextColor);
 }
 
 void InstallDonateWindows() {

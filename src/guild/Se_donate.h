@@ -61,6 +61,8 @@ class TSe_DonateForm : public TSe_FixedForm {
   int32_t Contribution = 0;
   int64_t ItemValue = 0;
   TSe_Editor* GoldEditor = nullptr;
+  // The name shown over the cell under the mouse this frame; empty for none.
+  std::string CellTip;
 };
 
 class TSe_ArmyWeaponBank : public TSe_FixedForm {
@@ -87,6 +89,8 @@ class TSe_ArmyWeaponBank : public TSe_FixedForm {
   std::array<TSe_DonateItem, kCells + 1> Cells{};
   std::string Payload;
   std::array<TSe_Editor*, kKinds> Amounts{};
+  // The name shown over the cell under the mouse this frame; empty for none.
+  std::string CellTip;
 };
 
 extern TSe_DonateForm* DonateForm;

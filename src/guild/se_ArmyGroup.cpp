@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "characters/DZ_Player.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
@@ -20,7 +21,9 @@
 #include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
+#include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 
 TSe_ArmyForm* ArmyForm = nullptr;
@@ -31,6 +34,8 @@ constexpr uint16_t kNameColour = 0xFC00;
 constexpr uint16_t kSwatchFrameColour = 0xFFFF;
 constexpr int kTools = 8;
 constexpr int kShapeTools = 5;
+constexpr uint32_t kTemplateTipFill = 0xF98B3D;
+constexpr uint32_t kTemplateTipBorder = 0xFF0000;
 
 bool InGrid(TPoint p) {
   return p.X >= 0 && p.X < kEnsignSide && p.Y >= 0 && p.Y < kEnsignSide;
@@ -285,12 +290,23 @@ TSe_ArmyForm::TSe_ArmyForm() {
                                                 5,
                                                 6,
                                                 7};
+  static const char* const kIcons[kTools] = {"icon_pen",        "icon_drawLine", "icon_DrawRect",
+                                             "icon_DrawCircle", "icon_fill",     "icon_Undo",
+                                             "icon_Redo",       "icon_Del"};
   for (int i = 0; i < kTools; ++i) {
     auto* b = MakePictureButton(*this, "btn_module1", 20 + 28 * (i % 4), 372 + 24 * (i / 4), 24, 22,
                                 [this, i] { ToolClick(kToolOfButton[i]); });
     b->SetHint(kHints[i]);
+    // The tool's own picture lies over the shared button face.
+    b->IconIndex = CachePicIndex(kIcons[i]);
+    if (b->IconIndex >= 0 && CachePicDB) {
+      b->IconWidth = CachePicDB->GetPicWidth(b->IconIndex);
+      b->IconHeight = CachePicDB->GetPicHeight(b->IconIndex);
+    }
     Tools[static_cast<size_t>(i)] = b;
+    ToolOfButton[static_cast<size_t>(i)] = kToolOfButton[i];
   }
+  MarkChosenTool();
   LoadButton = MakePictureButton(*this, "icon_loadFile", 200, 280, 24, 22, [this] { LoadClick(); });
   LoadButton->SetHint("載入"_b5);
   SaveButton = MakePictureButton(*this, "icon_SaveFile", 228, 280, 24, 22, [this] { SaveClick(); });
@@ -337,12 +353,18 @@ void TSe_ArmyForm::SetRulesText(const std::string& text) {
 
 void TSe_ArmyForm::ShowPage(uint8_t page) {
   Page = std::min<uint8_t>(page, 3);
+  // The chosen page's tab stays pressed.
+  for (size_t i = 0; i < Tabs.size(); ++i) {
+    if (Tabs[i]->StayDown && i != Page) Tabs[i]->ButtonState = 0;
+    Tabs[i]->StayDown = i == Page;
+  }
   const TCY_OrganManage* o = CY_OrganManage;
   for (auto* b : Actions) b->SetVisible(Page == 0);
   DonateButton->SetVisible(Page == 1);
   for (auto* b : Weapons) b->SetVisible(Page == 2);
   WeaponBankButton->SetVisible(Page == 2 && o && o->IsOwnPost(1, 4));
   for (auto* b : Tools) b->SetVisible(Page == 3);
+  MarkChosenTool();
   LoadButton->SetVisible(Page == 3);
   SaveButton->SetVisible(Page == 3);
   UploadButton->SetVisible(Page == 3 && o && o->IsLeader());
@@ -414,8 +436,44 @@ void TSe_ArmyForm::ToolClick(int tool) {
       return Editor.Clear();
     default:
       if (tool >= 0 && tool < kShapeTools) Editor.Tool = static_cast<uint8_t>(tool);
-      return;
+      return MarkChosenTool();
   }
+}
+
+void TSe_ArmyForm::MarkChosenTool() {
+  // The drawing tools' buttons: the one in use stays pressed; undo, redo and clear act at once.
+  for (size_t i = 0; i < Tools.size(); ++i) {
+    const bool chosen = ToolOfButton[i] < kShapeTools && ToolOfButton[i] == Editor.Tool;
+    // A button with a picture keeps its last face when the mouse leaves: one no longer
+    // chosen is let up here.
+    if (Tools[i]->StayDown && !chosen) Tools[i]->ButtonState = 0;
+    Tools[i]->StayDown = chosen;
+  }
+}
+
+int TSe_ArmyForm::TemplateSlotAt(int32_t x, int32_t y) const {
+  const TPoint at = GetScreenPos();
+  for (int slot = 0; slot < kTemplatesShown; ++slot) {
+    const int32_t tx = at.X + kTemplatesAt.X + kTemplateStep * slot;
+    const int32_t ty = at.Y + kTemplatesAt.Y;
+    if (x >= tx && x < tx + kEnsignSide && y >= ty && y < ty + kEnsignSide) return slot;
+  }
+  return -1;
+}
+
+void TSe_ArmyForm::Render(TSe_HInputDevice& Input) {
+  TSe_FixedForm::Render(Input);
+  TemplateTip.clear();
+  if (!Visible || Page != 3 || Input.FStopObject.get() != this) return;
+  // A shown template's name, in a tip box beside it.
+  const int slot = TemplateSlotAt(Input.MouseX, Input.MouseY);
+  if (slot < 0) return;
+  const size_t index = Editor.TemplateFirst + static_cast<size_t>(slot);
+  if (index >= Editor.TemplateNames.size()) return;
+  TemplateTip = Editor.TemplateNames[index];
+  const TPoint at = GetScreenPos();
+  DrawTipBox(at.X + kTemplatesAt.X + kTemplateStep * slot + 60, at.Y + kTemplatesAt.Y, TemplateTip,
+             0xFFFFFF, kTemplateTipFill, kTemplateTipBorder);
 }
 
 void TSe_ArmyForm::TemplateArrow(int step) {
@@ -566,9 +624,19 @@ void TSe_ArmyForm::Draw() {
     DrawText(target, at.X + 24, at.Y + 130, RulesText, rules);
   }
   if (o && Page == 1)
-    for (int i = 1; i <= kOrgStoreCounters; ++i)
+    for (int i = 1; i <= kOrgStoreCounters; ++i) {
+      // The resource's picture, centred in its 32-pixel row, and its number's panel.
+      const int32_t icon = CachePicIndex("icon_Resource" + std::to_string(i));
+      if (icon >= 0 && CachePicDB) {
+        const int32_t h = CachePicDB->GetPicHeight(icon);
+        CachePicDB->DrawPic(icon, at.X + 40, at.Y + 102 + 32 * i + (32 - h) / 2, true);
+      }
+      const int32_t panel = CachePicIndex("panel16");
+      if (panel >= 0 && CachePicDB)
+        CachePicDB->DrawPic(panel, at.X + 100, at.Y + 105 + 32 * i, true);
       DrawText(target, at.X + 102, at.Y + 108 + 32 * i,
                std::to_string(o->StoreCounters[static_cast<size_t>(i)]), style);
+    }
   if (o && Page == 2)
     for (int j = 1; j <= kOrgWeaponryCounters; ++j)
       DrawText(target, at.X + 134, at.Y + 45 + 30 * j,

@@ -100,6 +100,8 @@ class TSe_ArmyForm : public TSe_FixedForm {
   void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
   void MouseMoveOutside(TShiftState shift, int32_t x, int32_t y) override;
   void MouseUp(TShiftState shift, int32_t x, int32_t y) override;
+  // The base, then on the emblem page the name of the template under the mouse.
+  void Render(TSe_HInputDevice& Input) override;
 
   void ShowPage(uint8_t page);
   void SetRulesText(const std::string& text);
@@ -111,6 +113,10 @@ class TSe_ArmyForm : public TSe_FixedForm {
   void ReloadTemplates() { LoadTemplates(); }
   void MainAction(int action);
   void ToolClick(int tool);
+  // The button of the drawing tool in use stays pressed.
+  void MarkChosenTool();
+  // The shown template slot (0..4) under a screen point; -1 none.
+  int TemplateSlotAt(int32_t x, int32_t y) const;
   void TemplateArrow(int step);
   void LoadClick();
   void SaveClick();
@@ -122,6 +128,9 @@ class TSe_ArmyForm : public TSe_FixedForm {
   std::array<TSe_FixedButton*, 4> Tabs{};
   std::array<TSe_FixedButton*, 6> Actions{};
   std::array<TSe_FixedButton*, 8> Tools{};
+  std::array<int, 8> ToolOfButton{};
+  // The template name shown this frame; empty for none.
+  std::string TemplateTip;
   std::array<TSe_FixedButton*, 11> Weapons{};
   TSe_FixedButton* DonateButton = nullptr;
   TSe_FixedButton* WeaponBankButton = nullptr;

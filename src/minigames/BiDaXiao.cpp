@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "minigames/TableWindows.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 
@@ -83,6 +85,15 @@ void TRE_BiDaXiaoGame::RevThrow(const std::array<uint8_t, 3>& dice, uint8_t resu
   Result = result;
   ThrowAmount = amount;
   SetState(kThrown);
+  ThrownAt = platform::GetClock().GetTickCount();
+}
+
+void TRE_BiDaXiaoGame::OpenForBets() {
+  SetState(kBetting);
+}
+
+void TRE_BiDaXiaoGame::Step(uint32_t now) {
+  if (State == kThrown && now - ThrownAt >= kThrowShownMs) SetState(kBetting);
 }
 
 void TRE_BiDaXiaoGame::PickSide(uint8_t side) {
@@ -108,6 +119,9 @@ void InstallBigSmallMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kBigSmallMajor, 1,
       Decoded<TBigSmallThrow>([](const TMessageContext&, const TBigSmallThrow& f) {
-        if (BiDaXiaoGame) BiDaXiaoGame->RevThrow(f.Dice, f.Result, f.Amount);
+        if (!BiDaXiaoGame) return;
+        // The table opens first, so the throw plays out on it before the next bets.
+        OpenBigSmallTable();
+        BiDaXiaoGame->RevThrow(f.Dice, f.Result, f.Amount);
       }));
 }

@@ -19,6 +19,8 @@ class TRE_BiDaXiaoGame {
   static constexpr int32_t kMoneyCap = 99'999'999;
   static constexpr int32_t kDiceStrip = 10252;
   static constexpr int32_t kApart = 15;
+  // How long a throw's dice stay before the table takes bets again.
+  static constexpr uint32_t kThrowShownMs = 3000;
   enum : uint8_t { kBig = 1, kSmall = 2 };
   enum : uint8_t { kBetting = 1, kThrown = 5, kQuitting = 11 };
 
@@ -31,6 +33,10 @@ class TRE_BiDaXiaoGame {
   // "btn_quit": state 11 unless the state is 4..7 or 12.
   void Quit();
   void SetState(uint8_t state);
+  // The table opened: bets are taken.
+  void OpenForBets();
+  // A frame of the open table: a throw shown for its time gives way to the next bets.
+  void Step(uint32_t now);
   // Pushes the dice sprites apart: pairs (1,2), (1,3), (2,3), (2,1).
   void PushDiceApart();
 
@@ -45,6 +51,7 @@ class TRE_BiDaXiaoGame {
   uint8_t Changed = 0;
   std::array<uint8_t, 3> Dice{};
   std::array<TLight, 3> Sprites;
+  uint32_t ThrownAt = 0;
 };
 
 extern TRE_BiDaXiaoGame* BiDaXiaoGame;

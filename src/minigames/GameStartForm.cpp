@@ -204,6 +204,17 @@ void TCH_GameStartForm::Draw() {
     const int32_t y = f.FollowsWindow ? Top + f.Y : f.Y;
     DrawText(*UIDisplay.BackSurface, x, y, f.Text, style);
   }
+  // The hit-mouse game tells its time with a picture, a little lower for the rabbit and the
+  // turtle, whose explanations are laid out apart from the mouse's.
+  if (GameOp == kHitMouseOp) {
+    const auto* game = SportManage
+                           ? dynamic_cast<const CH_THitMouseGame*>(SportManage->Game(kHitMouseOp))
+                           : nullptr;
+    const bool mouse = game == nullptr || game->AnimalKind == 0 || game->AnimalKind > 2;
+    const int32_t picture = CachePicIndex("HitMouse_40s");
+    if (picture >= 0 && CachePicDB)
+      CachePicDB->DrawPic(picture, Left + (mouse ? 60 : 62), Top + (mouse ? 406 : 414), true);
+  }
 }
 
 TCH_GameExplain::TCH_GameExplain() {

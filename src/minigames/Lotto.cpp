@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/WorldPlayerNeighbours.h"
+#include "minigames/TableWindows.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
@@ -215,7 +216,9 @@ void InstallLottoMessages(TFConnect& connect) {
       }));
   connect.RegisterHandler(kLottoMajor, 2,
                           Decoded<TLottoLong>([](const TMessageContext&, const TLottoLong& f) {
-                            if (LottoGame) LottoGame->PeriodAmount = f.Value;
+                            if (!LottoGame) return;
+                            LottoGame->PeriodAmount = f.Value;
+                            OpenLottoBetting();
                           }));
   connect.RegisterHandler(kLottoMajor, 3,
                           Decoded<TLottoByte>([](const TMessageContext&, const TLottoByte& f) {
@@ -244,6 +247,8 @@ void InstallLottoMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kLottoMajor, 9,
       Decoded<TLottoDrawnFields>([](const TMessageContext&, const TLottoDrawnFields& f) {
-        if (LottoDraw) LottoDraw->RevDrawnNumbers(f.Numbers);
+        if (!LottoDraw) return;
+        LottoDraw->RevDrawnNumbers(f.Numbers);
+        OpenLottoDraw();
       }));
 }

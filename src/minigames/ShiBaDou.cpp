@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "minigames/TableWindows.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
@@ -144,7 +145,9 @@ void InstallThreeDiceMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kThreeDiceMajor, 1,
       Decoded<TThreeDiceByte>([](const TMessageContext&, const TThreeDiceByte& f) {
-        if (ShiBaDouGame) ShiBaDouGame->RevState(f.Value);
+        if (!ShiBaDouGame) return;
+        ShiBaDouGame->RevState(f.Value);
+        if (f.Value == 1 || f.Value == 2) OpenThreeDiceTable();
       }));
   connect.RegisterHandler(
       kThreeDiceMajor, 2,

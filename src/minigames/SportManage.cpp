@@ -20,6 +20,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "trade/HL_ShoppingForm.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
@@ -34,6 +35,8 @@ constexpr uint32_t kLeaveRepeatMs = 1000;
 constexpr uint8_t kShortMemoryMode = 2;
 constexpr uint8_t kTileModeWithMiniMap = 1;
 constexpr uint8_t kSceneKindWithWorldMap = 1;
+constexpr uint8_t kPointsMajor = 34;
+constexpr uint8_t kPointsRequest = 1;
 constexpr int32_t kRefusalNoticeMs = 1200;
 constexpr uint8_t kThrowOp = 1;
 constexpr uint8_t kBrawlOp = 2;
@@ -244,6 +247,15 @@ void TSportManage::EndGame() {
     if (row.EndHidesExitPanel && CH_GameExplain) CH_GameExplain->Hide();
     if (row.EndHidesStartWindow && CH_GameStartForm) CH_GameStartForm->Hide();
     FreeGame(Op_);
+  }
+  // A machine started from the mall's game corner hands the player back to the mall: the
+  // result is told once more, the mall opens again and the points it shows are asked for.
+  if (ShoppingForm && ShoppingForm->GamePending) {
+    // Taken here, so a mall that refuses to open (a fight) does not return after a later game.
+    ShoppingForm->GamePending = false;
+    if (FConnect) FConnect->SedMessage(kMiniGameMajor, 1, 0);
+    ShoppingForm->Show();
+    if (FConnect) FConnect->SedMessage(kPointsMajor, kPointsRequest, 0);
   }
   Pause();
   if (g_Player) {

@@ -13,6 +13,7 @@
 #include "minigames/ShiBaDou.h"
 #include "minigames/SportManage.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
@@ -203,8 +204,13 @@ TRE_BackGround::TRE_BackGround() {
   MakePictureButton(*this, "btn_readme", 700, 20, 70, 25, [] {
     if (RE_BiDaXiaoHelp) RE_BiDaXiaoHelp->Show();
   });
-  MakePictureButton(*this, "btn_quit", 700, 55, 70, 25, [] {
-    if (BiDaXiaoGame) BiDaXiaoGame->Quit();
+  MakePictureButton(*this, "btn_quit", 700, 55, 70, 25, [this] {
+    if (!BiDaXiaoGame) return;
+    BiDaXiaoGame->Quit();
+    // The player leaves the table: it goes away with its stake box.
+    if (BiDaXiaoGame->State != TRE_BiDaXiaoGame::kQuitting) return;
+    if (RE_Bet) RE_Bet->Hide();
+    Hide();
   });
   PanelPic = TablePicture("panel16");
   for (size_t i = 1; i <= 4; ++i) PricePics[i] = TablePicture("icon_price" + std::to_string(i));
@@ -222,10 +228,17 @@ void TRE_BackGround::StakeClick() {
   if (BiDaXiaoGame && BiDaXiaoGame->State == TRE_BiDaXiaoGame::kBetting && RE_Bet) RE_Bet->Show();
 }
 
+void TRE_BackGround::Show() {
+  const bool hidden = !Visible;
+  TSe_FixedForm::Show();
+  if (hidden && Visible && BiDaXiaoGame) BiDaXiaoGame->OpenForBets();
+}
+
 void TRE_BackGround::Draw() {
   TSe_FixedForm::Draw();
   TableToBottom(*this);
   if (!Visible || !BiDaXiaoGame) return;
+  BiDaXiaoGame->Step(platform::GetClock().GetTickCount());
   const int32_t amounts[] = {BiDaXiaoGame->FirstAmount, BiDaXiaoGame->Stake, BiDaXiaoGame->Cash};
   const int32_t y = kTableScreenH - 80;
   const int32_t panelW = CachePicDB && PanelPic >= 0 ? CachePicDB->GetPicWidth(PanelPic) : 0;
@@ -363,6 +376,8 @@ void TShiBaDoMain::ThrowClick() {
 void TShiBaDoMain::QuitClick() {
   SendTableLeave();
   SystemNotice("謝謝光臨!"_b5, kTableThanksMs);
+  if (StakesMoeny) StakesMoeny->Hide();
+  Hide();
 }
 
 void TShiBaDoMain::StakeClick() {
@@ -440,7 +455,10 @@ TLottoMain::TLottoMain() {
   LottoTableButton(*this, "Btn_LHelp", 580, 480, [] {
     if (MR_LottoHelp) MR_LottoHelp->Toggle();
   });
-  LottoTableButton(*this, "Btn_Lexit", 680, 480, [] { SendTableLeave(); });
+  LottoTableButton(*this, "Btn_Lexit", 680, 480, [this] {
+    SendTableLeave();
+    Hide();
+  });
 }
 
 TLottoMain::~TLottoMain() {
@@ -463,7 +481,10 @@ TLottoMachineMain::TLottoMachineMain() {
   SetVisible(false);
   SetPicture("", 0, 0, kTableScreenW, kTableScreenH, false, 0, 0, 0, 0);
   Draggable = false;
-  LottoTableButton(*this, "Btn_Lexit", 680, 480, [] { SendTableLeave(); });
+  LottoTableButton(*this, "Btn_Lexit", 680, 480, [this] {
+    SendTableLeave();
+    Hide();
+  });
 }
 
 TLottoMachineMain::~TLottoMachineMain() {
@@ -479,6 +500,30 @@ void TLottoMachineMain::Hide() {
   const bool shown = Visible;
   TSe_FixedForm::Hide();
   if (shown) SystemNotice("謝謝光臨!"_b5, kTableThanksMs);
+}
+
+namespace {
+
+void ShowWhenHidden(TSe_GrBasic* window) {
+  if (window != nullptr && !window->Visible) window->Show();
+}
+
+}  // namespace
+
+void OpenBigSmallTable() {
+  ShowWhenHidden(RE_BackGround);
+}
+
+void OpenThreeDiceTable() {
+  ShowWhenHidden(ShiBaDoMain);
+}
+
+void OpenLottoBetting() {
+  ShowWhenHidden(LottoMain);
+}
+
+void OpenLottoDraw() {
+  ShowWhenHidden(LottoMachineMain);
 }
 
 void InstallTableWindows() {

@@ -1,8 +1,10 @@
 #pragma once
 // The windows of the big-small dice, the three-dice table and the lotto: the tables, their
-// stake boxes (made from the throw-money box) and their rules windows. No step of the game
-// opens the tables; they are made and registered by the loader and shown when asked. The
-// full-screen tables are fixed windows: a skinned one would be kept above the bar line.
+// stake boxes (made from the throw-money box) and their rules windows, made and registered by
+// the loader. A table opens when the server talks to the player about it (the server sends
+// these only to a player who asked for the table, at the tables' keeper), and its quit or exit
+// button puts it away with the leave request. The full-screen tables are fixed windows: a
+// skinned one would be kept above the bar line.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -18,6 +20,8 @@ class TRE_BackGround : public TSe_FixedForm {
  public:
   TRE_BackGround();
   ~TRE_BackGround() override;
+  // Opened, the table takes bets.
+  void Show() override;
   void Draw() override;
   void BetClick(uint8_t side);
   void StakeClick();
@@ -123,5 +127,13 @@ extern TMR_LottoHelp* MR_LottoHelp;
 std::string BiDaXiaoRules();
 std::string ShiBaDouRules();
 std::string LottoRules();
+
+// The openers, each showing its window when it is hidden: the big-small table at a throw
+// (58/1), the three-dice table at the game state (59/1), the lotto's betting window at the
+// period's amount (61/2) and its draw window at the drawn numbers (61/9).
+void OpenBigSmallTable();
+void OpenThreeDiceTable();
+void OpenLottoBetting();
+void OpenLottoDraw();
 
 void InstallTableWindows();

@@ -60,6 +60,9 @@ struct TEventNeighbours {
   // The player's task counters were loaded anew: the robot maid's dialogue starts over
   // (default nothing).
   TSeam<void()> ResetMaidMenu;
+  // The blessing's message entry was put away: the balloon window that chose the receiver
+  // goes with it and lets the balloon go (default nothing).
+  TSeam<void()> HideBalloonWindow;
 };
 
 extern TEventNeighbours EventNeighbours;

@@ -7,12 +7,14 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "items/DZ_ThingManage.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "quests/BK_EventNeighbours.h"
 #include "quests/EnterMsgForm2.h"
 #include "services/PickPlayerNames.h"
 #include "services/RepairForm.h"
@@ -23,6 +25,7 @@
 #include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
+#include "ui/ui_display.h"
 
 TBlessBalloonForm* BlessBalloonForm = nullptr;
 
@@ -32,6 +35,7 @@ constexpr int32_t kBalloonNoticeMs = 2000;
 constexpr int32_t kBalloonAwayMs = 1500;
 constexpr uint8_t kBalloonChatKind = 0;
 constexpr uint8_t kBalloonChatColour = 255;
+constexpr const char* kBalloonPictureName = "Icon_beatify";
 
 bool BalloonSlotInBag(int slot) {
   return slot >= 1 && slot <= kBagSlots;
@@ -96,6 +100,19 @@ TBlessBalloonForm::TBlessBalloonForm() {
   NameList->Name = "GohereList";
   NameEditor = MakeNameEditor(*this, TRect{96, 64, 96 + 86, 64 + 20}, true);
   NameEditor->OnEnter = [this](uint16_t&, TShiftState) { Send(); };
+  // The balloon's picture is a loose file beside the skins, not a member of their archive.
+  BalloonPicture = CachePicIndex(kBalloonPictureName);
+  if (BalloonPicture < 0 && CachePicDB != nullptr) {
+    CachePicDB->LoadBmpFile("default\\", kBalloonPictureName, true, 0);
+    BalloonPicture = CachePicIndex(kBalloonPictureName);
+  }
+}
+
+void TBlessBalloonForm::Draw() {
+  TSe_Form::Draw();
+  if (BalloonPicture < 0) return;
+  const TPoint at = GetScreenPos();
+  DrawPicPiece(BalloonPicture, TRect{0, 0, 76, 34}, at.X + 74, at.Y + 11);
 }
 
 void TBlessBalloonForm::OpenForSlot(int slot) {
@@ -210,4 +227,12 @@ void InstallBalloonMessages(TFConnect& connect) {
       Decoded<TBalloonFields>([](const TMessageContext&, const TBalloonFields& f) {
         if (BlessBalloonForm != nullptr) BlessBalloonForm->RevResult(f.Result);
       }));
+}
+
+void FillBalloonNeighbours() {
+  // The message entry put away (sent, cancelled or closed) puts the balloon window away too,
+  // so the balloon's cell is free for the next use.
+  EventNeighbours.HideBalloonWindow = [] {
+    if (BlessBalloonForm != nullptr) BlessBalloonForm->Hide();
+  };
 }

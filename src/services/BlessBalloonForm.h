@@ -38,6 +38,8 @@ class TBlessBalloonForm : public TSe_Form {
   void OpenForSlot(int slot);
   void Show() override;
   void Hide() override;
+  // The panel, then the balloon's picture at its top.
+  void Draw() override;
   void FillNameList();
   void ToggleSource(int source);
   void PickName(const std::string& name);
@@ -56,6 +58,7 @@ class TBlessBalloonForm : public TSe_Form {
   TSe_Editor* NameEditor = nullptr;
   int32_t TargetId = 0;
   uint8_t BagSlot = 0;
+  int32_t BalloonPicture = -1;
 };
 
 extern TBlessBalloonForm* BlessBalloonForm;
@@ -65,3 +68,5 @@ std::string BalloonLine(const std::string& sender, const std::string& receiver, 
                         const std::string& text);
 // 23/215.
 void InstallBalloonMessages(TFConnect& connect);
+// The message entry below the balloon window reaches it through these entries.
+void FillBalloonNeighbours();

@@ -259,12 +259,13 @@ void TEightTwelveForm::GoodsRowClick(int row, TShiftState shift) {
   AddToCart(goods.ItemId, quantity, goods.PackSize > 1, goods.Price);
 }
 
-int TEightTwelveForm::CartCellForStack(uint16_t itemId, int quantity) const {
+int TEightTwelveForm::CartCellForStack(int32_t row, int quantity) const {
   if (quantity > kStackLimit) return 0;
+  // A cell holds one goods row: the same item listed again at another price is another row
+  // and takes a cell of its own, so the purchase names what the total counted.
   for (int cell = 1; cell <= kCartCells; ++cell) {
     const TCartCell& c = Cart[static_cast<size_t>(cell)];
-    if (c.Quantity != 0 && c.ItemId == itemId && c.Pack == 0 &&
-        c.Quantity + quantity <= kStackLimit)
+    if (c.Quantity != 0 && c.Row == row && c.Pack == 0 && c.Quantity + quantity <= kStackLimit)
       return cell;
   }
   return FirstFreeCartCell();
@@ -282,11 +283,10 @@ bool TEightTwelveForm::AddToCart(uint16_t itemId, int quantity, bool pack, int32
   // The purchase names a row in one byte: a row past that cannot be bought.
   if (SelectedRow < 1 || SelectedRow > kLastNamedRow) return false;
   const bool stack = !pack && FItem != nullptr && FItem->IsStackable(itemId);
-  const int cell = stack ? CartCellForStack(itemId, quantity) : FirstFreeCartCell();
+  const int cell = stack ? CartCellForStack(SelectedRow, quantity) : FirstFreeCartCell();
   if (cell == 0 || !KnownItem(itemId)) return false;
   TCartCell& c = Cart[static_cast<size_t>(cell)];
   if (c.Quantity == 0) {
-    ++CartCount;
     c.Row = SelectedRow;
     c.ItemId = itemId;
     c.Price = price;
@@ -294,7 +294,7 @@ bool TEightTwelveForm::AddToCart(uint16_t itemId, int quantity, bool pack, int32
     c.PicIndex = FItem->GetIconIndex(itemId);
   }
   c.Quantity += quantity;
-  CartTotal += pack ? int64_t{price} : int64_t{price} * quantity;
+  Recount();
   return true;
 }
 
@@ -302,9 +302,25 @@ void TEightTwelveForm::RemoveCartCell(int cell) {
   if (cell < 1 || cell > kCartCells || CartCount == 0) return;
   TCartCell& c = Cart[static_cast<size_t>(cell)];
   if (c.Row == 0 || !KnownItem(c.ItemId)) return;
-  CartTotal -= c.Pack != 0 ? int64_t{c.Price} : int64_t{c.Price} * c.Quantity;
-  --CartCount;
   c = TCartCell{};
+  Recount();
+}
+
+int64_t TEightTwelveForm::CellCost(const TCartCell& cell) {
+  return cell.Pack != 0 ? int64_t{cell.Price} : int64_t{cell.Price} * cell.Quantity;
+}
+
+void TEightTwelveForm::Recount() {
+  // Count and total are read off the cells, never kept beside them, so the question's cost
+  // is always what the purchase buys and an emptied cart costs nothing.
+  CartCount = 0;
+  CartTotal = 0;
+  for (int cell = 1; cell <= kCartCells; ++cell) {
+    const TCartCell& c = Cart[static_cast<size_t>(cell)];
+    if (c.Row == 0) continue;
+    ++CartCount;
+    CartTotal += CellCost(c);
+  }
 }
 
 void TEightTwelveForm::ClearCart() {

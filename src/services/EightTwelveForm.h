@@ -67,8 +67,8 @@ class TEightTwelveForm : public TSe_FixedForm {
   // Into the cart; false when nothing was added (cart full, stack past 50, unknown item, or
   // a row the purchase cannot name).
   bool AddToCart(uint16_t itemId, int quantity, bool pack, int32_t price);
-  // The cell a stackable single item goes to (0 none).
-  int CartCellForStack(uint16_t itemId, int quantity) const;
+  // The cell a stackable single item of goods row `row` goes to (0 none).
+  int CartCellForStack(int32_t row, int quantity) const;
   int FirstFreeCartCell() const;
   void RemoveCartCell(int cell);
   void ClearCart();
@@ -110,6 +110,7 @@ class TEightTwelveForm : public TSe_FixedForm {
 
   std::vector<TGoodsRow> Goods;
   std::array<TCartCell, kCartCells + 1> Cart{};  // cells 1..10
+  // Read off the cells after every change (the used cells and what they cost).
   int CartCount = 0;
   int64_t CartTotal = 0;
   int32_t OwnedPoints = 0;
@@ -128,6 +129,8 @@ class TEightTwelveForm : public TSe_FixedForm {
 
  private:
   bool PointsShort() const;
+  static int64_t CellCost(const TCartCell& cell);
+  void Recount();
   void SendRequest(uint8_t sub);
   void ContinueEvent();
 };

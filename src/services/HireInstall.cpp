@@ -89,6 +89,7 @@ void FillHireNeighbours() {
   ItemUseNeighbours.ReleaseExpressSlot = [](uint8_t slot) {
     if (TH_ExpressForm != nullptr) TH_ExpressForm->ReleaseBagSlot(slot);
   };
+  FillBalloonNeighbours();
 }
 
 // Scene entry and the reset after a disconnect empty both contract windows; a scene change

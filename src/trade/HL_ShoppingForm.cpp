@@ -22,6 +22,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/LookPreviews.h"
 #include "items/RE_ItemGrid.h"
+#include "items/ReadLuckyBag.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "platform/display.h"
@@ -1185,6 +1186,9 @@ void THL_ShoppingForm::DrawRows(TPoint at) {
       CachePicDB->DrawPic(CachePicDB->GetPicIndex(kMarks[g->Mark]), left - 20, top - 10, true, 0);
     if (r != HoveredRow) continue;
     ShowRowPopup(r, *g, Bounds(left, top, at.X + 760 - left, 32));
+    // A lucky bag the cache lacks, or holds unconfirmed, is asked for (paced by the cache);
+    // its hint comes once the server's contents are in.
+    if (ReadLuckyBag) ReadLuckyBag->EnsureContents(g->ItemId);
     if (ArticleBoxKnown(g->ItemId)) {
       BoxItemId = g->ItemId;
       DrawText(*back, left, top - 16, "點擊後可觀看物品內容"_b5, style);

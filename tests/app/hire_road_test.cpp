@@ -2,8 +2,8 @@
 // SVC01): the server says the role's online time is enough; the memory card's window hires
 // one of the town's others, the contract comes back and the contract icon shows it; the
 // contract is cancelled again; then another of the town asks the role to level for him, the
-// role accepts and the memory card's first row shows that hirer; a balloon sent to oneself comes
-// back as the chat's line; the carrier pigeon delivers the potion by express.
+// role accepts and the memory card's first row shows that hirer; a balloon sent to oneself with a
+// typed message comes back as the chat's line; the carrier pigeon delivers the potion by express.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -137,11 +137,16 @@ TEST_F(HireRoadTest, ABalloonToOneselfInTheChat) {
   ASSERT_NE(EnterMsgForm2, nullptr);
   BlessBalloonForm->OpenForSlot(datwriters::kSampleBlessBalloonSlot);
   BlessBalloonForm->SetName(g_Player->Name);
-  BlessBalloonForm->Send();
+  const TPoint balloon = BlessBalloonForm->GetScreenPos();
+  Click(TPoint(balloon.X + 68 + 5, balloon.Y + 366 + 5));  // its OK
   ASSERT_TRUE(EnterMsgForm2->Visible);
-  EnterMsgForm2->SetText("hi");
-  EnterMsgForm2->Send();
-  const std::string line = g_Player->Name + std::string("說"_b5) + "hi";
+  // The message is typed into the entry window's box and its OK sends it.
+  Type("祝福hi");
+  ASSERT_EQ(EnterMsgForm2->Text(), "祝福"_b5 + std::string("hi"));
+  const TPoint entry = EnterMsgForm2->GetScreenPos();
+  Click(TPoint(entry.X + 40 + 5, entry.Y + 132 + 5));
+  EXPECT_FALSE(EnterMsgForm2->Visible);
+  const std::string line = g_Player->Name + std::string("說"_b5) + "祝福"_b5 + "hi";
   ASSERT_TRUE(RunUntil([&] {
     const std::string shown =
         TalkMsgForm != nullptr ? testing_support::LastChatLine(*TalkMsgForm) : std::string();

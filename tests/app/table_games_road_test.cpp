@@ -3,7 +3,10 @@
 // three of the town's others beside it and deals, the board shows with the own five pieces;
 // a click on a piece slot discards it (60/1 type 5), the next seats play and seat 3 wins
 // self-drawn: the win page shows, and the deal's end fills the summary. Its second line brings
-// the lotto's drawn line into the chat and its "not drawn yet" notice.
+// the lotto's drawn line into the chat and its "not drawn yet" notice, and opens the lotto, where
+// a quick pick is bought as a ticket (61/1). Its third line opens the big-small table, which
+// takes bets once the house's throw has shown; its fourth opens the three-dice table, where the
+// stake box's 100 is thrown (59/1) and the player wins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +16,10 @@
 #include "eventwriters/sample_table_keeper.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "minigames/BiDaXiao.h"
+#include "minigames/Lotto.h"
+#include "minigames/ShiBaDou.h"
+#include "minigames/TableWindows.h"
 #include "minigames/ZMChessTable.h"
 #include "minigames/ZMChessWindows.h"
 #include "road_fixture.h"
@@ -53,6 +60,17 @@ class TableKeeperRoadTest : public road_test::TDemoRoad {
     for (int i = 1; i <= box.LineCount; ++i)
       if (box.NoticeLines[static_cast<size_t>(i)].Text == text) return true;
     return false;
+  }
+  // A click on a point of `area` where `window` is what the mouse points at.
+  void ClickShownPart(const TRect& area, const TSe_GrBasic* window) {
+    for (int32_t y = area.Top + 2; y < area.Bottom; y += 4)
+      for (int32_t x = area.Left + 2; x < area.Right; x += 6) {
+        Move(TPoint(x, y));
+        Frame();
+        const TSe_GrBasic* over = InputDevice->FStopObject.get();
+        if (over != nullptr && over->GetRootWindow() == window) return Click(TPoint(x, y));
+      }
+    FAIL() << window->Name << " shows no point of the area";
   }
   // The chat window wraps long lines over indented rows: the rows are searched as one text.
   static bool ChatHolds(const std::string& text) {
@@ -145,6 +163,55 @@ TEST_F(TableKeeperRoadTest, TheSecondLineBringsTheLottosNotices) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_TRUE(ChatHolds("樂透號碼已開出，請至樂賭場查詢"_b5));
   EXPECT_FALSE(ZMChessBackGrd->Visible);
+  // The period's amount opened the lotto: a quick pick, bought as a ticket.
+  ASSERT_TRUE(RunUntil([] { return LottoMain->Visible; }));
+  Click(TPoint(430 + 45, 450 + 15));  // "Btn_Sel"
+  ASSERT_EQ(LottoGame->PickCount, 5);
+  std::string ticket = "3D 01";
+  for (const uint8_t n : LottoGame->Selection)
+    ticket += " " + testing_support::ToHex(std::string(1, static_cast<char>(n)));
+  const size_t before = written.size();
+  Click(TPoint(430 + 45, 480 + 15));  // "Btn_Makebet"
+  ASSERT_TRUE(RunUntil([] { return NoticeHolds("下注成功 祝你重大獎!"_b5); }))
+      << ::testing::PrintToString(WrittenFrom(before));
+  EXPECT_EQ(WrittenFrom(before).front(), ticket);
+  EXPECT_EQ(LottoGame->TicketCount, 1);
+}
+
+// "賭大小": the house's throw opens the table; once it has shown, bets are taken.
+TEST_F(TableKeeperRoadTest, TheThirdLineOpensTheBigSmallTable) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Click(road_test::RowPoint(Se_TalkMsgFormPlus->ChoiceList, 2));
+  ASSERT_TRUE(RunUntil([] { return RE_BackGround->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(BiDaXiaoGame->DiceTotal, 13);
+  EXPECT_TRUE(RunUntil([] { return BiDaXiaoGame->State == TRE_BiDaXiaoGame::kBetting; }));
+}
+
+// "擲骰子": the game state opens the table; the stake box's 100, then the throw.
+TEST_F(TableKeeperRoadTest, TheFourthLineOpensTheThreeDiceTableForAThrow) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Click(road_test::RowPoint(Se_TalkMsgFormPlus->ChoiceList, 3));
+  ASSERT_TRUE(RunUntil([] { return ShiBaDoMain->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  // The table lies under the screen's other windows (it sinks to the bottom every frame): the
+  // player clicks the part of the stake panel, and of the box's OK, that shows.
+  ASSERT_NO_FATAL_FAILURE(ClickShownPart(TRect{440, 500, 560, 525}, ShiBaDoMain));
+  ASSERT_TRUE(StakesMoeny->Visible);
+  ASSERT_NO_FATAL_FAILURE(ClickShownPart(TRect{334, 459, 390, 479}, StakesMoeny));
+  ASSERT_EQ(ShiBaDouGame->Stake, 100);
+  const size_t before = written.size();
+  Click(ShiBaDoMain->ThrowButton);
+  ASSERT_TRUE(RunUntil([] { return ShiBaDouGame->Outcome == 2; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(WrittenFrom(before).front(), "3B 01 64 00 00 00");
+  EXPECT_EQ(ShiBaDouGame->ShownAmount, 200);
 }
 
 }  // namespace

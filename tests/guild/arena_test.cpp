@@ -308,6 +308,17 @@ TEST_F(ArenaTest, TheTopListComesInTwoPartsAndJumpsToTheOwnPage) {
   EXPECT_EQ(form.Rows[2].Place, 210);
 }
 
+// A world player's new level reaches his rows among the first hundred places of the top list.
+TEST_F(ArenaTest, ALevelChangeReachesTheFirstHundredPlaces) {
+  Pk(B(7) + B(1) + L(kOwnId) + L(0) + W(150) + Rows(1, 100));
+  Pk(B(7) + B(2) + L(kOwnId) + Rows(101, 150));
+  const uint8_t before = pk.TopEntry(101).Level;
+  for (const int32_t id : {7, 101}) pk.SetRankLevel(id, 77);
+  EXPECT_EQ(pk.TopEntry(7).Level, 77);
+  EXPECT_NE(pk.TopEntry(8).Level, 77);
+  EXPECT_EQ(pk.TopEntry(101).Level, before) << "past the first hundred places";
+}
+
 TEST_F(ArenaTest, ListsStopAtThreeHundredPlaces) {
   Pk(B(7) + B(1) + L(kOwnId) + L(5) + W(60000) + Rows(1, 100));
   Pk(B(7) + B(2) + L(kOwnId) + Rows(101, 200));

@@ -2,6 +2,7 @@
 // each page by the player's post, the closed scene, the editor's tools, history and
 // templates, and the editor page as a picture.
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,58 @@ TEST_F(ArmyFormTest, TemplatesByNameAndTheArrows) {
   EXPECT_EQ(form.Editor.TemplateFirst, 2u);  // templates 3 to 7 shown
   form.TemplateArrow(-1);
   EXPECT_EQ(form.Editor.TemplateFirst, 1u);
+}
+
+// The editor's tool buttons show their own pictures over the shared face; the tool in use and
+// the page shown keep their buttons pressed after the mouse has gone; a template under the
+// mouse names itself in a tip.
+TEST_F(ArmyFormTest, ToolPicturesTheChosenButtonsAndTheTemplateTip) {
+  static const char* const kIcons[] = {"icon_pen",        "icon_drawLine", "icon_DrawRect",
+                                       "icon_DrawCircle", "icon_fill",     "icon_Undo",
+                                       "icon_Redo",       "icon_Del"};
+  for (size_t i = 0; i < std::size(kIcons); ++i)
+    h.AddSolidPicture(kIcons[i], 12, 12, 0x100000 * static_cast<uint32_t>(i + 1) + 0x40);
+  h.AddSolidPicture("btn_module1", 24, 66, 0x303030);
+  for (const char* tab : {"Btn_ArmyMail", "btn_Resource", "btn_weaponry", "btn_ensign"})
+    h.AddSolidPicture(tab, 60, 66, 0x303030);
+  std::filesystem::create_directories(folder.path() / "user");
+  ASSERT_TRUE(SaveEnsignFile(folder.path() / "user" / "a.ens", BlankEnsign()));
+  TSe_ArmyForm& editor = h.AddWindow<TSe_ArmyForm>();
+  ScopedGlobal<TSe_ArmyForm*> g{ArmyForm, &editor};
+  editor.PixelHit = false;
+  editor.SetPosition(250, 90);
+  Lay({{kOwnId, "Me"}}, 0, 5);
+  editor.Show();
+  h.ClickOn(*editor.Tabs[3]);
+  ASSERT_EQ(editor.Page, 3);
+  h.Frame();
+  for (size_t i = 0; i < std::size(kIcons); ++i) {
+    const TRect r = editor.Tools[i]->GetScreenRect();
+    EXPECT_EQ(h.Pixel((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2),
+              testing_support::UIHarness::PixelOf(0x100000 * static_cast<uint32_t>(i + 1) + 0x40))
+        << kIcons[i];
+  }
+  h.ClickOn(*editor.Tools[1]);  // the line
+  EXPECT_EQ(editor.Editor.Tool, TEnsignEditor::kLine);
+  h.ClickOn(*editor.Tools[5]);  // undo acts and is not chosen
+  const TPoint away{editor.GetScreenPos().X + 285, editor.GetScreenPos().Y + 300};
+  h.Move(away.X, away.Y);
+  h.Frame();
+  std::vector<bool> down;
+  for (const auto* b : editor.Tools) down.push_back(b->ButtonState == 2);
+  EXPECT_EQ(down, (std::vector<bool>{false, true, false, false, false, false, false, false}));
+  down.clear();
+  for (const auto* b : editor.Tabs) down.push_back(b->ButtonState == 2);
+  EXPECT_EQ(down, (std::vector<bool>{false, false, false, true}));
+
+  const TPoint slot{editor.GetScreenPos().X + TSe_ArmyForm::kTemplatesAt.X + 5,
+                    editor.GetScreenPos().Y + TSe_ArmyForm::kTemplatesAt.Y + 5};
+  h.Move(slot.X, slot.Y);
+  h.Frame();
+  EXPECT_EQ(editor.TemplateTip, "a");
+  h.Move(away.X, away.Y);
+  h.Frame();
+  EXPECT_EQ(editor.TemplateTip, "");
 }
 
 // The editor page drawn: the grid with a red line, the swatches with the chosen one framed,

@@ -209,6 +209,31 @@ TEST_F(ArmyWindowsTest, FoundingWindow) {
   EXPECT_EQ(sent, std::vector<std::string>{"27 01 B1 E1 AC 50"});
 }
 
+// The founding answer carries no name: the organisation is named what the player typed at
+// once, and a refusal names nothing.
+TEST_F(ArmyWindowsTest, AFoundedOrganisationTakesTheTypedName) {
+  struct Case {
+    const char* code;
+    std::string name;
+  };
+  for (const Case& c : {Case{"00", "晨星"_b5}, Case{"05", ""}}) {
+    SCOPED_TRACE(c.code);
+    organ.OrganName.clear();
+    sent.clear();
+    ASSERT_EQ(Receive(40, ""), TDispatch::kHandled);
+    ASSERT_TRUE(create.Visible);
+    create.NameEditor->PixelHit = false;  // no picture behind it here
+    h.ClickOn(*create.NameEditor);
+    h.Type("晨星"_b5);
+    h.ClickOn(*create.OkButton);
+    ASSERT_EQ(sent, std::vector<std::string>{"27 01 B1 E1 AC 50"});
+    EXPECT_EQ(organ.OrganName, "") << "not before the answer";
+    ASSERT_EQ(Receive(1, HexBytes(c.code)), TDispatch::kHandled);
+    EXPECT_EQ(organ.OrganName, c.name);
+    EXPECT_EQ(create.NameEditor->Text.empty(), !c.name.empty()) << "taken, then cleared";
+  }
+}
+
 TEST_F(ArmyWindowsTest, RulesEditor) {
   Lay(kOwnId, 0, 5);
   organ.RulesText = "Old";

@@ -264,6 +264,41 @@ TEST_F(DonateTest, DutyRowsAndWeaponPages) {
   EXPECT_EQ(TSe_ArmyRecruit::WorkerNpcOfRow(-1), 0);
 }
 
+// Both windows' cells show the bag's counts, and the cell under the mouse its item's name;
+// an empty cell, or a point between cells, shows none.
+TEST_F(DonateTest, CellsShowTheirCountsAndTheHoveredItemsName) {
+  h.UseRenderedFont();
+  Put(1, kPackage, 3);
+  Put(2, kOre, 2);
+  struct Case {
+    TSe_FixedForm* window;
+    std::string* tip;
+    TPoint cells;  // the first cell within the window
+    int listedSlot;
+  };
+  for (const Case& c :
+       {Case{&donate, &donate.CellTip, {223, 60}, 2}, Case{&bank, &bank.CellTip, {20, 70}, 1}}) {
+    SCOPED_TRACE(c.window->Name);
+    c.window->PixelHit = false;
+    c.window->SetPosition(200, 100);
+    c.window->SetTextColor(0xFFFF);  // as the loader gives it
+    c.window->Show();
+    const TPoint at = c.window->GetScreenPos();
+    const TPoint cell{at.X + c.cells.X + 36 * (c.listedSlot - 1), at.Y + c.cells.Y};
+    h.Move(cell.X + 10, cell.Y + 10);
+    h.Frame();
+    EXPECT_EQ(*c.tip, items.GetName(c.listedSlot == 1 ? kPackage : kOre));
+    // The count sits in the cell's lower left corner, in the window's white.
+    EXPECT_GT(h.CountPixels(TRect{cell.X + 2, cell.Y + 20, cell.X + 12, cell.Y + 32},
+                            testing_support::UIHarness::PixelOf(0xFFFFFF)),
+              0);
+    h.Move(cell.X + 34, cell.Y + 10);  // between two cells
+    h.Frame();
+    EXPECT_EQ(*c.tip, "");
+    c.window->Hide();
+  }
+}
+
 // The donation window's totals drawn: the store's gold plus the typed gold and the packages,
 // each resource plus its addition, the contribution line.
 TEST_F(DonateTest, DonationTotalsAsAPicture) {

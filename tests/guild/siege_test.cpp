@@ -13,6 +13,7 @@
 #include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "fight/DZ_Fight.h"
+#include "fight/FightMessages.h"
 #include "graphics/draw_target.h"
 #include "guild/CY_Organ.h"
 #include "guild/CastleManage.h"
@@ -600,6 +601,37 @@ TEST_F(SiegeTest, OtherTeamMembersInTheBattleRoyale) {
   royale.Running = 1;
   player.SceneId = 10071;
   EXPECT_FALSE(royale.IsOtherTeamMember(kOther));
+}
+
+// A double click on another player while the battle royale runs asks for the fight with him
+// (11/2: a challenge, the player's id); out of the event, or on oneself, nothing is asked.
+TEST_F(SiegeTest, ADoubleClickInTheRunningRoyaleAsksForTheFight) {
+  InstallFightMessages(connect);
+  TFightManage fights;
+  ScopedGlobal<TFightManage*> g{g_FightManage, &fights};
+  constexpr int32_t kOther = 800;
+  player.PosX = 1000;
+  player.PosY = 1000;
+  TPlayers& other = SceneFigure(1, kOther);
+  other.PosX = 1100;
+  other.PosY = 1000;
+  struct Case {
+    const char* what;
+    uint16_t scene;
+    uint8_t running;
+    int32_t id;
+    std::vector<std::string> sent;
+  };
+  for (const Case& c :
+       {Case{"running", 10072, 1, kOther, {"0B 02 02 20 03 00 00 00 00"}},
+        Case{"not running", 10072, 0, kOther, {}}, Case{"another scene", 10071, 1, kOther, {}},
+        Case{"oneself", 10072, 1, kOwnId, {}}}) {
+    player.SceneId = c.scene;
+    royale.Running = c.running;
+    sent.clear();
+    royale.AskFight(c.id);
+    EXPECT_EQ(sent, c.sent) << c.what;
+  }
 }
 
 TEST_F(SiegeTest, FightCellPredicates) {

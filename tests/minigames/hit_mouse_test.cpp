@@ -82,6 +82,28 @@ TEST_F(HitMouseTest, TheGameNumberChoosesTheAnimalAndTheStartPicture) {
   }
 }
 
+// The start window shows the game's forty seconds as a picture: at (60, 406) over the mouse's
+// explanation, at (62, 414) over the rabbit's and the turtle's.
+TEST_F(HitMouseTest, TheStartWindowShowsTheFortySecondsPicture) {
+  constexpr uint32_t kColour = 0xC000C0;
+  h.AddSolidPicture("HitMouse_40s", 20, 10, kColour);
+  const uint16_t pixel = testing_support::UIHarness::PixelOf(kColour);
+  const struct {
+    const char* number;
+    TPoint at;
+    TPoint other;
+  } cases[] = {{"F82A", {60, 406}, {62 + 19, 414 + 9}}, {"1027", {62, 414}, {60, 406}}};
+  for (const auto& c : cases) {
+    Dispatch(std::string("39 01 03 ") + c.number + " 00");
+    ASSERT_TRUE(start.Visible);
+    h.ClearScreen();
+    h.Frame();
+    EXPECT_EQ(h.Pixel(start.Left + c.at.X, start.Top + c.at.Y), pixel) << c.number;
+    EXPECT_NE(h.Pixel(start.Left + c.other.X, start.Top + c.other.Y), pixel) << c.number;
+    Dispatch("39 02");
+  }
+}
+
 TEST_F(HitMouseTest, NothingRunsBeforeTheStartButton) {
   Dispatch("39 01 03 F82A 00");
   for (int i = 0; i < 10; ++i) Step(1000);

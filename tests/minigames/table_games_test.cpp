@@ -647,6 +647,43 @@ TEST_F(TableWindowsTest, StakeBoxesStepAndConfirm) {
   EXPECT_EQ(stakeBox.AmountBox->Text, "0");
 }
 
+// A table opens when the server talks about it (the big-small table at a throw, the three-dice
+// table at its game state, the lotto's windows at the period's amount and at the drawn
+// numbers), never before; its quit or exit button, pressed by the player, puts it away, with
+// the leave request where the table has one.
+TEST_F(TableWindowsTest, EachTableOpensAtItsMessageAndItsQuitPutsItAway) {
+  struct Case {
+    const char* message;
+    TSe_GrBasic* window;
+    TPoint quit;
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {"3A 01 02 05 03 01 00000000", &bigSmallTable, {705, 60}, {}},
+      {"3B 01 02", &threeDiceTable, {705, 55}, {"39 01 00"}},
+      {"3D 02 10270000", &lottoMain, {685, 485}, {"39 01 00"}},
+      {"3D 09 01 02 03 04 05 06", &lottoMachine, {685, 485}, {"39 01 00"}},
+  };
+  // A game state that is none of the table's opens nothing.
+  Receive("3B 01 05");
+  EXPECT_FALSE(threeDiceTable.Visible);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Receive(c.message);
+    ASSERT_TRUE(c.window->Visible);
+    // The big-small throw plays out before the table takes bets, and leaving, again.
+    h.clock.Advance(TRE_BiDaXiaoGame::kThrowShownMs);
+    h.Frame();
+    Sent();
+    h.ClickAt(c.quit.X, c.quit.Y);
+    EXPECT_FALSE(c.window->Visible);
+    EXPECT_EQ(Sent(), c.sent);
+    notices.Hide();
+    h.Frame();
+  }
+  EXPECT_EQ(bigSmall.State, TRE_BiDaXiaoGame::kQuitting);
+}
+
 TEST_F(TableWindowsTest, LottoExitsSendTheLeaveAndSayThanks) {
   lottoMain.Show();
   lottoMain.Hide();

@@ -81,7 +81,7 @@ TEST_F(BlessingTest, Refusals) {
   EXPECT_EQ(sent.size(), 1u);
   EXPECT_EQ(Notices(), std::vector<std::string>{"不可連續發送"_b5});
   EXPECT_TRUE(form->Visible);
-  EXPECT_EQ(form->Text, "hi");
+  EXPECT_EQ(form->Text(), "hi");
 }
 
 }  // namespace

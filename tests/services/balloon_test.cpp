@@ -28,6 +28,16 @@ std::string B5(std::string_view text) {
 class BalloonTest : public ServicesTest {
  protected:
   BalloonTest() {
+    // The windows' skins and buttons, so that the mouse finds them where they are drawn.
+    h.AddSolidPicture("Form_DupEnterMsg", 265, 170, 0x808080);
+    h.AddSolidPicture("Form_Magnet_1", TBlessBalloonForm::kWidth, TBlessBalloonForm::kHeight,
+                      0x808080);
+    for (const char* button : {"Btn_OK_1", "Btn_Cancel_1"})
+      h.AddSolidPicture(button, 60, 22, 0x4040);
+    h.AddSolidPicture("Btn_OK_2", 39, 20, 0x4040);
+    h.AddSolidPicture("Btn_Close_s_1", 18, 18, 0x4040);
+    h.AddSolidPicture("Icon_beatify", 76, 34, 0xC00000);
+    FillBalloonNeighbours();
     entry = &h.AddWindow<TEnterMsgForm2>();
     EnterMsgForm2 = entry;
     form = &h.AddWindow<TBlessBalloonForm>();
@@ -102,6 +112,63 @@ TEST_F(BalloonTest, TheNameIsTypedOrPickedAndEnterSends) {
   form->Hide();
   form->OpenForSlot(6);
   EXPECT_TRUE(form->NameEditor->Text.empty());
+}
+
+// The player names the receiver, then types the message in the entry window's own box, and
+// the request carries that text; sending puts both windows away and lets the balloon go.
+TEST_F(BalloonTest, TheTypedMessageIsSent) {
+  form->OpenForSlot(6);
+  form->SetName("Ann");
+  const TPoint balloon = form->GetScreenPos();
+  h.ClickAt(balloon.X + 68 + 5, balloon.Y + 366 + 5);  // OK
+  ASSERT_TRUE(entry->Visible);
+  EXPECT_EQ(h.input.FFocusedObject, entry->TextBox) << "the box takes the typing at once";
+  h.Type("hi");
+  EXPECT_EQ(entry->Text(), "hi");
+  sent.clear();
+  const TPoint at = entry->GetScreenPos();
+  h.ClickAt(at.X + 40 + 5, at.Y + 132 + 5);  // OK
+  EXPECT_EQ(sent, std::vector<std::string>{ToHex(HexBytes("17 81 06 22A10700 02 6869 0D0A"))});
+  EXPECT_FALSE(entry->Visible);
+  EXPECT_FALSE(form->Visible);
+  EXPECT_EQ(Mark(6), 0);
+}
+
+// Cancel and the close button of the entry window put the balloon away with it: its bag cell
+// is free again and the balloon can be used anew.
+TEST_F(BalloonTest, CancelAndCloseLetTheBalloonGo) {
+  struct Case {
+    const char* what;
+    int32_t x, y;
+  };
+  for (const Case& c : {Case{"cancel", 160, 132}, Case{"close", 265 - 23, 5}}) {
+    SCOPED_TRACE(c.what);
+    form->OpenForSlot(6);
+    form->SetName("Ann");
+    form->Send();
+    ASSERT_TRUE(entry->Visible);
+    ASSERT_EQ(Mark(6), kBalloonMark);
+    const TPoint at = entry->GetScreenPos();
+    h.ClickAt(at.X + c.x + 5, at.Y + c.y + 5);
+    EXPECT_FALSE(entry->Visible);
+    EXPECT_FALSE(form->Visible);
+    EXPECT_EQ(Mark(6), 0);
+    EXPECT_EQ(form->BagSlot, 0);
+    form->OpenForSlot(6);
+    EXPECT_TRUE(form->Visible) << "the balloon is taken again";
+    EXPECT_EQ(Mark(6), kBalloonMark);
+    form->Hide();
+  }
+}
+
+// The window shows the balloon's picture at its top.
+TEST_F(BalloonTest, TheWindowDrawsTheBalloonPicture) {
+  form->OpenForSlot(6);
+  h.Frame();
+  const TPoint at = form->GetScreenPos();
+  EXPECT_EQ(h.CountPixels(TRect{at.X + 74, at.Y + 11, at.X + 74 + 76, at.Y + 11 + 34},
+                          testing_support::UIHarness::PixelOf(0xC00000)),
+            76 * 34);
 }
 
 TEST_F(BalloonTest, RefusalsBeforeTheEntryWindow) {

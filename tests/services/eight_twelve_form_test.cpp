@@ -136,6 +136,50 @@ TEST_F(EightTwelveFormTest, StacksGrowOneCellPacksTakeACellEach) {
   EXPECT_EQ(shop->CartCount, 2) << "an empty cell changes nothing";
 }
 
+// One stackable item listed in two rows at two prices: each row is a cell of its own, so the
+// question's cost, the purchase and the cost left after a cell is given back all agree with
+// the cells, whichever row is dearer.
+TEST_F(EightTwelveFormTest, OneItemInTwoRowsAtTwoPricesKeepsTwoCells) {
+  struct Case {
+    int32_t first, second;
+  };
+  TPoint at;
+  for (const Case& c : {Case{10, 20}, Case{20, 10}}) {
+    SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+    shop->Hide();
+    OpenWith({{kHerb, c.first, 0}, {kHerb, c.second, 0}});
+    ASSERT_NE(shop->GoodsList, nullptr);
+    const TPoint list = shop->GoodsList->GetScreenPos();
+    h.ClickAt(list.X + 10, list.Y + 10);
+    h.ClickAt(list.X + 10, list.Y + 56 + 10);
+    EXPECT_EQ(shop->CartCount, 2);
+    EXPECT_EQ(shop->Cart[1].Row, 1);
+    EXPECT_EQ(shop->Cart[2].Row, 2);
+    EXPECT_EQ(shop->CartTotal, 30);
+    // The second cell given back (a right click on it) leaves the first row's price.
+    at = shop->GetScreenPos();
+    const TPoint second{at.X + 34 * 2 + 5, at.Y + 402 + 5};
+    h.Move(second.X, second.Y);
+    h.Frame();
+    h.Press(kMouseRight, second.X, second.Y, ssRight);
+    h.Release(kMouseRight, second.X, second.Y);
+    h.Frame();
+    EXPECT_EQ(shop->CartCount, 1);
+    EXPECT_EQ(shop->CartTotal, c.first);
+    h.ClickAt(list.X + 10, list.Y + 56 + 10);
+    ASSERT_EQ(shop->CartTotal, 30);
+  }
+  // The buy question names the cells' cost, and the purchase the two rows once each.
+  shop->OwnedPoints = 100;
+  sent.clear();
+  h.ClickAt(at.X + 136 + 5, at.Y + 489 + 5);  // Buy
+  ASSERT_TRUE(service->Visible);
+  ASSERT_FALSE(service->Lines.empty());
+  EXPECT_NE(service->Lines[0].find("將消耗點數:30點"_b5), std::string::npos) << service->Lines[0];
+  service->OkClick();
+  EXPECT_EQ(sent, (std::vector<std::string>{"50 01 02 01 01 02 01"}));
+}
+
 TEST_F(EightTwelveFormTest, CtrlClickAsksTheCountAndMoreThanFiftyAddsNothing) {
   OpenWith({{kHerb, kHerbPrice, 0}});
   Click(0, ssCtrl | ssLeft);

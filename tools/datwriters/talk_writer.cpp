@@ -59,6 +59,8 @@ std::vector<TTalkRecord> SampleTalks() {
       {81, "想上哪一張賭桌?"_b5},
       {82, "自摸棋"_b5},
       {83, "樂透彩"_b5},
+      {88, "賭大小"_b5},
+      {89, "擲骰子"_b5},
       // The lines of the gobang keeper, the quiz host and the area host.
       {84, "來下一盤五子棋吧!"_b5},
       {85, "機智問答要開始囉!"_b5},

@@ -252,10 +252,12 @@ TRE_Scene TownEvents() {
   TInteract& tableMenu = scene.Interacts.Make(++scene.Interacts.Count);
   tableMenu.Id = kSampleTableKeeperMenu;
   tableMenu.MenuKind = 1;
-  tableMenu.EntryCount = 3;
+  tableMenu.EntryCount = 5;
   tableMenu.Entries[1] = TInteractEntry{0, kSampleTableKeeperQuestion, 1, 1};
   tableMenu.Entries[2] = TInteractEntry{0, kSampleTableKeeperChess, 1, 3};
   tableMenu.Entries[3] = TInteractEntry{0, kSampleTableKeeperLotto, 1, 3};
+  tableMenu.Entries[4] = TInteractEntry{0, kSampleTableKeeperBigSmall, 1, 3};
+  tableMenu.Entries[5] = TInteractEntry{0, kSampleTableKeeperThreeDice, 1, 3};
 
   // The machine hall's question (the demo server asks it at the hall's walk spot): its
   // heading and a list line per machine.

@@ -1,13 +1,14 @@
-// The demo server's item mall: at the first entry the points goods (75/1: fourteen offers in
-// five tabs), the bonus goods (75/10), the bonus balance (75/8) and the open game corner
-// (75/7). The cart's balance question (34/1 variant 1) is also answered with the points
-// (35/4). An order (75/1) is answered per entry by 75/4, then 75/3 and the goods (23/6); a
+// The demo server's item mall: at the first entry the points goods (75/1: fifteen offers in
+// five tabs, among them a lucky bag), the bonus goods (75/10), the bonus balance (75/8) and the
+// open game corner (75/7). The cart's balance question (34/1 variant 1) is also answered with the
+// points (35/4). An order (75/1) is answered per entry by 75/4, then 75/3 and the goods (23/6); a
 // bonus purchase (75/5) by 75/9 and the goods; a forge (75/3) by 75/6 kind 1 one level up.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "datwriters/sample_career_items.h"
 #include "datwriters/sample_tables.h"
 #include "mapwriters/sample_home.h"
 #include "net/DZ_BasicConnect.h"
@@ -47,6 +48,7 @@ const std::vector<TDemoMallOffer>& MallPointsOffers() {
       {kSampleMallOutfit, 1, 500, 100, 0, 2, 12},
       {kSampleLantern, 1, 50, 90, 0, 1, 13},
       {kSampleSpPotion, 5, 60, 100, 0, 4, 14},
+      {kSampleCachedLuckyBag, 1, 50, 100, 0, 3, 15},
   };
   return offers;
 }

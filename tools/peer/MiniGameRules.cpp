@@ -15,6 +15,7 @@
 // show the same face for the first pair and two different ones for the second, and its go-on (57/9,
 // 4) lays out the table (57/9 kind 4) and gives a prize (71/16 kind 3); the machine's leave (57/1)
 // ends the game (57/2). A poke (71/20) opens the hole with a prize (kind 3: the doll, one).
+// The mall's game corner (75/4) starts the catch-doll machine for its code 7.
 // Outside the machines 34/1 keeps its old answer.
 #include <cstddef>
 #include <iterator>
@@ -55,6 +56,7 @@ constexpr uint8_t kFlipFaces[] = {3, 3, 5, 6};
 constexpr uint8_t kSpinner = 11;
 constexpr uint8_t kDigHole = 20;
 constexpr uint8_t kCornerRefusedCode = 1;
+constexpr uint8_t kMallGameCorner = 75;
 
 std::string CornerEventHead(uint8_t sub) {
   return std::string{static_cast<char>(kCornerEvent), static_cast<char>(sub)};
@@ -149,6 +151,10 @@ void AddGameKeeperRules(TDemoScript& script) {
 
 void AddMiniGameRules(TDemoScript& script) {
   script.Game.On(kMiniGame, 6, [](std::string_view, TPeerConnection& c) { StartCatchDoll(c); });
+  // The mall's game corner (75/4 with the machine's code) starts the catch-doll machine.
+  script.Game.On(kMallGameCorner, 4, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() >= 3 && static_cast<uint8_t>(request[2]) == kCatchDoll) StartCatchDoll(c);
+  });
   AddGameKeeperRules(script);
   const TPeerRule* asked = script.Game.Find(std::string("\x22\x01", 2));
   TPeerRule points = asked ? *asked : TPeerRule{};

@@ -7,8 +7,13 @@
 // the turn (60/3 case 3). The own discard (60/1 type 5) is laid down (60/1 case 5); seat 2
 // draws and discards (60/2 cases 3 and 5), seat 3 draws and wins self-drawn (60/2 case 2) and
 // the deal ends with every seat's pieces shown (60/3 case 5). The continue (60/2) is taken and
-// answered with nothing. "樂透彩" (31) answers with the drawn notice (61/4) and the "not drawn
-// yet" notice (61/5 code 4).
+// answered with nothing. "樂透彩" (31) answers with the drawn notice (61/4), the "not drawn
+// yet" notice (61/5 code 4) and the period's amount (61/2), which opens the lotto; a bet
+// (61/1) is taken (61/3 code 3). "賭大小" (32) answers with a throw of the big-small table
+// (58/1), which opens it. "擲骰子" (33) answers with the three-dice table's game state 2 (59/1:
+// the player throws), which opens it; a throw (59/1 with the stake) is answered with the
+// player's dice (59/2), the house's turn (59/1 state 1) and dice (59/2) and the player's win
+// (59/3 outcome 2), and the table waits for the next throw again (59/1 state 2).
 //
 // No message sets the chess table's base stake, so the demo's deal moves no money: its pages
 // show 0 gold.
@@ -31,6 +36,16 @@ constexpr uint8_t kTablesLotto = 61;
 // The answers 20/9 of the keeper's list lines ("3" and the row).
 constexpr uint8_t kTablesChessLine = 30;
 constexpr uint8_t kTablesLottoLine = 31;
+constexpr uint8_t kTablesBigSmallLine = 32;
+constexpr uint8_t kTablesThreeDiceLine = 33;
+constexpr uint8_t kTablesBigSmall = 58;
+constexpr uint8_t kTablesThreeDice = 59;
+constexpr int32_t kTablesLottoPeriodAmount = 120000;
+constexpr uint8_t kTablesBetTaken = 3;
+// The three-dice table's turns: the player's (2), the house's (1); the player's win (2).
+constexpr uint8_t kTablesPlayerTurn = 2;
+constexpr uint8_t kTablesHouseTurn = 1;
+constexpr uint8_t kTablesPlayerWins = 2;
 constexpr uint8_t kTablesSignedUp = 1;
 constexpr uint8_t kTablesNotDrawnYet = 4;
 // The own seat, the dealer; seats 2 to 4 are the town's first three others.
@@ -174,7 +189,38 @@ void AddTableGameRules(TDemoScript& script) {
     } else if (code == kTablesLottoLine) {
       c.Send(TablesHead(kTablesLotto, 4));
       c.Send(TMessageWriter(TablesHead(kTablesLotto, 5)).Byte(kTablesNotDrawnYet).Take());
+      c.Send(TMessageWriter(TablesHead(kTablesLotto, 2)).Long(kTablesLottoPeriodAmount).Take());
+    } else if (code == kTablesBigSmallLine) {
+      c.Send(TMessageWriter(TablesHead(kTablesBigSmall, 1))
+                 .Byte(2)
+                 .Byte(5)
+                 .Byte(6)
+                 .Byte(1)
+                 .Long(0)
+                 .Take());
+    } else if (code == kTablesThreeDiceLine) {
+      c.Vars["three dice"] = "seated";
+      c.Send(TMessageWriter(TablesHead(kTablesThreeDice, 1)).Byte(kTablesPlayerTurn).Take());
     }
+  });
+  script.Game.On(kTablesLotto, 1, [](std::string_view, TPeerConnection& c) {
+    c.Send(TMessageWriter(TablesHead(kTablesLotto, 3)).Byte(kTablesBetTaken).Take());
+  });
+  script.Game.On(kTablesThreeDice, 1, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["three dice"] != "seated") return;
+    const auto dice = [&c](uint8_t a, uint8_t b, uint8_t third, uint8_t point) {
+      c.Send(TMessageWriter(TablesHead(kTablesThreeDice, 2))
+                 .Byte(a)
+                 .Byte(b)
+                 .Byte(third)
+                 .Byte(point)
+                 .Take());
+    };
+    dice(4, 4, 5, 5);
+    c.Send(TMessageWriter(TablesHead(kTablesThreeDice, 1)).Byte(kTablesHouseTurn).Take());
+    dice(2, 2, 3, 3);
+    c.Send(TMessageWriter(TablesHead(kTablesThreeDice, 3)).Byte(kTablesPlayerWins).Take());
+    c.Send(TMessageWriter(TablesHead(kTablesThreeDice, 1)).Byte(kTablesPlayerTurn).Take());
   });
   script.Game.On(kTablesChess, 1, [](std::string_view request, TPeerConnection& c) {
     if (c.Vars["chess"] != "dealt" || request.size() < kTablesDiscardEnd ||
