@@ -527,6 +527,7 @@ void SetUpForm(TForm1& form) {
   SetUpGmTools(form);
   SetUpStarSystem(form);
   SetUpWaymark(form);
+  SetUpMiniMaps(form);
   SetUpOrganisations(form);
   SetUpArena(form);
   SetUpHousing(form);

@@ -979,6 +979,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ExpressStopAsked, "services");
     SEAM_ENTRY(ExpressStarted, "services");
     SEAM_ENTRY(ExpressEnded, "services");
+    SEAM_ENTRY(ExpressPetId, "services");
   }
   {
     const TItemUseNeighbours& s = ItemUseNeighbours;
@@ -1280,6 +1281,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Item34649Count, "services");
     SEAM_ENTRY(RefillStore, "services");
     SEAM_ENTRY(SwitchOffExpAutoUse, "services");
+    SEAM_ENTRY(ShowMapViews, "mini-maps");
   }
   {
     const TPetMessageNeighbours& s = PetMessageNeighbours;
