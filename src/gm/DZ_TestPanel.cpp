@@ -13,6 +13,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_WareMenu.h"
 #include "guild/se_ArmyGroup.h"
+#include "hud/AllFormManager.h"
 #include "hud/MainScreen.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -99,6 +100,10 @@ void ToggleStarBook(bool asBook) {
     CH_MiniMapForm->Show();
   if (Map && Map->PlayerSceneKind() == 1 && CH_MiniMapForm_World && !CH_MiniMapForm_World->Visible)
     CH_MiniMapForm_World->Show();
+}
+
+void ShowRegistered(std::string_view className) {
+  if (TSe_GrBasic* window = RegisteredWindow(className)) window->Show();
 }
 
 void Flip(uint8_t& flag) {
@@ -387,6 +392,9 @@ void TDZ_TestPanel::SetUpButtons() {
   AddButton("Button38", "Ware", [] {
     if (CY_WareMenu) CY_WareMenu->Toggle();
   });
+  // The home's tools belong to a feature above the developer tools: found by their class.
+  AddButton("Button43", "FurAdj", [] { ShowRegistered("TRE_FurAdjust"); });
+  AddButton("Re_LightTest", "Retain", [] { ShowRegistered("TRe_RetainFurForm"); });
 }
 
 TSe_Button* TDZ_TestPanel::Button(const std::string& ButtonName) const {

@@ -353,7 +353,7 @@ const TManifestFamily kFamilies[] = {
     {"warehouse requests", true, {}, {}, {}, {}, {{62, 7}, {62, 8}, {62, 9}}},
     {"task marks and counters", true, {24}, {}, {}, {}, {{23, 129}}},
     {"player trade and express", true, {25}},
-    {"money and bank", false, {26, 29}},
+    {"money and bank", true, {26, 29}},
     {"money amounts",
      true,
      {},

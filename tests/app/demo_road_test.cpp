@@ -1352,6 +1352,62 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   EXPECT_TRUE(WalkEnded());
 }
 
+// What a film and a fight take from the screen comes back by itself: the compound window open
+// before the storyteller's film closes for it; after the film the timed-effect row and the
+// world mini-map are back; after the meadow fight the world mini-map comes back without a
+// scene change.
+TEST_F(DemoRoadTest, FilmsAndFightsGiveTheRowAndTheMiniMapsBack) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(EventManage && Se_TalkMsgFormPlus && TimeEffectStatusForm && CH_MiniMapForm_World);
+  ASSERT_TRUE(RunUntil([] { return CH_MiniMapForm_World->Visible; }, 20))
+      << "the town's scene has its world mini-map";
+  ClickOnMap(TPoint(eventwriters::kSampleStorytellerX - 100 - Map->ViewX,
+                    eventwriters::kSampleStorytellerY + 40 - Map->ViewY),
+             7);
+  ASSERT_TRUE(WalkEnded());
+  Click(RE_MainBtnForm->Buttons[3]);
+  ASSERT_TRUE(RE_CompoundForm && RE_CompoundForm->Visible);
+  Click(TPoint(eventwriters::kSampleStorytellerX - Map->ViewX,
+               eventwriters::kSampleStorytellerY - 40 - Map->ViewY));
+  ASSERT_TRUE(RunUntil([] { return Movie && Movie->Playing; }))
+      << ::testing::PrintToString(game.Failures());
+  Frame();
+  EXPECT_FALSE(RE_CompoundForm->Visible) << "a service window closes for the film";
+  EXPECT_FALSE(TimeEffectStatusForm->Visible);
+  EXPECT_FALSE(CH_MiniMapForm_World->Visible);
+  TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (Movie && box.Visible && box.TextShown) Click(Middle(&box));
+        return !Movie;
+      },
+      2000));
+  Frame();
+  EXPECT_TRUE(TimeEffectStatusForm->Visible) << "the row is back after the film";
+  EXPECT_TRUE(CH_MiniMapForm_World->Visible) << "and the world mini-map";
+  EXPECT_FALSE(RE_CompoundForm->Visible) << "the service window stays closed";
+  ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }));
+
+  WalkIntoTheMeadow();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return form->TransitionKind == 0 && form->StillShown == 1; }));
+  Frame();
+  EXPECT_FALSE(CH_MiniMapForm_World->Visible) << "the battle has the screen";
+  const uint16_t scene = g_Player->SceneId;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return !g_FightField && form->TransitionKind == 0;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(RunUntil([] { return CH_MiniMapForm_World->Visible; }, 20))
+      << "the world mini-map is back after the fight";
+  EXPECT_EQ(g_Player->SceneId, scene) << "without a scene change";
+}
+
 // The developer's path view draws the path of the player's last walk over the town while its
 // switch is on; a transformed player's first swim ends the transformation with the server
 // (23/114, variant 4), once.
