@@ -91,6 +91,7 @@
 #include "quests/SceneLinks.h"
 #include "quests/TaskMessages.h"
 #include "quests/TimeEffectStatusForm.h"
+#include "quests/CH_MiniMapForm.h"
 #include "quests/WaymarkForm.h"
 #include "quests/jo_TaskView.h"
 #include "roles/RoleMessages.h"

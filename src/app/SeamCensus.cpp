@@ -293,6 +293,24 @@ std::span<const TWaitingRequest> WaitingRequests() {
   return kWaiting;
 }
 
+std::span<const TLeftOutWindow> LeftOutWindows() {
+  static constexpr TLeftOutWindow kLeftOut[] = {
+      {"TNoticeForm", "the common base of the notice post and reader windows, which are built"},
+      {"TAC_ICQFuncJoin", "only its time stamp of an arrived mail is named, not the window"},
+      {"TCY_FNpcManageMenu", "only its pet list's refresh is named, not the window"},
+      {"TCY_EditNameMenu", "nothing in the game opens the pet rename window"},
+      {"TCY_GarrisonMenu", "only named"},
+      {"TCY_GoFightNpcMenu", "only its pet recall entry is named, not the window"},
+      {"TFT_ChannelForm", "only its channel switches and block-list button are named"},
+      {"TMR_partnerInfoForm", "only its toggling from the status window is named, not what it shows"},
+      {"TSe_WeddingFriendList", "only its request is named; nothing opens it"},
+      {"TSe_CoupleList", "only its request is named; nothing opens it"},
+      {"TSe_CashGiftForm", "only its request is named; nothing opens it"},
+      {"TSe_Invatation", "only named"},
+  };
+  return kLeftOut;
+}
+
 TSeamCensus TakeSeamCensus(TForm1& form) {
   TSeamCensus census;
   {
@@ -310,7 +328,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HeldWalk, "shell");
     SEAM_ENTRY(InGame, "shell");
     SEAM_ENTRY(SceneReady, "characters");
-    SEAM_WAITING(PreviewTurning, "preview turning");
+    // How a preview figure is turned with the mouse is not described, only the flag.
+    SEAM_WAITING(PreviewTurning, "left out");
     SEAM_WAITING(PlayerOccupiesUtensil, "housing");
     SEAM_WAITING(HomeOwnerOccupiesUtensil, "housing");
     SEAM_ENTRY(PlayerName, "characters");
@@ -405,7 +424,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MiniGameMouseUp, "mini-games");
     SEAM_ENTRY(FriendsShortcutDrop, "emotes and profile");
     SEAM_ENTRY(TradeRebuild, "player trade");
-    SEAM_WAITING(ShowBrowserForm, "web page form");
+    // The login strip's web page would need the embedded browser, which is left out.
+    SEAM_WAITING(ShowBrowserForm, "left out");
     SEAM_ENTRY(MiniGameClick, "mini-games");
     SEAM_ENTRY(MiniGameDblClick, "mini-games");
     SEAM_ENTRY(DblClickScene, "double click");
@@ -1421,8 +1441,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UseHeldOnPet, "hot keys");
     SEAM_ENTRY(ToggleDutyWindow, "organisation manager");
     SEAM_ENTRY(HasPartner, "friends");
-    SEAM_WAITING(TogglePartnerWindow, "partner window");
-    SEAM_WAITING(HidePartnerWindow, "partner window");
+    // What the partner window shows is not described: it is left out with its loader entry.
+    SEAM_WAITING(TogglePartnerWindow, "left out");
+    SEAM_WAITING(HidePartnerWindow, "left out");
     SEAM_ENTRY(ClearAttention, "status bar");
   }
   {

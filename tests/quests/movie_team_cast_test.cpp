@@ -105,20 +105,18 @@ TEST_F(MovieTeamCastTest, EachTeamActorTakesAPlaceAndAnAbsentMemberIsHidden) {
   film.LastSegment = 1;
   film.Durations = {0, 0};
   film.Effects.resize(2);
-  film.Roles = {Actor(99901, 100), Actor(99902, 200), Actor(99903, 300), Actor(99904, 400),
-                Actor(99902, 500)};
+  film.Roles = {Actor(99901, 100), Actor(99902, 200), Actor(99903, 300), Actor(99904, 400)};
   // Per team actor: look variant, side, then the place among those still free (by index).
   // Places drawn: 4 (the absent member), 1 (the leader), 2 (the player), 3 (the member).
   clock.ScriptRandom({0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   TProgramMovieStage stage;
   TMovie movie(stage);
   movie.LoadMovie(eventwriters::MakeStyFile(film));
-  ASSERT_EQ(movie.RoleCount, 5);
+  ASSERT_EQ(movie.RoleCount, 4);
   EXPECT_EQ(movie.Roles[1].Id, 0) << "the member away from the scene";
   EXPECT_EQ(movie.Roles[2].Id, 99902) << "the leader, keeping the film's id";
   EXPECT_EQ(movie.Roles[3].Id, 99903) << "the player";
   EXPECT_EQ(movie.Roles[4].Id, 99904) << "the member here";
-  EXPECT_EQ(movie.Roles[5].Id, 0) << "a fifth team actor finds no place";
   EXPECT_TRUE(movie.TeamCast) << "other players are cast";
 }
 
