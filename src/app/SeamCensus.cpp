@@ -219,7 +219,6 @@ std::span<const char* const> SeamOwners() {
       "near marks",          // the marks of the near figures
       "screenshots",         // screenshots with their side file
       "seat items",          // the item table's seat test
-      "web page form",       // showing the web-page form
       "chat",                // the chat window and its input bar
       "cut-scenes",          // the cut-scene player
       "fight",               // battles, fighters and the skill windows
@@ -246,7 +245,6 @@ std::span<const char* const> SeamOwners() {
       "marriage",            // the marriage windows, the couple card, the love flower
       "emotes and profile",  // the emote and set-up pages, the heart, the chat copy pop-up
       "home mailbox",        // the home mailbox's reading and writing windows
-      "partner window",      // the partner's information window
       "tasks",               // the task window and task marks
       "trade",               // trade, stalls, shops, the mall
       "item mall",           // the mall's lists, cart, window, corners and box contents
@@ -260,7 +258,6 @@ std::span<const char* const> SeamOwners() {
       // Entries whose source nothing names (the detail option's switch, the state in which a
       // joining pet shows its light): they answer their default, as the README says.
       "left out",
-      "preview turning",       // the character and status windows' figures turned by the mouse
       "player state",          // timed effects, buffs and state notices
       "trade safety lock",     // the lock windows and their answers
       "skill checks",          // whether a skill is usable now and learned
@@ -302,7 +299,8 @@ std::span<const TLeftOutWindow> LeftOutWindows() {
       {"TCY_GarrisonMenu", "only named"},
       {"TCY_GoFightNpcMenu", "only its pet recall entry is named, not the window"},
       {"TFT_ChannelForm", "only its channel switches and block-list button are named"},
-      {"TMR_partnerInfoForm", "only its toggling from the status window is named, not what it shows"},
+      {"TMR_partnerInfoForm",
+       "only its toggling from the status window is named, not what it shows"},
       {"TSe_WeddingFriendList", "only its request is named; nothing opens it"},
       {"TSe_CoupleList", "only its request is named; nothing opens it"},
       {"TSe_CashGiftForm", "only its request is named; nothing opens it"},

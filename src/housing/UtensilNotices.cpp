@@ -54,7 +54,8 @@ void InstallUtensilNoticeMessages(TFConnect& connect) {
       kUtensilNoticeMajor, kNoRoomSub,
       Decoded<TNoRoomFields>([](const TMessageContext&, const TNoRoomFields& f) {
         if (f.Kind == 1) {
-          ShowSystemNotice("身上物品欄不足"_b5 + std::to_string(f.Cells) + "格"_b5, kUtensilNoticeMs);
+          ShowSystemNotice("身上物品欄不足"_b5 + std::to_string(f.Cells) + "格"_b5,
+                           kUtensilNoticeMs);
         } else if (f.Kind == 2) {
           ShowSystemNotice("傢俱提領區空間不足,無法使用"_b5, kUtensilNoticeMs);
         }

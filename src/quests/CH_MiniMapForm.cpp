@@ -740,7 +740,9 @@ bool MiniMapsCovered() {
 void ShowMiniMaps() {
   if (MiniMapsKept()) return;
   if (MapHasMiniMap() && CH_MiniMapForm && !CH_MiniMapForm->Visible) CH_MiniMapForm->Show();
-  if (SceneHasWorldMap() && CH_MiniMapForm_World && !CH_MiniMapForm_World->Visible)
+  // A world mini-map whose picture the scene entry did not find stays away.
+  if (SceneHasWorldMap() && CH_MiniMapForm_World && !CH_MiniMapForm_World->Visible &&
+      CH_MiniMapForm_World->Usable != 0)
     CH_MiniMapForm_World->Show();
 }
 

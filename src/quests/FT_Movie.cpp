@@ -123,8 +123,9 @@ void TMovie::LoadMovie(std::string_view bytes) {
       anyTeam = true;
       cast = 0;
       if (!freePlaces.empty()) {
-        const auto at = freePlaces.begin() + static_cast<std::ptrdiff_t>(platform::GetClock().Random(
-                                                 static_cast<uint32_t>(freePlaces.size())));
+        const auto at = freePlaces.begin() +
+                        static_cast<std::ptrdiff_t>(
+                            platform::GetClock().Random(static_cast<uint32_t>(freePlaces.size())));
         cast = kTeamPlaceCast + *at - 1;
         freePlaces.erase(at);
       }

@@ -1369,9 +1369,13 @@ TEST_F(DemoRoadTest, FilmsAndFightsGiveTheRowAndTheMiniMapsBack) {
   ASSERT_TRUE(WalkEnded());
   Click(RE_MainBtnForm->Buttons[3]);
   ASSERT_TRUE(RE_CompoundForm && RE_CompoundForm->Visible);
-  Click(TPoint(eventwriters::kSampleStorytellerX - Map->ViewX,
-               eventwriters::kSampleStorytellerY - 40 - Map->ViewY));
+  const TPoint storyteller(eventwriters::kSampleStorytellerX - Map->ViewX,
+                           eventwriters::kSampleStorytellerY - 40 - Map->ViewY);
+  const TRect compound = RE_CompoundForm->GetScreenRect();
+  Click(storyteller);
   ASSERT_TRUE(RunUntil([] { return Movie && Movie->Playing; }))
+      << storyteller.X << "," << storyteller.Y << " compound " << compound.Left << ","
+      << compound.Top << "-" << compound.Right << "," << compound.Bottom << " "
       << ::testing::PrintToString(game.Failures());
   Frame();
   EXPECT_FALSE(RE_CompoundForm->Visible) << "a service window closes for the film";

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "characters/DZ_Player.h"
 #include "gm/DZ_DebugMenu.h"
 #include "gm/DZ_TestPanel.h"
 #include "hud/AllFormManager.h"
+#include "hud/GpsForms.h"
 #include "peer/DemoScript.h"
 #include "road_fixture.h"
 #include "road_input.h"
@@ -51,6 +52,10 @@ TEST_F(DeveloperToolsRoadTest, TheLaunchersButtonsOpenTheirWindows) {
                {"FNpcMK", "TFNPC_MakeForm"},
                {"GPS", "TGPSForm"},
                {"地球儀"_b5, "TGlobaForm"}};
+  // The teleporter lists the places of the way kind a gadget last opened it for (with none
+  // it stays away by its own rule): the towns, as a land gadget leaves it.
+  ASSERT_NE(WS_TransmiForm, nullptr);
+  WS_TransmiForm->Mode = 1;
   for (const auto& c : cases) {
     TSe_GrBasic* window = RegisteredWindow(c.className);
     ASSERT_NE(window, nullptr) << c.className;

@@ -54,14 +54,14 @@ TEST(WindowLists, EveryMadeWindowOfTheGamesListsIsInItsList) {
     std::vector<std::string_view> classes;
   } game[] = {
       {"service windows",
-       {"TMoneyAccountForm",     "TThingSaleForm",      "TINNAnsForm",      "TINNFNpcForm",
-        "TBK_AnnounceForm",      "TBK_LeaveWordForm",   "TCY_SaleMenu",     "TRe_MiniThingGridForm",
-        "TRe_InnForm",           "TPotentialForm",      "TPotentialReturnForm",
-        "THL_ShoppingForm",      "THL_ShoppingCarForm", "TSe_EquipForm2",   "TRe_CompoundForm",
-        "TRe_SkillForm",         "TMZ_RepairForm",      "TMK_plierForm",    "TSe_TeamForm",
-        "TCY_MoneyMenu",         "TSe_EmotiomForm",     "TSe_SystemForm",
-        "TGiftExchangeCardForm"}},
-      {"work windows", {"TMZ_RepairForm", "TMK_plierForm", "TGPSForm", "TPicnicForm", "TExpBoxForm"}},
+       {"TMoneyAccountForm",   "TThingSaleForm",    "TINNAnsForm",          "TINNFNpcForm",
+        "TBK_AnnounceForm",    "TBK_LeaveWordForm", "TCY_SaleMenu",         "TRe_MiniThingGridForm",
+        "TRe_InnForm",         "TPotentialForm",    "TPotentialReturnForm", "THL_ShoppingForm",
+        "THL_ShoppingCarForm", "TSe_EquipForm2",    "TRe_CompoundForm",     "TRe_SkillForm",
+        "TMZ_RepairForm",      "TMK_plierForm",     "TSe_TeamForm",         "TCY_MoneyMenu",
+        "TSe_EmotiomForm",     "TSe_SystemForm",    "TGiftExchangeCardForm"}},
+      {"work windows",
+       {"TMZ_RepairForm", "TMK_plierForm", "TGPSForm", "TPicnicForm", "TExpBoxForm"}},
   };
   road_test::TProgramLists lists;
   for (const auto& g : game) {

@@ -37,6 +37,12 @@ constexpr uint16_t kF8 = 0x77;
 class DebugToolsTest : public GmTest {
  protected:
   ~DebugToolsTest() override { g_FightField.reset(); }
+  // The developer windows' skin and buttons as pictures the mouse can hit.
+  bool pictures = [this] {
+    h.AddSolidPicture("form_module_1", 218, 218, 0x404040);
+    h.AddSolidPicture("btn_module_1", 30, 30, 0x808080);
+    return true;
+  }();
   TDZ_DebugMenu& menu = h.AddWindow<TDZ_DebugMenu>();
   ScopedGlobal<TDZ_DebugMenu*> m0{DZ_DebugMenu, &menu};
 };
@@ -201,6 +207,7 @@ TEST_F(DebugToolsTest, ButtonsOpenTheirWindows) {
 // The gadget launcher's window buttons show the windows of their classes, whatever the
 // windows call themselves; a player without the developer right opens nothing.
 TEST_F(DebugToolsTest, TheGadgetLauncherShowsItsWindows) {
+  ScopedGlobal<TSe_UIHandler*> ui{UIHandler, &h.ui};
   auto& launcher = h.AddWindow<TWS_TestForm1>();
   launcher.Show();
   const struct {
@@ -253,7 +260,7 @@ TEST_F(DebugToolsTest, FriendAndDisbandButtons) {
   disband->SetVisible(true);
   sent.clear();
   h.ClickOn(*disband);
-  EXPECT_EQ(sent, std::vector<std::string>{"0D 04"});
+  EXPECT_EQ(sent, std::vector<std::string>{"0D 04 00 00 00 00"});
   EXPECT_EQ(cleared, 1);
   EXPECT_TRUE(leave->Visible);
   EXPECT_FALSE(disband->Visible);

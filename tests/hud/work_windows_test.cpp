@@ -32,8 +32,11 @@ TEST(WorkWindows, TheEndOfCommandInputHidesThemWithTheRepairWindowOpen) {
   const struct {
     std::string_view className;
     bool hidden;
-  } cases[] = {{"TMZ_RepairForm", true},  {"TPicnicForm", true}, {"TExpBoxForm", true},
-               {"TGPSForm", true},        {"TMK_plierForm", true},
+  } cases[] = {{"TMZ_RepairForm", true},
+               {"TPicnicForm", true},
+               {"TExpBoxForm", true},
+               {"TGPSForm", true},
+               {"TMK_plierForm", true},
                {"TRe_CompoundForm", false}};  // a service window, not a work window
   std::vector<TSe_Form*> windows;
   for (const auto& c : cases) {
