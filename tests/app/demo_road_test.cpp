@@ -1363,19 +1363,17 @@ TEST_F(DemoRoadTest, FilmsAndFightsGiveTheRowAndTheMiniMapsBack) {
   ASSERT_TRUE(EventManage && Se_TalkMsgFormPlus && TimeEffectStatusForm && CH_MiniMapForm_World);
   ASSERT_TRUE(RunUntil([] { return CH_MiniMapForm_World->Visible; }, 20))
       << "the town's scene has its world mini-map";
-  ClickOnMap(TPoint(eventwriters::kSampleStorytellerX - 100 - Map->ViewX,
-                    eventwriters::kSampleStorytellerY + 40 - Map->ViewY),
-             7);
-  ASSERT_TRUE(WalkEnded());
+  // East of the storyteller, within a click's reach of it, so that it shows left of the
+  // compound window in the middle of the screen.
+  WalkOnto(eventwriters::kSampleStorytellerX + 150, eventwriters::kSampleStorytellerY + 40);
   Click(RE_MainBtnForm->Buttons[3]);
   ASSERT_TRUE(RE_CompoundForm && RE_CompoundForm->Visible);
   const TPoint storyteller(eventwriters::kSampleStorytellerX - Map->ViewX,
                            eventwriters::kSampleStorytellerY - 40 - Map->ViewY);
   const TRect compound = RE_CompoundForm->GetScreenRect();
+  ASSERT_LT(storyteller.X, compound.Left) << "the storyteller shows beside the window";
   Click(storyteller);
   ASSERT_TRUE(RunUntil([] { return Movie && Movie->Playing; }))
-      << storyteller.X << "," << storyteller.Y << " compound " << compound.Left << ","
-      << compound.Top << "-" << compound.Right << "," << compound.Bottom << " "
       << ::testing::PrintToString(game.Failures());
   Frame();
   EXPECT_FALSE(RE_CompoundForm->Visible) << "a service window closes for the film";

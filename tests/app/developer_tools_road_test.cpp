@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "characters/DZ_Player.h"
 #include "gm/DZ_DebugMenu.h"
 #include "gm/DZ_TestPanel.h"
 #include "hud/AllFormManager.h"
 #include "hud/GpsForms.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "peer/DemoScript.h"
 #include "road_fixture.h"
 #include "road_input.h"
@@ -56,6 +58,14 @@ TEST_F(DeveloperToolsRoadTest, TheLaunchersButtonsOpenTheirWindows) {
   // it stays away by its own rule): the towns, as a land gadget leaves it.
   ASSERT_NE(WS_TransmiForm, nullptr);
   WS_TransmiForm->Mode = 1;
+  // A message box the entry left over the launcher goes with a click on it, as the player
+  // puts it away; it would take the launcher's first click otherwise.
+  for (TSe_GrBasic* shown : std::vector<TSe_GrBasic*>(UIHandler->Forms)) {
+    if (shown->Visible && dynamic_cast<TSe_TalkMsgFormPlus*>(shown) != nullptr) {
+      Click(road_test::Middle(shown));
+      EXPECT_FALSE(shown->Visible) << "put away";
+    }
+  }
   for (const auto& c : cases) {
     TSe_GrBasic* window = RegisteredWindow(c.className);
     ASSERT_NE(window, nullptr) << c.className;
@@ -63,7 +73,14 @@ TEST_F(DeveloperToolsRoadTest, TheLaunchersButtonsOpenTheirWindows) {
     WS_TestForm1->Show();  // on top of what the last button opened
     Frame();
     Click(WS_TestForm1->Button(c.caption));
-    EXPECT_TRUE(window->Visible) << c.caption;
+    std::string over;  // the shown windows under the button, for a failure's message
+    const TPoint at = road_test::Middle(WS_TestForm1->Button(c.caption));
+    for (const TSe_GrBasic* shown : UIHandler->Forms) {
+      const TRect r = shown->GetScreenRect();
+      if (shown->Visible && at.X >= r.Left && at.X < r.Right && at.Y >= r.Top && at.Y < r.Bottom)
+        over += shown->Name + " ";
+    }
+    EXPECT_TRUE(window->Visible) << c.caption << " under: " << over;
     window->Hide();
   }
 }
