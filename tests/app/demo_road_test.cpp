@@ -1365,7 +1365,7 @@ TEST_F(DemoRoadTest, FilmsAndFightsGiveTheRowAndTheMiniMapsBack) {
       << "the town's scene has its world mini-map";
   // East of the storyteller, within a click's reach of it, so that it shows left of the
   // compound window in the middle of the screen.
-  WalkOnto(eventwriters::kSampleStorytellerX + 150, eventwriters::kSampleStorytellerY + 40);
+  WalkOnto(eventwriters::kSampleStorytellerX + 165, eventwriters::kSampleStorytellerY + 40);
   Click(RE_MainBtnForm->Buttons[3]);
   ASSERT_TRUE(RE_CompoundForm && RE_CompoundForm->Visible);
   const TPoint storyteller(eventwriters::kSampleStorytellerX - Map->ViewX,
