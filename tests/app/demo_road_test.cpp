@@ -111,6 +111,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_GameStatus.h"
+#include "shell/DZ_StartupSettings.h"
 #include "shell/DZ_Transport.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
@@ -2681,10 +2682,14 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
   testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x2ea0d53f7d34d66);
-  // The line goes with the tile-map window: hidden, the corner shows the ground.
+  // The line goes with the tile-map window: hidden, the corner shows the ground. (The frame
+  // brings a hidden mini-map back, but in the short memory mode, which leaves it as it is.)
   ASSERT_TRUE(CH_MiniMapForm && CH_MiniMapForm->Visible);
   CH_MiniMapForm->Hide();
+  const uint8_t memoryMode = form->MemoryMode;
+  form->MemoryMode = kShortMemory;
   Frame();
+  form->MemoryMode = memoryMode;
   for (int32_t y = 0; y < 120; ++y)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =
