@@ -80,6 +80,7 @@
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/CH_MiniMapForm.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/DupMisForm.h"
 #include "quests/EventInput.h"
@@ -109,6 +110,8 @@
 #include "social/EmotesInstall.h"
 #include "social/Friends.h"
 #include "social/Mail.h"
+#include "social/MailBox.h"
+#include "social/MailRecord.h"
 #include "social/Marriages.h"
 #include "social/NoticeBoards.h"
 #include "social/Se_TeamForm.h"
@@ -493,6 +496,16 @@ void InstallFeatures() {
   InstallMarriage();
   // The game masters' mute and unmute reach the mail composer's muted flag.
   GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };
+  GmNeighbours.AddTestMail = [](uint8_t kind, int32_t sender, const std::string& text,
+                                double time) {
+    if (!MailBox) return;
+    TMailRecord mail;
+    mail.Kind = kind;
+    mail.Id = sender;
+    mail.Text = text;
+    mail.Time = time;
+    MailBox->AddReceivedMail(mail, false);
+  };
   // The GM tool's public board button.
   GmNeighbours.ShowNoticeBoard = [] {
     if (!NoticeBoardForm) return;
@@ -559,6 +572,7 @@ void SetUpForm(TForm1& form) {
   SetUpGmTools(form);
   SetUpStarSystem(form);
   SetUpWaymark(form);
+  SetUpMiniMaps(form);
   SetUpOrganisations(form);
   SetUpArena(form);
   SetUpHousing(form);

@@ -1,6 +1,7 @@
 #include "app/MapViewLinks.h"
 
 #include "characters/SceneMessages.h"
+#include "hud/HudNeighbours.h"
 #include "quests/CH_MiniMapForm.h"
 #include "quests/HL_WorldMapForm.h"
 #include "quests/WaymarkForm.h"
@@ -13,4 +14,8 @@ void InstallMapViews() {
   InstallMiniMaps();
   InstallWaymark();
   InstallWorldMaps();
+  HudNeighbours.ShowMapViews = [] {
+    ShowMiniMaps();
+    ShowWaymarkIndoors();
+  };
 }

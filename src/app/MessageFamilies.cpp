@@ -40,6 +40,7 @@
 #include "housing/Household.h"
 #include "housing/MaidManager.h"
 #include "housing/UtensilManage.h"
+#include "housing/UtensilNotices.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
@@ -181,6 +182,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallVehicleWindowMessages(connect);
   InstallUtensilUse(connect);
   InstallUtensilMessages(connect);
+  InstallUtensilNoticeMessages(connect);
   InstallHouseholdMessages(connect);
   InstallMaidMessages(connect);
   InstallHomeMakingMessages(connect);

@@ -219,7 +219,6 @@ std::span<const char* const> SeamOwners() {
       "near marks",          // the marks of the near figures
       "screenshots",         // screenshots with their side file
       "seat items",          // the item table's seat test
-      "web page form",       // showing the web-page form
       "chat",                // the chat window and its input bar
       "cut-scenes",          // the cut-scene player
       "fight",               // battles, fighters and the skill windows
@@ -246,7 +245,6 @@ std::span<const char* const> SeamOwners() {
       "marriage",            // the marriage windows, the couple card, the love flower
       "emotes and profile",  // the emote and set-up pages, the heart, the chat copy pop-up
       "home mailbox",        // the home mailbox's reading and writing windows
-      "partner window",      // the partner's information window
       "tasks",               // the task window and task marks
       "trade",               // trade, stalls, shops, the mall
       "item mall",           // the mall's lists, cart, window, corners and box contents
@@ -260,7 +258,6 @@ std::span<const char* const> SeamOwners() {
       // Entries whose source nothing names (the detail option's switch, the state in which a
       // joining pet shows its light): they answer their default, as the README says.
       "left out",
-      "preview turning",       // the character and status windows' figures turned by the mouse
       "player state",          // timed effects, buffs and state notices
       "trade safety lock",     // the lock windows and their answers
       "skill checks",          // whether a skill is usable now and learned
@@ -293,6 +290,25 @@ std::span<const TWaitingRequest> WaitingRequests() {
   return kWaiting;
 }
 
+std::span<const TLeftOutWindow> LeftOutWindows() {
+  static constexpr TLeftOutWindow kLeftOut[] = {
+      {"TNoticeForm", "the common base of the notice post and reader windows, which are built"},
+      {"TAC_ICQFuncJoin", "only its time stamp of an arrived mail is named, not the window"},
+      {"TCY_FNpcManageMenu", "only its pet list's refresh is named, not the window"},
+      {"TCY_EditNameMenu", "nothing in the game opens the pet rename window"},
+      {"TCY_GarrisonMenu", "only named"},
+      {"TCY_GoFightNpcMenu", "only its pet recall entry is named, not the window"},
+      {"TFT_ChannelForm", "only its channel switches and block-list button are named"},
+      {"TMR_partnerInfoForm",
+       "only its toggling from the status window is named, not what it shows"},
+      {"TSe_WeddingFriendList", "only its request is named; nothing opens it"},
+      {"TSe_CoupleList", "only its request is named; nothing opens it"},
+      {"TSe_CashGiftForm", "only its request is named; nothing opens it"},
+      {"TSe_Invatation", "only named"},
+  };
+  return kLeftOut;
+}
+
 TSeamCensus TakeSeamCensus(TForm1& form) {
   TSeamCensus census;
   {
@@ -310,7 +326,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HeldWalk, "shell");
     SEAM_ENTRY(InGame, "shell");
     SEAM_ENTRY(SceneReady, "characters");
-    SEAM_WAITING(PreviewTurning, "preview turning");
+    // How a preview figure is turned with the mouse is not described, only the flag.
+    SEAM_WAITING(PreviewTurning, "left out");
     SEAM_ENTRY(PlayerOccupiesUtensil, "housing");
     SEAM_ENTRY(HomeOwnerOccupiesUtensil, "housing");
     SEAM_ENTRY(PlayerName, "characters");
@@ -405,7 +422,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MiniGameMouseUp, "mini-games");
     SEAM_ENTRY(FriendsShortcutDrop, "emotes and profile");
     SEAM_ENTRY(TradeRebuild, "player trade");
-    SEAM_WAITING(ShowBrowserForm, "web page form");
+    // The login strip's web page would need the embedded browser, which is left out.
+    SEAM_WAITING(ShowBrowserForm, "left out");
     SEAM_ENTRY(MiniGameClick, "mini-games");
     SEAM_ENTRY(MiniGameDblClick, "mini-games");
     SEAM_ENTRY(DblClickScene, "double click");
@@ -981,6 +999,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ExpressStopAsked, "services");
     SEAM_ENTRY(ExpressStarted, "services");
     SEAM_ENTRY(ExpressEnded, "services");
+    SEAM_ENTRY(ExpressPetId, "services");
   }
   {
     const TItemUseNeighbours& s = ItemUseNeighbours;
@@ -1282,6 +1301,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Item34649Count, "services");
     SEAM_ENTRY(RefillStore, "services");
     SEAM_ENTRY(SwitchOffExpAutoUse, "services");
+    SEAM_ENTRY(ShowMapViews, "mini-maps");
   }
   {
     const TPetMessageNeighbours& s = PetMessageNeighbours;
@@ -1423,8 +1443,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UseHeldOnPet, "hot keys");
     SEAM_ENTRY(ToggleDutyWindow, "organisation manager");
     SEAM_ENTRY(HasPartner, "friends");
-    SEAM_WAITING(TogglePartnerWindow, "partner window");
-    SEAM_WAITING(HidePartnerWindow, "partner window");
+    // What the partner window shows is not described: it is left out with its loader entry.
+    SEAM_WAITING(TogglePartnerWindow, "left out");
+    SEAM_WAITING(HidePartnerWindow, "left out");
     SEAM_ENTRY(ClearAttention, "status bar");
   }
   {

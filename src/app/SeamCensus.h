@@ -26,6 +26,14 @@ struct TWaitingRequest {
 };
 std::span<const TWaitingRequest> WaitingRequests();
 
+// A window of the loader's creation list that this program leaves out on purpose: nothing
+// describes what it shows, or nothing in the game opens it. The loader makes nothing for it.
+struct TLeftOutWindow {
+  const char* ClassName;
+  const char* Why;
+};
+std::span<const TLeftOutWindow> LeftOutWindows();
+
 struct TSeamEntry {
   std::string Struct;
   std::string Name;

@@ -8,6 +8,9 @@
 #include "characters/DZ_Player.h"
 #include "gm/CY_FightTestMenus.h"
 #include "gm/DZ_TestPanel.h"
+#include "hud/AllFormManager.h"
+#include "hud/DZ_WillCloseForm1.h"
+#include "hud/HudNeighbours.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingMenu.h"
 #include "items/Se_EquipForm2.h"
@@ -31,6 +34,7 @@
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "trade/BK_Menu.h"
 #include "trade/MoneyAccount.h"
 #include "ui/se_Editor.h"
@@ -58,27 +62,63 @@ constexpr uint8_t kAttrHpFill = 25;
 constexpr uint8_t kAttrSpFill = 26;
 constexpr uint8_t kAttrExpGain = 36;
 constexpr uint8_t kTeamMember = 2;
+// A friends list this long takes nobody more.
+constexpr int kFriendLimit = 50;
 constexpr uint8_t kDeveloperKind = 2;
 // Cut-scene modes in which no other may start.
 constexpr uint8_t kMovieModes[] = {1, 3, 4};
 
 const TDebugButton kButtons[] = {
-    {"小工具"_b5, 150, 460, 105},  {"清背包"_b5, 10, 460, 105},   {"MZ", 80, 430, 51},
-    {"關寶箱"_b5, 10, 30, 105},    {"Mp3", 80, 30, -1},           {"音量"_b5, 150, 30, -1},
-    {"播放"_b5, 10, 60, 105},      {"得物品"_b5, 80, 60, 70},     {"加入隊"_b5, 150, 60, 105},
-    {"離隊"_b5, 10, 90, 105},      {"Pk", 80, 90, 105},           {"標記"_b5, 150, 90, 105},
-    {"觀戰"_b5, 10, 120, 105},     {"參戰"_b5, 80, 120, 105},     {"增FNpc"_b5, 150, 120, 105},
-    {"Pose", 10, 150, 105},        {"Action", 80, 150, -1},       {"得技能"_b5, 150, 150, -1},
-    {"物品"_b5, 10, 180, 105},     {"ICQ", 80, 180, -1},          {"加入友"_b5, 150, 180, 105},
-    {"裝備"_b5, 10, 210, 105},     {"Skin", 80, 210, -1},         {"戰音"_b5, 150, 210, 105},
-    {"強斷線"_b5, 10, 240, 105},   {"錢莊物"_b5, 80, 240, 105},   {"錢莊金"_b5, 150, 240, 105},
-    {"金錢"_b5, 10, 270, 73},      {"任務"_b5, 80, 270, 105},     {"得任務"_b5, 150, 270, 105},
-    {"GM", 10, 300, 105},          {"交易"_b5, 80, 300, 105},     {"易將"_b5, 150, 300, 105},
-    {"合成"_b5, 80, 330, -1},      {"挖礦"_b5, 10, 330, 105},     {"刪除"_b5, 150, 330, 105},
-    {"加血"_b5, 10, 355, 72},      {"線上說明"_b5, 80, 355, 105}, {"使用合約"_b5, 150, 355, 105},
-    {"得經驗值"_b5, 150, 380, 71}, {"星座開"_b5, 150, 400, -1},   {"登出"_b5, 10, 400, 105},
-    {"離開"_b5, 80, 400, 105},     {"關閉"_b5, 82, 460, -1},      {"機車"_b5, 150, 430, -1},
-    {"飛毯"_b5, 100, 380, -1},     {"汽車"_b5, 50, 380, -1},      {"測混p"_b5, 0, 380, -1},
+    {"小工具"_b5, 150, 460, 105},
+    {"清背包"_b5, 10, 460, 105},
+    {"MZ", 80, 430, 51},
+    {"關寶箱"_b5, 10, 30, 105},
+    {"Mp3", 80, 30, -1},
+    {"音量"_b5, 150, 30, -1},
+    {"播放"_b5, 10, 60, 105},
+    {"得物品"_b5, 80, 60, 70},
+    {"加入隊"_b5, 150, 60, 105},
+    {"離隊"_b5, 10, 90, 105},
+    {"Pk", 80, 90, 105},
+    {"標記"_b5, 150, 90, 105},
+    {"觀戰"_b5, 10, 120, 105},
+    {"參戰"_b5, 80, 120, 105},
+    {"增FNpc"_b5, 150, 120, 105},
+    {"Pose", 10, 150, 105},
+    {"Action", 80, 150, -1},
+    {"得技能"_b5, 150, 150, -1},
+    {"物品"_b5, 10, 180, 105},
+    {"ICQ", 80, 180, -1},
+    {"加入友"_b5, 150, 180, 105},
+    {"裝備"_b5, 10, 210, 105},
+    {"Skin", 80, 210, -1},
+    {"戰音"_b5, 150, 210, 105},
+    {"強斷線"_b5, 10, 240, 105},
+    {"錢莊物"_b5, 80, 240, 105},
+    {"錢莊金"_b5, 150, 240, 105},
+    {"金錢"_b5, 10, 270, 73},
+    {"任務"_b5, 80, 270, 105},
+    {"得任務"_b5, 150, 270, 105},
+    {"GM", 10, 300, 105},
+    {"交易"_b5, 80, 300, 105},
+    {"易將"_b5, 150, 300, 105},
+    {"合成"_b5, 80, 330, -1},
+    {"挖礦"_b5, 10, 330, 105},
+    {"刪除"_b5, 150, 330, 105},
+    {"加血"_b5, 10, 355, 72},
+    {"線上說明"_b5, 80, 355, 105},
+    {"使用合約"_b5, 150, 355, 105},
+    {"得經驗值"_b5, 150, 380, 71},
+    {"星座開"_b5, 150, 400, -1},
+    {"登出"_b5, 10, 400, 105},
+    {"離開"_b5, 80, 400, 105},
+    {"關閉"_b5, 82, 460, -1},
+    {"機車"_b5, 150, 430, -1},
+    {"飛毯"_b5, 100, 380, -1},
+    {"汽車"_b5, 50, 380, -1},
+    {"測混p"_b5, 0, 380, -1},
+    // Under the leave button, hidden until something shows it.
+    {"解散"_b5, 10, 90, 105},
 };
 
 const uint16_t kGrantItems[] = {12506, 14124, 21225, 22224, 23156, 24169, 11120, 14125,
@@ -279,8 +319,20 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
         if (StarSystem) StarSystem->AllStarsShown = !StarSystem->AllStarsShown;
       };
     }
-    // "ICQ", "Skin", "錢莊物", "GM" and the three vehicle buttons do nothing; the launcher's
-    // other windows are not in this client yet.
+    if (c == "加入友"_b5) {
+      return [] {
+        if (Ask(HudNeighbours.FriendCount, 0) < kFriendLimit) SetupMouse(5);
+      };
+    }
+    if (c == "解散"_b5) {
+      return [this] {
+        Send(kTeamMajor, 4);
+        Call(CommandMenuNeighbours.ClearTeam);
+        if (TSe_Button* leave = Button("離隊"_b5)) leave->Show();
+        if (TSe_Button* disband = Button("解散"_b5)) disband->Hide();
+      };
+    }
+    // "ICQ", "Skin", "錢莊物", "GM" and the three vehicle buttons do nothing.
     return [] {};
   };
   for (const TDebugButton& b : kButtons) {
@@ -289,6 +341,8 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
     AddButton(std::string(b.Caption), b.X, b.Y, kButtonWidth, kButtonHeight,
               [this, code, act] { Guarded(code, act); });
   }
+  // The disband button lies under the leave button and waits hidden.
+  if (TSe_Button* disband = Button("解散"_b5)) disband->SetVisible(false);
   AddCloseButton(25, 5);
 }
 
@@ -340,10 +394,17 @@ TWS_TestForm1::TWS_TestForm1() {
   AddButton("計算機"_b5, 20, 40, kButtonWidth, kButtonHeight, [allowed] {
     if (allowed() && WS_Compute) WS_Compute->Show();
   });
-  AddButton("傳送器"_b5, 85, 40, kButtonWidth, kButtonHeight, [] {});
-  AddButton("FNpcMK", 20, 80, kButtonWidth, kButtonHeight, [] {});
-  AddButton("GPS", 20, 120, kButtonWidth, kButtonHeight, [] {});
-  AddButton("地球儀"_b5, 85, 80, kButtonWidth, kButtonHeight, [] {});
+  // The gadget windows belong to features above the developer tools: found by their class.
+  const auto shows = [allowed](std::string_view className) {
+    return [allowed, className] {
+      if (!allowed()) return;
+      if (TSe_GrBasic* window = RegisteredWindow(className)) window->Show();
+    };
+  };
+  AddButton("傳送器"_b5, 85, 40, kButtonWidth, kButtonHeight, shows("TWS_TransmiForm"));
+  AddButton("FNpcMK", 20, 80, kButtonWidth, kButtonHeight, shows("TFNPC_MakeForm"));
+  AddButton("GPS", 20, 120, kButtonWidth, kButtonHeight, shows("TGPSForm"));
+  AddButton("地球儀"_b5, 85, 80, kButtonWidth, kButtonHeight, shows("TGlobaForm"));
   AddButton("拉吧2"_b5, 85, 120, kButtonWidth, kButtonHeight, [] { Send(57, 6); });
   AddButton("封包"_b5, 85, 160, kButtonWidth, kButtonHeight, [] {});
   AddCloseButton(50, 25);

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "characters/FigureDataMessages.h"
 #include "fight/DZ_Fight.h"
+#include "gm/GmNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_WareMenu.h"
 #include "guild/se_ArmyGroup.h"
+#include "hud/AllFormManager.h"
 #include "hud/MainScreen.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -20,6 +23,7 @@
 #include "items/RE_MakeThingForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 #include "quests/CH_MiniMapForm.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/TimeEffectStatusForm.h"
@@ -101,6 +105,10 @@ void ToggleStarBook(bool asBook) {
     CH_MiniMapForm_World->Show();
 }
 
+void ShowRegistered(std::string_view className) {
+  if (TSe_GrBasic* window = RegisteredWindow(className)) window->Show();
+}
+
 void Flip(uint8_t& flag) {
   flag = flag == 0 ? 1 : 0;
 }
@@ -142,6 +150,12 @@ TDZ_TestPanel::TDZ_TestPanel() {
   Memo1->SetBounds(kButtonsLeft, kMemoTop, kWidth - 2 * kButtonsLeft, kHeight - kMemoTop - 10);
   Memo1->SetTextColor(0xFFFF);
   Memo1->ReadOnly = true;
+  // The team tree (Panel1) over the log's right half, hidden until "Team" fills it.
+  TreeView1 = Create<TSe_Memo>(*this);
+  TreeView1->SetBounds(kWidth / 2, kMemoTop, kWidth / 2 - kButtonsLeft, kHeight - kMemoTop - 10);
+  TreeView1->SetTextColor(0xFFFF);
+  TreeView1->ReadOnly = true;
+  TreeView1->SetVisible(false);
 }
 
 void TDZ_TestPanel::SetUpSliders() {
@@ -387,6 +401,53 @@ void TDZ_TestPanel::SetUpButtons() {
   AddButton("Button38", "Ware", [] {
     if (CY_WareMenu) CY_WareMenu->Toggle();
   });
+  // The home's tools belong to a feature above the developer tools: found by their class.
+  AddButton("Button43", "FurAdj", [] { ShowRegistered("TRE_FurAdjust"); });
+  AddButton("Re_LightTest", "Retain", [] { ShowRegistered("TRe_RetainFurForm"); });
+  AddButton("Button3", "Team", [this] {
+    TreeView1->Show();
+    FillTeamTree();
+  });
+  AddButton("Button5", "Tree", [this] { FillTeamTree(); });
+  AddButton("Button49", "Mail", [] {
+    if (!GmNeighbours.AddTestMail) return;
+    platform::Clock& clock = platform::GetClock();
+    const auto kind = static_cast<uint8_t>(clock.Random(5));
+    const int32_t sender = clock.Random(2) == 0 ? 11 : 12;
+    const double days = static_cast<double>(clock.Random(1000));
+    GmNeighbours.AddTestMail(kind, sender, "這只是單純的測試信件之"_b5 + "10000",
+                             clock.Now() - days + 0.001);
+  });
+}
+
+void TDZ_TestPanel::FillTeamTree() {
+  TreeView1->Clear(false);
+  if (!g_Player) return;
+  const TPlayer& p = *g_Player;
+  // A follower NPC: its name and whether it is out with its owner.
+  const auto pets = [this](const TBasePlayer& owner, const std::string& indent) {
+    for (int slot = 1; slot <= kPetSlots; ++slot) {
+      const TFollowNpc* pet = owner.Pet(slot);
+      if (pet == nullptr || pet->Id == 0) continue;
+      TreeView1->AddLine(indent + pet->Name + "-" + (pet->Present == 1 ? "T" : "F"));
+    }
+  };
+  TreeView1->AddLine(std::to_string(p.Id));
+  TreeView1->AddLine("  TeamStatus: " + std::to_string(p.TeamRole));
+  TreeView1->AddLine("  LeaderID: " + std::to_string(p.TeamLeaderId));
+  TreeView1->AddLine("  PartnerNum: " + std::to_string(p.TeamCount));
+  for (int k = 1; k <= std::min<int>(p.TeamCount, kTeamMembers); ++k) {
+    const TTeamMember& member = p.TeamMembers[static_cast<size_t>(k)];
+    TreeView1->AddLine("  " + std::to_string(member.Id) + "-" + std::to_string(member.Index));
+    if (const TBasePlayer* figure = FindFigureById(member.Id)) pets(*figure, "    ");
+  }
+  int own = 0;
+  for (int slot = 1; slot <= kPetSlots; ++slot) {
+    const TFollowNpc* pet = p.Pet(slot);
+    if (pet != nullptr && pet->Id != 0) ++own;
+  }
+  TreeView1->AddLine("  NpcCount: " + std::to_string(own));
+  pets(p, "    ");
 }
 
 TSe_Button* TDZ_TestPanel::Button(const std::string& ButtonName) const {

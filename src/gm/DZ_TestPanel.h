@@ -50,6 +50,10 @@ class TDZ_TestPanel : public TSe_Form {
   void Twinkle();
 
   TSe_Memo* Memo1 = nullptr;
+  // The player's team state: the player, its team status, leader and members with their
+  // follower NPCs, and its own follower NPCs (a line each, indented by level).
+  TSe_Memo* TreeView1 = nullptr;
+  void FillTeamTree();
   TSe_Editor* Edit1 = nullptr;
   TSe_FixedButton* ReChk_Protocol = nullptr;
   // ScrollBar1 .. ScrollBar4, their positions shown by Label5 .. Label8.

@@ -196,6 +196,10 @@ class TUtensilManage {
   bool MusicStarted = false;
   // The size kind of each house floor (65/12).
   std::array<uint8_t, 2> HouseSizeKinds{};
+  // The apron entry the server sets (23/144): its value, byte and word.
+  int32_t ApronValue = 0;
+  uint8_t ApronByte = 0;
+  uint16_t ApronWord = 0;
 
   std::array<uint8_t, kSlots + 1> DrawnMarks{};
   std::array<uint8_t, kSlots + 1> VisitedMarks{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,16 +44,21 @@ void HideMusicCentre() {
   if (MusicCenter) MusicCenter->Hide();
 }
 
-std::vector<TSe_GrBasic*> RegisteredWindows(std::initializer_list<std::string_view> classes,
+std::vector<TSe_GrBasic*> RegisteredWindows(std::span<const std::string_view> classes,
                                             bool shownOnly) {
   std::vector<TSe_GrBasic*> found;
   if (UIHandler == nullptr) return found;
   for (TSe_GrBasic* window : UIHandler->Forms) {
     if (window == nullptr || (shownOnly && !window->Visible)) continue;
-    if (std::find(classes.begin(), classes.end(), window->Name) != classes.end())
-      found.push_back(window);
+    const std::string_view made = window->ClassName.empty() ? window->Name : window->ClassName;
+    if (std::find(classes.begin(), classes.end(), made) != classes.end()) found.push_back(window);
   }
   return found;
+}
+
+std::vector<TSe_GrBasic*> RegisteredWindows(std::initializer_list<std::string_view> classes,
+                                            bool shownOnly) {
+  return RegisteredWindows(std::span(classes.begin(), classes.size()), shownOnly);
 }
 
 // Every registered window of these classes through its own Hide, shown or not.
@@ -68,10 +74,14 @@ TSe_GrBasic* RegisteredWindow(std::string_view className) {
   return found.empty() ? nullptr : found.front();
 }
 
-void HideShownWindows(std::initializer_list<std::string_view> classes) {
+void HideShownWindows(std::span<const std::string_view> classes) {
   // Collected first: a window's hide steps may change the registry's order.
   TSe_EventScope scope;
   for (TSe_GrBasic* window : RegisteredWindows(classes, true)) window->Hide();
+}
+
+void HideShownWindows(std::initializer_list<std::string_view> classes) {
+  HideShownWindows(std::span(classes.begin(), classes.size()));
 }
 
 bool AnyWindowShown(std::initializer_list<std::string_view> classes) {

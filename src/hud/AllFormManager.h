@@ -6,6 +6,7 @@
 // shown again once the moment has passed. Windows not built yet are skipped.
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 class TAllFormManager {
@@ -27,14 +28,16 @@ class TAllFormManager {
   void HideMallForms();
 };
 
-// Registered windows are found by their class name: each group below names its windows, and
-// a window that is not built yet is simply not found.
+// Registered windows are found by the class the loader made them as (a window made
+// elsewhere, by its name): each group below names its windows, and a window that is not built
+// yet is simply not found.
 //
 // The registered window of that class, or none.
 class TSe_GrBasic;
 TSe_GrBasic* RegisteredWindow(std::string_view className);
 
 // The shown windows of these classes hidden through their own Hide.
+void HideShownWindows(std::span<const std::string_view> classes);
 void HideShownWindows(std::initializer_list<std::string_view> classes);
 // Whether a window of these classes is shown.
 bool AnyWindowShown(std::initializer_list<std::string_view> classes);

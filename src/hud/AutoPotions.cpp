@@ -117,21 +117,31 @@ bool DrinkPotions(TPlayer& player) {
   return missing;
 }
 
-// Broken pieces of the player into free bag places, slot by slot. A pet's broken piece stays
-// on: the take-off request works on the character window's browsed page, so asking for the
-// pet's slot there would take the player's sound piece off instead.
+// Broken pieces into free bag places, slot by slot: the player's piece, else the current
+// pet's piece of that slot. The pet's goes by its own slot, not by the page the character
+// window happens to show, so the player's sound piece is never taken instead.
 void TakeOffBroken(TPlayer& player) {
   TRE_ItemGrid places(FItem, ItemGrid->StackLimit, ItemGrid->Capacity);
   ItemGrid->CopyTo(&places);
+  const auto broken = [](const TEquip& piece) {
+    return piece.ItemId != 0 && piece.Condition >= kAutoPotionsBrokenCondition;
+  };
+  const TFollowNpc* pet = player.CurrentPet();
   for (int slot = 1; slot <= kWornSlots; ++slot) {
-    const TEquip& piece = player.Equip[static_cast<size_t>(slot)];
-    if (piece.ItemId == 0 || piece.Condition < kAutoPotionsBrokenCondition) continue;
+    const TEquip& own = player.Equip[static_cast<size_t>(slot)];
+    const bool ownBroken = broken(own);
+    if (!ownBroken && !(pet && broken(pet->Equip[static_cast<size_t>(slot)]))) continue;
+    const TEquip& piece = ownBroken ? own : pet->Equip[static_cast<size_t>(slot)];
     const int bagSlot = places.FindFreeSlot(piece.ItemId);
     if (bagSlot == 0) {
       EquipManage->ExchangeBagFull = true;
       return;
     }
-    EquipManage->Unequip(slot, bagSlot);
+    if (ownBroken) {
+      EquipManage->Unequip(slot, bagSlot);
+    } else {
+      EquipManage->UnequipPet(player.CurPetSlot, slot, bagSlot);
+    }
     int placed = bagSlot;
     places.PlaceItem(piece.ItemId, 1, placed);
     EquipManage->ExchangePending = true;

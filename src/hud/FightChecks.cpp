@@ -6,10 +6,11 @@
 #include "fight/CommandNeighbours.h"
 #include "fight/DZ_Fight.h"
 #include "fight/DZ_FightForm1.h"
-#include "hud/GpsForms.h"
+#include "hud/AllFormManager.h"
 #include "hud/MainChecks.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/ItemRuleNeighbours.h"
+#include "shell/WindowLists.h"
 #include "support/big5_literal.h"
 #include "world/AC_Skill.h"
 
@@ -53,9 +54,7 @@ void InstallFightChecks() {
   FightCommandNeighbours.HasLearnedSkill = [](uint8_t petSlot, uint16_t skillId) {
     return HasLearnedSkill(petSlot, skillId);
   };
-  FightCommandNeighbours.HideWorkWindows = [] {
-    if (GPSForm != nullptr && GPSForm->Visible) GPSForm->Hide();
-  };
+  FightCommandNeighbours.HideWorkWindows = [] { HideShownWindows(WorkWindows()); };
   ItemRuleNeighbours.AskVictoryMedal = [](uint8_t slot) { AskVictoryMedal(slot); };
   ItemRuleNeighbours.SkillsLostAtStats = [](uint8_t ability) {
     return SkillsLostAtLoweredAbility(ability);

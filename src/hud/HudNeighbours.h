@@ -61,6 +61,10 @@ struct THudNeighbours {
   TSeam<void()> HideItemCompare;
   TSeam<int32_t()> Item34649Count;
   TSeam<int64_t(int store)> RefillStore;
+  // The main screen's bars come back: the mini-map when the map has one, the world mini-map
+  // when the scene has one (neither in the short memory mode), and the way mark exactly when
+  // the player is indoors at home (nothing).
+  TSeam<void()> ShowMapViews;
   // Hiding the house window group also switches the experience box's automatic use off
   // (nothing).
   TSeam<void()> SwitchOffExpAutoUse;

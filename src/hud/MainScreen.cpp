@@ -18,19 +18,18 @@
 #include "hud/Se_InputBar.h"
 #include "hud/Se_PopInfoForm.h"
 #include "hud/Se_StatusInfoForm.h"
-#include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/EquipNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
-#include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/WindowLists.h"
 #include "support/seam_calls.h"
 #include "ui/se_UI.h"
 #include "world/MapNeighbours.h"
@@ -73,7 +72,10 @@ void ShowMainUI(uint8_t kind) {
     if (RE_FuncBtnForm) RE_FuncBtnForm->Show();
     if (TalkMsgForm) TalkMsgForm->Show();
     if (Se_MainStatus) Se_MainStatus->Show();
+    if (TSe_GrBasic* row = RegisteredWindow("TTimeEffectStatusForm")) row->Show();
     if (Se_HotKeyForm) Se_HotKeyForm->Show();
+    // The mini-maps where the map and the scene have them, and the way mark indoors at home.
+    Call(HudNeighbours.ShowMapViews);
     // An arena fight left while the bars were away: its window comes back once.
     if (Ask(FightNeighbours.ReopenPkForm, false)) {
       Call(FightNeighbours.SetReopenPkForm, false);
@@ -86,9 +88,7 @@ void ShowMainUI(uint8_t kind) {
 
 void CloseServiceWindows() {
   if (DragItem) DragItem->CancelDrag();
-  // Of the service windows only these exist so far; each is hidden when it is shown.
-  if (Se_EquipForm2 && Se_EquipForm2->Visible) Se_EquipForm2->Hide();
-  if (Se_SystemForm && Se_SystemForm->Visible) Se_SystemForm->Hide();
+  HideShownWindows(ServiceWindows());
 }
 
 void InstallMainScreenMessages(TFConnect& connect) {

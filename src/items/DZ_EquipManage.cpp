@@ -316,7 +316,18 @@ void TEquipManage::Unequip(int equipSlot, int bagSlot) {
     Send(12);
     return;
   }
-  TFollowNpc* pet = PetOfPage(page, PetSlot);
+  uint8_t petSlot = 0;
+  PetOfPage(page, petSlot);
+  UnequipPet(petSlot, equipSlot, bagSlot);
+}
+
+void TEquipManage::UnequipPet(uint8_t petSlot, int equipSlot, int bagSlot) {
+  if (!g_Player || !IsWornSlot(equipSlot) || !TThingStore<kBagSlots>::Holds(bagSlot)) return;
+  EquipSlot = equipSlot;
+  BagSlot = bagSlot;
+  PetSlot = petSlot;
+  TFollowNpc* pet = petSlot != 0 ? g_Player->Pet(petSlot) : nullptr;
+  const auto slot = static_cast<size_t>(equipSlot);
   if (!pet || pet->Equip[slot].ItemId == 0) return;
   if (Ask(EquipNeighbours.PetOnSale, false, pet->Id)) {
     SystemNotice("販售中，不能更改裝備"_b5, kRefusalMs);

@@ -39,6 +39,9 @@ class TEquipManage {
   // The gestures, for the figure of the character window's current page.
   void EquipFromBag(int bagSlot);
   void Unequip(int equipSlot, int bagSlot);
+  // The piece of the pet in `petSlot` into the bag, whatever page the window shows (the
+  // automatic play's take-off of a broken piece).
+  void UnequipPet(uint8_t petSlot, int equipSlot, int bagSlot);
   void DiscardEquipped(int equipSlot);
 
   // Items only certain pets may wear, by their own id or the base form they were reborn

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "characters/DZ_Player.h"
+#include "characters/PetMessageNeighbours.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
@@ -137,6 +138,10 @@ bool TForageForm::PetEligible(int slot, bool skipForaging) const {
   if (g_Player == nullptr || slot < 1 || slot > 4) return false;
   const TFollowNpc* pet = g_Player->Pet(slot);
   if (pet == nullptr || pet->Present != 1 || pet->Ridden != 0) return false;
+  // A pet on sale in the pet stall or away on an express delivery is not sent out.
+  if (Ask(PetMessageNeighbours.PetInStall, false, static_cast<uint8_t>(slot))) return false;
+  const int32_t courier = Ask(ItemNeighbours.ExpressPetId, int32_t{0});
+  if (courier != 0 && courier == pet->Id) return false;
   if (!skipForaging && PetForaging(slot)) return false;
   return g_Player->FightPetSlot != slot;
 }

@@ -50,5 +50,7 @@ struct TItemNeighbours {
   TSeam<bool()> ExpressStopAsked;
   TSeam<void()> ExpressStarted;
   TSeam<void()> ExpressEnded;
+  // The id of the pet out on a delivery (0: none), which the dog bone does not send out.
+  TSeam<int32_t()> ExpressPetId;
 };
 extern TItemNeighbours ItemNeighbours;

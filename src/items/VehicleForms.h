@@ -177,6 +177,8 @@ class TUseApronForm : public TVehicleCaseForm {
   uint8_t RestrainMode = 0;
   int32_t PendingCell = 0;
   TStoredVehicles Stored;
+  // The apron entry's value the server sets (23/144).
+  int32_t ApronValue = 0;
 };
 
 class TParkForm : public TVehicleCaseForm {

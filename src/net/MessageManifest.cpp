@@ -275,8 +275,8 @@ const TManifestFamily kFamilies[] = {
      {{14, 2}, {14, 3}, {14, 4}, {14, 5}, {5, 7}, {23, 90}}},
     {"pets and vehicles", true, {15}},
     {"questions and GM", true, {16}},
-    // The rename request 18/1 is not offered: nothing opens its window.
-    {"pet rename", false, {18}},
+    // The rename request 18/1 is left out: nothing in the game opens its window.
+    {"pet rename", true, {18}, {}, {}, {}, {}, {{18, 1}}},
     {"fighting pets", true, {19}},
     {"riding and following pet requests", true, {}, {}, {}, {}, {{15, 5}, {15, 11}, {15, 12}}},
     {"team panel's pet requests", true, {}, {}, {}, {}, {{15, 2}, {15, 6}}},
@@ -289,7 +289,8 @@ const TManifestFamily kFamilies[] = {
      {},
      {},
      {{22, 2}, {22, 3}, {22, 5}, {22, 6}, {22, 8}, {22, 9}, {22, 10}, {22, 11}}},
-    {"bag, ground items, equipment, stalls, states and item services", false, {23}},
+    {"bag, ground items, equipment, stalls, states and item services", true, {23}},
+    {"utensil notices and the apron entry", true, {}, {}, {}, {{23, 71}, {23, 120}, {23, 144}}},
     {"bag and item stores", true, {}, {}, {}, {{23, 5},   {23, 6},  {23, 7},  {23, 8},  {23, 15},
                                                {23, 26},  {23, 36}, {23, 43}, {23, 44}, {23, 45},
                                                {23, 47},  {23, 48}, {23, 49}, {23, 50}, {23, 52},
@@ -353,7 +354,7 @@ const TManifestFamily kFamilies[] = {
     {"warehouse requests", true, {}, {}, {}, {}, {{62, 7}, {62, 8}, {62, 9}}},
     {"task marks and counters", true, {24}, {}, {}, {}, {{23, 129}}},
     {"player trade and express", true, {25}},
-    {"money and bank", false, {26, 29}},
+    {"money and bank", true, {26, 29}},
     {"money amounts",
      true,
      {},
@@ -416,7 +417,7 @@ const TManifestFamily kFamilies[] = {
     {"alliances", true, {43}},
     {"marriage", true, {45}, {}, {}, {{23, 209}}, {{23, 118}}},
     {"fight commands and battle events", true, {50, 51, 52, 53}},
-    {"accounts, role selection and server transfer", false, {55, 56, 63}, {}, {87}},
+    {"accounts, role selection and server transfer", true, {55, 56, 63}, {}, {87}},
     {"mini-game start, end and event games", true, {57}},
     {"table games", true, {58, 59, 60, 61}},
     {"home utensils", true, {62}},
@@ -470,7 +471,15 @@ const TManifestFamily kFamilies[] = {
       {65, 12},
       {62, 59}},
      {{64, 2}, {64, 3}, {64, 4}, {65, 3}, {65, 4}, {62, 53}, {62, 54}}},
-    {"world gadgets, partners and effects", false, {66, 67, 69, 74, 78, 83, 92}},
+    // The calculator's request 78 is left out: only its request names the window that sends it.
+    {"world gadgets, partners and effects",
+     true,
+     {66, 67, 69, 74, 78, 83, 92},
+     {},
+     {},
+     {},
+     {},
+     {{78, kWholeMajor}}},
     {"shops and paid services", true, {76, 104, 105, 191}, {87, 90}, {88}},
     // Lost property, the paid extra bag and the web sale.
     {"paid storage services",
@@ -827,14 +836,14 @@ struct TFamilyCodes {
 // single codes.
 void CodesOfMajor(const char* family, const char* kind, uint8_t major,
                   std::span<const TManifestMajor> manifest, const Coverage& covered,
-                  const Coverage& takenApart, TFamilyCodes& out) {
+                  const Coverage& takenApart, const Coverage& leftOut, TFamilyCodes& out) {
   for (const auto& entry : manifest) {
     if (entry.major != major) continue;
     for (int sub : entry.subs) {
       const auto apart = takenApart.find(major);
       if (apart != takenApart.end() && apart->second.count(sub)) continue;
       ++out.codes;
-      if (!Covers(covered, major, sub))
+      if (!Covers(covered, major, sub) && !Covers(leftOut, major, sub))
         out.missing.push_back(MissingLine(family, kind, major, sub));
     }
   }
@@ -925,23 +934,31 @@ TInstalled Installed(const TFConnect& connect, std::span<const TManifestFamily> 
 }
 
 void SingleCodes(const char* family, const char* kind, std::initializer_list<TRegistration> codes,
-                 const Coverage& covered, TFamilyCodes& out) {
+                 const Coverage& covered, const Coverage& leftOut, TFamilyCodes& out) {
   for (const TRegistration& code : codes) {
     ++out.codes;
-    if (!Covers(covered, code.major, code.sub))
+    if (!Covers(covered, code.major, code.sub) && !Covers(leftOut, code.major, code.sub))
       out.missing.push_back(MissingLine(family, kind, code.major, code.sub));
   }
 }
 
+Coverage LeftOut(std::initializer_list<TRegistration> codes) {
+  Coverage out;
+  for (const TRegistration& code : codes) out[code.major].insert(code.sub);
+  return out;
+}
+
 TFamilyCodes CodesOfFamily(const TManifestFamily& family, const TInstalled& installed) {
   TFamilyCodes out;
+  const Coverage requestsLeftOut = LeftOut(family.leftOutRequests);
+  const Coverage handlersLeftOut = LeftOut(family.leftOutHandlers);
   const auto requests = [&](uint8_t major) {
     CodesOfMajor(family.name, "request", major, RequestManifest(), installed.builders,
-                 installed.buildersApart, out);
+                 installed.buildersApart, requestsLeftOut, out);
   };
   const auto handlers = [&](uint8_t major) {
     CodesOfMajor(family.name, "handler", major, HandlerManifest(), installed.handlers,
-                 installed.handlersApart, out);
+                 installed.handlersApart, handlersLeftOut, out);
   };
   for (uint8_t major : family.majors) {
     requests(major);
@@ -949,8 +966,10 @@ TFamilyCodes CodesOfFamily(const TManifestFamily& family, const TInstalled& inst
   }
   for (uint8_t major : family.requestMajors) requests(major);
   for (uint8_t major : family.handlerMajors) handlers(major);
-  SingleCodes(family.name, "handler", family.handlerCodes, installed.handlers, out);
-  SingleCodes(family.name, "request", family.requestCodes, installed.builders, out);
+  SingleCodes(family.name, "handler", family.handlerCodes, installed.handlers, handlersLeftOut,
+              out);
+  SingleCodes(family.name, "request", family.requestCodes, installed.builders, requestsLeftOut,
+              out);
   return out;
 }
 

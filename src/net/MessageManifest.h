@@ -36,6 +36,10 @@ struct TManifestFamily {
   std::initializer_list<TRegistration> handlerCodes = {};
   // The same for single requests.
   std::initializer_list<TRegistration> requestCodes = {};
+  // Codes of the family this program leaves out on purpose, each with its reason in the
+  // README: the family counts as built without them.
+  std::initializer_list<TRegistration> leftOutRequests = {};
+  std::initializer_list<TRegistration> leftOutHandlers = {};
 };
 
 std::span<const TManifestFamily> ManifestFamilies();

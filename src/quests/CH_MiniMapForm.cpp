@@ -10,13 +10,21 @@
 #include "characters/DZ_Player.h"
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "hud/Se_SystemForm.h"
 #include "platform/clock.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventObject.h"
+#include "quests/CH_StarSystem.h"
 #include "quests/DupMisForm.h"
+#include "quests/FT_Movie.h"
 #include "quests/HL_WorldMapForm.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_StartupSettings.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/ui_display.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
@@ -702,4 +710,56 @@ void InstallMiniMaps() {
   MapNeighbours.HideWorldMap = [] {
     if (CH_MiniMapForm_World) CH_MiniMapForm_World->Hide();
   };
+}
+
+namespace {
+
+bool MiniMapsKept() {
+  return Form1 != nullptr && Form1->MemoryMode == kShortMemory;
+}
+
+bool MapHasMiniMap() {
+  return Map != nullptr && Map->TileMode == 1;
+}
+
+bool SceneHasWorldMap() {
+  return Map != nullptr && Map->PlayerSceneKind() == 1;
+}
+
+// The figure-information window, a film, a mini-game or the star sky covers the map.
+bool MiniMapsCovered() {
+  if (TH_HuminfoForm != nullptr && TH_HuminfoForm->Visible) return true;
+  const uint8_t movie = FCtrl != nullptr ? FCtrl->MovieMode : 0;
+  if (movie != kMovieNone && movie != kMovieHeld) return true;
+  if (Ask(MapNeighbours.MiniGameCode, uint8_t{0}) != 0) return true;
+  return StarSystem != nullptr && StarSystem->Phase != CH_StarSystem::kIdle;
+}
+
+}  // namespace
+
+void ShowMiniMaps() {
+  if (MiniMapsKept()) return;
+  if (MapHasMiniMap() && CH_MiniMapForm && !CH_MiniMapForm->Visible) CH_MiniMapForm->Show();
+  // A world mini-map whose picture the scene entry did not find stays away.
+  if (SceneHasWorldMap() && CH_MiniMapForm_World && !CH_MiniMapForm_World->Visible &&
+      CH_MiniMapForm_World->Usable != 0)
+    CH_MiniMapForm_World->Show();
+}
+
+void HideMiniMaps() {
+  if (MiniMapsKept()) return;
+  if (MapHasMiniMap() && CH_MiniMapForm && CH_MiniMapForm->Visible) CH_MiniMapForm->Hide();
+  if (SceneHasWorldMap() && CH_MiniMapForm_World && CH_MiniMapForm_World->Visible)
+    CH_MiniMapForm_World->Hide();
+}
+
+void SetUpMiniMaps(TForm1& form) {
+  form.Frame.AddFirst(TFramePhase::kWorldDraw, [] {
+    if (MiniMapsCovered()) {
+      HideMiniMaps();
+    } else if (FCtrl == nullptr || FCtrl->EnterTime == 0) {
+      // Not while a scene entry still waits for its answer: the entry shows them itself.
+      ShowMiniMaps();
+    }
+  });
 }

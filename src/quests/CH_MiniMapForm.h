@@ -147,3 +147,11 @@ extern CH_TMiniMapForm_World* CH_MiniMapForm_World;
 
 // The windows' makers and the map's calls to them.
 void InstallMiniMaps();
+// The mini-map where the map has one and the world mini-map where the scene has one, each
+// shown when hidden (or hidden when shown); neither in the short memory mode.
+void ShowMiniMaps();
+void HideMiniMaps();
+// The frame's mini-map step before the world is drawn: both come back by themselves after a
+// fight or a film, and go while something covers the map.
+class TForm1;
+void SetUpMiniMaps(TForm1& form);

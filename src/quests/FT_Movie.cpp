@@ -1,6 +1,7 @@
 #include "quests/FT_Movie.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ constexpr std::array<TPoint, 7> kShakeEveryFrame = {
     {{5, -5}, {-5, 5}, {5, 2}, {-5, -5}, {0, 0}, {5, 5}, {0, -2}}};
 constexpr std::array<TPoint, 7> kShakeQuickening = {
     {{2, -2}, {-2, 2}, {3, 0}, {-2, -2}, {0, 0}, {5, 5}, {0, 0}}};
+
+// The cast id of team place 1; places 2..4 follow it.
+constexpr int32_t kTeamPlaceCast = 99909;
 
 bool IsTeamPlace(int32_t id) {
   return id >= kMovieTeamPlaceFirst && id <= kMovieTeamPlaceLast;
@@ -104,17 +108,30 @@ void TMovie::LoadMovie(std::string_view bytes) {
   }
   int32_t minX = 0, maxX = 0;
   bool anyTeam = false;
+  // Each team actor takes a different place of the team, drawn at random; it is cast as that
+  // place (99909..99912) and keeps its own id, which the talk boxes read.
+  std::vector<int32_t> freePlaces = {1, 2, 3, 4};
   for (int32_t i = 1; i <= RoleCount; ++i) {
     Tft_Role& role = Roles[i];
     role.SetUp(film.Roles[i - 1]);
+    int32_t cast = role.Id;
     if (IsTeamPlace(role.Id)) {
       role.LookVariant = static_cast<int32_t>(platform::GetClock().Random(3));
       role.Side = static_cast<int32_t>(platform::GetClock().Random(2));
       minX = anyTeam ? std::min(minX, role.X) : role.X;
       maxX = anyTeam ? std::max(maxX, role.X) : role.X;
       anyTeam = true;
+      cast = 0;
+      if (!freePlaces.empty()) {
+        const auto at = freePlaces.begin() +
+                        static_cast<std::ptrdiff_t>(
+                            platform::GetClock().Random(static_cast<uint32_t>(freePlaces.size())));
+        cast = kTeamPlaceCast + *at - 1;
+        freePlaces.erase(at);
+      }
     }
-    if (role.Id > 0 && !stage_.CastActor(i, role.Id)) role.Id = 0;
+    if (role.Id > 0 && (cast == 0 || !stage_.CastActor(i, cast))) role.Id = 0;
+    if (role.Id > 0 && IsTeamPlace(role.Id) && stage_.CastOtherPlayer(i)) TeamCast = true;
   }
   // A team cast faces the middle of its line: those right of it turn to the left.
   const int64_t middle = (int64_t{minX} + maxX) / 2;

@@ -55,6 +55,8 @@ class TMovieStage {
   // Actors: slot 0 the main actor, 1..20 the file's actors. Casting gives the slot its
   // look by the actor id; false hides the actor (its id becomes 0).
   virtual bool CastActor(int32_t slot, int32_t id) = 0;
+  // The slot was cast with another player than the local one (a team place).
+  virtual bool CastOtherPlayer(int32_t /*slot*/) { return false; }
   virtual int32_t ActorFrameCount(int32_t slot, int32_t pose, int32_t facing) = 0;
   virtual void DrawActor(int32_t slot, const TMovieActorDraw& draw, const TDrawTarget& target) = 0;
   // Ground: its picture (or map) loaded by name; its size, 800 x 600 when unknown.

@@ -5,6 +5,7 @@
 
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureDataMessages.h"
 #include "characters/SceneMessages.h"
 #include "graphics/FT_MovieFile.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -41,6 +42,7 @@ constexpr int32_t kTeamLeader = 99901;
 constexpr int32_t kTeamPlaceOne = 99909;
 constexpr int32_t kFirstPetPlace = 99905;
 constexpr int32_t kCurrentPet = 99913;
+constexpr int32_t kWholeFigureSpeaker = 99914;
 constexpr int32_t kFigureObject = -2;
 constexpr int kMrgBmpKind = 0;
 constexpr int kMrgJpgKind = 1;
@@ -56,13 +58,47 @@ uint16_t PlayerSceneId() {
   return g_Player ? g_Player->SceneId : 0;
 }
 
-// A figure for an actor or speaker id: the player, the player's pets (places 1..4 and the
-// current pet, by their NPC looks) or an NPC. Team places 2..4 and the whole-figure casts
-// have no figures here: they stay hidden.
+// The team place 1..4 an id names (0: none): the team casts 99901..99904, the places
+// 99909..99912 and the whole-figure speakers 99914..99917.
+int TeamPlaceOf(int32_t id) {
+  for (const int32_t first : {kTeamLeader, kTeamPlaceOne, kWholeFigureSpeaker})
+    if (id >= first && id < first + kMovieMaxTeamPlaces) return static_cast<int>(id - first) + 1;
+  return 0;
+}
+
+}  // namespace
+
+int32_t TeamPlaceFigureId(int place) {
+  if (!g_Player || place < 1 || place > kMovieMaxTeamPlaces) return 0;
+  const TPlayer& player = *g_Player;
+  // Place 1 is the leader, or the player outside a team; places 2..4 the leader's members.
+  if (player.TeamRole == 0) return place == 1 ? player.Id : 0;
+  const int32_t leaderId = player.TeamRole == 1 ? player.Id : player.TeamLeaderId;
+  if (place == 1) return leaderId;
+  const TBasePlayer* leader = FindFigureById(leaderId);
+  if (!leader) return 0;
+  const int member = place - 1;
+  if (member > std::min<int>(leader->TeamCount, kTeamMembers)) return 0;
+  return leader->TeamMembers[static_cast<size_t>(member)].Id;
+}
+
+namespace {
+
+// A figure for an actor or speaker id: the player, a place of the player's team (the member's
+// figure in the scene; one who is not here is not cast), the player's pets (places 1..4 and
+// the current pet, by their NPC looks) or an NPC.
 bool CastFigure(THuman& figure, int32_t id) {
-  if (id == kMovieStagePlayerSpeaker || id == kTeamLeader || id == kTeamPlaceOne) {
+  if (id == kMovieStagePlayerSpeaker) {
     if (!g_Player) return false;
     figure.Assign(*g_Player);
+    return true;
+  }
+  if (const int place = TeamPlaceOf(id); place != 0) {
+    const int32_t memberId = TeamPlaceFigureId(place);
+    const TBasePlayer* member = memberId != 0 ? FindFigureById(memberId) : nullptr;
+    if (!member) return false;
+    figure.Assign(*member);
+    if (member != g_Player) figure.Kind = kKindPlayer;
     return true;
   }
   if ((id >= kFirstPetPlace && id < kFirstPetPlace + kPetSlots) || id == kCurrentPet) {
@@ -125,7 +161,15 @@ std::string TProgramMovieStage::ReadFilm(const std::string& name) {
 bool TProgramMovieStage::CastActor(int32_t slot, int32_t id) {
   if (slot < 0 || slot > kMovieMaxRoles) return false;
   figures_[slot] = std::make_unique<THuman>(kFigureObject);
-  return CastFigure(*figures_[slot], slot == 0 ? kMovieStagePlayerSpeaker : id);
+  const int32_t cast = slot == 0 ? kMovieStagePlayerSpeaker : id;
+  const int place = TeamPlaceOf(cast);
+  otherPlayer_[static_cast<size_t>(slot)] =
+      place != 0 && g_Player && TeamPlaceFigureId(place) != g_Player->Id;
+  return CastFigure(*figures_[slot], cast);
+}
+
+bool TProgramMovieStage::CastOtherPlayer(int32_t slot) {
+  return slot >= 0 && slot <= kMovieMaxRoles && otherPlayer_[static_cast<size_t>(slot)];
 }
 
 int32_t TProgramMovieStage::ActorFrameCount(int32_t slot, int32_t pose, int32_t facing) {

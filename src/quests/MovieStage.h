@@ -16,6 +16,10 @@ class THuman;
 class TMap;
 class TForm1;
 
+// The player id of the player's team place 1..4: the leader (the player outside a team),
+// then the leader's members; 0 for a place nobody holds.
+int32_t TeamPlaceFigureId(int place);
+
 class TProgramMovieStage final : public TMovieStage {
  public:
   TProgramMovieStage();
@@ -23,6 +27,7 @@ class TProgramMovieStage final : public TMovieStage {
 
   std::string ReadFilm(const std::string& name) override;
   bool CastActor(int32_t slot, int32_t id) override;
+  bool CastOtherPlayer(int32_t slot) override;
   int32_t ActorFrameCount(int32_t slot, int32_t pose, int32_t facing) override;
   void DrawActor(int32_t slot, const TMovieActorDraw& draw, const TDrawTarget& target) override;
   TPoint LoadGround(const TMovieGroundName& name) override;
@@ -56,6 +61,7 @@ class TProgramMovieStage final : public TMovieStage {
   TMap* GroundMap() const;
 
   std::array<std::unique_ptr<THuman>, kMovieMaxRoles + 1> figures_;
+  std::array<bool, kMovieMaxRoles + 1> otherPlayer_{};
   std::unique_ptr<THuman> speaker_;
   // A map ground of another scene than the player's: a map of the film's own.
   std::unique_ptr<TMap> privateMap_;

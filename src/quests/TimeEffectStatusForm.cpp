@@ -271,7 +271,7 @@ void TTimeEffectStatusForm::RemoveIcon(int kind) {
   }
 }
 
-void TTimeEffectStatusForm::Update() {
+void TTimeEffectStatusForm::FollowState() {
   for (const int kind : kUpdateOrder) {
     if (StateHolds(kind)) {
       AddIcon(kind);
@@ -279,6 +279,10 @@ void TTimeEffectStatusForm::Update() {
       RemoveIcon(kind);
     }
   }
+}
+
+void TTimeEffectStatusForm::Update() {
+  FollowState();
   PauseMarks.clear();
   const bool marks = !Ask(StatusIconHooks.OverlaysHidden, false);
   int32_t x = kFirstLeft;
@@ -317,7 +321,13 @@ void TTimeEffectStatusForm::Update() {
 }
 
 void TTimeEffectStatusForm::Render(TSe_HInputDevice& Input) {
-  if (Visible) Update();
+  // While the bars are away (a film, the picture viewer) the icons still follow the
+  // player's state: the item rules ask the row whether doubling runs.
+  if (Visible) {
+    Update();
+  } else {
+    FollowState();
+  }
   TSe_FixedForm::Render(Input);
 }
 

@@ -59,6 +59,8 @@ class TTimeEffectStatusForm : public TSe_FixedForm {
   bool HitTest(int32_t, int32_t) override { return false; }
   // Adds and removes the icons of the states, then lays the row out right to left.
   void Update();
+  // Only the adding and removing, without the layout and its requests (the hidden row).
+  void FollowState();
   void AddIcon(int kind);
   void RemoveIcon(int kind);
   void ClickIcon(int kind);

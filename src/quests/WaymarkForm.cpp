@@ -108,6 +108,10 @@ void TWaymarkForm::Draw() {
   if (Hover == 1) DrawTextBox(x, y - 20, "出口"_b5, 4, 8, 0xFF0000, 0xF98B3D, 0xFFFFFF);
 }
 
+void ShowWaymarkIndoors() {
+  if (WaymarkForm) WaymarkForm->SetVisible(InHomeIndoors());
+}
+
 void InstallWaymark() {
   SetLoaderMaker("TWaymarkForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
                                                 auto window = std::make_unique<TWaymarkForm>();

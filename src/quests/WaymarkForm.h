@@ -37,6 +37,10 @@ class TWaymarkForm : public TSe_FixedForm {
 
 extern TWaymarkForm* WaymarkForm;
 
+// The sign shown exactly while the player is indoors at home (the main screen's bars come
+// back).
+void ShowWaymarkIndoors();
+
 // The loader's maker, the event manager's placing and hiding, the arrival's visibility and
 // the reply that ends the exit, the world mouse's move and click in a home.
 void InstallWaymark();

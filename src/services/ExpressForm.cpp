@@ -608,6 +608,9 @@ void InstallExpressForm() {
   TeamPanelNeighbours.ExpressPetId = [] {
     return TH_ExpressForm != nullptr ? TH_ExpressForm->DeliveringPetId() : 0;
   };
+  ItemNeighbours.ExpressPetId = [] {
+    return TH_ExpressForm != nullptr ? TH_ExpressForm->DeliveringPetId() : 0;
+  };
   ItemNeighbours.ExpressEnded = [] {
     if (TH_ExpressForm != nullptr) TH_ExpressForm->EndDelivery();
   };

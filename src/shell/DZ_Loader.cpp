@@ -650,7 +650,10 @@ void TForm1::MakeLoaderEntry(const TLoaderWindow& entry, int occurrence) {
   for (int instance = 0; instance < entry.Instances; ++instance) {
     if (!maker || !maker->Make) continue;
     TSe_Owned<> window = maker->Make(TLoaderSlot{&entry, instance, occurrence});
-    if (window && !(entry.Flags & kNotRegistered)) uiHandler_->AddForm(std::move(window));
+    if (window && !(entry.Flags & kNotRegistered)) {
+      window->ClassName = entry.ClassName;
+      uiHandler_->AddForm(std::move(window));
+    }
   }
   if (entry.Flags & kStepAfter) LoaderStep();
 }

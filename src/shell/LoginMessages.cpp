@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint8_t kAccountMajor = 63;
 constexpr uint8_t kServiceMajor = 35;
+constexpr uint8_t kServerTransferMajor = 56;
 constexpr int32_t kSecondsPerDay = 86400;
 constexpr uint32_t kPasswordNoticeMs = 2000;
 // What the player's password copy becomes after a change.
@@ -169,6 +170,9 @@ void InstallLoginMessages(TFConnect& connect) {
       kAccountMajor, 2, Decoded<TResultFields>([](const TMessageContext&, const TResultFields& f) {
         if (SetAccountForm) SetAccountForm->RevSetAccount(f.Result);
       }));
+  // The server-transfer messages carry nothing this client acts on: each is read and let go,
+  // and being expected it leaves no "ignored" line in the memo.
+  connect.RegisterMajorHandler(kServerTransferMajor, [](const TMessageContext&, TMessageView&) {});
   connect.RegisterHandler(kServiceMajor, 1,
                           Decoded<TPasswordChangeAnswer>(
                               [](const TMessageContext&, const TPasswordChangeAnswer& answer) {

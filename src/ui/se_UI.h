@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/kx_draw.h"
@@ -176,6 +177,9 @@ class TSe_GrBasic {
   TRect GetSrcRect() const { return Bounds(SrcX, SrcY, SrcW, SrcH); }
 
   std::string Name = "Tse_GrBasic";
+  // The class the loader made this window as (empty for one made elsewhere): the window
+  // groups find their windows by it, as some windows carry a name of their own.
+  std::string_view ClassName;
   TSe_GrBasic* Parent = nullptr;
   std::vector<TSe_Owned<>> Children;
   int32_t ChildCount = 0;

@@ -111,6 +111,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_GameStatus.h"
+#include "shell/DZ_StartupSettings.h"
 #include "shell/DZ_Transport.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
@@ -1350,6 +1351,64 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   EXPECT_EQ(events, (std::vector<std::string>{"14 01 08 00", "14 06"}));
   ClickOnMap(TPoint(g_Player->ScreenX + 60, g_Player->ScreenY), 7);
   EXPECT_TRUE(WalkEnded());
+}
+
+// What a film and a fight take from the screen comes back by itself: the compound window open
+// before the storyteller's film closes for it; after the film the timed-effect row and the
+// world mini-map are back; after the meadow fight the world mini-map comes back without a
+// scene change.
+TEST_F(DemoRoadTest, FilmsAndFightsGiveTheRowAndTheMiniMapsBack) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(EventManage && Se_TalkMsgFormPlus && TimeEffectStatusForm && CH_MiniMapForm_World);
+  ASSERT_TRUE(RunUntil([] { return CH_MiniMapForm_World->Visible; }, 20))
+      << "the town's scene has its world mini-map";
+  // East of the storyteller, within a click's reach of it, so that it shows left of the
+  // compound window in the middle of the screen.
+  WalkOnto(eventwriters::kSampleStorytellerX + 165, eventwriters::kSampleStorytellerY + 40);
+  Click(RE_MainBtnForm->Buttons[3]);
+  ASSERT_TRUE(RE_CompoundForm && RE_CompoundForm->Visible);
+  const TPoint storyteller(eventwriters::kSampleStorytellerX - Map->ViewX,
+                           eventwriters::kSampleStorytellerY - 40 - Map->ViewY);
+  const TRect compound = RE_CompoundForm->GetScreenRect();
+  ASSERT_LT(storyteller.X, compound.Left) << "the storyteller shows beside the window";
+  Click(storyteller);
+  ASSERT_TRUE(RunUntil([] { return Movie && Movie->Playing; }))
+      << ::testing::PrintToString(game.Failures());
+  Frame();
+  EXPECT_FALSE(RE_CompoundForm->Visible) << "a service window closes for the film";
+  EXPECT_FALSE(TimeEffectStatusForm->Visible);
+  EXPECT_FALSE(CH_MiniMapForm_World->Visible);
+  TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (Movie && box.Visible && box.TextShown) Click(Middle(&box));
+        return !Movie;
+      },
+      2000));
+  Frame();
+  EXPECT_TRUE(TimeEffectStatusForm->Visible) << "the row is back after the film";
+  EXPECT_TRUE(CH_MiniMapForm_World->Visible) << "and the world mini-map";
+  EXPECT_FALSE(RE_CompoundForm->Visible) << "the service window stays closed";
+  ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }));
+
+  WalkIntoTheMeadow();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return form->TransitionKind == 0 && form->StillShown == 1; }));
+  Frame();
+  EXPECT_FALSE(CH_MiniMapForm_World->Visible) << "the battle has the screen";
+  const uint16_t scene = g_Player->SceneId;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return !g_FightField && form->TransitionKind == 0;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(RunUntil([] { return CH_MiniMapForm_World->Visible; }, 20))
+      << "the world mini-map is back after the fight";
+  EXPECT_EQ(g_Player->SceneId, scene) << "without a scene change";
 }
 
 // The developer's path view draws the path of the player's last walk over the town while its
@@ -2623,10 +2682,14 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
   testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x2ea0d53f7d34d66);
-  // The line goes with the tile-map window: hidden, the corner shows the ground.
+  // The line goes with the tile-map window: hidden, the corner shows the ground. (The frame
+  // brings a hidden mini-map back, but in the short memory mode, which leaves it as it is.)
   ASSERT_TRUE(CH_MiniMapForm && CH_MiniMapForm->Visible);
   CH_MiniMapForm->Hide();
+  const uint8_t memoryMode = form->MemoryMode;
+  form->MemoryMode = kShortMemory;
   Frame();
+  form->MemoryMode = memoryMode;
   for (int32_t y = 0; y < 120; ++y)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =

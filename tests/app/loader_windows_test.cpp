@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Features.h"
+#include "app/SeamCensus.h"
 #include "road_program.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Loader.h"
@@ -39,8 +40,21 @@ TEST(LoaderWindows, TheCreationListInOrderAndWhatIsStillEmpty) {
   }
   for (const char* made : {"Tft_Agree", "TCY_OptionForm"})
     EXPECT_EQ(std::count(missing.begin(), missing.end(), made), 0) << made;
+  // A window left out on purpose is no window still to come; one that came has its mark
+  // taken off.
+  for (const TLeftOutWindow& left : LeftOutWindows()) {
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(),
+                            [&](const TLoaderWindow& w) { return w.ClassName == left.ClassName; }))
+        << "left out, but no window of the list: " << left.ClassName;
+    const auto at = std::find(missing.begin(), missing.end(), left.ClassName);
+    EXPECT_NE(at, missing.end()) << "made, but marked left out: " << left.ClassName;
+    if (at != missing.end()) missing.erase(at);
+  }
   std::printf("Loader windows without a maker (%zu):\n", missing.size());
   for (const std::string& name : missing) std::printf("  %s\n", name.c_str());
+  std::printf("Loader windows left out (%zu):\n", LeftOutWindows().size());
+  for (const TLeftOutWindow& left : LeftOutWindows())
+    std::printf("  %s: %s\n", left.ClassName, left.Why);
 }
 
 }  // namespace

@@ -331,7 +331,7 @@ TEST(SeamCensus, AWaitingMarkOnAFilledEntryIsStale) {
     form.InputHooks.ShowBrowserForm = nullptr;
   });
   EXPECT_EQ(before, std::vector<std::string>{});
-  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::ShowBrowserForm (web page form)"});
+  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::ShowBrowserForm (left out)"});
 }
 
 }  // namespace

@@ -378,7 +378,7 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   }
   EXPECT_TRUE(reported);
   Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0xe1096dcfa7cef632);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0xe6fe4eb2c9fbe5e0);
   ASSERT_NO_FATAL_FAILURE(ExpectStatusWindow(1, peer::kDemoWinExp));
 
   // A second fight on the wolf, won by two fireballs: the experience brings level 2.

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/DZ_Calculate.h"
@@ -16,6 +17,8 @@
 #include "gm/CY_FightTestMenus.h"
 #include "gm/DZ_DebugMenu.h"
 #include "gm_fixture.h"
+#include "hud/DZ_WillCloseForm1.h"
+#include "hud/HudNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/MissionForm.h"
@@ -34,6 +37,12 @@ constexpr uint16_t kF8 = 0x77;
 class DebugToolsTest : public GmTest {
  protected:
   ~DebugToolsTest() override { g_FightField.reset(); }
+  // The developer windows' skin and buttons as pictures the mouse can hit.
+  bool pictures = [this] {
+    h.AddSolidPicture("form_module_1", 218, 218, 0x404040);
+    h.AddSolidPicture("btn_module_1", 30, 30, 0x808080);
+    return true;
+  }();
   TDZ_DebugMenu& menu = h.AddWindow<TDZ_DebugMenu>();
   ScopedGlobal<TDZ_DebugMenu*> m0{DZ_DebugMenu, &menu};
 };
@@ -193,6 +202,68 @@ TEST_F(DebugToolsTest, ButtonsOpenTheirWindows) {
     menu.Press(c.caption);
     EXPECT_EQ(c.window->Visible, !c.hides) << c.caption;
   }
+}
+
+// The gadget launcher's window buttons show the windows of their classes, whatever the
+// windows call themselves; a player without the developer right opens nothing.
+TEST_F(DebugToolsTest, TheGadgetLauncherShowsItsWindows) {
+  ScopedGlobal<TSe_UIHandler*> ui{UIHandler, &h.ui};
+  auto& launcher = h.AddWindow<TWS_TestForm1>();
+  launcher.Show();
+  const struct {
+    std::string caption;
+    std::string_view className;
+  } cases[] = {{"傳送器"_b5, "TWS_TransmiForm"},
+               {"FNpcMK", "TFNPC_MakeForm"},
+               {"GPS", "TGPSForm"},
+               {"地球儀"_b5, "TGlobaForm"}};
+  for (const auto& c : cases) {
+    auto& window = h.AddWindow<TSe_Form>();
+    window.Name = "Form_Own_Name";
+    window.ClassName = c.className;
+    window.SetPicture("", 300, 300, 50, 50, false, 0, 0, 0, 0);
+    window.SetVisible(false);
+    TSe_Button* button = launcher.Button(c.caption);
+    ASSERT_NE(button, nullptr) << c.caption;
+    player.Id = 120;
+    h.ClickOn(*button);
+    EXPECT_FALSE(window.Visible) << "refused: " << c.caption;
+    player.Id = 5;
+    h.ClickOn(*button);
+    EXPECT_TRUE(window.Visible) << c.caption;
+    window.Hide();
+  }
+}
+
+// "加入友" picks a figure to befriend while the list has room; the hidden "解散" ends the team
+// (the request, each member's and then the player's membership) and gives way to "離隊".
+TEST_F(DebugToolsTest, FriendAndDisbandButtons) {
+  TForm1 main{nullptr};
+  ScopedGlobal<TForm1*> g{Form1, &main};
+  ScopedGlobal<THudNeighbours> hud{HudNeighbours};
+  ScopedGlobal<TCommandMenuNeighbours> team{CommandMenuNeighbours};
+  menu.Show();
+  player.Id = 5;
+  for (const int friends : {50, 49}) {
+    HudNeighbours.FriendCount = [friends] { return friends; };
+    main.MouseMode = 0;
+    h.ClickOn(*menu.Button("加入友"_b5));
+    EXPECT_EQ(main.MouseMode, friends < 50 ? 5 : 0) << friends;
+  }
+  TSe_Button* leave = menu.Button("離隊"_b5);
+  TSe_Button* disband = menu.Button("解散"_b5);
+  ASSERT_TRUE(leave && disband);
+  EXPECT_FALSE(disband->Visible) << "waits hidden under the leave button";
+  int cleared = 0;
+  CommandMenuNeighbours.ClearTeam = [&cleared] { ++cleared; };
+  leave->SetVisible(false);
+  disband->SetVisible(true);
+  sent.clear();
+  h.ClickOn(*disband);
+  EXPECT_EQ(sent, std::vector<std::string>{"0D 04 00 00 00 00"});
+  EXPECT_EQ(cleared, 1);
+  EXPECT_TRUE(leave->Visible);
+  EXPECT_FALSE(disband->Visible);
 }
 
 // "關寶箱" asks once per open chest of the scene's map NPCs, "刪除" sends the title request

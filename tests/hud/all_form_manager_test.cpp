@@ -125,6 +125,19 @@ TEST(AllFormManager, EachGroupHidesItsWindowsThroughTheirOwnHide) {
   }
 }
 
+// A window the loader made under a class but that carries a name of its own (the garage's
+// "Form_Garage") is still found by its group.
+TEST(AllFormManager, AGroupFindsAWindowByItsClassNotItsName) {
+  FormGroups s;
+  NamedWindow& garage = s.h.AddWindow<NamedWindow>("Form_Garage");
+  garage.ClassName = "TRe_GarageForm";
+  NamedWindow& lookalike = s.h.AddWindow<NamedWindow>("TRe_GarageForm");
+  lookalike.ClassName = "TSomeOtherForm";
+  s.manager.HideHouseForms();
+  EXPECT_EQ(garage.hides, 1);
+  EXPECT_EQ(lookalike.hides, 0) << "a name alone does not make a window of the class";
+}
+
 TEST(AllFormManager, SceneArrivalHidesTheShownServiceWindows) {
   FormGroups s;
   NamedWindow& inn = s.h.AddWindow<NamedWindow>("TINNAskForm");

@@ -3,6 +3,7 @@
 // listed items thrown away, on a small bag with the program's requests recorded.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -271,14 +272,20 @@ TEST_F(AutoPotionsTest, BrokenEquipmentGoesToTheFirstFreePlaceOnce) {
   player.AutoPlay.Switches[9] = 1;
   player.Equip[1].ItemId = kHelmet;
   player.Equip[1].Condition = 199;
-  // A pet's broken piece is left on: the request would name the player's slot.
+  // The current pet's broken piece goes by the pet's own slot (23/18), though the character
+  // window shows the player's page.
   pet->Equip[1].ItemId = kHelmet;
   pet->Equip[1].Condition = 250;
   Put(1, kHp100);
   Step();
-  EXPECT_TRUE(sent.empty());
+  char petTakeOff[32];
+  std::snprintf(petTakeOff, sizeof petTakeOff, "17 12 %02X 01 02", player.CurPetSlot);
+  EXPECT_EQ(sent, std::vector<std::string>{petTakeOff});
+  EXPECT_TRUE(equip.ExchangePending);
   EXPECT_TRUE(equip.ExchangeBagFull);  // the pass ran: done
-  equip.ExchangeBagFull = false;
+  equip.ExchangePending = equip.ExchangeBagFull = false;
+  sent.clear();
+  // The player's own broken piece of a slot comes before the pet's.
   player.Equip[1].Condition = 200;
   Step();
   EXPECT_EQ(sent, std::vector<std::string>{"17 0C 01 02"});

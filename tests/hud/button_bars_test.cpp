@@ -322,6 +322,8 @@ TEST(ButtonBars, ShownAndHiddenWithTheMainScreen) {
 
 TEST(ButtonBars, ClosingTheServiceWindows) {
   Bars s;
+  ScopedGlobal<TSe_UIHandler*> g{UIHandler, &s.h.ui};
+  s.options.ClassName = "TSe_SystemForm";  // as the loader registers it
   s.options.Show();
   CloseServiceWindows();
   EXPECT_FALSE(s.options.Visible);

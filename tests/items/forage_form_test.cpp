@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/PetMessageNeighbours.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "equip_fixture.h"
 #include "items/ForageForm.h"
+#include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/Se_EquipForm2.h"
@@ -86,6 +88,30 @@ TEST_F(ForageFormTest, TheBoneOpensTheWindowWithTheFirstFreePet) {
   EXPECT_EQ(notices_.back(), (TNotice{"無適合的寵物可派出"_b5, 2000}));
   EXPECT_EQ(Mark(1), 0);
   EXPECT_TRUE(sent_.empty());
+}
+
+// The first pet on sale in the pet stall or out on an express delivery stays home: the bone
+// takes the next one.
+TEST_F(ForageFormTest, APetInTheStallOrOnADeliveryIsPassedOver) {
+  const int32_t first = player_.Pet(1)->Id;
+  const struct {
+    const char* what;
+    bool inStall;
+    int32_t courier;
+    int expected;
+  } cases[] = {{"in the stall", true, 0, 2},
+               {"on a delivery", false, first, 2},
+               {"another pet delivering", false, first + 100, 1},
+               {"free", false, 0, 1}};
+  for (const auto& c : cases) {
+    ScopedGlobal<TSeam<bool(uint8_t)>> stall{PetMessageNeighbours.PetInStall};
+    PetMessageNeighbours.PetInStall = [&c](uint8_t slot) { return c.inStall && slot == 1; };
+    ScopedGlobal<TSeam<int32_t()>> express{ItemNeighbours.ExpressPetId};
+    ItemNeighbours.ExpressPetId = [&c] { return c.courier; };
+    form_->StartForage(1);
+    EXPECT_EQ(form_->PetSlot, c.expected) << c.what;
+    form_->Reset();
+  }
 }
 
 TEST_F(ForageFormTest, DropZonesAndRefusals) {

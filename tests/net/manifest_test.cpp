@@ -81,6 +81,39 @@ TEST(MessageManifest, ABuiltFamilyMustHaveEveryCodeRegistered) {
   EXPECT_TRUE(MissingBuiltCodes(empty, std::span<const TManifestFamily>(families + 1, 1)).empty());
 }
 
+// A code the family leaves out on purpose needs no registration: the family is built without
+// it, and a family whose other codes are all installed must then be marked built.
+TEST(MessageManifest, ALeftOutCodeNeedsNoRegistration) {
+  const TManifestFamily families[] = {
+      {"chat", true, {2}, {}, {}, {}, {}, {{2, 3}}, {{2, 15}}},
+      {"chat unmarked", false, {2}, {}, {}, {}, {}, {{2, 3}}, {{2, 15}}},
+  };
+  TFConnect connect;
+  for (uint8_t sub = 0; sub <= 16; ++sub) {
+    if (sub == 9 || sub == 15) continue;
+    connect.RegisterHandler(2, sub, [](const TMessageContext&, TMessageView&) {});
+  }
+  for (uint8_t sub = 1; sub <= 7; ++sub) {
+    if (sub == 3) continue;
+    connect.RegisterBuilder(2, sub, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  }
+  EXPECT_TRUE(MissingBuiltCodes(connect, std::span(families, 1)).empty());
+  EXPECT_EQ(InstalledFamiliesNotMarkedBuilt(connect, families),
+            std::vector<std::string>{"chat unmarked"});
+  // A left-out code does not stand in for another one that is missing.
+  TFConnect less;
+  for (uint8_t sub = 1; sub <= 7; ++sub) {
+    if (sub == 3 || sub == 4) continue;
+    less.RegisterBuilder(2, sub, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  }
+  for (uint8_t sub = 0; sub <= 16; ++sub) {
+    if (sub == 9 || sub == 15) continue;
+    less.RegisterHandler(2, sub, [](const TMessageContext&, TMessageView&) {});
+  }
+  EXPECT_EQ(MissingBuiltCodes(less, std::span(families, 1)),
+            std::vector<std::string>{"chat: request 2/4"});
+}
+
 // A family left unmarked although the program installs all its codes is named; one with a
 // code missing, one marked built, and one with no codes of its own are not.
 TEST(MessageManifest, AFamilyWhoseCodesAreAllInstalledMustBeMarkedBuilt) {

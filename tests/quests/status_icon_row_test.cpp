@@ -126,6 +126,22 @@ TEST_F(StatusIconRowTest, DoublingRightClickInAFightOnlyTellsSo) {
   EXPECT_EQ(box->NoticeLines[1].Text, "戰鬥中，無法解除"_b5);
 }
 
+// A film or the picture viewer hides the row: its icons still follow the player's state (the
+// item rules ask it whether doubling runs), but the hidden row lays nothing out and leaves the
+// siege watch alone.
+TEST_F(StatusIconRowTest, TheHiddenRowStillFollowsTheState) {
+  row->Hide();
+  player.Effects.ExpBuffState = 1;
+  player.WatchingSiege = 1;
+  h.Frame();
+  EXPECT_TRUE(row->Shown[2]) << "doubling began while the row was hidden";
+  EXPECT_EQ(player.WatchingSiege, 1);
+  EXPECT_TRUE(row->PauseMarks.empty());
+  player.Effects.ExpBuffState = 0;
+  h.Frame();
+  EXPECT_FALSE(row->Shown[2]) << "and ended";
+}
+
 // The left clicks whose requests carry nothing of a window: their bytes as the server reads
 // them (the dream-guard pill's one variant travels as its byte).
 TEST_F(StatusIconRowTest, LeftClicksSendTheirRequests) {
