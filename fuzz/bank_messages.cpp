@@ -6,22 +6,27 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "characters/DZ_Player.h"
+#include "characters/PlayerMoney.h"
+#include "code_table.h"
 #include "dispatch_rig.h"
 #include "game_rig.h"
 #include "items/AC_Item.h"
+#include "items/BagOperations.h"
 #include "items/DZ_BankThing.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
 
 namespace {
 
-constexpr std::pair<uint8_t, uint8_t> kMessages[] = {
-    {30, 1},  {30, 2}, {30, 3},  {30, 4},   {30, 5}, {30, 6}, {30, 7}, {30, 8},
-    {30, 10}, {26, 1}, {26, 2},  {26, 3},   {26, 4}, {29, 1}, {29, 2}, {29, 3},
-    {29, 4},  {23, 9}, {23, 10}, {23, 212}, {23, 5}, {29, 6}};
+constexpr TFuzzCode kMessages[] = {{30, 1},  {30, 2},   {30, 3},  {30, 4}, {30, 5}, {30, 6},
+                                   {30, 7},  {30, 8},   {30, 10}, {26, 1}, {26, 2}, {26, 3},
+                                   {26, 4},  {29, 1},   {29, 2},  {29, 3}, {29, 4}, {23, 9},
+                                   {23, 10}, {23, 212}, {23, 5},  {29, 6}};
+const TCodeTableClaim kClaim(__FILE__, kMessages,
+                             {FUZZ_FAMILY(InstallBankMessages), FUZZ_FAMILY(InstallMoneyMessages),
+                              FUZZ_FAMILY(InstallBagOperationMessages)});
 
 using fuzz_game::RigItem;
 

@@ -12,10 +12,13 @@
 #include <string_view>
 
 #include "characters/DZ_Player.h"
+#include "code_table.h"
 #include "dispatch_rig.h"
 #include "game_rig.h"
 #include "housing/CampManage.h"
+#include "housing/CoveringsInstall.h"
 #include "housing/GoodsItems.h"
+#include "housing/HomeMaking.h"
 #include "housing/HomeStores.h"
 #include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
@@ -26,89 +29,89 @@
 
 namespace {
 
-struct TCode {
-  uint8_t Major;
-  uint8_t Sub;
-};
-constexpr TCode kCodes[] = {{62, 1},
-                            {62, 2},
-                            {62, 3},
-                            {62, 4},
-                            {62, 5},
-                            {62, 16},
-                            {62, 17},
-                            {62, 18},
-                            {62, 45},
-                            {62, 46},
-                            {62, 49},
-                            {62, 52},
-                            {62, 53},
-                            {62, 56},
-                            {62, 60},
-                            {62, 61},
-                            {62, 255},
-                            {65, 11},
-                            {65, 13},
-                            {62, 59},
-                            {64, 1},
-                            {64, 2},
-                            {64, 3},
-                            {64, 4},
-                            {64, 5},
-                            {64, 6},
-                            {64, 7},
-                            {64, 8},
-                            {64, 9},
-                            {64, 10},
-                            {64, 11},
-                            {64, 12},
-                            {64, 13},
-                            {64, 14},
-                            {64, 15},
-                            {65, 7},
-                            {65, 12},
-                            // what the utensils hold: the warehouse, goods, refusals, capsules,
-                            // storage, beds, the vehicle case, the display and the stores
-                            {62, 7},
-                            {62, 10},
-                            {62, 11},
-                            {62, 12},
-                            {62, 13},
-                            {62, 50},
-                            {62, 21},
-                            {62, 22},
-                            {62, 24},
-                            {62, 25},
-                            {62, 31},
-                            {62, 32},
-                            {62, 33},
-                            {62, 34},
-                            {62, 41},
-                            {62, 42},
-                            {62, 43},
-                            {62, 44},
-                            {62, 47},
-                            {62, 48},
-                            {62, 51},
-                            {62, 54},
-                            {62, 55},
-                            {62, 57},
-                            // the showcase's records and sales
-                            {62, 58},
-                            // the coverings, the tents and the special floors' item
-                            {62, 14},
-                            {62, 15},
-                            {65, 1},
-                            {65, 2},
-                            {65, 3},
-                            {65, 4},
-                            {65, 5},
-                            {65, 6},
-                            {65, 8},
-                            {65, 14},
-                            {81, 1},
-                            {81, 2},
-                            {81, 4}};
+constexpr TFuzzCode kCodes[] = {{62, 1},
+                                {62, 2},
+                                {62, 3},
+                                {62, 4},
+                                {62, 5},
+                                {62, 16},
+                                {62, 17},
+                                {62, 18},
+                                {62, 45},
+                                {62, 46},
+                                {62, 49},
+                                {62, 52},
+                                {62, 53},
+                                {62, 56},
+                                {62, 60},
+                                {62, 61},
+                                {62, 255},
+                                {65, 11},
+                                {65, 13},
+                                {62, 59},
+                                {64, 1},
+                                {64, 2},
+                                {64, 3},
+                                {64, 4},
+                                {64, 5},
+                                {64, 6},
+                                {64, 7},
+                                {64, 8},
+                                {64, 9},
+                                {64, 10},
+                                {64, 11},
+                                {64, 12},
+                                {64, 13},
+                                {64, 14},
+                                {64, 15},
+                                {65, 7},
+                                {65, 12},
+                                // what the utensils hold: the warehouse, goods, refusals, capsules,
+                                // storage, beds, the vehicle case, the display and the stores
+                                {62, 7},
+                                {62, 10},
+                                {62, 11},
+                                {62, 12},
+                                {62, 13},
+                                {62, 50},
+                                {62, 21},
+                                {62, 22},
+                                {62, 24},
+                                {62, 25},
+                                {62, 31},
+                                {62, 32},
+                                {62, 33},
+                                {62, 34},
+                                {62, 41},
+                                {62, 42},
+                                {62, 43},
+                                {62, 44},
+                                {62, 47},
+                                {62, 48},
+                                {62, 51},
+                                {62, 54},
+                                {62, 55},
+                                {62, 57},
+                                // the showcase's records and sales
+                                {62, 58},
+                                // the coverings, the tents and the special floors' item
+                                {62, 14},
+                                {62, 15},
+                                {65, 1},
+                                {65, 2},
+                                {65, 3},
+                                {65, 4},
+                                {65, 5},
+                                {65, 6},
+                                {65, 8},
+                                {65, 14},
+                                {81, 1},
+                                {81, 2},
+                                {81, 4}};
+const TCodeTableClaim kClaim(__FILE__, kCodes,
+                             {FUZZ_FAMILY(InstallCoveringMessages),
+                              FUZZ_FAMILY(InstallHomeMakingMessages),
+                              FUZZ_FAMILY(InstallUtensilMessages)});
 constexpr uint8_t kBedSub = 43;
 constexpr size_t kBedHead = 4;        // utensil number, place, record
 constexpr size_t kFigureBytes = 329;  // longer than one input record: the bytes are repeated
@@ -184,15 +187,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    const TCode code = kCodes[selector % std::size(kCodes)];
-    std::string message = std::string(1, static_cast<char>(code.Sub)) + std::string(bytes);
+    const TFuzzCode code = kCodes[selector % std::size(kCodes)];
+    std::string message = std::string(1, static_cast<char>(code.sub)) + std::string(bytes);
     // A bed's figure record is longer than an input record can be: the record's bytes after
     // the head are repeated up to its size, and a short head stays cut.
-    if (code.Sub == kBedSub && code.Major == 62 && bytes.size() > kBedHead) {
+    if (code.sub == kBedSub && code.major == 62 && bytes.size() > kBedHead) {
       const std::string_view tail = bytes.substr(kBedHead);
       while (message.size() < 1 + kBedHead + kFigureBytes) message += tail;
     }
-    rig.connect.RevMessage(code.Major, message);
+    rig.connect.RevMessage(code.major, message);
     if (UtensilManage.PlacedCount > TUtensilManage::kSlots || grid.Count > TRE_FurnitureMng::kSlots)
       __builtin_trap();
     for (int n = 1; n <= TUtensilManage::kSlots; ++n) {

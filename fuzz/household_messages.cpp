@@ -10,21 +10,20 @@
 #include <string_view>
 
 #include "characters/DZ_Player.h"
+#include "code_table.h"
 #include "dispatch_rig.h"
 #include "housing/BlackBoardForm.h"
 #include "housing/FishBoxForms.h"
 #include "housing/FurMailBox.h"
+#include "housing/Household.h"
 #include "housing/PortraitForm.h"
 #include "housing/UtensilManage.h"
 #include "social/MailBox.h"
 
 namespace {
 
-struct TCode {
-  uint8_t Major;
-  uint8_t Sub;
-};
-constexpr TCode kCodes[] = {{72, 1}, {72, 2}, {72, 9}, {62, 62}, {23, 160}, {14, 16}};
+constexpr TFuzzCode kCodes[] = {{72, 1}, {72, 2}, {72, 9}, {62, 62}, {23, 160}, {14, 16}};
+const TCodeTableClaim kClaim(__FILE__, kCodes, {FUZZ_FAMILY(InstallHouseholdMessages)});
 
 }  // namespace
 
@@ -59,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ForEachSelectedRecord(
       std::string_view(reinterpret_cast<const char*>(data), size),
       [&](uint8_t selector, std::string_view bytes) {
-        const TCode code = kCodes[selector % std::size(kCodes)];
-        rig.connect.RevMessage(code.Major,
-                               std::string(1, static_cast<char>(code.Sub)) + std::string(bytes));
+        const TFuzzCode code = kCodes[selector % std::size(kCodes)];
+        rig.connect.RevMessage(code.major,
+                               std::string(1, static_cast<char>(code.sub)) + std::string(bytes));
         for (const TBoardSlot& s : board.Slots)
           if (s.Author.size() > 14 || s.Text.size() > 20) __builtin_trap();
         if (bowl.FishManage->Kinds.size() > 7) __builtin_trap();

@@ -10,20 +10,22 @@
 #include <string_view>
 
 #include "characters/DZ_Player.h"
+#include "characters/PlayerMoney.h"
+#include "code_table.h"
 #include "dispatch_rig.h"
 #include "trade/BankMachine.h"
 #include "trade/MoneyAccount.h"
+#include "trade/MoneyServices.h"
 
 namespace {
 
-struct TCode {
-  uint8_t major;
-  uint8_t sub;
-};
-
-constexpr TCode kCodes[] = {{26, 1}, {26, 2}, {26, 4},  {26, 8},   {26, 9},   {26, 10},  {26, 11},
-                            {29, 1}, {29, 2}, {29, 4},  {29, 5},   {29, 7},   {29, 8},   {31, 1},
-                            {31, 2}, {31, 9}, {31, 10}, {23, 165}, {23, 200}, {23, 201}, {23, 202}};
+constexpr TFuzzCode kCodes[] = {{26, 1},   {26, 2},   {26, 4},   {26, 8}, {26, 9},  {26, 10},
+                                {26, 11},  {29, 1},   {29, 2},   {29, 4}, {29, 5},  {29, 7},
+                                {29, 8},   {31, 1},   {31, 2},   {31, 9}, {31, 10}, {23, 165},
+                                {23, 200}, {23, 201}, {23, 202}, {26, 3}, {29, 3}};
+const TCodeTableClaim kClaim(__FILE__, kCodes,
+                             {FUZZ_FAMILY(InstallMoneyMessages),
+                              FUZZ_FAMILY(InstallMoneyServiceMessages)});
 
 }  // namespace
 
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    const TCode code = kCodes[selector % std::size(kCodes)];
+    const TFuzzCode code = kCodes[selector % std::size(kCodes)];
     const int32_t account = player.BankMoney;
     const uint32_t balance = player.AtmBalance;
     rig.connect.RevMessage(code.major,

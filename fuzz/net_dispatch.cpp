@@ -5,6 +5,8 @@
 // Input: repeated [chunk length byte][chunk bytes as they come off the wire].
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -36,33 +38,46 @@ struct TEntries {
   }
 };
 
+// The recording handlers' majors, which no family of the program uses: on a code of the
+// program's the connection refuses the second registration, so an input would only ever reach
+// the program's handler (Families() stops the run if a family takes one of these).
+constexpr uint8_t kChatLike = 120;
+constexpr uint8_t kSceneLike = 17;
+constexpr uint8_t kSceneReply = 18;
+constexpr uint8_t kEntriesBySub = 121;
+constexpr uint8_t kEntriesWhole = 28;
+constexpr uint8_t kTypedFields = 122;
+constexpr uint8_t kStrings = 123;
+constexpr uint8_t kFailing = 124;
+
 void RegisterFamilies(TFConnect& connect) {
   // Chat-like: long speaker at 2, text from 6.
   for (uint8_t sub = 0; sub <= 16; ++sub) {
-    connect.RegisterHandler(2, sub, [](const TMessageContext&, TMessageView& m) {
+    connect.RegisterHandler(kChatLike, sub, [](const TMessageContext&, TMessageView& m) {
       Record({m.Long(2), static_cast<int64_t>(m.Rest(6).size())});
     });
   }
   // Scene-change-like: no sub-code, fixed positions, optional pairs, a reply and the hold.
-  connect.RegisterMajorHandler(17, [](const TMessageContext& context, TMessageView& m) {
+  connect.RegisterMajorHandler(kSceneLike, [](const TMessageContext& context, TMessageView& m) {
     Record({m.Long(1), m.Word(5), m.Word(7), m.Word(9), m.Word(11), m.Byte(13)});
     for (size_t k = 0; m.size() >= 15 + 2 * k; ++k)
       Record({m.Byte(14 + 2 * k), m.Byte(15 + 2 * k)});
     context.Ctrl().HoldDispatch = 1;
-    context.Connect().SedMessage(18, 1, 0);
+    context.Connect().SedMessage(kSceneReply, 1, 0);
   });
-  connect.RegisterBuilder(18, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  connect.RegisterBuilder(kSceneReply, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   // Decoded structs, applied only when whole.
-  connect.RegisterHandler(5, 1, Decoded<TEntries>([](const TMessageContext&, const TEntries& e) {
+  connect.RegisterHandler(kEntriesBySub, 1,
+                          Decoded<TEntries>([](const TMessageContext&, const TEntries& e) {
                             Record({e.Count, e.Sum, e.Tail});
                           }));
   connect.RegisterMajorHandler(
-      28, Decoded<TEntries>([](const TMessageContext& context, const TEntries& e) {
+      kEntriesWhole, Decoded<TEntries>([](const TMessageContext& context, const TEntries& e) {
         context.Ctrl().HoldDispatch = e.Count % 3 == 0 ? 1 : 0;
         Record({e.Sum});
       }));
   // Cursor style with typed fields and lengths taken from the message.
-  connect.RegisterMajorHandler(23, [](const TMessageContext&, TMessageView& m) {
+  connect.RegisterMajorHandler(kTypedFields, [](const TMessageContext&, TMessageView& m) {
     m.Seek(2);
     while (!m.IsShort() && m.cursor() <= m.size()) {
       const auto type = static_cast<int>(m.ReadByte() % 9);
@@ -81,12 +96,12 @@ void RegisterFamilies(TFConnect& connect) {
     }
   });
   // Strings and failures.
-  connect.RegisterHandler(14, 1, [](const TMessageContext&, TMessageView& m) {
+  connect.RegisterHandler(kStrings, 1, [](const TMessageContext&, TMessageView& m) {
     const std::string_view name = m.ReadString();
     if (name == "boom") throw std::runtime_error("handler failure");
     Record({static_cast<int64_t>(name.size()), static_cast<int64_t>(m.ReadString().size())});
   });
-  connect.RegisterHandler(63, 1, [](const TMessageContext&, TMessageView&) {
+  connect.RegisterHandler(kFailing, 1, [](const TMessageContext&, TMessageView&) {
     throw std::runtime_error("secret failure");
   });
 }
@@ -95,7 +110,15 @@ void RegisterFamilies(TFConnect& connect) {
 // AllFamilies in dispatch_rig.h).
 TFConnect& Families() {
   static TFConnect connect;
-  static const bool installed = (InstallMessageFamilies(connect), RegisterFamilies(connect), true);
+  static const bool installed = [] {
+    InstallMessageFamilies(connect);
+    const size_t before = connect.Conflicts().size();
+    RegisterFamilies(connect);
+    if (connect.Conflicts().size() == before) return true;
+    for (size_t i = before; i < connect.Conflicts().size(); ++i)
+      std::fprintf(stderr, "net_dispatch: %s\n", connect.Conflicts()[i].c_str());
+    std::abort();
+  }();
   (void)installed;
   return connect;
 }

@@ -12,6 +12,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "code_table.h"
 #include "dispatch_rig.h"
 #include "game_rig.h"
 #include "items/AC_Item.h"
@@ -22,13 +23,12 @@
 
 namespace {
 
-struct TCode {
-  uint8_t major;
-  uint8_t sub;
-};
-
-constexpr TCode kCodes[] = {{27, 1}, {27, 2}, {27, 3}, {27, 4},  {27, 5}, {27, 6},
-                            {27, 7}, {27, 8}, {1, 13}, {25, 34}, {25, 33}};
+constexpr TFuzzCode kCodes[] = {{27, 1}, {27, 2}, {27, 3},  {27, 4},  {27, 5}, {27, 6}, {27, 7},
+                                {27, 8}, {1, 13}, {25, 34}, {25, 33}, {36, 1}, {36, 2}, {36, 3},
+                                {36, 4}, {36, 5}, {36, 6},  {36, 7},  {36, 8}};
+const TCodeTableClaim kClaim(__FILE__, kCodes,
+                             {FUZZ_FAMILY(InstallNpcShopMessages),
+                              FUZZ_FAMILY(InstallBoardMessages)});
 
 const TFItem& Items() {
   static const TFItem table = [] {
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    const TCode code = kCodes[selector % std::size(kCodes)];
+    const TFuzzCode code = kCodes[selector % std::size(kCodes)];
     rig.connect.RevMessage(code.major,
                            std::string(1, static_cast<char>(code.sub)) + std::string(bytes));
     // The table holds whole records only, no more than a count byte can announce.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "code_table.h"
 #include "dispatch_rig.h"
 #include "game_rig.h"
 #include "items/AC_Item.h"
@@ -30,15 +31,12 @@ const TFItem& Items() {
   return table;
 }
 
-struct TCode {
-  uint8_t Major, Sub;
-};
-
-constexpr TCode kCodes[] = {
+constexpr TFuzzCode kCodes[] = {
     {21, 1}, {21, 2}, {21, 3}, {35, 3},  {35, 6},   {35, 11}, {35, 14}, {35, 20},
     {55, 1}, {55, 2}, {88, 1}, {88, 2},  {88, 3},   {88, 4},  {88, 5},  {88, 6},
     {88, 7}, {88, 8}, {88, 9}, {104, 2}, {23, 108}, {1, 14},
 };
+const TCodeTableClaim kClaim(__FILE__, kCodes, {FUZZ_FAMILY(InstallPaidServiceMessages)});
 
 }  // namespace
 
@@ -55,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    const TCode code = kCodes[selector % (sizeof kCodes / sizeof kCodes[0])];
-    rig.connect.RevMessage(code.Major,
-                           std::string(1, static_cast<char>(code.Sub)) + std::string(bytes));
+    const TFuzzCode code = kCodes[selector % (sizeof kCodes / sizeof kCodes[0])];
+    rig.connect.RevMessage(code.major,
+                           std::string(1, static_cast<char>(code.sub)) + std::string(bytes));
     // What a player would do next.
     if (selector & 0x80) paid.UseCard(30, false);
     if (selector & 0x40) paid.NextPage();

@@ -13,6 +13,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "code_table.h"
 #include "dispatch_rig.h"
 #include "guild/LD_Top100Form.h"
 #include "guild/NJ_PlayerTitle.h"
@@ -21,13 +22,12 @@
 
 namespace {
 
-struct TCode {
-  uint8_t major;
-  uint8_t sub;
-};
-
-constexpr TCode kCodes[] = {{10, 6}, {10, 7}, {36, 9}, {36, 10}, {84, 1},
-                            {84, 2}, {84, 2}, {84, 3}, {84, 4},  {84, 5}};
+constexpr TFuzzCode kCodes[] = {{10, 6}, {10, 7}, {36, 9}, {36, 10}, {84, 1},
+                                {84, 2}, {84, 2}, {84, 3}, {84, 4},  {84, 5}};
+const TCodeTableClaim kClaim(__FILE__, kCodes,
+                             {FUZZ_FAMILY(InstallPlayerTitleMessages),
+                              FUZZ_FAMILY(InstallGalaxyRankMessages),
+                              FUZZ_FAMILY(InstallTop100Messages)});
 
 }  // namespace
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    const TCode code = kCodes[selector % std::size(kCodes)];
+    const TFuzzCode code = kCodes[selector % std::size(kCodes)];
     rig.connect.RevMessage(code.major,
                            std::string(1, static_cast<char>(code.sub)) + std::string(bytes));
     TNJ_PlayerTitleForm& form = *titleForm;

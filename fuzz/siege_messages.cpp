@@ -12,6 +12,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "code_table.h"
 #include "dispatch_rig.h"
 #include "guild/CY_WareMenu.h"
 #include "guild/CastleManage.h"
@@ -19,14 +20,12 @@
 
 namespace {
 
-struct TCode {
-  uint8_t major;
-  uint8_t sub;
-};
-
-constexpr TCode kCodes[] = {{70, 1}, {70, 2}, {70, 3}, {70, 4},  {70, 5},  {70, 6},
-                            {70, 7}, {70, 8}, {70, 9}, {70, 10}, {70, 11}, {70, 12},
-                            {77, 1}, {77, 2}, {77, 3}, {23, 46}, {70, 0},  {77, 9}};
+constexpr TFuzzCode kCodes[] = {{70, 1}, {70, 2}, {70, 3}, {70, 4},  {70, 5},  {70, 6},
+                                {70, 7}, {70, 8}, {70, 9}, {70, 10}, {70, 11}, {70, 12},
+                                {77, 1}, {77, 2}, {77, 3}, {23, 46}, {70, 0},  {77, 9}};
+const TCodeTableClaim kClaim(__FILE__, kCodes,
+                             {FUZZ_FAMILY(InstallSiegeMessages),
+                              FUZZ_FAMILY(InstallCastleWareMessages)});
 
 }  // namespace
 
@@ -55,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    const TCode code = kCodes[selector % std::size(kCodes)];
+    const TFuzzCode code = kCodes[selector % std::size(kCodes)];
     rig.connect.RevMessage(code.major,
                            std::string(1, static_cast<char>(code.sub)) + std::string(bytes));
     for (const auto& labels : {castle.DefenceLabels, castle.Structure2Labels})

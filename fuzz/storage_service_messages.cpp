@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "code_table.h"
 #include "dispatch_rig.h"
 #include "game_rig.h"
 #include "housing/MaidManager.h"
@@ -19,6 +20,7 @@
 #include "trade/MiniThingGridForm.h"
 #include "trade/PropertyForm.h"
 #include "trade/SaleMenus.h"
+#include "trade/StorageServices.h"
 
 namespace {
 
@@ -34,14 +36,12 @@ const TFItem& Items() {
   return table;
 }
 
-struct TCode {
-  uint8_t Major, Sub;
-};
-
-constexpr TCode kCodes[] = {
-    {68, 1},  {68, 2},  {68, 3},  {68, 4},  {68, 5}, {68, 9}, {86, 1}, {86, 2},   {86, 3},
-    {23, 63}, {23, 64}, {23, 65}, {23, 67}, {76, 1}, {76, 2}, {76, 3}, {76, 250},
-};
+constexpr TFuzzCode kCodes[] = {{68, 1}, {68, 2}, {68, 3},   {68, 4},  {68, 5},  {68, 9},  {86, 1},
+                                {86, 2}, {86, 3}, {23, 63},  {23, 64}, {23, 65}, {23, 67}, {76, 1},
+                                {76, 2}, {76, 3}, {76, 250}, {68, 6},  {68, 7},  {68, 8}};
+const TCodeTableClaim kClaim(__FILE__, kCodes,
+                             {FUZZ_FAMILY(InstallStorageServiceMessages),
+                              FUZZ_FAMILY(InstallMaidMessages)});
 
 }  // namespace
 
@@ -68,23 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    const TCode code = kCodes[selector % (sizeof kCodes / sizeof kCodes[0])];
+    const TFuzzCode code = kCodes[selector % (sizeof kCodes / sizeof kCodes[0])];
     // The maid talks to the player (her utensil 7) before some of the messages.
     if (selector & 0x08) {
       maid->ActiveSlot = 7;
       maid->ActiveFlag = 1;
       maid->PendingBody = "\x01\x07";
     }
-    rig.connect.RevMessage(code.Major,
-                           std::string(1, static_cast<char>(code.Sub)) + std::string(bytes));
+    rig.connect.RevMessage(code.major,
+                           std::string(1, static_cast<char>(code.sub)) + std::string(bytes));
     // What a player would do next.
     if (selector & 0x80) property->SelectRow(selector % 16);
     if (selector & 0x40) property->UnselectRow(selector % 16);
     if (selector & 0x20) extra->MoveInside(selector % 26, selector % 7 + 1, true, 1);
     if (selector & 0x10) net->CheckCell(selector % 12);
     extra->RefreshCells();
-    if (code.Major == THL_MaidManager::kMajor && maid->Active() && !maid->PendingBody.empty() &&
-        !(code.Sub == THL_MaidManager::kOutfitSub && bytes.size() < 3))
+    if (code.major == THL_MaidManager::kMajor && maid->Active() && !maid->PendingBody.empty() &&
+        !(code.sub == THL_MaidManager::kOutfitSub && bytes.size() < 3))
       __builtin_trap();
     if (property->Rows.size() > TPropertyForm::kMostEntries) __builtin_trap();
     for (int s = 1; s <= TPropertyForm::kMarkSlots; ++s) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "code_table_check.h"
 #include "replay_targets.h"
 #include "scratch_folder.h"
 
@@ -108,10 +109,20 @@ Bytes Mutate(const Bytes& base, std::mt19937& rng) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // fuzz_replay --check-code-tables [--leave-out=<target>:<major>/<sub>]...
+  if (argc > 1 && std::strcmp(argv[1], "--check-code-tables") == 0) {
+    std::vector<std::string> leftOut;
+    for (int i = 2; i < argc; ++i) {
+      if (std::strncmp(argv[i], "--leave-out=", 12) == 0) leftOut.emplace_back(argv[i] + 12);
+    }
+    return CheckCodeTables(leftOut) ? 0 : 1;
+  }
   const ReplayEntry entry = argc > 1 ? FindTarget(argv[1]) : nullptr;
   if (entry == nullptr) {
-    std::fprintf(stderr, "usage: %s <target> [--mutations=N] <corpus>...\ntargets:",
-                 argc > 0 ? argv[0] : "fuzz_replay");
+    std::fprintf(stderr,
+                 "usage: %s <target> [--mutations=N] <corpus>...\n"
+                 "       %s --check-code-tables\ntargets:",
+                 argc > 0 ? argv[0] : "fuzz_replay", argc > 0 ? argv[0] : "fuzz_replay");
     for (size_t i = 0; i < kReplayTargetCount; ++i)
       std::fprintf(stderr, " %s", kReplayTargets[i].name);
     std::fprintf(stderr, "\n");
