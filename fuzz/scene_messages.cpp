@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   WHumManage->ClearAll();
-  WHumManage->WorldPlayers[0].reset();
+  WHumManage->Spare().reset();
   FreeHumManage();
   Map = nullptr;
   g_Player = nullptr;

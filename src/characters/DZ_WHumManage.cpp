@@ -137,21 +137,48 @@ void WriteItemLooks(std::array<uint8_t, kPatternDigits>& pattern, uint16_t itemI
 }
 
 int TWHumManage::SlotForId(int32_t id) const {
-  int firstEmpty = 0;
-  for (int index = 1; index <= kWorldPlayers; ++index) {
-    const TWorldPlayer* entry = Entry(*this, index);
-    if (entry && entry->Id == id) return index;
-    if (!entry && firstEmpty == 0) firstEmpty = index;
-  }
-  return firstEmpty;
+  if (const int index = IndexOfId(id); index != 0) return index;
+  while (emptyFrom_ <= kWorldPlayers && Entry(*this, emptyFrom_)) ++emptyFrom_;
+  return emptyFrom_ <= kWorldPlayers ? emptyFrom_ : 0;
 }
 
 int TWHumManage::IndexOfId(int32_t id) const {
-  for (int index = 1; index <= kWorldPlayers; ++index) {
-    const TWorldPlayer* entry = Entry(*this, index);
-    if (entry && entry->Id == id) return index;
+  const auto found = byId_.find(id);
+  return found != byId_.end() ? found->second.Lowest : 0;
+}
+
+void TWHumManage::Forget(int index) {
+  const TWorldPlayer* old = Entry(*this, index);
+  if (!old) return;
+  emptyFrom_ = std::min(emptyFrom_, index);
+  const auto found = byId_.find(old->Id);
+  if (found == byId_.end()) return;
+  TListed& listed = found->second;
+  if (--listed.Count == 0) {
+    byId_.erase(found);
+    return;
   }
-  return 0;
+  if (listed.Lowest != index) return;
+  // Another place holds the same id: the lowest of the others answers from now on.
+  for (int other = index + 1; other <= kWorldPlayers; ++other) {
+    const TWorldPlayer* entry = Entry(*this, other);
+    if (entry && entry->Id == old->Id) {
+      listed.Lowest = other;
+      return;
+    }
+  }
+}
+
+TWorldPlayer* TWHumManage::Place(int index, std::unique_ptr<TWorldPlayer> entry) {
+  if (index < 1 || index > kWorldPlayers) return nullptr;
+  Forget(index);
+  auto& slot = WorldPlayers.slots_[static_cast<size_t>(index)];
+  slot = std::move(entry);
+  if (slot) {
+    TListed& listed = byId_[slot->Id];
+    if (listed.Count++ == 0 || index < listed.Lowest) listed.Lowest = index;
+  }
+  return slot.get();
 }
 
 TWorldPlayer* TWHumManage::FindById(int32_t id) const {
@@ -216,18 +243,20 @@ bool TWHumManage::AddFromRecord(const TJoinRecord& record) {
     equip.PicIndex = Ask(WorldItemFacts.IconIndex, int32_t{-1}, item);
     WriteItemLooks(e.LookPattern, item, e.BodyType, slot);
   }
-  WorldPlayers[static_cast<size_t>(index)] = std::move(entry);
+  Place(index, std::move(entry));
   return true;
 }
 
 void TWHumManage::Remove(int32_t id) {
   const int index = IndexOfId(id);
-  if (index != 0) WorldPlayers[static_cast<size_t>(index)].reset();
+  if (index != 0) Place(index, nullptr);
 }
 
 void TWHumManage::ClearAll() {
   for (int index = 1; index <= kWorldPlayers; ++index)
-    WorldPlayers[static_cast<size_t>(index)].reset();
+    WorldPlayers.slots_[static_cast<size_t>(index)].reset();
+  byId_.clear();
+  emptyFrom_ = 1;
 }
 
 void TWHumManage::SetScene(int32_t id, uint16_t sceneId) {

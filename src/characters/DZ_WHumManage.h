@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "characters/DZ_Human.h"
@@ -130,11 +131,23 @@ struct TWorldItemFacts {
 };
 extern TWorldItemFacts WorldItemFacts;
 
+// The list's 1500 places and the spare, readable by anyone; only the list itself fills or
+// empties a place, so that its id index never disagrees with the places.
+class TWorldSlots {
+ public:
+  const std::unique_ptr<TWorldPlayer>& operator[](size_t index) const { return slots_[index]; }
+  static constexpr size_t size() { return kWorldPlayers + 1; }
+
+ private:
+  friend class TWHumManage;
+  std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> slots_;
+};
+
 class TWHumManage {
  public:
   // The index 1..1500 holding `id`, else the first empty index, else 0.
   int SlotForId(int32_t id) const;
-  // The index 1..1500 holding `id`; 0 when none.
+  // The index 1..1500 holding `id` (the lowest when two hold it); 0 when none.
   int IndexOfId(int32_t id) const;
   TWorldPlayer* FindById(int32_t id) const;
   // The index holding the name (exact bytes); 0 when none. In the cross-server mode the
@@ -148,10 +161,26 @@ class TWHumManage {
   void SetScene(int32_t id, uint16_t sceneId);
   // Fills a figure from the entry of `id`; nothing when the id is not listed.
   void CopyToHuman(int32_t id, THuman& figure);
+  // Puts `entry` (its id already set; null empties the place) at index 1..1500 and returns
+  // it. An entry's id must not change while it is listed: the index keeps the id it came with.
+  TWorldPlayer* Place(int index, std::unique_ptr<TWorldPlayer> entry);
+  // Entry 0: never searched; it holds the controlled player's body type and figure code.
+  std::unique_ptr<TWorldPlayer>& Spare() { return WorldPlayers.slots_[0]; }
 
-  // The list: entries 1..1500; entry 0 a spare that is never searched. Entry 0 also holds
-  // the controlled player's body type and figure code.
-  std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> WorldPlayers;
+  // The list: entries 1..1500 and the spare at 0.
+  TWorldSlots WorldPlayers;
+
+ private:
+  // Where an id is listed. The chat and the team panel turn ids into entries for every line
+  // and row of every frame; a walk of the 1500 places each time cost more than drawing them.
+  struct TListed {
+    int Lowest = 0;  // the lowest index holding the id
+    int Count = 0;   // how many places hold it
+  };
+  void Forget(int index);
+  std::unordered_map<int32_t, TListed> byId_;
+  // Every index below this one is taken; the first empty place is found from here.
+  mutable int emptyFrom_ = 1;
 };
 
 extern TWHumManage* WHumManage;

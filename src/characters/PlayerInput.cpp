@@ -121,7 +121,7 @@ void InstallCharacterReset(std::shared_ptr<std::unique_ptr<TPlayer>> owner) {
   ResetSteps.Add(TResetStep::kSceneFigures, [] {
     if (g_HumManage) g_HumManage->FreeAll();
     WHumManage->ClearAll();
-    WHumManage->WorldPlayers[0].reset();
+    WHumManage->Spare().reset();
   });
   ResetSteps.Add(TResetStep::kGameFlags, [] {
     if (g_HumManage) g_HumManage->WalkBlock = 0;

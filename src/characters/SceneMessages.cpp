@@ -187,7 +187,7 @@ void ApplyOwnPlayer(const TMessageContext& context, const TOwnPlayer& f) {
   player.Look2 = f.Appearance1;
   player.HeadLook = f.Appearance2;
   player.BodyLook = f.FigureCode;
-  std::unique_ptr<TWorldPlayer>& spare = WHumManage->WorldPlayers[0];
+  std::unique_ptr<TWorldPlayer>& spare = WHumManage->Spare();
   if (!spare) spare = std::make_unique<TWorldPlayer>();
   spare->BodyType = f.BodyType;
   spare->FigurePic = f.FigureCode;

@@ -129,9 +129,13 @@ TEST_F(PlayerInputTest, TheResetInTheGameMakesANewPlayerAndEmptiesTheScene) {
   g_HumManage->SetSelectedObject(5);
   g_HumManage->SceneReady = 1;
   g_HumManage->WalkBlock = 1;
-  WHumManage->WorldPlayers[3] = std::make_unique<TWorldPlayer>();
+  auto listed = std::make_unique<TWorldPlayer>();
+  listed->Id = 77;
+  WHumManage->Place(3, std::move(listed));
   ResetSession();
   EXPECT_EQ(WHumManage->WorldPlayers[3], nullptr) << "the world list is emptied";
+  EXPECT_EQ(WHumManage->IndexOfId(77), 0) << "and its id index with it";
+  EXPECT_EQ(WHumManage->SlotForId(77), 1);
   EXPECT_NE(g_Player, before);
   EXPECT_EQ(g_Player, owner->get());
   EXPECT_EQ(g_Player->Login.AccountText, "ACCOUNT");

@@ -123,7 +123,7 @@ class SceneTest : public DataTableTest {
     WorldItemFacts = TWorldItemFacts{};
     FlowSteps.Clear();
     WHumManage->ClearAll();
-    WHumManage->WorldPlayers[0].reset();
+    WHumManage->Spare().reset();
     FreeHumManage();
     g_Player = nullptr;
     Map = nullptr;

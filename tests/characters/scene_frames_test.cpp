@@ -46,7 +46,7 @@ class SceneFramesTest : public FormTest {
   }
   ~SceneFramesTest() override {
     WHumManage->ClearAll();
-    WHumManage->WorldPlayers[0].reset();
+    WHumManage->Spare().reset();
     if (ownManager_) FreeHumManage();
     g_Player = nullptr;
     SessionOpen = false;

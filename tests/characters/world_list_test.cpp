@@ -135,12 +135,125 @@ TEST_F(WorldListTest, AJoinRecordReplacesTheEntryOfItsIdInPlace) {
 
 TEST_F(WorldListTest, AFullListDropsANewRecord) {
   for (int32_t id = 1; id <= kWorldPlayers; ++id) {
-    WHumManage->WorldPlayers[static_cast<size_t>(id)] = std::make_unique<TWorldPlayer>();
-    WHumManage->WorldPlayers[static_cast<size_t>(id)]->Id = id;
+    auto entry = std::make_unique<TWorldPlayer>();
+    entry->Id = id;
+    WHumManage->Place(id, std::move(entry));
   }
   EXPECT_FALSE(WHumManage->AddFromRecord(Read(Join(99999, 10001))));
   EXPECT_TRUE(WHumManage->AddFromRecord(Read(Join(700, 10001)))) << "a listed id is replaced";
   EXPECT_EQ(WHumManage->IndexOfId(99999), 0);
+}
+
+// The list answers ids from an index it keeps beside its places; through every way the
+// places change, it must answer as a walk of the places from index 1 would.
+TEST_F(WorldListTest, TheIdIndexAnswersAsAWalkOfThePlacesThroughTheirChanges) {
+  struct TStep {
+    char Op;  // 'A' add id A, 'R' remove id A, 'P' place id B at index A (B < 0 empties
+              // it), 'C' clear, 'F' fill every place, index n holding id A + n
+    int32_t A;
+    int32_t B;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TStep> Steps;
+  };
+  const std::vector<TCase> cases = {
+      {"adds fill from index 1", {{'A', 11, 0}, {'A', 12, 0}, {'A', 13, 0}}},
+      {"a re-added id keeps its place", {{'A', 11, 0}, {'A', 12, 0}, {'A', 11, 0}}},
+      {"a removal frees the lowest place",
+       {{'A', 11, 0},
+        {'A', 12, 0},
+        {'A', 13, 0},
+        {'R', 12, 0},
+        {'A', 14, 0},
+        {'R', 11, 0},
+        {'R', 11, 0},
+        {'R', 99, 0},
+        {'A', 15, 0},
+        {'A', 16, 0}}},
+      {"a place replaced by another id",
+       {{'A', 11, 0}, {'A', 12, 0}, {'P', 1, 21}, {'P', 2, -1}, {'A', 12, 0}}},
+      {"two places with one id: the lower answers, then the other",
+       {{'P', 7, 30},
+        {'P', 3, 30},
+        {'R', 30, 0},
+        {'P', 9, 30},
+        {'P', 7, 31},
+        {'R', 30, 0},
+        {'R', 30, 0}}},
+      {"an entry without an id answers for 0", {{'P', 4, 0}, {'A', 5, 0}, {'P', 4, -1}}},
+      {"a clear forgets every id", {{'A', 11, 0}, {'P', 20, 40}, {'C', 0, 0}, {'A', 40, 0}}},
+      {"a full list and a place freed in its middle",
+       {{'F', 1000, 0},
+        {'A', 99999, 0},
+        {'R', 1700, 0},
+        {'A', 99999, 0},
+        {'A', 99998, 0},
+        {'R', 1001, 0},
+        {'R', 2500, 0},
+        {'A', 99997, 0},
+        {'C', 0, 0},
+        {'A', 1, 0}}},
+  };
+  const auto walkIndex = [](int32_t id) {
+    for (int index = 1; index <= kWorldPlayers; ++index) {
+      const TWorldPlayer* entry = WHumManage->WorldPlayers[static_cast<size_t>(index)].get();
+      if (entry && entry->Id == id) return index;
+    }
+    return 0;
+  };
+  const auto walkSlot = [&](int32_t id) {
+    if (const int index = walkIndex(id); index != 0) return index;
+    for (int index = 1; index <= kWorldPlayers; ++index)
+      if (!WHumManage->WorldPlayers[static_cast<size_t>(index)]) return index;
+    return 0;
+  };
+  const std::vector<int32_t> probes = {0,  1,  11, 12,   13,   14,   15,   16,    21,    30,
+                                       31, 40, 99, 1001, 1700, 2499, 2500, 99997, 99998, 99999};
+  for (const TCase& c : cases) {
+    WHumManage->ClearAll();
+    for (size_t n = 0; n < c.Steps.size(); ++n) {
+      const TStep& step = c.Steps[n];
+      switch (step.Op) {
+        case 'A':
+          WHumManage->AddFromRecord(Read(Join(step.A, 10001)));
+          break;
+        case 'R':
+          WHumManage->Remove(step.A);
+          break;
+        case 'P': {
+          std::unique_ptr<TWorldPlayer> entry;
+          if (step.B >= 0) {
+            entry = std::make_unique<TWorldPlayer>();
+            entry->Id = step.B;
+          }
+          WHumManage->Place(step.A, std::move(entry));
+          break;
+        }
+        case 'C':
+          WHumManage->ClearAll();
+          break;
+        case 'F':
+          for (int index = 1; index <= kWorldPlayers; ++index) {
+            auto entry = std::make_unique<TWorldPlayer>();
+            entry->Id = step.A + index;
+            WHumManage->Place(index, std::move(entry));
+          }
+          break;
+        default:
+          FAIL() << "unknown step " << step.Op;
+      }
+      for (const int32_t id : probes) {
+        SCOPED_TRACE(std::string(c.Name) + ", after step " + std::to_string(n + 1) + ", id " +
+                     std::to_string(id));
+        const int at = walkIndex(id);
+        ASSERT_EQ(WHumManage->IndexOfId(id), at);
+        ASSERT_EQ(WHumManage->SlotForId(id), walkSlot(id));
+        ASSERT_EQ(WHumManage->FindById(id),
+                  at != 0 ? WHumManage->WorldPlayers[static_cast<size_t>(at)].get() : nullptr);
+      }
+    }
+  }
 }
 
 TEST_F(WorldListTest, WornItemsFillTheirSlotsAndTheLookPattern) {

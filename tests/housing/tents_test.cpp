@@ -57,9 +57,9 @@ class TentsTest : public HomeTest {
     return *Re_CampManage().Camp(slot);
   }
   TWorldPlayer& Neighbour(const std::string& name, const std::string& doorplate = {}) {
-    humans.WorldPlayers[1] = std::make_unique<TWorldPlayer>();
-    TWorldPlayer& p = *humans.WorldPlayers[1];
-    p.Id = kTentNeighbour;
+    auto entry = std::make_unique<TWorldPlayer>();
+    entry->Id = kTentNeighbour;
+    TWorldPlayer& p = *humans.Place(1, std::move(entry));
     p.Name = name;
     p.DoorplateText = doorplate;
     return p;

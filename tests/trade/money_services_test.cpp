@@ -49,8 +49,9 @@ class MoneyServicesTest : public testing_support::GameScreenTest {
     player.Id = kOwnId;
     player.Name = "Me";
     player.SceneId = 1;
-    TWorldPlayer& ann = *(world.WorldPlayers[5] = std::make_unique<TWorldPlayer>());
-    ann.Id = kAnnId;
+    auto entry = std::make_unique<TWorldPlayer>();
+    entry->Id = kAnnId;
+    TWorldPlayer& ann = *world.Place(5, std::move(entry));
     ann.Name = "Ann";
   }
   std::string MemoText(const TSe_Memo& memo) const {

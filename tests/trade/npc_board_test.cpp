@@ -55,8 +55,9 @@ class NpcBoardTest : public testing_support::GameScreenTest {
     player.Id = kOwnId;
     player.Name = "Me";
     player.BodyType = 2;
-    TWorldPlayer& other = *(world.WorldPlayers[5] = std::make_unique<TWorldPlayer>());
-    other.Id = kFriendId;
+    auto entry = std::make_unique<TWorldPlayer>();
+    entry->Id = kFriendId;
+    TWorldPlayer& other = *world.Place(5, std::move(entry));
     other.Name = "Ann";
     other.BodyType = 3;
     other.LookPattern.fill(2);
