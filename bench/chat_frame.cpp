@@ -93,6 +93,19 @@ class ChatScene {
   TSe_InputBar bar_;
 };
 
+// The reference: the list's lines as plain shadowed text at the list's rows.
+void DrawPlainLines(ChatScene& scene) {
+  TTextStyle style;
+  style.Effect = kFontShadowed;
+  style.WrapWidth = 600;
+  style.LineHeight = TSe_CharMsg::kRowHeight;
+  const auto& items = scene.window.List->Items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    DrawText(scene.frame(), 50, 14 + static_cast<int>(i) * TSe_CharMsg::kRowHeight, items[i],
+             style);
+  }
+}
+
 void BM_ChatListDraw(benchmark::State& state) {
   ChatScene scene;
   bench_support::Measure(state, [&] {
@@ -108,11 +121,6 @@ void BM_ChatListDraw(benchmark::State& state) {
 //   list_vs_text       their ratio
 void BM_ChatListDrawVsText(benchmark::State& state) {
   ChatScene scene;
-  const auto& items = scene.window.List->Items;
-  TTextStyle style;
-  style.Effect = kFontShadowed;
-  style.WrapWidth = 600;
-  style.LineHeight = TSe_CharMsg::kRowHeight;
   using Clock = std::chrono::steady_clock;
   Clock::duration listTime{}, textTime{};
   for (auto _ : state) {
@@ -120,10 +128,7 @@ void BM_ChatListDrawVsText(benchmark::State& state) {
     scene.window.List->Draw();
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();
-    for (size_t i = 0; i < items.size(); ++i) {
-      DrawText(scene.frame(), 50, 14 + static_cast<int>(i) * TSe_CharMsg::kRowHeight, items[i],
-               style);
-    }
+    DrawPlainLines(scene);
     benchmark::ClobberMemory();
     const auto t2 = Clock::now();
     listTime += t1 - t0;
@@ -152,16 +157,8 @@ BENCHMARK(BM_ChatDispatchFifty)->Unit(benchmark::kMicrosecond);
 
 void BM_ReferenceDrawText(benchmark::State& state) {
   ChatScene scene;
-  const auto& items = scene.window.List->Items;
-  TTextStyle style;
-  style.Effect = kFontShadowed;
-  style.WrapWidth = 600;
-  style.LineHeight = TSe_CharMsg::kRowHeight;
   for (auto _ : state) {
-    for (size_t i = 0; i < items.size(); ++i) {
-      DrawText(scene.frame(), 50, 14 + static_cast<int>(i) * TSe_CharMsg::kRowHeight, items[i],
-               style);
-    }
+    DrawPlainLines(scene);
     benchmark::ClobberMemory();
   }
 }

@@ -148,6 +148,7 @@ bool CopyOfSharedFolder(const fs::path& shared, const std::string& key, const fs
 }
 
 bool WriteSharedSampleFolder(const samplefolder::TSampleContext& context, std::string* error) {
+  const fs::path shared = SharedRoot();
 #if defined(CLIENT_SAMPLE_WRITTEN) && defined(CLIENT_SAMPLE_STAMP)
   // The build writes the folder of the rendered fonts and the form font (the one the program
   // is tried on by hand); the same folder without rendered fonts lacks only its font folder
@@ -156,7 +157,6 @@ bool WriteSharedSampleFolder(const samplefolder::TSampleContext& context, std::s
   // after the folder is whole.
   std::error_code ec;
   const bool fonts = context.fontFiles == RenderedFontFolder();
-  const fs::path shared = SharedRoot();
   if ((fonts || context.fontFiles.empty()) && context.labelFont == platform::kDefaultFormFont &&
       fs::exists(CLIENT_SAMPLE_STAMP, ec)) {
     const fs::path skip = fonts ? fs::path() : fs::path("font");
@@ -180,8 +180,6 @@ bool WriteSharedSampleFolder(const samplefolder::TSampleContext& context, std::s
       return Fail(error, std::string("cannot copy " CLIENT_SAMPLE_WRITTEN ": ") + ec.message());
     return true;
   }
-#else
-  const fs::path shared = SharedRoot();
 #endif
   // Rendered font files differ from test to test; such folders are not shared.
   if (shared.empty() || !context.fontFiles.empty()) {
