@@ -4,7 +4,6 @@
 
 #include "characters/DZ_Player.h"
 #include "fight/DZ_Fight.h"
-#include "gm/GmForm.h"
 #include "gm/GmManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
@@ -145,7 +144,7 @@ bool PickIn(int32_t cursor, int32_t figureId, int32_t& target) {
 
 void SendAndLog(uint8_t sub, std::string line) {
   if (FConnect) FConnect->SedMessage(kGmMajor, sub, 0);
-  if (GmForm) GmForm->Log(std::move(line));
+  if (GmManage) GmManage->Log(std::move(line));
 }
 
 }  // namespace

@@ -135,7 +135,9 @@ TGmForm::TGmForm() {
   }
   AddControl(f, function, {ControlKind::kCheckBox, "", "戴耳機"_b5});
   AddControl(f, function, Button("Clear", "Button37"));
-  f.Find("Button37")->onClick = [this] { Memo5().lines.clear(); };
+  f.Find("Button37")->onClick = [] {
+    if (GmManage) GmManage->ClearLog();
+  };
   AddAll(f, function,
          {Button("更換團徽"_b5), Button("解禁團徽"_b5), Named(ControlKind::kComboBox, "StrEdit")});
   const int roles = AddControl(f, function, {ControlKind::kRadioGroup, "", "選擇角色"_b5});
@@ -211,6 +213,33 @@ void TGmForm::ShowFirstPage() {
   Form.Show();
 }
 
+void TGmForm::FollowManage(TGmPart part) {
+  if (!GmManage) return;
+  const TGmManage& m = *GmManage;
+  switch (part) {
+    case TGmPart::kNames:
+      Memo1().lines = m.NameList;
+      if (m.FirstPageAsks != FirstPageAsksSeen) {
+        FirstPageAsksSeen = m.FirstPageAsks;
+        ShowFirstPage();
+      }
+      break;
+    case TGmPart::kLog:
+      Memo5().lines = m.LogLines;
+      break;
+    case TGmPart::kOnline:
+      StringGrid3().cells = m.OnlineRows;
+      break;
+    case TGmPart::kChannels:
+      StringGrid4().cells = m.ChannelRows;
+      Memo7().lines = m.ChannelLines;
+      break;
+    case TGmPart::kLetters:
+      StringGrid5().cells = m.LetterRows;
+      break;
+  }
+}
+
 void TGmForm::ChannelKeyClick() {
   int sum = 0;
   int value = 1;
@@ -261,7 +290,7 @@ void TGmForm::SendReplies() {
     if (!IdOfText(entry, id)) continue;
     if (AC_GMForm) AC_GMForm->ReplyTargetId = id;
     if (GmManage && !GmManage->QueueReply(id, text, platform::GetClock().Now())) {
-      Log("回信表已滿,此回信未排入"_b5);
+      GmManage->Log("回信表已滿,此回信未排入"_b5);
     }
     if (FConnect) FConnect->SedMessage(kGmToolMajor, 1, 0);
   }

@@ -1,13 +1,16 @@
 #pragma once
-// The game masters' tool window: an ordinary modeless form beside the game. The reply
-// manager writes the results of GM commands, the online list, the channel monitor and the
-// players' letters into its pages; from the letters page the GM answers players. Most of its
+// The game masters' tool window: an ordinary modeless form beside the game. Its pages show
+// what the reply manager keeps (the results of GM commands, the online list, the channel
+// monitor and the players' letters), taken anew at each of the manager's changes; from the
+// letters page the GM answers players. Most of its
 // command buttons have no action: the commands they would send have no request layout.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/ordinary_form.h"
+
+enum class TGmPart : uint8_t;
 
 class TGmForm {
  public:
@@ -18,7 +21,7 @@ class TGmForm {
 
   platform::ModelessForm Form;
 
-  // The controls the reply manager and the commands write.
+  // The controls the manager's lists fill and the commands write.
   platform::FormControl& Memo1() { return Form.At(memo1_); }        // the name list
   platform::FormControl& Memo5() { return Form.At(memo5_); }        // the GM log
   platform::FormControl& StringGrid3() { return Form.At(grid3_); }  // the online list
@@ -31,12 +34,11 @@ class TGmForm {
 
   // Page 0 of the form's page control made active and the form shown.
   void ShowFirstPage();
-  // A GM log line.
-  void Log(std::string line) { platform::ModelessForm::AddLine(Memo5(), std::move(line)); }
-
-  // The two fields the mute request reads; no control sets them.
-  uint8_t MuteKind = 0;
-  int32_t MuteMinutes = 0;
+  // The reply manager changed: the controls take its lists, and a name list that asked for the
+  // first page shows it.
+  void FollowManage(TGmPart part);
+  // The name lists' asks for the first page seen so far.
+  uint32_t FirstPageAsksSeen = 0;
   // The selected player ids, one decimal text each.
   std::vector<std::string> IdList;
   // A click on a letter row adds its id instead of replacing the list.

@@ -9,7 +9,6 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/PlayerStateMessages.h"
 #include "gm/AC_Question.h"
-#include "gm/GmForm.h"
 #include "gm/GmNeighbours.h"
 #include "hud/ChatText.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -26,7 +25,7 @@ TGmManage* GmManage = nullptr;
 namespace {
 
 void Log(std::string line) {
-  if (GmForm) GmForm->Log(std::move(line));
+  if (GmManage) GmManage->Log(std::move(line));
 }
 
 void ChatLine(int32_t speaker, const std::string& text, uint8_t kind) {
@@ -77,13 +76,11 @@ bool ReadNameMatches(TMessageView& m, std::vector<TNameEntry>& entries) {
   return !m.IsShort();
 }
 
-void ShowNameMatches(const std::vector<TNameEntry>& entries) {
-  if (!GmForm) return;
-  for (const auto& entry : entries) {
-    platform::ModelessForm::AddLine(GmForm->Memo1(),
-                                    "ID:" + std::to_string(entry.Id) + " 姓名:"_b5 + entry.Name);
-  }
-  GmForm->ShowFirstPage();
+void ShowNameMatches(TGmManage& manage, const std::vector<TNameEntry>& entries) {
+  for (const auto& entry : entries)
+    manage.NameList.push_back("ID:" + std::to_string(entry.Id) + " 姓名:"_b5 + entry.Name);
+  ++manage.FirstPageAsks;
+  manage.Changed(TGmPart::kNames);
 }
 
 bool InsideMessage(const TMessageView& m) {
@@ -254,6 +251,16 @@ std::string GmChannelName(uint8_t channel) {
   }
 }
 
+void TGmManage::Log(std::string line) {
+  LogLines.push_back(std::move(line));
+  Changed(TGmPart::kLog);
+}
+
+void TGmManage::ClearLog() {
+  LogLines.clear();
+  Changed(TGmPart::kLog);
+}
+
 int TGmManage::FindFreeReplySlot() const {
   for (int n = 1; n <= kReplySlots; ++n) {
     if (Replies[static_cast<size_t>(n)].Slot == 0) return n;
@@ -364,19 +371,19 @@ void TGmManage::RevMuteList(TMessageView& m) {
 
 void TGmManage::RevNameMatches(TMessageView& m) {
   std::vector<TNameEntry> entries;
-  if (!ReadNameMatches(m, entries) || !GmForm) return;
-  GmForm->Memo1().lines.clear();
+  if (!ReadNameMatches(m, entries)) return;
+  NameList.clear();
+  Changed(TGmPart::kNames);
   if (entries.empty()) return Log("該伺服器沒有同名者"_b5);
-  ShowNameMatches(entries);
+  ShowNameMatches(*this, entries);
 }
 
 void TGmManage::RevNameMatchesBox(TMessageView& m) {
   std::vector<TNameEntry> entries;
   if (!ReadNameMatches(m, entries)) return;
   if (entries.empty()) return platform::ShowPlainMessage("該伺服器沒有同名者"_b5);
-  if (!GmForm) return;
-  GmForm->Memo1().lines.clear();
-  ShowNameMatches(entries);
+  NameList.clear();
+  ShowNameMatches(*this, entries);
 }
 
 void TGmManage::RevSystemLine(TMessageView& m) {
@@ -496,8 +503,9 @@ void TGmManage::RevMailLine(TMessageView& m) {
   const int32_t id = m.ReadLong();
   const double time = m.ReadDouble();
   const std::string text = Text(m.ReadRest());
-  if (m.IsShort() || !GmForm) return;
-  GmForm->StringGrid5().cells.push_back({std::to_string(id), DateTimeToStr(time), text});
+  if (m.IsShort()) return;
+  LetterRows.push_back({std::to_string(id), DateTimeToStr(time), text});
+  Changed(TGmPart::kLetters);
 }
 
 void TGmManage::RevWhisperLine(TMessageView& m) {
@@ -543,38 +551,38 @@ void TGmManage::RevOnlineList(TMessageView& m) {
     const uint16_t scene = m.ReadWord();
     rows.push_back({std::to_string(id), name, std::to_string(scene)});
   }
-  if (m.IsShort() || count < 0 || !GmForm) return;
-  auto& grid = GmForm->StringGrid3();
-  grid.cells.assign(1, OnlineHeadings());
-  for (auto& row : rows) grid.cells.push_back(std::move(row));
+  if (m.IsShort() || count < 0) return;
+  OnlineRows.assign(1, OnlineHeadings());
+  for (auto& row : rows) OnlineRows.push_back(std::move(row));
+  Changed(TGmPart::kOnline);
 }
 
 void TGmManage::RevPlayerOnline(TMessageView& m) {
   const std::string name = Text(m.ReadString());
   const int32_t id = m.ReadLong();
   const uint16_t scene = m.ReadWord();
-  if (m.IsShort() || !GmForm) return;
-  auto& grid = GmForm->StringGrid3();
-  if (grid.cells.empty()) grid.cells.emplace_back();
-  grid.cells.push_back({std::to_string(id), name, std::to_string(scene)});
-  grid.cells[0] = OnlineHeadings();
+  if (m.IsShort()) return;
+  if (OnlineRows.empty()) OnlineRows.emplace_back();
+  OnlineRows.push_back({std::to_string(id), name, std::to_string(scene)});
+  OnlineRows[0] = OnlineHeadings();
+  Changed(TGmPart::kOnline);
 }
 
 void TGmManage::RevChannelLine(TMessageView& m) {
   const uint8_t channel = m.ReadByte();
   const int32_t speaker = m.ReadLong();
   const std::string text = Text(m.ReadRest());
-  if (m.IsShort() || !GmForm) return;
+  if (m.IsShort()) return;
   const std::string name = GmChannelName(channel);
-  GmForm->StringGrid4().cells.push_back({name, std::to_string(speaker), text});
-  platform::ModelessForm::AddLine(GmForm->Memo7(),
-                                  name + "："_b5 + std::to_string(speaker) + "  " + text);
+  ChannelRows.push_back({name, std::to_string(speaker), text});
+  ChannelLines.push_back(name + "："_b5 + std::to_string(speaker) + "  " + text);
+  Changed(TGmPart::kChannels);
 }
 
 void TGmManage::RevPlayerOffline(TMessageView& m) {
   const int32_t id = m.ReadLong();
-  if (m.IsShort() || !GmForm) return;
-  auto& rows = GmForm->StringGrid3().cells;
+  if (m.IsShort()) return;
+  TRows& rows = OnlineRows;
   if (rows.size() < 2) return;
   const std::string text = std::to_string(id);
   // Every row of that id goes, adjacent ones too; the headings stay.
@@ -583,14 +591,15 @@ void TGmManage::RevPlayerOffline(TMessageView& m) {
                               return !row.empty() && row[0] == text;
                             }),
              rows.end());
+  Changed(TGmPart::kOnline);
 }
 
 void TGmManage::RevAnnouncementLine(TMessageView& m) {
   const std::string text = Text(m.ReadRest());
-  if (m.IsShort() || !GmForm) return;
-  auto& rows = GmForm->StringGrid4().cells;
-  if (rows.empty()) rows.emplace_back();
-  rows.back() = {"(系統公告):"_b5, "", text};
+  if (m.IsShort()) return;
+  if (ChannelRows.empty()) ChannelRows.emplace_back();
+  ChannelRows.back() = {"(系統公告):"_b5, "", text};
+  Changed(TGmPart::kChannels);
 }
 
 namespace {
@@ -664,8 +673,8 @@ void InstallGmMessages(TFConnect& connect) {
 
   connect.RegisterBuilder(kGmMajor, 3, [](TMessageWriter& message, uint8_t, int32_t) {
     message.Long(AC_GMForm ? AC_GMForm->MuteTargetId : 0);
-    message.Byte(GmForm ? GmForm->MuteKind : 0);
-    message.Long(GmForm ? GmForm->MuteMinutes : 0);
+    message.Byte(GmManage ? GmManage->MuteKind : 0);
+    message.Long(GmManage ? GmManage->MuteMinutes : 0);
     return true;
   });
   connect.RegisterBuilder(kGmMajor, 4, [](TMessageWriter& message, uint8_t, int32_t) {

@@ -1,10 +1,14 @@
 #pragma once
 // The GM reply manager: turns the server's answers to GM commands (major 16) and the GM
-// centre's feeds (major 199) into lines and rows of the GM form or chat lines, and keeps the
-// replies the GM has queued for players until the server confirms them.
+// centre's feeds (major 199) into the lines and rows it keeps for the GM form (which shows
+// them at each change) or chat lines, and keeps the replies the GM has queued for players
+// until the server confirms them. It knows no window.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "support/registry.h"
 
 class TFConnect;
 class TMessageContext;
@@ -12,6 +16,9 @@ class TMessageView;
 
 inline constexpr uint8_t kGmMajor = 16;
 inline constexpr uint8_t kGmToolMajor = 199;
+
+// The parts of what the GM form shows, named by each change.
+enum class TGmPart : uint8_t { kNames, kLog, kOnline, kChannels, kLetters };
 
 struct TGmReply {
   uint16_t Slot = 0;  // 0: free; else the entry's own number
@@ -33,6 +40,28 @@ class TGmManage {
   std::array<TGmReply, kReplySlots + 1> Replies{};
   // The entry whose reply the next 199/3 carries.
   uint16_t PendingSlot = 0;
+
+  // What the GM form shows, each as its control holds it: the name list, the GM log, the
+  // online list (headings in row 0), the channel monitor's rows and running text, and the
+  // players' letters. The grids start with one empty row of three cells.
+  using TRows = std::vector<std::vector<std::string>>;
+  std::vector<std::string> NameList;
+  std::vector<std::string> LogLines;
+  TRows OnlineRows{{"", "", ""}};
+  TRows ChannelRows{{"", "", ""}};
+  std::vector<std::string> ChannelLines;
+  TRows LetterRows{{"", "", ""}};
+  // Counts the name lists that asked for the form's first page and the form shown.
+  uint32_t FirstPageAsks = 0;
+  // The two fields the mute request reads; nothing sets them.
+  uint8_t MuteKind = 0;
+  int32_t MuteMinutes = 0;
+  // Heard after each change of what the form shows, with the part that changed.
+  TListeners<void(TGmPart)> Changed;
+
+  // A GM log line; the log emptied.
+  void Log(std::string line);
+  void ClearLog();
 
   // Major 16, from the sub-code's first field on. A cut message changes nothing.
   void RevMuteNotice(TMessageView& m);

@@ -43,6 +43,13 @@ void InstallGmTools() {
   objects.Monitor = std::make_unique<TForm5>();
   GmManage = objects.Manage.get();
   GmForm = objects.Form.get();
+  // The form shows the manager's lists; the listener reads the form's global, so a form freed
+  // before the manager leaves nothing behind.
+  GmManage->Changed.Add(
+      [](TGmPart part) {
+        if (GmForm) GmForm->FollowManage(part);
+      },
+      "GmForm");
   Form5 = objects.Monitor.get();
 
   InstallDebugWindows();

@@ -1,6 +1,7 @@
 #pragma once
-// The GM tools on the game screen's stack: the quit-question box, a listed player, the reply
-// manager, the GM form and the question windows.
+// The GM tools on the game screen's stack: a listed player and the reply manager alone
+// (`GmManageTest`, no GM window), then with the quit-question box, the GM form following the
+// manager and the question windows (`GmTest`).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,9 +46,9 @@ class Body {
   TMessageWriter w_;
 };
 
-class GmTest : public testing_support::GameScreenTest {
+class GmManageTest : public testing_support::GameScreenTest {
  protected:
-  GmTest() {
+  GmManageTest() {
     GmNeighbours = {};
     InstallMessageFamilies(connect);
     player.Id = kOwnId;
@@ -59,29 +60,38 @@ class GmTest : public testing_support::GameScreenTest {
     humans.AddFromRecord(record);
     window.Show();
   }
-  ~GmTest() override {
+  ~GmManageTest() override {
     GmNeighbours = {};
     humans.ClearAll();
   }
 
   void Dispatch(uint8_t major, const std::string& rest) { connect.RevMessage(major, rest); }
-  std::vector<std::string>& Log() { return form.Memo5().lines; }
+  std::vector<std::string>& Log() { return manage.LogLines; }
   std::string LastLog() { return Log().empty() ? std::string() : Log().back(); }
 
   TFCtrl ctrl;
   TWHumManage humans;
   TGmManage manage;
-  TGmForm form;
   TAC_GMForm commands;
   TTalkMsgForm& window = chat;
-  TSe_TalkMsgFormPlus& quitBox = h.AddWindow<TSe_TalkMsgFormPlus>();
-  TAC_Question& question = h.AddWindow<TAC_Question>();
   ScopedGlobal<TWHumManage*> g0{WHumManage, &humans};
-  ScopedGlobal<TSe_TalkMsgFormPlus*> g3{QuitTalkMsgForm, &quitBox};
   ScopedGlobal<TFCtrl*> g7{FCtrl, &ctrl};
   ScopedGlobal<TGmManage*> g8{GmManage, &manage};
-  ScopedGlobal<TGmForm*> g9{GmForm, &form};
   ScopedGlobal<TAC_GMForm*> g10{AC_GMForm, &commands};
+};
+
+class GmTest : public GmManageTest {
+ protected:
+  // The form follows the manager, as the GM tools' install makes it.
+  GmTest() {
+    manage.Changed.Add([this](TGmPart part) { form.FollowManage(part); }, "GmForm");
+  }
+
+  TGmForm form;
+  TSe_TalkMsgFormPlus& quitBox = h.AddWindow<TSe_TalkMsgFormPlus>();
+  TAC_Question& question = h.AddWindow<TAC_Question>();
+  ScopedGlobal<TSe_TalkMsgFormPlus*> g3{QuitTalkMsgForm, &quitBox};
+  ScopedGlobal<TGmForm*> g9{GmForm, &form};
   ScopedGlobal<TAC_Question*> g11{AC_Question, &question};
 };
 

@@ -111,7 +111,7 @@ TEST_F(GmTest, AnIdThatIsNoNumberIsSkippedAndTheRestGoOut) {
 }
 
 TEST_F(GmTest, ClearsTreeNoticeBoardAndClosing) {
-  form.Log("x");
+  manage.Log("x");
   form.Form.Find("Memo10")->lines = {"y"};
   form.Form.Click("Button37");
   EXPECT_TRUE(form.Memo5().lines.empty());
@@ -140,6 +140,38 @@ TEST_F(GmTest, ClearsTreeNoticeBoardAndClosing) {
   // The form is one of the forms the windowed program draws.
   const auto& forms = platform::ModelessForms();
   EXPECT_NE(std::find(forms.begin(), forms.end(), &form.Form), forms.end());
+}
+
+TEST_F(GmTest, AFullReplyTableQueuesNothingAndSaysSo) {
+  for (int n = 1; n <= TGmManage::kReplySlots; ++n) ASSERT_TRUE(manage.QueueReply(n, "t", 1));
+  EXPECT_EQ(manage.FindFreeReplySlot(), 0);
+  form.IdList = {"600001"};
+  form.Edit4().text = "late";
+  form.Form.Click("傳送"_b5);
+  EXPECT_EQ(manage.Replies[0].Slot, 0);
+  EXPECT_TRUE(manage.Replies[0].Text.empty());
+  EXPECT_EQ(LastLog(), "回信表已滿,此回信未排入"_b5);
+  EXPECT_EQ(sent, (std::vector<std::string>{"C7 01 C1 27 09 00 78 00 00 00"}));
+}
+
+// The form's pages show the manager's lists, taken anew at each change; a name list shows the
+// form on its first page once.
+TEST_F(GmTest, ThePagesShowTheManagersListsAndANameListShowsTheFirstPage) {
+  Dispatch(kGmToolMajor, Body(10).Long(1).Text("Ann").Long(7).Word(100));
+  EXPECT_EQ(form.StringGrid3().cells, manage.OnlineRows);
+  Dispatch(kGmToolMajor, Body(12).Byte(7).Long(9).Rest("yo"));
+  EXPECT_EQ(form.StringGrid4().cells, manage.ChannelRows);
+  EXPECT_EQ(form.Memo7().lines, (std::vector<std::string>{"盟頻：9  yo"_b5}));
+  Dispatch(kGmToolMajor, Body(3).Long(kOtherId).Double(46000.5).Rest("help"));
+  EXPECT_EQ(form.StringGrid5().cells, manage.LetterRows);
+  EXPECT_FALSE(form.Form.Visible());
+  Dispatch(kGmMajor, Body(14).Word(1).Long(7).Text("Ann"));
+  EXPECT_EQ(form.Memo1().lines, (std::vector<std::string>{"ID:7 姓名:Ann"_b5}));
+  EXPECT_TRUE(form.Form.Visible());
+  form.Form.Close();
+  Dispatch(kGmMajor, Body(6).Text("Ann").Long(4500007).Text("Ann"));
+  EXPECT_EQ(form.Memo5().lines, manage.LogLines);
+  EXPECT_FALSE(form.Form.Visible()) << "a log line does not show the form";
 }
 
 }  // namespace

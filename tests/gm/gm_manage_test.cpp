@@ -13,7 +13,7 @@ namespace {
 
 using namespace gm_testing;
 
-TEST_F(GmTest, TimeLeftListsSplitTheSeconds) {
+TEST_F(GmManageTest, TimeLeftListsSplitTheSeconds) {
   struct Case {
     std::string body;
     std::string line;
@@ -37,7 +37,7 @@ TEST_F(GmTest, TimeLeftListsSplitTheSeconds) {
                                              "帳號: 43, GMID:8 剩:0天0時0分"_b5, "清單結束"_b5}));
 }
 
-TEST_F(GmTest, LockResultsJoinHeadAndResultText) {
+TEST_F(GmManageTest, LockResultsJoinHeadAndResultText) {
   struct Case {
     std::string body;
     std::string line;
@@ -69,7 +69,7 @@ TEST_F(GmTest, LockResultsJoinHeadAndResultText) {
   EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(GmTest, ServerLineIsLookedUpInTheServerList) {
+TEST_F(GmManageTest, ServerLineIsLookedUpInTheServerList) {
   const std::string list =
       "[Group]12\r\nTwelve*x 3(\r\n[Group]2\r\nOther*y 13(\r\nHome*z 3(\r\nLast*w 1(\r\n"
       "[Group]1\r\nNoStar 3(\r\n";
@@ -92,7 +92,7 @@ TEST_F(GmTest, ServerLineIsLookedUpInTheServerList) {
   }
 }
 
-TEST_F(GmTest, RepliesGoOutPerEntryAndAreFreedOneByOne) {
+TEST_F(GmManageTest, RepliesGoOutPerEntryAndAreFreedOneByOne) {
   ASSERT_TRUE(manage.QueueReply(kOtherId, "hi", 46000.5));
   ASSERT_TRUE(manage.QueueReply(5, "x", 46000.5));
   ASSERT_TRUE(manage.QueueReply(kOtherId, "yo", 46000.5));
@@ -112,22 +112,10 @@ TEST_F(GmTest, RepliesGoOutPerEntryAndAreFreedOneByOne) {
   EXPECT_EQ(sent[0].substr(18, 5), "03 00");
 }
 
-TEST_F(GmTest, AFullReplyTableQueuesNothingAndSaysSo) {
-  for (int n = 1; n <= TGmManage::kReplySlots; ++n) ASSERT_TRUE(manage.QueueReply(n, "t", 1));
-  EXPECT_EQ(manage.FindFreeReplySlot(), 0);
-  form.IdList = {"600001"};
-  form.Edit4().text = "late";
-  form.Form.Click("傳送"_b5);
-  EXPECT_EQ(manage.Replies[0].Slot, 0);
-  EXPECT_TRUE(manage.Replies[0].Text.empty());
-  EXPECT_EQ(LastLog(), "回信表已滿,此回信未排入"_b5);
-  EXPECT_EQ(sent, (std::vector<std::string>{"C7 01 C1 27 09 00 78 00 00 00"}));
-}
-
-TEST_F(GmTest, GmCentreListsFollowTheServer) {
+TEST_F(GmManageTest, GmCentreListsFollowTheServer) {
   Dispatch(kGmToolMajor,
            Body(10).Long(2).Text("Ann").Long(7).Word(100).Text("Bob").Long(8).Word(65535));
-  EXPECT_EQ(form.StringGrid3().cells,
+  EXPECT_EQ(manage.OnlineRows,
             (std::vector<std::vector<std::string>>{{"玩家ID"_b5, "玩家名稱"_b5, "所在場景"_b5},
                                                    {"7", "Ann", "100"},
                                                    {"8", "Bob", "65535"}}));
@@ -135,24 +123,24 @@ TEST_F(GmTest, GmCentreListsFollowTheServer) {
   Dispatch(kGmToolMajor, Body(11).Text("Ann2").Long(7).Word(1));
   Dispatch(kGmToolMajor, Body(11).Text("Ann3").Long(7).Word(2));
   Dispatch(kGmToolMajor, Body(13).Long(7));
-  EXPECT_EQ(form.StringGrid3().cells.size(), 2u);
-  EXPECT_EQ(form.StringGrid3().cells[1][1], "Bob");
+  EXPECT_EQ(manage.OnlineRows.size(), 2u);
+  EXPECT_EQ(manage.OnlineRows[1][1], "Bob");
 
   // An announcement before any channel line overwrites row 0.
   Dispatch(kGmToolMajor, Body(14).Rest("news"));
-  EXPECT_EQ(form.StringGrid4().cells,
+  EXPECT_EQ(manage.ChannelRows,
             (std::vector<std::vector<std::string>>{{"(系統公告):"_b5, "", "news"}}));
   Dispatch(kGmToolMajor, Body(12).Byte(4).Long(9).Rest("hey"));
   Dispatch(kGmToolMajor, Body(12).Byte(7).Long(9).Rest("yo"));
-  EXPECT_EQ(form.StringGrid4().cells[1], (std::vector<std::string>{"", "9", "hey"}));
-  EXPECT_EQ(form.Memo7().lines, (std::vector<std::string>{"：9  hey"_b5, "盟頻：9  yo"_b5}));
+  EXPECT_EQ(manage.ChannelRows[1], (std::vector<std::string>{"", "9", "hey"}));
+  EXPECT_EQ(manage.ChannelLines, (std::vector<std::string>{"：9  hey"_b5, "盟頻：9  yo"_b5}));
 
   Dispatch(kGmToolMajor, Body(3).Long(kOtherId).Double(46000.5).Rest("help"));
-  EXPECT_EQ(form.StringGrid5().cells.back(),
+  EXPECT_EQ(manage.LetterRows.back(),
             (std::vector<std::string>{"600001", "2025/12/09 12:00:00", "help"}));
 }
 
-TEST_F(GmTest, ChatLinesOfBothMajors) {
+TEST_F(GmManageTest, ChatLinesOfBothMajors) {
   struct Case {
     uint8_t major;
     std::string body;
@@ -171,7 +159,7 @@ TEST_F(GmTest, ChatLinesOfBothMajors) {
   }
 }
 
-TEST_F(GmTest, MuteNoticesMoveTheMutedFlagAndTheChannelBans) {
+TEST_F(GmManageTest, MuteNoticesMoveTheMutedFlagAndTheChannelBans) {
   std::vector<bool> muted;
   GmNeighbours.SetMailMuted = [&](bool on) { muted.push_back(on); };
   Dispatch(kGmMajor, Body(3).Long(kOtherId).Byte(1).Long(kOwnId));
@@ -188,24 +176,24 @@ TEST_F(GmTest, MuteNoticesMoveTheMutedFlagAndTheChannelBans) {
   EXPECT_EQ(muted, (std::vector<bool>{true, true, false}));
 }
 
-TEST_F(GmTest, NameLookUpsFillTheNameListAndShowTheForm) {
+TEST_F(GmManageTest, NameLookUpsFillTheNameListAndShowTheForm) {
   testing_support::MessageBoxRecorder boxes;
-  form.Memo1().lines = {"old"};
+  manage.NameList = {"old"};
   Dispatch(kGmMajor, Body(15).Word(0));
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"該伺服器沒有同名者"_b5}));
-  EXPECT_EQ(form.Memo1().lines, (std::vector<std::string>{"old"}));
+  EXPECT_EQ(manage.NameList, (std::vector<std::string>{"old"}));
   Dispatch(kGmMajor, Body(14).Word(0));
-  EXPECT_TRUE(form.Memo1().lines.empty());
+  EXPECT_TRUE(manage.NameList.empty());
   EXPECT_EQ(LastLog(), "該伺服器沒有同名者"_b5);
-  EXPECT_FALSE(form.Form.Visible());
+  EXPECT_EQ(manage.FirstPageAsks, 0u);
   Dispatch(kGmMajor, Body(14).Word(2).Long(7).Text("Ann").Long(8).Text("Bo"));
-  EXPECT_EQ(form.Memo1().lines, (std::vector<std::string>{"ID:7 姓名:Ann"_b5, "ID:8 姓名:Bo"_b5}));
-  EXPECT_TRUE(form.Form.Visible());
+  EXPECT_EQ(manage.NameList, (std::vector<std::string>{"ID:7 姓名:Ann"_b5, "ID:8 姓名:Bo"_b5}));
+  EXPECT_EQ(manage.FirstPageAsks, 1u) << "the form is asked to show its first page";
   Dispatch(kGmMajor, Body(6).Text("Ann").Long(4500007).Text("Ann"));
   EXPECT_EQ(LastLog(), "ID : 7, Role : 2, Name : Ann");
 }
 
-TEST_F(GmTest, TheTradeLockPasswordShowsOnlyThreeCharacters) {
+TEST_F(GmManageTest, TheTradeLockPasswordShowsOnlyThreeCharacters) {
   Dispatch(kGmMajor, Body(27).Rest("abcSECRET"));
   EXPECT_EQ(LastLog(), "此玩家密碼為abcXXX"_b5);
   const std::string whole = std::string(1, char(kGmMajor)) + Body(27).Rest("abcSECRET").Bytes();
@@ -214,7 +202,7 @@ TEST_F(GmTest, TheTradeLockPasswordShowsOnlyThreeCharacters) {
   EXPECT_EQ(logged.find("53"), std::string::npos) << logged;
 }
 
-TEST_F(GmTest, CutAndOversizedMessagesChangeNothing) {
+TEST_F(GmManageTest, CutAndOversizedMessagesChangeNothing) {
   const std::string cases[] = {
       Body(6).Text("Ann").Long(7).Text("Bob").Long(8),  // a cut entry
       Body(10).Text("Ann").Long(7).Long(9),             // no reason
@@ -236,10 +224,10 @@ TEST_F(GmTest, CutAndOversizedMessagesChangeNothing) {
   };
   for (const std::string& body : tools) connect.RevMessage(kGmToolMajor, body);
   EXPECT_TRUE(Log().empty());
-  EXPECT_TRUE(form.Memo1().lines.empty());
-  EXPECT_EQ(form.StringGrid3().cells.size(), 1u);
-  EXPECT_EQ(form.StringGrid5().cells.size(), 1u);
-  EXPECT_FALSE(form.Form.Visible());
+  EXPECT_TRUE(manage.NameList.empty());
+  EXPECT_EQ(manage.OnlineRows.size(), 1u);
+  EXPECT_EQ(manage.LetterRows.size(), 1u);
+  EXPECT_EQ(manage.FirstPageAsks, 0u);
 }
 
 }  // namespace
