@@ -84,15 +84,6 @@ TSe_Editor* MakeBox(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, bool mo
   return box;
 }
 
-TRE_ItemGrid::Size ItemSize(uint16_t itemId) {
-  TRE_ItemGrid::Size size;
-  if (FItem == nullptr || FItem->IndexOfId(itemId) == 0) return size;
-  const TItemRecord record = FItem->Record(FItem->IndexOfId(itemId));
-  size.Width = std::max<int>(1, record.Width);
-  size.Height = std::max<int>(1, record.Height);
-  return size;
-}
-
 TBagCellLock* LockOf(int slot) {
   if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(slot)) return nullptr;
   return &PlayerStores->BagLocks[static_cast<size_t>(slot)];
@@ -154,26 +145,6 @@ void DrawStatus(const TSe_FixedButton* button, const char* picture) {
 }
 
 }  // namespace
-
-void EmptyImage(TCY_EquipImage& image) {
-  image.EmptyIcon();
-  image.ItemId = 0;
-  image.Count = 0;
-  image.Hint.clear();
-  image.Width = 32;
-  image.Height = 32;
-}
-
-void ShowItem(TCY_EquipImage& image, uint16_t itemId, int count, const TItemAttributes& a) {
-  const TRE_ItemGrid::Size size = ItemSize(itemId);
-  image.ItemId = itemId;
-  image.Count = count;
-  image.PicIndex = FItem != nullptr ? FItem->GetIconIndex(itemId) : -1;
-  image.Hint = FItem != nullptr ? FItem->GetName(itemId) : std::string();
-  image.TakeAttributes(a);
-  image.Width = kPitch * size.Width - 2;
-  image.Height = kPitch * size.Height - 2;
-}
 
 TVipMark VipMarkOf(uint8_t vipLevel) {
   TVipMark mark;
@@ -268,7 +239,7 @@ TRe_TradeItemForm::~TRe_TradeItemForm() {
 bool TRe_TradeItemForm::PressRefused(int32_t slot, bool show) {
   const uint16_t itemId = BagItemIdAt(slot);
   if (itemId == 0) return false;
-  const TRE_ItemGrid::Size size = ItemSize(itemId);
+  const TRE_ItemGrid::Size size = ItemBlockSize(itemId);
   const auto refuse = [show](const std::string& text, int32_t ms) {
     if (show) TradeNotice(text, ms);
     return true;
@@ -335,7 +306,7 @@ void TRe_TradeItemForm::PlaceOfferItem(int32_t slot) {
   const TBagCellLock* lock = LockOf(slot);
   if (thing == nullptr || thing->Count == 0 || lock == nullptr || lock->LockCode == kTradeMark)
     return;
-  const TRE_ItemGrid::Size size = ItemSize(thing->ItemId);
+  const TRE_ItemGrid::Size size = ItemBlockSize(thing->ItemId);
   const int k = PlaceBlock(OwnCells, kColumns, kRows, size.Width, size.Height);
   if (k == 0 || TradeManage == nullptr) return;
   TThing& offer = TradeManage->OwnOffer[k];
@@ -496,7 +467,7 @@ bool TRe_TradeItemForm::CanTakePartnerItems() {
   for (int slot = 1; slot <= kCells; ++slot) {
     const uint16_t itemId = BagItemIdAt(slot);
     if (itemId == 0) continue;
-    const TRE_ItemGrid::Size size = ItemSize(itemId);
+    const TRE_ItemGrid::Size size = ItemBlockSize(itemId);
     const int row = (slot - 1) / kColumns;
     const int column = (slot - 1) % kColumns;
     for (int r = row; r < std::min(row + size.Height, kCells / kColumns); ++r)
@@ -507,7 +478,7 @@ bool TRe_TradeItemForm::CanTakePartnerItems() {
   for (int k = 1; k <= kOfferSlots; ++k) {
     const TThing& thing = TradeManage->PartnerOffer[k];
     if (thing.Count == 0) continue;
-    const TRE_ItemGrid::Size size = ItemSize(thing.ItemId);
+    const TRE_ItemGrid::Size size = ItemBlockSize(thing.ItemId);
     if (PlaceBlock(BagCells, kColumns, kCells / kColumns, size.Width, size.Height) == 0)
       return false;
   }
@@ -1202,7 +1173,7 @@ void TRe_TradeUtensilForm::Draw() {
     for (int slot = 1; slot <= kCells; ++slot) {
       const TRE_ItemGrid::Cell& cell = PartnerGrid.At(slot);
       if (cell.Owner != slot || cell.ItemId == 0) continue;
-      const TRE_ItemGrid::Size size = ItemSize(cell.ItemId);
+      const TRE_ItemGrid::Size size = ItemBlockSize(cell.ItemId);
       if (size.Width <= 1 && size.Height <= 1) continue;
       const int32_t frame =
           CachePicIndex(std::to_string(size.Width) + "x" + std::to_string(size.Height) + "Grid");

@@ -27,10 +27,6 @@ TVipMark VipMarkOf(uint8_t vipLevel);
 // Draws the mark after a name box: the icon 10 pixels right of the name's end (8 pixels a
 // byte) and 5 above the box, the digits from the icon's right edge.
 void DrawVipMark(const TSe_GrBasic& nameBox, const std::string& name, uint8_t vipLevel);
-// An item cell of the trade and stall windows: emptied (32 x 32, no item), or showing an
-// item with its count and attributes at the size of its block.
-void EmptyImage(TCY_EquipImage& image);
-void ShowItem(TCY_EquipImage& image, uint16_t itemId, int count, const TItemAttributes& a);
 // Writes an amount into a money box and colours it by its digits.
 void ShowMoney(TSe_Editor& box, int64_t amount);
 // The amount typed into a money box; an empty box becomes "0".

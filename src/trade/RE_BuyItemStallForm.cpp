@@ -28,7 +28,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "trade/CY_Trade.h"
-#include "trade/CY_TradeMenu.h"
+#include "trade/StallParts.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/picture_button.h"

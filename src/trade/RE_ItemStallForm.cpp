@@ -26,7 +26,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
-#include "trade/CY_TradeMenu.h"
+#include "trade/StallParts.h"
 #include "trade/TH_PetStallForm.h"
 #include "trade/TH_UtensilStallForm.h"
 #include "ui/Notices.h"

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "items/CY_EquipImage.h"
+#include "items/RE_ItemGrid.h"
 #include "ui/se_Editor.h"
 #include "ui/se_UI.h"
 
@@ -18,6 +20,13 @@ TSe_Editor* MakeStallPriceBox(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t 
 // The price a box holds; nothing for an empty box or one that holds no whole number up to
 // the largest a 32-bit price carries.
 std::optional<int64_t> StallBoxPrice(const TSe_Editor& box);
+
+// An item's block in the item table (1 x 1 for an item the table does not know).
+TRE_ItemGrid::Size ItemBlockSize(uint16_t itemId);
+// An item cell of the trade and stall windows: emptied (32 x 32, no item), or showing an
+// item with its count and attributes at the size of its block.
+void EmptyImage(TCY_EquipImage& image);
+void ShowItem(TCY_EquipImage& image, uint16_t itemId, int count, const TItemAttributes& a);
 
 // A 32 x 32 item cell the player cannot drag, tagged with its place in the window.
 template <class TCell>

@@ -29,7 +29,6 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "trade/CY_Trade.h"
-#include "trade/CY_TradeMenu.h"
 #include "trade/StallParts.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
