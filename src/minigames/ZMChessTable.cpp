@@ -8,7 +8,6 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
-#include "minigames/ZMChessWindows.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_GameGlobals.h"
@@ -98,11 +97,6 @@ std::string ChessPadded(const char* format, const std::string& text) {
 platform::TDateTime ChessNow() {
   return platform::GetClock().Now();
 }
-
-struct TChessSignUpReply {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
 
 }  // namespace
 
@@ -920,32 +914,4 @@ void TRE_ZMChessTable::RevDealMessage(std::string_view message) {
 void TRE_ZMChessTable::RevSignUpReply(uint8_t code) {
   const std::string text = SignUpReplyText(code);
   if (!text.empty()) SystemNotice(text, kChessNoticeMs);
-}
-
-void InstallChessTableMessages(TFConnect& connect) {
-  connect.RegisterBuilder(kChessMajor, 1, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (ZMChessTable == nullptr) return false;
-    m.Bytes(ZMChessTable->ActionPayload);
-    return true;
-  });
-  connect.RegisterBuilder(kChessMajor, 2, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  // The handlers take the part from the sub-code on, whole: a cut case changes nothing.
-  auto part = [](TMessageView& message) { return message.Rest(1); };
-  connect.RegisterHandler(kChessMajor, 1, [part](const TMessageContext&, TMessageView& message) {
-    if (ZMChessTable) ZMChessTable->RevOwnMessage(part(message));
-    FollowChessTable();
-  });
-  connect.RegisterHandler(kChessMajor, 2, [part](const TMessageContext&, TMessageView& message) {
-    if (ZMChessTable) ZMChessTable->RevSeatMessage(part(message));
-    FollowChessTable();
-  });
-  connect.RegisterHandler(kChessMajor, 3, [part](const TMessageContext&, TMessageView& message) {
-    if (ZMChessTable) ZMChessTable->RevDealMessage(part(message));
-    FollowChessTable();
-  });
-  connect.RegisterHandler(
-      kChessMajor, 4,
-      Decoded<TChessSignUpReply>([](const TMessageContext&, const TChessSignUpReply& r) {
-        if (ZMChessTable) ZMChessTable->RevSignUpReply(r.Code);
-      }));
 }

@@ -199,6 +199,3 @@ extern TRE_ZMChessTable* ZMChessTable;
 
 // The "報名" notice texts by sign-up reply code; empty for a code without one.
 std::string SignUpReplyText(uint8_t code);
-
-// 60/1 (the table's action payload) and 60/2; the handlers of 60/1 to 60/4.
-void InstallChessTableMessages(TFConnect& connect);
