@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CooperateFightManager = &coop;
   TNJ_PkForm pkForm;
   NJ_PkForm = &pkForm;
+  pk.Changed.Add([&pkForm](TPkWindowAsk ask) { pkForm.FollowManager(ask); }, "NJ_PkForm");
   TIN_CooperateFightForm list;
   IN_CooperateFightForm = &list;
   TIN_CooperateTeamForm team;

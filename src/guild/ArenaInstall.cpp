@@ -54,6 +54,16 @@ void StoreWorldArenaPlayer(const TArenaPlayerRecord& r) {
   }
 }
 
+// The arena window follows the manager's changes; the listener reads the window's global, so
+// a window freed before the manager leaves nothing behind.
+void WindowFollowsArena(TNJ_PKManager& pk) {
+  pk.Changed.Add(
+      [](TPkWindowAsk ask) {
+        if (NJ_PkForm) NJ_PkForm->FollowManager(ask);
+      },
+      "NJ_PkForm");
+}
+
 void HideIfShown(TSe_GrBasic* window) {
   if (window && window->Visible) window->Hide();
 }
@@ -61,7 +71,8 @@ void HideIfShown(TSe_GrBasic* window) {
 }  // namespace
 
 void InstallArena() {
-  RegisterCreationInstance<TNJ_PKManager>(kPkCreationEntry, "NJ_PKManager", NJ_PKManager);
+  RegisterCreationInstance<TNJ_PKManager>(kPkCreationEntry, "NJ_PKManager", NJ_PKManager,
+                                          WindowFollowsArena);
   RegisterCreationInstance<TCooperateFightManager>(kCoopCreationEntry, "CooperateFightManager",
                                                    CooperateFightManager);
   InstallPkForm();

@@ -6,7 +6,6 @@
 
 #include "characters/DZ_Player.h"
 #include "guild/CastleManage.h"
-#include "guild/NJ_PkForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
@@ -40,11 +39,6 @@ std::string EveryHoursLine() {
   return "(每6小時自動清除一個已開啟寶箱)"_b5;
 }
 
-void ShowPkWindow(bool visible) {
-  if (!NJ_PkForm) return;
-  NJ_PkForm->SetVisible(visible);
-}
-
 }  // namespace
 
 TNJ_PKManager::TNJ_PKManager() {
@@ -74,7 +68,7 @@ void TNJ_PKManager::Init() {
 void TNJ_PKManager::Reset() {
   Init();
   BattleSetting = 0;
-  if (NJ_PkForm) NJ_PkForm->SetSearchPicture(false);
+  Tell();
 }
 
 bool TNJ_PKManager::IsOwn(int32_t id) const {
@@ -88,7 +82,8 @@ void TNJ_PKManager::UpdateFrame(uint32_t nowMs) {
 }
 
 void TNJ_PKManager::ShowAutoClearLine(const std::string& line) {
-  if (NJ_PkForm) NJ_PkForm->AutoClearLine = line;
+  AutoClearLine = line;
+  Tell();
 }
 
 void TNJ_PKManager::TickAutoClear() {
@@ -113,7 +108,7 @@ void TNJ_PKManager::TickAutoClear() {
 
 void TNJ_PKManager::SetSearching(bool on) {
   Searching = on ? 1 : 0;
-  if (NJ_PkForm) NJ_PkForm->SetSearchPicture(on);
+  Tell();
 }
 
 void TNJ_PKManager::RevStarted(int32_t id) {
@@ -133,15 +128,7 @@ void TNJ_PKManager::SetChest(int slot, uint8_t state, uint16_t kind) {
   if (slot < 1 || slot > 3) return;
   ChestStates[static_cast<size_t>(slot)] = state;
   ChestKinds[static_cast<size_t>(slot)] = kind;
-  if (NJ_PkForm) NJ_PkForm->SetChestButton(slot, state, kind);
-}
-
-void TNJ_PKManager::RefreshRankAndScore() {
-  if (!NJ_PkForm || !g_Player) return;
-  NJ_PkForm->ShownRank = g_Player->PkRank;
-  NJ_PkForm->ShownScore = g_Player->PkScore;
-  // A shown window is shown again, which asks for the state once more (183/9).
-  if (NJ_PkForm->Visible) NJ_PkForm->Show();
+  Tell();
 }
 
 void TNJ_PKManager::RevState(uint8_t setting, int32_t score, uint16_t count,
@@ -154,8 +141,9 @@ void TNJ_PKManager::RevState(uint8_t setting, int32_t score, uint16_t count,
   for (int slot = 1; slot <= 3; ++slot)
     SetChest(slot, chests[static_cast<size_t>(slot - 1)].State,
              chests[static_cast<size_t>(slot - 1)].Kind);
-  if (NJ_PkForm) NJ_PkForm->CurrentChoice = BattleSetting;
-  RefreshRankAndScore();
+  Tell(TPkWindowAsk::kTakeSetting);
+  // A shown window is shown again, which asks for the state once more (183/9).
+  if (g_Player) Tell(TPkWindowAsk::kReshow);
 }
 
 void TNJ_PKManager::RevScore(int32_t id, int32_t score, uint16_t count, int32_t rank) {
@@ -163,10 +151,7 @@ void TNJ_PKManager::RevScore(int32_t id, int32_t score, uint16_t count, int32_t 
   g_Player->PkScore = score;
   g_Player->PkCount = count;
   g_Player->PkRank = rank;
-  if (!NJ_PkForm) return;
-  NJ_PkForm->ShownScore = score;
-  NJ_PkForm->ShownRank = rank;
-  if (NJ_PkForm->Visible) NJ_PkForm->SelectPage(TNJ_PkForm::kMainPage);
+  Tell(TPkWindowAsk::kMainPage);
 }
 
 void TNJ_PKManager::RevTopFirst(int32_t id, int32_t rank, uint16_t count,
@@ -178,16 +163,16 @@ void TNJ_PKManager::RevTopFirst(int32_t id, int32_t rank, uint16_t count,
   // The list holds 300 places; rows past the first part's 100 wait for the continuation.
   const size_t kept = std::min<size_t>(rows.size(), kFirstPartRows);
   for (size_t i = 0; i < kept; ++i) TopList[i + 1] = rows[i];
-  if (!NJ_PkForm) return;
-  NJ_PkForm->ShownRank = rank;
-  NJ_PkForm->ResetPager(1);
+  RankPageNumber = 1;
+  RankPageCount = kPageCount;
   for (int row = 1; row <= kRowsShown; ++row) {
     if (static_cast<size_t>(row) <= kept) {
-      NJ_PkForm->SetRankRow(TopList[static_cast<size_t>(row)], row);
+      SetRankRow(TopList[static_cast<size_t>(row)], row);
     } else {
-      NJ_PkForm->ClearRankRow(row);
+      ClearRankRow(row);
     }
   }
+  Tell();
 }
 
 void TNJ_PKManager::RevTopRest(int32_t id, const std::vector<rOnePkRankStr>& rows) {
@@ -207,14 +192,12 @@ void TNJ_PKManager::RevNearby(int32_t id, uint8_t mode, const std::vector<rOnePk
   NearbyPending = 0;
   if (!IsOwn(id)) return;
   if (mode == 4) PkNotice("沒有附近玩家"_b5);
-  if (!NJ_PkForm) return;
-  for (int row = 1; row <= kRowsShown; ++row) NJ_PkForm->ClearRankRow(row);
+  for (int row = 1; row <= kRowsShown; ++row) ClearRankRow(row);
   size_t next = 0;
   if (mode != 3 && mode != 4) {
-    for (int row = 1; row <= 2 && next < rows.size(); ++row)
-      NJ_PkForm->SetRankRow(rows[next++], row);
+    for (int row = 1; row <= 2 && next < rows.size(); ++row) SetRankRow(rows[next++], row);
   }
-  if ((mode == 2 || mode == 3) && next < rows.size()) NJ_PkForm->SetRankRow(rows[next++], 4);
+  if ((mode == 2 || mode == 3) && next < rows.size()) SetRankRow(rows[next++], 4);
   rOnePkRankStr own;
   own.PlayerId = g_Player->Id;
   own.Score = g_Player->PkScore;
@@ -223,7 +206,8 @@ void TNJ_PKManager::RevNearby(int32_t id, uint8_t mode, const std::vector<rOnePk
   own.Level = static_cast<uint8_t>(g_Player->GetAttr(kAttrLevel));
   own.Name = g_Player->Name;
   own.Career = static_cast<uint8_t>(g_Player->Career);
-  NJ_PkForm->SetRankRow(own, 3);
+  SetRankRow(own, 3);
+  Tell();
 }
 
 void TNJ_PKManager::RevUnranked(int32_t id) {
@@ -301,18 +285,17 @@ void TNJ_PKManager::RevVitality(uint8_t op, uint8_t value) {
   switch (op) {
     case 1:
       if (g_Player) g_Player->ArenaVitality = value;
-      if (NJ_PkForm) NJ_PkForm->SetVitality(value);
       break;
     case 2:
       SystemNotice("使用[提神飲料]增加"_b5 + std::to_string(value) + "活力度"_b5, kDrinkNoticeMs);
       break;
     case 3:
       NextPointMinutes = value;
-      if (NJ_PkForm) NJ_PkForm->SetNextPointMinutes(value);
+      Tell();
       break;
     case 4:
       RestorePending = 0;
-      ShowPkWindow(true);
+      Tell(TPkWindowAsk::kShow);
       break;
     case 5:
       if (value > RestoresToday) PkNotice("成功恢復活力度"_b5);
@@ -331,10 +314,8 @@ void TNJ_PKManager::RevHistory(int32_t, const std::vector<rOnePkRankStr>&) {
 void TNJ_PKManager::RevRankReward(int32_t id, uint8_t value) {
   if (!IsOwn(id) || value == 0) return;
   RankReward = value;
-  if (NJ_PkForm && NJ_PkForm->CurrentPage == TNJ_PkForm::kRankPage) {
-    NJ_PkForm->SetRankView(TNJ_PkForm::kPagedView);
-    NJ_PkForm->ShowRankWidgets();
-  }
+  // The rank page comes back to its paged view (any other page takes it when it opens).
+  SetRankView(kPagedView);
 }
 
 void TNJ_PKManager::RevRewardTaken(uint8_t result) {
@@ -347,7 +328,7 @@ void TNJ_PKManager::RevServerSetting(uint8_t setting) {
     PkNotice("對戰設定已調整"_b5);
     SetBattleSetting(setting);
   }
-  if (NJ_PkForm) NJ_PkForm->ShowServerChoice(setting);
+  Tell(TPkWindowAsk::kServerSetting);
 }
 
 void TNJ_PKManager::RevSecondFirst(int32_t id, uint16_t count,
@@ -397,7 +378,7 @@ void TNJ_PKManager::StartBattle() {
   if (StartPending) return;
   if (FilledChests() == 3) {
     if (p->ArenaVitality == 0) VitalityZero = 1;
-    ShowPkWindow(false);
+    Tell(TPkWindowAsk::kHide);
     if (GameTalkMsgForm)
       GameTalkMsgForm->ShowQuestion(
           "#R獎勵空間已滿/#R\r戰勝無法獲得新的寶箱獎勵\r是否確定參加對戰？\r"_b5, true, false,
@@ -445,7 +426,7 @@ void TNJ_PKManager::AfterConfirm() {
 
 void TNJ_PKManager::OnQuestionCancel() {
   Confirmed = 0;
-  ShowPkWindow(true);
+  Tell(TPkWindowAsk::kShow);
 }
 
 void TNJ_PKManager::SendStart() {
@@ -453,7 +434,7 @@ void TNJ_PKManager::SendStart() {
   if (g_Player->RunsStall()) return PkNotice("擺攤中,取消操作"_b5);
   SendPk(1);
   StartPending = 1;
-  ShowPkWindow(true);
+  Tell(TPkWindowAsk::kShow);
 }
 
 void TNJ_PKManager::StopSearch() {
@@ -509,24 +490,50 @@ void TNJ_PKManager::RequestTopList() {
   TopListPending = 1;
 }
 
+void TNJ_PKManager::SetRankRow(const rOnePkRankStr& row, int32_t place) {
+  if (place < 1) return;
+  rPKRankInfo& r = Rows[static_cast<size_t>((place - 1) % kRowsShown + 1)];
+  r.Place = place;
+  r.PlayerId = row.PlayerId;
+  r.Name = row.Name;
+  r.Level = row.Level;
+  r.Career = row.Career;
+  r.Score = row.Score;
+  r.BodyType = row.BodyType;
+  r.LookSet = row.LookSet;
+  r.FirstLook = row.FirstLook;
+  r.FifthLook = row.FifthLook;
+}
+
+void TNJ_PKManager::ClearRankRow(int row) {
+  if (row < 1 || row > kRowsShown) return;
+  Rows[static_cast<size_t>(row)] = rPKRankInfo{};
+  Rows[static_cast<size_t>(row)].Place = row;
+}
+
 void TNJ_PKManager::ShowRankPage(int page) {
-  if (page < 1 || page > kPageCount || !NJ_PkForm) return;
+  if (page < 1 || page > kPageCount) return;
+  RankPageNumber = page;
   for (int k = 1; k <= kRowsShown; ++k) {
     const int place = kRowsShown * (page - 1) + k;
-    NJ_PkForm->SetRankRow(TopList[static_cast<size_t>(place)], place);
+    SetRankRow(TopList[static_cast<size_t>(place)], place);
   }
+  Tell();
+}
+
+void TNJ_PKManager::SetRankView(uint8_t view) {
+  RankView = view;
+  Tell();
 }
 
 void TNJ_PKManager::ShowOwnRank() {
-  if (!g_Player || !NJ_PkForm) return;
+  if (!g_Player) return;
   const int32_t rank = g_Player->PkRank;
   if (rank >= 1 && rank <= kListSize) {
-    const int page = (rank - 1) / kRowsShown + 1;
-    NJ_PkForm->RankPageNumber = page;
-    NJ_PkForm->SetRankView(TNJ_PkForm::kPagedView);
-    ShowRankPage(page);
+    RankView = kPagedView;
+    ShowRankPage((rank - 1) / kRowsShown + 1);
   } else if (rank > kListSize) {
-    NJ_PkForm->SetRankView(TNJ_PkForm::kNearbyView);
+    SetRankView(kNearbyView);
     RequestNearbyRanks();
   }
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The PK arena: the player-battle ladder the server matches players on. The manager keeps
 // the local player's arena state (the search, the three reward chests, the vitality restore,
-// the battle setting, the top-300 list and the neighbours' rows), handles every message of
-// major 183 and sends the arena's requests; the arena window (NJ_PkForm.h) draws what it
-// writes and calls it for every button.
+// the battle setting, the top-300 list, the rank page's rows and pager), handles every
+// message of major 183 and sends the arena's requests. It knows no window: the arena window
+// (NJ_PkForm.h) reads it when it draws, follows its `Changed` for its widgets and calls it for
+// every button.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support/registry.h"
 
 class TFConnect;
 
@@ -34,8 +37,35 @@ struct TPkChest {
   uint16_t Kind = 0;  // 10001..10003 pick the picture set
 };
 
+// One row of the rank page as the window shows it: the ranking row and its place.
+struct rPKRankInfo {
+  int32_t Place = 0;
+  int32_t PlayerId = 0;
+  std::string Name;
+  uint8_t Level = 0;
+  int32_t Career = 0;
+  int32_t Score = 0;
+  uint8_t BodyType = 0;
+  uint8_t LookSet = 0;
+  int32_t FirstLook = 0;
+  int32_t FifthLook = 0;
+};
+
+// What a change of the arena asks of its window beside drawing the state anew.
+enum class TPkWindowAsk : uint8_t {
+  kNone,
+  kShow,           // shown as it stands, without asking for the state
+  kHide,           // hidden for a question
+  kReshow,         // a shown window shown again (it asks for the state once more)
+  kMainPage,       // a shown window back on its main page
+  kTakeSetting,    // the window's accepted battle setting is the manager's
+  kServerSetting,  // the server's setting offered as the window's pending choice
+};
+
 class TNJ_PKManager {
  public:
+  static constexpr uint8_t kNearbyView = 1;
+  static constexpr uint8_t kPagedView = 2;
   static constexpr int kListSize = 300;
   static constexpr int kFirstPartRows = 100;
   static constexpr int kPageCount = 75;
@@ -94,6 +124,8 @@ class TNJ_PKManager {
   void ShowOwnRank();
   void RequestNearbyRanks();
   void SetBattleSetting(uint8_t value);
+  // The rank page's view: the paged top list or the player's neighbours.
+  void SetRankView(uint8_t view);
   uint8_t GetBattleSetting() const { return BattleSetting; }
   uint8_t GetChestSlot() const { return ChestSlot; }
   bool GetSearching() const { return Searching != 0; }
@@ -149,12 +181,26 @@ class TNJ_PKManager {
   uint8_t RankReward = 0;
   uint8_t RestoresToday = 0;
 
+  // What the window shows of the arena: the auto-clear line of the main page, the rank page's
+  // four rows (1..4), its page, page count and view. A reset keeps them, as the window kept
+  // them before it was asked anew.
+  std::string AutoClearLine;
+  std::array<rPKRankInfo, 5> Rows{};
+  int32_t RankPageNumber = 1;
+  int32_t RankPageCount = 0;
+  uint8_t RankView = kPagedView;
+
+  // Heard after each change of the state above, with what the change asks of the window.
+  TListeners<void(TPkWindowAsk)> Changed;
+
  private:
   void SetChest(int slot, uint8_t state, uint16_t kind);
   void ShowAutoClearLine(const std::string& line);
   void AskVitalityQuestion(bool second);
-  void RefreshRankAndScore();
+  void SetRankRow(const rOnePkRankStr& row, int32_t place);
+  void ClearRankRow(int row);
   bool IsOwn(int32_t id) const;
+  void Tell(TPkWindowAsk ask = TPkWindowAsk::kNone) const { Changed(ask); }
 };
 
 extern TNJ_PKManager* NJ_PKManager;

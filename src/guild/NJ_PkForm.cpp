@@ -128,6 +128,7 @@ TNJ_PkForm::TNJ_PkForm() {
   OkButton->SetVisible(false);
   CancelButton->SetVisible(false);
   SelectPage(kMainPage);
+  Sync();
 }
 
 TNJ_PkForm::~TNJ_PkForm() {
@@ -168,13 +169,8 @@ void TNJ_PkForm::SelectPage(int page) {
                                                         ChestPictured[static_cast<size_t>(slot)]);
   MyRankButton->SetVisible(rank);
   FirstArrow->SetVisible(rank);
-  if (rank) {
-    SetRankView(kPagedView);
-  } else {
-    PrevArrow->SetVisible(false);
-    NextArrow->SetVisible(false);
-    LastArrow->SetVisible(false);
-  }
+  if (rank && NJ_PKManager) NJ_PKManager->RankView = TNJ_PKManager::kPagedView;
+  ShowPageArrows();
   ChoiceBoxes[0]->SetVisible(settings);
   ChoiceBoxes[1]->SetVisible(settings);
   OkButton->SetVisible(false);
@@ -207,7 +203,7 @@ void TNJ_PkForm::CheckRankClick() {
 
 void TNJ_PkForm::StartButtonClick() {
   if (!NJ_PKManager) return;
-  if (Searching) {
+  if (NJ_PKManager->GetSearching()) {
     NJ_PKManager->StopSearch();
   } else {
     NJ_PKManager->StartBattle();
@@ -219,27 +215,24 @@ void TNJ_PkForm::MyRankClick() {
 }
 
 void TNJ_PkForm::PrevPageClick() {
-  if (RankPageNumber <= 1) return;
-  --RankPageNumber;
-  if (NJ_PKManager) NJ_PKManager->ShowRankPage(RankPageNumber);
+  if (!NJ_PKManager || NJ_PKManager->RankPageNumber <= 1) return;
+  NJ_PKManager->ShowRankPage(NJ_PKManager->RankPageNumber - 1);
 }
 
 void TNJ_PkForm::NextPageClick() {
-  if (RankPageNumber >= RankPageCount) return;
-  ++RankPageNumber;
-  if (NJ_PKManager) NJ_PKManager->ShowRankPage(RankPageNumber);
+  if (!NJ_PKManager || NJ_PKManager->RankPageNumber >= NJ_PKManager->RankPageCount) return;
+  NJ_PKManager->ShowRankPage(NJ_PKManager->RankPageNumber + 1);
 }
 
 void TNJ_PkForm::FirstPageClick() {
-  SetRankView(kPagedView);
-  RankPageNumber = 1;
-  if (NJ_PKManager) NJ_PKManager->ShowRankPage(1);
+  if (!NJ_PKManager) return;
+  NJ_PKManager->RankView = TNJ_PKManager::kPagedView;
+  NJ_PKManager->ShowRankPage(1);
 }
 
 void TNJ_PkForm::LastPageClick() {
-  if (RankPageCount < 1) return;
-  RankPageNumber = RankPageCount;
-  if (NJ_PKManager) NJ_PKManager->ShowRankPage(RankPageNumber);
+  if (!NJ_PKManager || NJ_PKManager->RankPageCount < 1) return;
+  NJ_PKManager->ShowRankPage(NJ_PKManager->RankPageCount);
 }
 
 void TNJ_PkForm::SetPendingChoice(int32_t choice) {
@@ -261,17 +254,47 @@ void TNJ_PkForm::SettingCancelClick() {
   SetPendingChoice(CurrentChoice);
 }
 
-void TNJ_PkForm::ShowServerChoice(int32_t choice) {
-  SetPendingChoice(choice);
+void TNJ_PkForm::FollowManager(TPkWindowAsk ask) {
+  Sync();
+  if (!NJ_PKManager) return;
+  switch (ask) {
+    case TPkWindowAsk::kNone:
+      break;
+    case TPkWindowAsk::kShow:
+      SetVisible(true);
+      break;
+    case TPkWindowAsk::kHide:
+      SetVisible(false);
+      break;
+    case TPkWindowAsk::kReshow:
+      if (Visible) Show();
+      break;
+    case TPkWindowAsk::kMainPage:
+      if (Visible) SelectPage(kMainPage);
+      break;
+    case TPkWindowAsk::kTakeSetting:
+      CurrentChoice = NJ_PKManager->BattleSetting;
+      break;
+    case TPkWindowAsk::kServerSetting:
+      SetPendingChoice(NJ_PKManager->BattleSetting);
+      break;
+  }
 }
 
-void TNJ_PkForm::SetSearchPicture(bool searching) {
-  Searching = searching;
-  SetButtonPicture(StartButton, searching ? "Btn_PlayerBattleStop" : "Btn_PlayerBattleStart");
+void TNJ_PkForm::Sync() {
+  if (!NJ_PKManager) return;
+  const TNJ_PKManager& m = *NJ_PKManager;
+  SetButtonPicture(StartButton,
+                   m.GetSearching() ? "Btn_PlayerBattleStop" : "Btn_PlayerBattleStart");
+  for (int slot = 1; slot <= 3; ++slot)
+    SyncChestButton(slot, m.ChestStates[static_cast<size_t>(slot)],
+                    m.ChestKinds[static_cast<size_t>(slot)]);
+  VitalityArea->SetHint(VitalityHint(m.NextPointMinutes));
+  ShowPageArrows();
+  for (int row = 1; row <= TNJ_PKManager::kRowsShown; ++row) DressRowFigure(row);
 }
 
-void TNJ_PkForm::SetChestButton(int slot, uint8_t state, uint16_t kind) {
-  if (slot < 1 || slot > 3) return;
+void TNJ_PkForm::SyncChestButton(int slot, uint8_t state, uint16_t kind) {
   TSe_FixedButton* button = ChestButtons[static_cast<size_t>(slot)];
   bool& pictured = ChestPictured[static_cast<size_t>(slot)];
   const int set = kind == 10001 ? 1 : kind == 10002 ? 2 : kind == 10003 ? 3 : 0;
@@ -281,6 +304,7 @@ void TNJ_PkForm::SetChestButton(int slot, uint8_t state, uint16_t kind) {
     button->SetVisible(false);
     return;
   }
+  // A state the window does not know keeps the button as it was.
   if (state > 3) return;
   const std::string picture = "Btn_Reward0" + std::to_string(set) + (state == 2 ? "_02" : "_01");
   SetButtonPicture(button, picture);
@@ -288,64 +312,31 @@ void TNJ_PkForm::SetChestButton(int slot, uint8_t state, uint16_t kind) {
   button->SetVisible(CurrentPage == kMainPage);
 }
 
-void TNJ_PkForm::SetRankRow(const rOnePkRankStr& row, int32_t place) {
-  if (place < 1) return;
-  rPKRankInfo& r = Rows[static_cast<size_t>((place - 1) % 4 + 1)];
-  r.Place = place;
-  r.PlayerId = row.PlayerId;
-  r.Name = row.Name;
-  r.Level = row.Level;
-  r.Career = row.Career;
-  r.Score = row.Score;
-  r.BodyType = row.BodyType;
-  r.LookSet = row.LookSet;
-  r.FirstLook = row.FirstLook;
-  r.FifthLook = row.FifthLook;
+void TNJ_PkForm::DressRowFigure(int row) {
+  const rPKRankInfo& r = NJ_PKManager->Rows[static_cast<size_t>(row)];
   // The figure: the player's own appearance for his row, the row's two look numbers in
   // appearance groups 1 and 5 for another player's.
-  THuman& figure = *RowFigures[static_cast<size_t>((place - 1) % 4 + 1)];
+  THuman& figure = *RowFigures[static_cast<size_t>(row)];
   figure.LookPattern.fill(4);
-  if (g_Player && row.PlayerId == g_Player->Id) {
+  if (g_Player && r.PlayerId == g_Player->Id) {
     figure.LookPattern = g_Player->LookPattern;
   } else {
-    THumManage::SeparatePatt(figure.LookPattern, row.FirstLook, 255, 1);
-    THumManage::SeparatePatt(figure.LookPattern, row.FifthLook, 255, 5);
+    THumManage::SeparatePatt(figure.LookPattern, r.FirstLook, 255, 1);
+    THumManage::SeparatePatt(figure.LookPattern, r.FifthLook, 255, 5);
   }
-  figure.Id = row.PlayerId;
+  figure.Id = r.PlayerId;
   figure.Kind = kKindOtherPlayer;
-  figure.BodyType = row.BodyType;
-  figure.HeadLook = row.LookSet;
+  figure.BodyType = r.BodyType;
+  figure.HeadLook = r.LookSet;
 }
 
-void TNJ_PkForm::ClearRankRow(int row) {
-  if (row < 1 || row > 4) return;
-  Rows[static_cast<size_t>(row)] = rPKRankInfo{};
-  Rows[static_cast<size_t>(row)].Place = row;
-}
-
-void TNJ_PkForm::ResetPager(int32_t page) {
-  RankPageNumber = page;
-  RankPageCount = TNJ_PKManager::kPageCount;
-}
-
-void TNJ_PkForm::SetRankView(uint8_t view) {
-  RankView = view;
-  const bool paged = view == kPagedView && CurrentPage == kRankPage;
+// The previous, next and last arrows show on the rank page's paged view.
+void TNJ_PkForm::ShowPageArrows() {
+  const bool paged = CurrentPage == kRankPage && NJ_PKManager &&
+                     NJ_PKManager->RankView == TNJ_PKManager::kPagedView;
   PrevArrow->SetVisible(paged);
   NextArrow->SetVisible(paged);
   LastArrow->SetVisible(paged);
-}
-
-void TNJ_PkForm::ShowRankWidgets() {
-  if (CurrentPage != kRankPage) return;
-  MyRankButton->SetVisible(true);
-  FirstArrow->SetVisible(true);
-  SetRankView(RankView);
-}
-
-void TNJ_PkForm::SetNextPointMinutes(uint8_t minutes) {
-  NextPointMinutes = minutes;
-  VitalityArea->SetHint(VitalityHint(minutes));
 }
 
 void TNJ_PkForm::Draw() {
@@ -356,19 +347,24 @@ void TNJ_PkForm::Draw() {
   const TPoint at = GetScreenPos();
   TTextStyle style;
   style.Foreground = 0xFFFF;
+  static const TNJ_PKManager kNoArena;
+  const TNJ_PKManager& m = NJ_PKManager ? *NJ_PKManager : kNoArena;
   if (CurrentPage == kMainPage) {
     PkPicture("Form_PlayerBattleMain", at.X + 21, at.Y + 75);
-    DrawNumberByName(target, at.X + 155, at.Y + 95, ShownRank, "Num_White5_1", kDigitStyle, false,
+    const int32_t rank = g_Player ? g_Player->PkRank : 0;
+    const int32_t score = g_Player ? g_Player->PkScore : 0;
+    const int32_t vitality = g_Player ? g_Player->ArenaVitality : 0;
+    DrawNumberByName(target, at.X + 155, at.Y + 95, rank, "Num_White5_1", kDigitStyle, false,
                      false);
-    DrawNumberByName(target, at.X + 155, at.Y + 137, ShownScore, "Num_White5_1", kDigitStyle, false,
+    DrawNumberByName(target, at.X + 155, at.Y + 137, score, "Num_White5_1", kDigitStyle, false,
                      false);
     TTextStyle line = style;
     line.WrapWidth = 300;
-    DrawText(target, at.X + kCentre - 4 * static_cast<int32_t>(AutoClearLine.size()), at.Y + 336,
-             AutoClearLine, line);
-    DrawNumberByName(target, at.X + 120, at.Y + 358, Vitality, "Num_White3_1", kDigitStyle, false,
+    DrawText(target, at.X + kCentre - 4 * static_cast<int32_t>(m.AutoClearLine.size()), at.Y + 336,
+             m.AutoClearLine, line);
+    DrawNumberByName(target, at.X + 120, at.Y + 358, vitality, "Num_White3_1", kDigitStyle, false,
                      false);
-    const int32_t bar = VitalityBarWidth(Vitality);
+    const int32_t bar = VitalityBarWidth(vitality);
     if (bar > 0)
       DrawPicPiece(CachePicIndex("Panel42"), Bounds(0, 0, bar, 4), at.X + 142, at.Y + 362);
     return;
@@ -379,7 +375,7 @@ void TNJ_PkForm::Draw() {
     DrawNumberByName(target, at.X + 111, at.Y + 429, own, "Num_White5_1", kDigitStyle, false,
                      false);
     for (int k = 1; k <= 4; ++k) {
-      const rPKRankInfo& r = Rows[static_cast<size_t>(k)];
+      const rPKRankInfo& r = m.Rows[static_cast<size_t>(k)];
       const int32_t d = kPkRowStep * (k - 1);
       if (r.PlayerId == 0) continue;
       if (g_Player && r.PlayerId == g_Player->Id)
@@ -402,12 +398,12 @@ void TNJ_PkForm::Draw() {
       DrawNumberByName(target, at.X + 222, at.Y + 126 + d, r.Score, "Num_White5_1", kDigitStyle,
                        false, false);
     }
-    if (RankView == kPagedView) {
-      const int32_t digits = static_cast<int32_t>(std::to_string(RankPageNumber).size());
-      DrawMainInfoNumber(RankPageNumber, at.X + kCentre - 5 - 10 * digits, at.Y + 400);
+    if (m.RankView == TNJ_PKManager::kPagedView) {
+      const int32_t digits = static_cast<int32_t>(std::to_string(m.RankPageNumber).size());
+      DrawMainInfoNumber(m.RankPageNumber, at.X + kCentre - 5 - 10 * digits, at.Y + 400);
       DrawPicPiece(CachePicIndex("Num_MainInfo"), Bounds(110, 0, 10, 11), at.X + kCentre - 5,
                    at.Y + 400);
-      DrawMainInfoNumber(RankPageCount, at.X + kCentre + 5, at.Y + 400);
+      DrawMainInfoNumber(m.RankPageCount, at.X + kCentre + 5, at.Y + 400);
     }
     return;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The arena window: the player's rank, score, vitality and reward chests on the main page,
 // the top-300 list and the player's neighbours on the rank page, the battle setting on the
-// settings page. It keeps nothing of the arena but what it draws; every button calls the
-// arena manager (NJ_PKManager.h), which writes the values and rows drawn here.
+// settings page. It keeps nothing of the arena: it draws what the arena manager
+// (NJ_PKManager.h) and the player hold, follows the manager's `Changed` for its widgets, and
+// every button calls the manager.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,22 +11,8 @@
 
 #include "ui/se_UI.h"
 
-struct rOnePkRankStr;
 class THuman;
-
-// One display row of the rank page.
-struct rPKRankInfo {
-  int32_t Place = 0;
-  int32_t PlayerId = 0;
-  std::string Name;
-  uint8_t Level = 0;
-  int32_t Career = 0;
-  int32_t Score = 0;
-  uint8_t BodyType = 0;
-  uint8_t LookSet = 0;
-  int32_t FirstLook = 0;
-  int32_t FifthLook = 0;
-};
+enum class TPkWindowAsk : uint8_t;
 
 class TNJ_PkForm : public TSe_FixedForm {
  public:
@@ -35,8 +22,6 @@ class TNJ_PkForm : public TSe_FixedForm {
   static constexpr int kMainPage = 1;
   static constexpr int kRankPage = 2;
   static constexpr int kSettingsPage = 3;
-  static constexpr uint8_t kNearbyView = 1;
-  static constexpr uint8_t kPagedView = 2;
 
   TNJ_PkForm();
   ~TNJ_PkForm() override;
@@ -44,17 +29,8 @@ class TNJ_PkForm : public TSe_FixedForm {
   void Show() override;
   void Draw() override;
 
-  // The manager's calls.
-  void SetSearchPicture(bool searching);
-  void SetChestButton(int slot, uint8_t state, uint16_t kind);
-  void SetRankRow(const rOnePkRankStr& row, int32_t place);
-  void ClearRankRow(int row);
-  void ResetPager(int32_t page);
-  void SetRankView(uint8_t view);
-  void ShowRankWidgets();
-  void SetVitality(int32_t value) { Vitality = value; }
-  void SetNextPointMinutes(uint8_t minutes);
-  void ShowServerChoice(int32_t choice);
+  // The manager changed: the widgets take its state, and the window does what it was asked.
+  void FollowManager(TPkWindowAsk ask);
   void SelectPage(int page);
 
   // The buttons.
@@ -80,20 +56,10 @@ class TNJ_PkForm : public TSe_FixedForm {
   int CurrentPage = kMainPage;
   int32_t CurrentChoice = 1;
   int32_t PendingChoice = 1;
-  int32_t RankPageNumber = 1;
-  int32_t RankPageCount = 0;
-  std::array<rPKRankInfo, 5> Rows{};  // rows 1..4
-  // The rows' preview figures (rows 1..4), made once with the window and dressed by each row
-  // set; drawn while the row holds a player.
+  // The rows' preview figures (rows 1..4), made once with the window and dressed from the
+  // manager's rows at each change; drawn while the row holds a player.
   std::array<std::unique_ptr<THuman>, 5> RowFigures{};
-  int32_t ShownRank = 0;
-  int32_t ShownScore = 0;
-  std::string AutoClearLine;
-  int32_t Vitality = 0;
-  uint8_t NextPointMinutes = 0;
-  uint8_t RankView = kPagedView;
   uint8_t RequestOnOpen = 1;
-  bool Searching = false;
 
   TSe_FixedButton* StartButton = nullptr;
   TSe_FixedButton* CheckRankButton = nullptr;
@@ -109,6 +75,12 @@ class TNJ_PkForm : public TSe_FixedForm {
   TSe_FixedButton* OkButton = nullptr;
   TSe_FixedButton* CancelButton = nullptr;
   TSe_GrBasic* VitalityArea = nullptr;
+
+ private:
+  void Sync();
+  void SyncChestButton(int slot, uint8_t state, uint16_t kind);
+  void DressRowFigure(int row);
+  void ShowPageArrows();
 };
 
 extern TNJ_PkForm* NJ_PkForm;

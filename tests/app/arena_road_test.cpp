@@ -52,8 +52,7 @@ TEST_F(ArenaRoadTest, TheArenaWindowSearchesAndPagesToThePlayer) {
   size_t mark = written.size();
   Click(RE_FuncBtnForm->Buttons[1]);
   ASSERT_TRUE(NJ_PkForm->Visible);
-  ASSERT_TRUE(
-      RunUntil([] { return NJ_PkForm->ShownRank == 12 && NJ_PKManager->ChestStates[2] == 2; }));
+  ASSERT_TRUE(RunUntil([] { return g_Player->PkRank == 12 && NJ_PKManager->ChestStates[2] == 2; }));
   EXPECT_TRUE(Sent(WrittenFrom(mark), "B7 09")) << ::testing::PrintToString(WrittenFrom(mark));
   EXPECT_TRUE(NJ_PkForm->ChestButtons[1]->Visible);
   EXPECT_TRUE(NJ_PkForm->ChestButtons[2]->Visible);
@@ -67,11 +66,11 @@ TEST_F(ArenaRoadTest, TheArenaWindowSearchesAndPagesToThePlayer) {
 
   // The check-rank button: the top list in two parts, then the page of place 12.
   Click(NJ_PkForm->CheckRankButton);
-  ASSERT_TRUE(
-      RunUntil([] { return NJ_PKManager->TopListPending == 0 && NJ_PkForm->RankPageNumber == 3; }));
+  ASSERT_TRUE(RunUntil(
+      [] { return NJ_PKManager->TopListPending == 0 && NJ_PKManager->RankPageNumber == 3; }));
   EXPECT_EQ(NJ_PkForm->CurrentPage, TNJ_PkForm::kRankPage);
-  EXPECT_EQ(NJ_PkForm->Rows[4].PlayerId, g_Player->Id);
-  EXPECT_EQ(NJ_PkForm->Rows[4].Place, 12);
+  EXPECT_EQ(NJ_PKManager->Rows[4].PlayerId, g_Player->Id);
+  EXPECT_EQ(NJ_PKManager->Rows[4].Place, 12);
 }
 
 TEST_F(ArenaRoadTest, ACooperativeTeamIsCreatedFillsAndMatches) {
@@ -112,7 +111,7 @@ TEST_F(ArenaRoadTest, AnArenaFightEndsAndTheWindowComesBack) {
   ASSERT_NO_FATAL_FAILURE(EnterTown(1));
   Click(RE_FuncBtnForm->Buttons[1]);
   ASSERT_TRUE(NJ_PkForm->Visible);
-  ASSERT_TRUE(RunUntil([] { return NJ_PkForm->ShownRank == 12; }));
+  ASSERT_TRUE(RunUntil([] { return g_Player->PkRank == 12; }));
   Click(NJ_PkForm->StartButton);
   ASSERT_TRUE(RunUntil([] { return NJ_PKManager->GetSearching(); }));
   EXPECT_TRUE(Ask(FigureNeighbours.PkMatching, false)) << "the overlay says the search runs";

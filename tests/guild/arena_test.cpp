@@ -1,6 +1,7 @@
 // The PK arena: its requests' bytes, every message of 183 (cut ones change nothing), the
 // start checks and questions, the chests, the vitality restore, the auto-clear countdown,
-// the ranking lists and pages, the battle setting, and the arena window's pages and drawing.
+// the ranking lists and pages, the battle setting (the manager alone, no arena window), and the
+// arena window's buttons, pages and drawing (pressed with the mouse).
 #include <array>
 #include <map>
 #include <string>
@@ -86,17 +87,42 @@ class ArenaTest : public testing_support::GameScreenTest {
   }
   void FillChests() { Pk(B(11) + B(5) + Chests(1, 10001, 2, 10002, 3, 10003)); }
 
+  // What the manager's changes asked of the window, in order (the plain changes left out).
+  std::vector<TPkWindowAsk> Asks() const { return asks; }
+
   std::map<std::string, int32_t> pics;
   TNJ_PKManager pk;
   ScopedGlobal<TNJ_PKManager*> pkGlobal{NJ_PKManager, &pk};
-  TNJ_PkForm& form = h.AddWindow<TNJ_PkForm>();
-  ScopedGlobal<TNJ_PkForm*> formGlobal{NJ_PkForm, &form};
+  std::vector<TPkWindowAsk> asks;
+  const bool listening = pk.Changed.Add(
+      [this](TPkWindowAsk ask) {
+        if (ask != TPkWindowAsk::kNone) asks.push_back(ask);
+      },
+      "arena test");
   TSe_TalkMsgFormPlus& game = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& service = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& pkBox = h.AddWindow<TSe_TalkMsgFormPlus>();
   ScopedGlobal<TSe_TalkMsgFormPlus*> g1{GameTalkMsgForm, &game};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g2{ServiceTalkMsgForm, &service};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g3{PkTalkMsgForm, &pkBox};
+};
+
+// The arena window over the same manager: it follows the manager's changes and its buttons are
+// pressed with the mouse.
+class ArenaWindowTest : public ArenaTest {
+ protected:
+  ArenaWindowTest() {
+    for (const char* name : {"Btn_PlayerBattleStart", "Btn_PlayerBattleStop"})
+      pics[name] = h.AddSolidPicture(name, 168, 47, 0x808080);
+    // The window follows the manager, as the arena's install makes it.
+    pk.Changed.Add([this](TPkWindowAsk ask) { form.FollowManager(ask); }, "NJ_PkForm");
+  }
+  void Press(const TSe_GrBasic& widget) { h.ClickOn(widget); }
+  // The notice box shown over the window has faded (it takes the presses while it stands).
+  void NoticeFaded() { notices.Hide(); }
+
+  TNJ_PkForm& form = h.AddWindow<TNJ_PkForm>();
+  ScopedGlobal<TNJ_PkForm*> formGlobal{NJ_PkForm, &form};
 };
 
 TEST_F(ArenaTest, RequestsCarryTheirFieldsAsTheServerReadsThem) {
@@ -114,11 +140,10 @@ TEST_F(ArenaTest, TheSearchStartsAndStopsOnlyForTheOwnId) {
   Pk(B(1) + L(kOwnId));
   EXPECT_TRUE(pk.GetSearching());
   EXPECT_EQ(pk.StartPending, 0);
-  EXPECT_TRUE(form.Searching);
   EXPECT_EQ(LastNotice(), (TNoticeShown{"正在搜尋對手"_b5, 2000}));
-  // The start button now stops, once until the answer.
-  form.StartButtonClick();
-  form.StartButtonClick();
+  // The stop is asked once until the answer.
+  pk.StopSearch();
+  pk.StopSearch();
   EXPECT_EQ(sent, (std::vector<std::string>{"B7 02 21 A1 07 00"}));
   Pk(B(29));
   EXPECT_FALSE(pk.GetSearching());
@@ -162,11 +187,10 @@ TEST_F(ArenaTest, StartChecksComeInTheirOrder) {
 TEST_F(ArenaTest, FullChestsWithNoVitalityAskTwiceAndThenStart) {
   FillChests();
   player.ArenaVitality = 0;
-  form.Show();
   ClearSent();
   pk.StartBattle();
   EXPECT_TRUE(game.Visible);
-  EXPECT_FALSE(form.Visible);
+  EXPECT_EQ(Asks(), std::vector<TPkWindowAsk>{TPkWindowAsk::kHide});
   EXPECT_EQ(pk.VitalityZero, 1);
   game.OkClick();
   // The second question comes in the second box: the first drops its handlers.
@@ -175,7 +199,7 @@ TEST_F(ArenaTest, FullChestsWithNoVitalityAskTwiceAndThenStart) {
   EXPECT_TRUE(sent.empty());
   service.OkClick();
   EXPECT_EQ(sent, (std::vector<std::string>{"B7 01 21 A1 07 00"}));
-  EXPECT_TRUE(form.Visible);
+  EXPECT_EQ(Asks(), (std::vector<TPkWindowAsk>{TPkWindowAsk::kHide, TPkWindowAsk::kShow}));
 }
 
 TEST_F(ArenaTest, TheVitalityQuestionsRestoreButtonAsksForPointsAndDoesNotStart) {
@@ -212,13 +236,11 @@ TEST_F(ArenaTest, RestoringVitalityChecksTheDailyCountFirst) {
     EXPECT_EQ(LastNotice().Text, c.notice);
   }
   // The answers: request ended and the window shown, the vitality, the new count.
-  form.Hide();
   Pk(B(12) + B(4));
   EXPECT_EQ(pk.RestorePending, 0);
-  EXPECT_TRUE(form.Visible);
+  EXPECT_EQ(Asks(), std::vector<TPkWindowAsk>{TPkWindowAsk::kShow});
   Pk(B(12) + B(1) + B(7));
   EXPECT_EQ(player.ArenaVitality, 7);
-  EXPECT_EQ(form.Vitality, 7);
   ClearSent();
   pk.RestoresToday = 19;
   Pk(B(12) + B(5) + B(19));  // equal to the stored count: no notice
@@ -231,13 +253,12 @@ TEST_F(ArenaTest, ChestsShowTheirSetsAndClickByState) {
   Pk(B(3) + B(1) + L(1200) + W(3) + Chests(1, 10001, 2, 10002, 0, 0));
   EXPECT_EQ(player.PkScore, 1200);
   EXPECT_EQ(player.PkCount, 3);
-  EXPECT_TRUE(form.ChestButtons[1]->Visible);
-  EXPECT_TRUE(form.ChestButtons[2]->Visible);
-  EXPECT_FALSE(form.ChestButtons[3]->Visible);
-  EXPECT_EQ(form.ChestButtons[2]->PicIndex, pics["Btn_Reward02_02"]);
-  EXPECT_EQ(form.ChestButtons[1]->PicIndex, pics["Btn_Reward01_01"]);
-  // 183/3 stored the setting, which always answers 183/17.
+  EXPECT_EQ(pk.ChestStates, (std::array<uint8_t, 4>{0, 1, 2, 0}));
+  EXPECT_EQ(pk.ChestKinds, (std::array<uint16_t, 4>{0, 10001, 10002, 0}));
+  // 183/3 stored the setting, which always answers 183/17; a shown window takes the setting
+  // and is shown again.
   EXPECT_EQ(sent, (std::vector<std::string>{"B7 11 01"}));
+  EXPECT_EQ(Asks(), (std::vector<TPkWindowAsk>{TPkWindowAsk::kTakeSetting, TPkWindowAsk::kReshow}));
 
   // An unopened chest is asked for once until the answer.
   ClearSent();
@@ -246,7 +267,7 @@ TEST_F(ArenaTest, ChestsShowTheirSetsAndClickByState) {
   EXPECT_EQ(sent, (std::vector<std::string>{"B7 0B 01"}));
   Pk(B(11) + B(2) + B(1) + B(0));
   EXPECT_EQ(pk.ChestPending, 0);
-  EXPECT_FALSE(form.ChestButtons[1]->Visible);
+  EXPECT_EQ(pk.ChestStates[1], 0);
 
   // An opened chest costs 5 points to clear.
   ClearSent();
@@ -261,24 +282,61 @@ TEST_F(ArenaTest, ChestsShowTheirSetsAndClickByState) {
   EXPECT_EQ(sent, (std::vector<std::string>{"B7 0B 02"}));
   Pk(B(11) + B(4) + B(2) + W(0) + B(0));
   EXPECT_EQ(LastNotice(), (TNoticeShown{"成功清除已開啟寶箱"_b5, 2000}));
+  EXPECT_EQ(pk.ChestStates[2], 0);
+  EXPECT_EQ(pk.ChestKinds[2], 0);
+}
+
+// The chest buttons show the manager's chests with their sets' pictures, and a pressed chest
+// asks the manager.
+TEST_F(ArenaWindowTest, TheChestButtonsShowTheManagersChests) {
+  form.Show();
+  Pk(B(3) + B(1) + L(1200) + W(3) + Chests(1, 10001, 2, 10002, 0, 0));
+  EXPECT_TRUE(form.ChestButtons[1]->Visible);
+  EXPECT_TRUE(form.ChestButtons[2]->Visible);
+  EXPECT_FALSE(form.ChestButtons[3]->Visible);
+  EXPECT_EQ(form.ChestButtons[2]->PicIndex, pics["Btn_Reward02_02"]);
+  EXPECT_EQ(form.ChestButtons[1]->PicIndex, pics["Btn_Reward01_01"]);
+  ClearSent();
+  Press(*form.ChestButtons[1]);
+  EXPECT_EQ(sent, (std::vector<std::string>{"B7 0B 01"}));
+  Pk(B(11) + B(2) + B(1) + B(0));
+  EXPECT_FALSE(form.ChestButtons[1]->Visible);
+  // A cleared chest stays hidden when the main page comes back.
+  Pk(B(11) + B(4) + B(2) + W(0) + B(0));
   EXPECT_FALSE(form.ChestButtons[2]->Visible);
-  form.SelectPage(TNJ_PkForm::kMainPage);
+  Press(*form.Tabs[0]);
   EXPECT_FALSE(form.ChestButtons[2]->Visible);
+  EXPECT_FALSE(form.ChestButtons[1]->Visible);
+}
+
+// The start button shows the manager's search: pressed while searching it stops, once until
+// the answer; the answer brings the start picture back.
+TEST_F(ArenaWindowTest, TheStartButtonFollowsTheSearch) {
+  form.Show();
+  Pk(B(1) + L(kOwnId));
+  EXPECT_EQ(form.StartButton->PicIndex, pics["Btn_PlayerBattleStop"]);
+  NoticeFaded();
+  ClearSent();
+  Press(*form.StartButton);
+  Press(*form.StartButton);
+  EXPECT_EQ(sent, (std::vector<std::string>{"B7 02 21 A1 07 00"}));
+  Pk(B(2) + L(kOwnId));
+  EXPECT_EQ(form.StartButton->PicIndex, pics["Btn_PlayerBattleStart"]);
 }
 
 TEST_F(ArenaTest, TheAutoClearLineCountsDownItsLastMinute) {
   Pk(B(11) + B(9) + B(1) + W(61));
-  EXPECT_EQ(form.AutoClearLine, "1時01分後自動清除一個已開啟寶箱"_b5);
+  EXPECT_EQ(pk.AutoClearLine, "1時01分後自動清除一個已開啟寶箱"_b5);
   EXPECT_EQ(pk.QuestionLine, "自動清除寶箱 : 1小時01分後"_b5);
 
   Pk(B(11) + B(9) + B(1) + W(1));
   EXPECT_EQ(pk.CountdownRunning, 1);
   pk.UpdateFrame(1000);
-  EXPECT_EQ(form.AutoClearLine, "59秒後自動清除一個已開啟寶箱"_b5);
+  EXPECT_EQ(pk.AutoClearLine, "59秒後自動清除一個已開啟寶箱"_b5);
   for (uint32_t tick = 2; tick <= 60; ++tick) pk.UpdateFrame(1000 * tick);
-  EXPECT_EQ(form.AutoClearLine, "0秒後自動清除一個已開啟寶箱"_b5);
+  EXPECT_EQ(pk.AutoClearLine, "0秒後自動清除一個已開啟寶箱"_b5);
   pk.UpdateFrame(61000);
-  EXPECT_EQ(form.AutoClearLine, "(每6小時自動清除一個已開啟寶箱)"_b5);
+  EXPECT_EQ(pk.AutoClearLine, "(每6小時自動清除一個已開啟寶箱)"_b5);
   EXPECT_EQ(pk.CountdownRunning, 0);
   // Less than a second after the last tick nothing moves.
   pk.UpdateFrame(61500);
@@ -288,11 +346,11 @@ TEST_F(ArenaTest, TheAutoClearLineCountsDownItsLastMinute) {
 TEST_F(ArenaTest, TheTopListComesInTwoPartsAndJumpsToTheOwnPage) {
   player.PkRank = 0;
   Pk(B(7) + B(1) + L(kOwnId) + L(0) + W(2) + Rows(1, 2));
-  EXPECT_EQ(form.Rows[1].PlayerId, 1);
-  EXPECT_EQ(form.Rows[2].PlayerId, 2);
-  EXPECT_EQ(form.Rows[3].PlayerId, 0);
-  EXPECT_EQ(form.Rows[4].PlayerId, 0);
-  EXPECT_EQ(form.RankPageCount, 75);
+  EXPECT_EQ(pk.Rows[1].PlayerId, 1);
+  EXPECT_EQ(pk.Rows[2].PlayerId, 2);
+  EXPECT_EQ(pk.Rows[3].PlayerId, 0);
+  EXPECT_EQ(pk.Rows[4].PlayerId, 0);
+  EXPECT_EQ(pk.RankPageCount, 75);
 
   pk.TopListPending = 1;
   pk.SetJumpToOwnPage();
@@ -304,8 +362,8 @@ TEST_F(ArenaTest, TheTopListComesInTwoPartsAndJumpsToTheOwnPage) {
   EXPECT_EQ(pk.TopEntry(250).PlayerId, 250);
   EXPECT_EQ(pk.TopEntry(251).PlayerId, 0);
   EXPECT_EQ(pk.TopListPending, 0);
-  EXPECT_EQ(form.RankPageNumber, (210 - 1) / 4 + 1);
-  EXPECT_EQ(form.Rows[2].Place, 210);
+  EXPECT_EQ(pk.RankPageNumber, (210 - 1) / 4 + 1);
+  EXPECT_EQ(pk.Rows[2].Place, 210);
 }
 
 // A world player's new level reaches his rows among the first hundred places of the top list.
@@ -330,13 +388,13 @@ TEST_F(ArenaTest, ListsStopAtThreeHundredPlaces) {
 
 TEST_F(ArenaTest, MyRankWithNoRankDoesNothingAndAboveTheListAsksForNeighboursOnce) {
   player.PkRank = 0;
-  form.MyRankClick();
+  pk.ShowOwnRank();
   EXPECT_TRUE(sent.empty());
   player.PkRank = 301;
-  form.MyRankClick();
-  form.MyRankClick();
+  pk.ShowOwnRank();
+  pk.ShowOwnRank();
   EXPECT_EQ(sent, (std::vector<std::string>{"B7 08"}));
-  EXPECT_EQ(form.RankView, TNJ_PkForm::kNearbyView);
+  EXPECT_EQ(pk.RankView, TNJ_PKManager::kNearbyView);
 }
 
 TEST_F(ArenaTest, NeighboursFillTheRowsByMode) {
@@ -358,15 +416,16 @@ TEST_F(ArenaTest, NeighboursFillTheRowsByMode) {
     Pk(B(8) + L(kOwnId) + L(0) + L(0) + B(c.mode) + Rows(1, c.rowsSent));
     EXPECT_EQ(pk.NearbyPending, 0);
     for (int row = 1; row <= 4; ++row)
-      EXPECT_EQ(form.Rows[static_cast<size_t>(row)].PlayerId, c.ids[static_cast<size_t>(row)])
-          << row;
+      EXPECT_EQ(pk.Rows[static_cast<size_t>(row)].PlayerId, c.ids[static_cast<size_t>(row)]) << row;
     EXPECT_EQ(LastNotice().Text, c.mode == 4 ? std::string("沒有附近玩家"_b5) : std::string());
   }
 }
 
-TEST_F(ArenaTest, TheBattleSettingFromTheServer) {
+TEST_F(ArenaWindowTest, TheBattleSettingFromTheServer) {
   pk.BattleSetting = 1;
-  form.SelectPage(TNJ_PkForm::kSettingsPage);
+  form.Show();
+  Press(*form.Tabs[2]);
+  ClearSent();
   Pk(B(17) + B(1));
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(Notices().empty());
@@ -376,7 +435,8 @@ TEST_F(ArenaTest, TheBattleSettingFromTheServer) {
   EXPECT_EQ(LastNotice(), (TNoticeShown{"對戰設定已調整"_b5, 2000}));
   EXPECT_EQ(form.PendingChoice, 2);
   EXPECT_TRUE(form.OkButton->Visible);
-  form.SettingCancelClick();
+  NoticeFaded();
+  Press(*form.CancelButton);
   EXPECT_EQ(form.PendingChoice, 1);
   EXPECT_FALSE(form.OkButton->Visible);
   EXPECT_EQ(form.ChoiceBoxes[0]->PicIndex, pics["btn_Check_1"]);
@@ -406,7 +466,7 @@ TEST_F(ArenaTest, ACutMessageChangesNothing) {
       EXPECT_EQ(player.PkScore, 0);
       EXPECT_EQ(pk.ChestStates[1], 0);
       EXPECT_EQ(pk.TopEntry(1).PlayerId, 0);
-      EXPECT_EQ(form.Rows[1].PlayerId, 0);
+      EXPECT_EQ(pk.Rows[1].PlayerId, 0);
       EXPECT_EQ(player.ArenaVitality, 5);
       EXPECT_TRUE(pk.WindowLine.empty());
       EXPECT_TRUE(sent.empty());
@@ -415,10 +475,10 @@ TEST_F(ArenaTest, ACutMessageChangesNothing) {
   }
 }
 
-TEST_F(ArenaTest, ShowingTheWindowReturnsToTheMainPageAndAsksForTheState) {
+TEST_F(ArenaWindowTest, ShowingTheWindowReturnsToTheMainPageAndAsksForTheState) {
   form.Show();
-  form.RankTabClick();
-  form.RankTabClick();  // already on the rank page: no second request
+  Press(*form.Tabs[1]);
+  Press(*form.Tabs[1]);  // already on the rank page: no second request
   EXPECT_EQ(form.CurrentPage, TNJ_PkForm::kRankPage);
   form.Hide();
   form.Show();
@@ -427,7 +487,7 @@ TEST_F(ArenaTest, ShowingTheWindowReturnsToTheMainPageAndAsksForTheState) {
 }
 
 // After an arena fight the window comes back once, with the main bars.
-TEST_F(ArenaTest, TheMainBarsComingBackShowTheWindowOnce) {
+TEST_F(ArenaWindowTest, TheMainBarsComingBackShowTheWindowOnce) {
   const TFightNeighbours saved = FightNeighbours;
   // The arena's own wires, as its install makes them.
   FightNeighbours.ReopenPkForm = [this] { return pk.GetReopenPkForm(); };
@@ -446,47 +506,53 @@ TEST_F(ArenaTest, TheMainBarsComingBackShowTheWindowOnce) {
   FightNeighbours = saved;
 }
 
-TEST_F(ArenaTest, ThePageArrowsStopAtTheEnds) {
+TEST_F(ArenaWindowTest, ThePageArrowsStopAtTheEnds) {
   Pk(B(7) + B(1) + L(kOwnId) + L(0) + W(8) + Rows(1, 8));
-  form.SelectPage(TNJ_PkForm::kRankPage);
-  form.PrevPageClick();
-  EXPECT_EQ(form.RankPageNumber, 1);
-  EXPECT_EQ(form.Rows[1].PlayerId, 1);
-  form.NextPageClick();
-  EXPECT_EQ(form.Rows[1].PlayerId, 5);
-  form.LastPageClick();
-  EXPECT_EQ(form.RankPageNumber, 75);
-  form.NextPageClick();
-  EXPECT_EQ(form.RankPageNumber, 75);
+  form.Show();
+  form.RequestOnOpen = 0;  // the list is here: the tab asks for nothing
+  Press(*form.Tabs[1]);
+  Press(*form.PrevArrow);
+  EXPECT_EQ(pk.RankPageNumber, 1);
+  EXPECT_EQ(pk.Rows[1].PlayerId, 1);
+  Press(*form.NextArrow);
+  EXPECT_EQ(pk.Rows[1].PlayerId, 5);
+  Press(*form.LastArrow);
+  EXPECT_EQ(pk.RankPageNumber, 75);
+  Press(*form.NextArrow);
+  EXPECT_EQ(pk.RankPageNumber, 75);
   // The nearby view keeps only the first-page arrow, which brings page 1 back.
-  form.SetRankView(TNJ_PkForm::kNearbyView);
+  pk.SetRankView(TNJ_PKManager::kNearbyView);
   EXPECT_FALSE(form.PrevArrow->Visible);
   EXPECT_FALSE(form.LastArrow->Visible);
   EXPECT_TRUE(form.FirstArrow->Visible);
-  form.FirstPageClick();
-  EXPECT_EQ(form.RankPageNumber, 1);
+  Press(*form.FirstArrow);
+  EXPECT_EQ(pk.RankPageNumber, 1);
   EXPECT_TRUE(form.NextArrow->Visible);
-  EXPECT_EQ(form.Rows[1].PlayerId, 1);
+  EXPECT_EQ(pk.Rows[1].PlayerId, 1);
 }
 
-TEST_F(ArenaTest, TheVitalityBarAndHint) {
+TEST_F(ArenaWindowTest, TheVitalityBarAndHint) {
   EXPECT_EQ(TNJ_PkForm::VitalityBarWidth(10), 136);
   EXPECT_EQ(TNJ_PkForm::VitalityBarWidth(0), 0);
   EXPECT_EQ(TNJ_PkForm::VitalityBarWidth(1), 14);
   EXPECT_EQ(TNJ_PkForm::VitalityHint(0), "活力度為0時，對戰不影響戰績"_b5);
   EXPECT_EQ(TNJ_PkForm::VitalityHint(12), "活力度為0時，對戰不影響戰績，12分鐘後增加1活力度"_b5);
+  // The vitality area's hint follows the manager's minutes to the next point.
+  Pk(B(12) + B(3) + B(12));
+  EXPECT_EQ(pk.NextPointMinutes, 12);
+  EXPECT_EQ(form.VitalityArea->Hint, TNJ_PkForm::VitalityHint(12));
 }
 
 // On the main page the vitality bar is "Panel42" cut to 13.6 pixels a point at (142, 362):
 // vitality 10 fills 136 pixels of the bar's row and not one more, vitality 0 none.
-TEST_F(ArenaTest, TheVitalityBarIsDrawnCutToItsWidth) {
+TEST_F(ArenaWindowTest, TheVitalityBarIsDrawnCutToItsWidth) {
   h.AddSolidPicture("Panel42", 200, 4, 0xFF0000);
   constexpr uint16_t kRed = 0xF800;
   for (const auto& [vitality, width] : {std::pair{10, 136}, std::pair{1, 14}, std::pair{0, 0}}) {
     SCOPED_TRACE(vitality);
     form.Show();
     form.SelectPage(TNJ_PkForm::kMainPage);
-    form.SetVitality(vitality);
+    player.ArenaVitality = static_cast<uint8_t>(vitality);
     h.ClearScreen();
     h.Frame();
     const TPoint at = form.GetScreenPos();
@@ -497,7 +563,7 @@ TEST_F(ArenaTest, TheVitalityBarIsDrawnCutToItsWidth) {
 // The rank rows' figures: another player's row takes its two look numbers into appearance
 // groups 1 and 5 of a pattern of 4s with the row's body type and look set; the player's own row
 // takes his own appearance. A row set again is dressed anew.
-TEST_F(ArenaTest, RankRowsDressTheirFigures) {
+TEST_F(ArenaWindowTest, RankRowsDressTheirFigures) {
   player.LookPattern.fill(7);
   player.PkRank = 2;
   Pk(B(7) + B(1) + L(kOwnId) + L(2) + W(4) + Row(1) + Row(kOwnId) + Row(3) + Row(4));
@@ -516,8 +582,10 @@ TEST_F(ArenaTest, RankRowsDressTheirFigures) {
   EXPECT_EQ(own.LookPattern, player.LookPattern);
   // The next page puts another player in the player's row: his figure, not the player's.
   Pk(B(7) + B(1) + L(kOwnId) + L(2) + W(8) + Rows(1, 8));
-  form.SelectPage(TNJ_PkForm::kRankPage);
-  form.NextPageClick();
+  form.Show();
+  form.RequestOnOpen = 0;
+  Press(*form.Tabs[1]);
+  Press(*form.NextArrow);
   EXPECT_EQ(form.RowFigures[2]->Id, 6);
   EXPECT_EQ(form.RowFigures[2]->LookPattern[0], 1);
   EXPECT_EQ(form.RowFigures[2]->LookPattern[9], 4);
@@ -525,7 +593,7 @@ TEST_F(ArenaTest, RankRowsDressTheirFigures) {
 
 // The rank page draws each held row's figure standing at (132, 122 + 78 (k - 1)); an empty row
 // and the main page draw none.
-TEST_F(ArenaTest, TheRankPageDrawsAFigurePerHeldRow) {
+TEST_F(ArenaWindowTest, TheRankPageDrawsAFigurePerHeldRow) {
   std::vector<std::pair<int32_t, int32_t>> drawn;
   const ScopedGlobal<TLookDrawer> drawer{
       LookDrawer, [&drawn](Trole_show&, int32_t, uint8_t, uint8_t, uint8_t, THuman& figure) {
@@ -548,7 +616,7 @@ TEST_F(ArenaTest, TheRankPageDrawsAFigurePerHeldRow) {
 
 // The rank page as drawn: four rows with their figures, the player's highlighted, names,
 // levels, career icons, scores and the pager.
-TEST_F(ArenaTest, TheRankPageWithFourFiguresAsAPicture) {
+TEST_F(ArenaWindowTest, TheRankPageWithFourFiguresAsAPicture) {
   // The standing figures are culled against the screen's size.
   ScopedGlobal<uint16_t> width{ScreenWidth, 800};
   ScopedGlobal<uint16_t> height{ScreenHeight, 600};
