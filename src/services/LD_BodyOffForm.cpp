@@ -9,13 +9,14 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/ItemNeighbours.h"
 #include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
-#include "trade/CY_TradeMenu.h"
+#include "support/seam_calls.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/se_ImgListBox.h"
@@ -147,7 +148,8 @@ bool TLD_BodyOffForm::StateRefused(const TFollowNpc& pet) const {
     SystemNotice("跟隨狀態下不可使用本功能"_b5, kLookNoticeMs);
     return true;
   }
-  if (PetInTrade(pet.Id)) {
+  // The trade answers whether the pet is offered in its open pet trade window.
+  if (Ask(ItemNeighbours.PetInTrade, false, pet.Id)) {
     SystemNotice("交易狀態下不可使用本功能"_b5, kLookNoticeMs);
     return true;
   }

@@ -9,6 +9,7 @@
 #include "housing/HomeMaking.h"
 #include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/LookPreviews.h"
 #include "items/MakeThingNeighbours.h"
@@ -372,6 +373,9 @@ TEST_F(LookTransferTest, APetInTheTradeWindowIsRefused) {
   AddPet(2, kPetB);
   TCY_TradeFNpcMenu& trade = h.AddWindow<TCY_TradeFNpcMenu>();
   ScopedGlobal<TCY_TradeFNpcMenu*> g{CY_TradeFNpcMenu, &trade};
+  // The trade's answer, as its install gives it.
+  ScopedGlobal<TItemNeighbours> seams{ItemNeighbours};
+  ItemNeighbours.PetInTrade = [](int32_t petId) { return PetInTrade(petId); };
   trade.Show();
   trade.OwnPetSlot = 1;
   Open();
