@@ -26,12 +26,7 @@
 #include "gm/DZ_TestPanel.h"
 #include "gm/GmNeighbours.h"
 #include "gm/GmTools.h"
-#include "guild/ArenaInstall.h"
-#include "guild/GuildInstall.h"
-#include "guild/LD_Top100Form.h"
-#include "guild/NJ_PlayerTitle.h"
-#include "guild/RE_GalaxyRankForm.h"
-#include "housing/CoveringsInstall.h"
+#include "guild/Guild.h"
 #include "housing/HousingInstall.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -100,22 +95,16 @@
 #include "roles/SE_SelectCharacter.h"
 #include "services/BankItemForm.h"
 #include "services/ExpressForm.h"
-#include "services/HireInstall.h"
-#include "services/HomeServices.h"
-#include "services/ItemBoxForms.h"
 #include "services/Services.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
-#include "social/EmotesInstall.h"
-#include "social/Friends.h"
 #include "social/Mail.h"
 #include "social/MailBox.h"
 #include "social/MailRecord.h"
-#include "social/Marriages.h"
 #include "social/NoticeBoards.h"
 #include "social/Se_TeamForm.h"
-#include "social/Teams.h"
+#include "social/Social.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
 #include "sound/MusicCenter.h"
@@ -123,15 +112,8 @@
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
-#include "trade/BK_Menu.h"
 #include "trade/CY_Trade.h"
-#include "trade/CY_TradeMenu.h"
-#include "trade/HL_Shop.h"
-#include "trade/HL_ShoppingManager.h"
-#include "trade/MoneyServices.h"
-#include "trade/PaidServicesInstall.h"
-#include "trade/PetUtensilStalls.h"
-#include "trade/StorageServices.h"
+#include "trade/Trade.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -481,19 +463,9 @@ void InstallFeatures() {
   InstallVehicleWindows();
   InstallGpsWindows();
   InstallFNpcTeamMenu();
-  InstallOrganisations();
-  InstallArena();
-  InstallPlayerTitles();
-  InstallGalaxyRankForm();
-  InstallTop100Form();
-  InstallTeams();
-  InstallFriends();
-  InstallEmotes();
-  InstallMail();
-  InstallTeamPanel();
+  InstallGuildFolder();
+  InstallSocialFolder();
   JoinTeamToItemBank();
-  InstallOrgPages();
-  InstallMarriage();
   // The game masters' mute and unmute reach the mail composer's muted flag.
   GmNeighbours.SetMailMuted = [](bool muted) { SetMailMuted(muted); };
   GmNeighbours.AddTestMail = [](uint8_t kind, int32_t sender, const std::string& text,
@@ -512,19 +484,10 @@ void InstallFeatures() {
     NoticeBoardForm->BoardKind = kPublicBoard;
     NoticeBoardForm->Show();
   };
-  InstallTrade();
-  InstallPetUtensilStalls();
+  InstallTradeFolder();
   JoinBusyPetsToTrade();
-  InstallNpcShops();
-  InstallBoards();
-  InstallMoneyServices();
-  InstallItemMall();
-  InstallPaidServices();
-  InstallStorageServices();
-  InstallHousing();
-  InstallCoverings();
+  InstallHousingFolder();
   InstallServices();
-  InstallHire();
   InstallMiniGames();
 }
 
@@ -547,7 +510,6 @@ void SetUpForm(TForm1& form) {
   InstallEventInput(form);
   JoinFightRequestsToFigureClicks();
   SetUpMiniGames(form);
-  SetUpHire(form);
   SetUpFightFrames(form);
   SetUpMainScreen(form);
   SetUpMovie(form);
@@ -555,12 +517,7 @@ void SetUpForm(TForm1& form) {
   SetUpTaskWindows(form);
   SetUpDupMisForm(form);
   SetUpPlayerStates(form);
-  SetUpTrade(form);
-  SetUpMoneyServices(form);
-  SetUpItemMall(form);
-  SetUpPaidServices(form);
-  SetUpStorageServices(form);
-  SetUpPetUtensilStalls(form);
+  SetUpTradeFolder(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);
   SetUpRestOverlay(form);
@@ -573,13 +530,8 @@ void SetUpForm(TForm1& form) {
   SetUpStarSystem(form);
   SetUpWaymark(form);
   SetUpMiniMaps(form);
-  SetUpOrganisations(form);
-  SetUpArena(form);
-  SetUpHousing(form);
-  SetUpCoverings(form);
-  SetUpItemBoxes(form);
-  SetUpHomeServices(form);
-  SetUpMail(form);
-  SetUpEmotes(form);
-  SetUpTeamPanel(form);
+  SetUpGuildFolder(form);
+  SetUpHousingFolder(form);
+  SetUpServices(form);
+  SetUpSocialFolder(form);
 }

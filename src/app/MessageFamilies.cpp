@@ -27,20 +27,8 @@
 #include "fight/FightMessages.h"
 #include "gm/DZ_DebugMenu.h"
 #include "gm/GmManage.h"
-#include "guild/CY_Organ.h"
-#include "guild/CY_WareMenu.h"
-#include "guild/CastleManage.h"
-#include "guild/FT_OfficerView.h"
-#include "guild/LD_Top100Form.h"
-#include "guild/NJ_PKManager.h"
-#include "guild/NJ_PlayerTitle.h"
-#include "guild/RE_GalaxyRankForm.h"
-#include "housing/CoveringsInstall.h"
-#include "housing/HomeMaking.h"
-#include "housing/Household.h"
-#include "housing/MaidManager.h"
-#include "housing/UtensilManage.h"
-#include "housing/UtensilNotices.h"
+#include "guild/Guild.h"
+#include "housing/HousingInstall.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
@@ -83,27 +71,12 @@
 #include "quests/TaskMessages.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
-#include "services/InsteadEcisForm.h"
 #include "services/Services.h"
-#include "services/TH_AutoPlayForm.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
-#include "social/FriendMessages.h"
-#include "social/MailForms.h"
-#include "social/Marriage.h"
-#include "social/NoticeBoards.h"
-#include "social/ProfileMessages.h"
-#include "social/Se_TeamForm.h"
-#include "social/TeamMessages.h"
+#include "social/Social.h"
 #include "sound/MusicCenter.h"
-#include "trade/BK_Menu.h"
-#include "trade/CY_Trade.h"
-#include "trade/HL_Shop.h"
-#include "trade/HL_ShoppingManager.h"
-#include "trade/MoneyServices.h"
-#include "trade/PaidServices.h"
-#include "trade/PetUtensilStalls.h"
-#include "trade/StorageServices.h"
+#include "trade/Trade.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -157,11 +130,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallVehicleSceneMessages(connect);
   InstallFigureStallMessages(connect);
   InstallPlayerWorkMessages(connect);
-  InstallOrganMessages(connect);
-  InstallPlayerTitleMessages(connect);
-  InstallGalaxyRankMessages(connect);
-  InstallTop100Messages(connect);
-  InstallAllyMessages(connect);
+  InstallGuildFamilies(connect);
   InstallFigureFireworks(connect);
   InstallPlayerGathering(connect);
   InstallUtensilSeats(connect);
@@ -181,36 +150,12 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallGpsMessages(connect);
   InstallVehicleWindowMessages(connect);
   InstallUtensilUse(connect);
-  InstallUtensilMessages(connect);
-  InstallUtensilNoticeMessages(connect);
-  InstallHouseholdMessages(connect);
-  InstallMaidMessages(connect);
-  InstallHomeMakingMessages(connect);
-  InstallCoveringMessages(connect);
+  InstallHousingFamilies(connect);
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);
-  InstallCharacterServiceMessages(connect);
-  InstallTradeMessages(connect);
-  InstallPetUtensilStallMessages(connect);
-  InstallNpcShopMessages(connect);
-  InstallBoardMessages(connect);
-  InstallMoneyServiceMessages(connect);
-  InstallItemMallMessages(connect);
-  InstallPaidServiceMessages(connect);
-  InstallStorageServiceMessages(connect);
-  InstallTeamMessages(connect);
-  InstallTeamPanelMessages(connect);
-  InstallFriendMessages(connect);
-  InstallMailMessages(connect);
-  InstallMarriageMessages(connect);
-  InstallNoticeBoardMessages(connect);
+  InstallServiceFamilies(connect);
+  InstallTradeFamilies(connect);
+  InstallSocialFamilies(connect);
   InstallMiniGameFamilies(connect);
-  InstallSiegeMessages(connect);
-  InstallArenaMessages(connect);
-  InstallCastleWareMessages(connect);
-  InstallOfficerMessages(connect);
-  InstallProfileMessages(connect);
-  InstallAutoPlayFormMessages(connect);
-  InstallHireMessages(connect);
 }

@@ -15,6 +15,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
 #include "housing/ComputerForm.h"
+#include "housing/CoveringsInstall.h"
 #include "housing/FurAdjustForm.h"
 #include "housing/HomeAdornForm.h"
 #include "housing/HomeDrag.h"
@@ -28,6 +29,7 @@
 #include "housing/RetainFurForm.h"
 #include "housing/StoreForms.h"
 #include "housing/UtensilManage.h"
+#include "housing/UtensilNotices.h"
 #include "hud/AllFormManager.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/HudNeighbours.h"
@@ -530,4 +532,23 @@ void InstallHousing() {
     UtensilManage.OwnerId = g_Player ? g_Player->Id : 0;
     SyncUtensilSeats();
   });
+}
+
+void InstallHousingFolder() {
+  InstallHousing();
+  InstallCoverings();
+}
+
+void SetUpHousingFolder(TForm1& form) {
+  SetUpHousing(form);
+  SetUpCoverings(form);
+}
+
+void InstallHousingFamilies(TFConnect& connect) {
+  InstallUtensilMessages(connect);
+  InstallUtensilNoticeMessages(connect);
+  InstallHouseholdMessages(connect);
+  InstallMaidMessages(connect);
+  InstallHomeMakingMessages(connect);
+  InstallCoveringMessages(connect);
 }

@@ -4,8 +4,16 @@
 
 #include <cstdint>
 
+class TFConnect;
 class TForm1;
 class TSe_GrBasic;
+
+// The housing folder joined to the program, named once in each of the program's install
+// lists: the homes with the coverings and tents (their installs, their main form's parts),
+// and every message family of the folder.
+void InstallHousingFolder();
+void SetUpHousingFolder(TForm1& form);
+void InstallHousingFamilies(TFConnect& connect);
 
 // Fills the seams the homes own and adds the scene entry's steps.
 void InstallHousing();

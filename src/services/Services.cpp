@@ -20,7 +20,9 @@
 #include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
 #include "services/EquipCompareForm.h"
+#include "services/HireInstall.h"
 #include "services/HomeServices.h"
+#include "services/InsteadEcisForm.h"
 #include "services/ItemBoxForms.h"
 #include "services/PotentialForms.h"
 #include "services/ReferToMaterial.h"
@@ -86,6 +88,19 @@ void InstallServices() {
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();
+  InstallHire();
+}
+
+void SetUpServices(TForm1& form) {
+  SetUpHire(form);
+  SetUpItemBoxes(form);
+  SetUpHomeServices(form);
+}
+
+void InstallServiceFamilies(TFConnect& connect) {
+  InstallCharacterServiceMessages(connect);
+  InstallAutoPlayFormMessages(connect);
+  InstallHireMessages(connect);
 }
 
 void InstallCharacterServiceMessages(TFConnect& connect) {

@@ -17,10 +17,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
-#include "trade/CY_MoneyMenu.h"
 #include "trade/CY_TradeMenu.h"
-#include "trade/RE_BuyItemStallForm.h"
-#include "trade/RE_ItemStallForm.h"
 #include "world/GameFunctions.h"
 
 TTradeNeighbours TradeNeighbours;
@@ -651,7 +648,4 @@ void InstallTradeMessages(TFConnect& connect) {
                             if (f.Code == 1) g_Player->OnlineTimeEnough = false;
                             if (f.Code == 2) g_Player->OnlineTimeEnough = true;
                           }));
-  InstallBusinessMessages(connect);
-  InstallItemStallMessages(connect);
-  InstallBuyItemStallMessages(connect);
 }
