@@ -206,6 +206,8 @@ TGmForm::TGmForm() {
 
 TGmForm::~TGmForm() {
   platform::UnregisterModelessForm(&Form);
+  // The manager's listener reads the global: a freed form is no longer followed.
+  if (GmForm == this) GmForm = nullptr;
 }
 
 void TGmForm::ShowFirstPage() {
