@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """scripts/check-source's rules for the documentation, each on a small tree of its own: links
-that point at no file, the README's length and its layout table."""
+that point at no file, the README's length and its layout table; and its check of units of one
+folder that include each other's header, with the allowed list that only shrinks."""
 import os
 import subprocess
 import sys
@@ -11,7 +12,7 @@ from small_tree import SCRIPTS, write
 
 
 
-class DocumentationChecks(unittest.TestCase):
+class SmallTreeCheck(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.root = self.folder.name
@@ -44,6 +45,8 @@ class DocumentationChecks(unittest.TestCase):
         self.assertEqual(run.returncode != 0, bool(lines), run.stderr)
         return lines
 
+
+class DocumentationChecks(SmallTreeCheck):
     def test_links_to_existing_files_web_pages_and_examples_in_code_pass(self):
         self.readme("[demo](docs/demo.md#accounts), [docs](docs/), [web](https://example.org)\n"
                     "[from the top](/docs/demo.md), [escaped](docs/demo%2Emd)\n"
@@ -108,6 +111,42 @@ class DocumentationChecks(unittest.TestCase):
         write(self.root, "src/support/CMakeLists.txt", "client_library(support)\n")
         self.assertEqual(self.problems(), ["check-source: layout: src/support/CMakeLists.txt opens "
                                            "with no comment saying what the folder holds"])
+
+
+class CircleChecks(SmallTreeCheck):
+    def unit(self, name, *includes):
+        write(self.root, f"src/support/{name}.h", "#pragma once\n")
+        write(self.root, f"src/support/{name}.cpp",
+              "".join(f'#include "support/{other}.h"\n' for other in includes))
+
+    def allow(self, *pairs):
+        write(self.root, "scripts/circles-allowed",
+              "# Pairs that include each other.\n" + "".join(p + "\n" for p in pairs))
+
+    def test_units_that_include_each_other_are_a_circle_unless_allowed(self):
+        self.unit("Manager", "Form", "Table")
+        self.unit("Form", "Manager")
+        self.unit("Table")  # included by the manager alone: no circle
+        self.unit("Other", "Form")
+        self.assertEqual(self.problems(), [
+            "check-source: src/support/Form.cpp and src/support/Manager.cpp include each other's "
+            "header (move what closes the circle into one of them or into a unit of its own)"])
+        self.allow("support/Form support/Manager")
+        self.assertEqual(self.problems(), [])
+
+    def test_a_closed_circle_must_leave_the_allowed_list(self):
+        self.unit("Manager", "Table")
+        self.unit("Form", "Manager")
+        self.allow("support/Form support/Manager")
+        self.assertEqual(self.problems(), [
+            "check-source: scripts/circles-allowed: support/Form support/Manager include each "
+            "other no longer: take the line out"])
+
+    def test_a_header_of_another_folder_or_a_deeper_one_makes_no_circle(self):
+        write(self.root, "src/support/deep/Form.h", "#pragma once\n")
+        write(self.root, "src/support/deep/Form.cpp", '#include "support/Manager.h"\n')
+        self.unit("Manager", "deep/Form")
+        self.assertEqual(self.problems(), [])
 
 
 if __name__ == "__main__":
