@@ -277,18 +277,27 @@ void Reduce(const TDrawTarget& dst, const TDrawSource& src, const TRect& dr, con
   const uint16_t* const srcPixels = src.Pixels;
   const int* const columns = cols.source.data();
   uint16_t* d = PixelRow(dst.Pixels, dstPitch, rows.first) + cols.first;
+  // A keyed row is first gathered whole, without a test per pixel, and then laid over the
+  // destination by the keyed row of the processor's path: the key test of a scattered pixel
+  // mispredicts as often as the picture's edges change.
+  std::vector<uint16_t> gathered(kKeyed ? static_cast<size_t>(n) : 0);
+  const auto keyRow = Active().keyRow;
   const uint16_t* prevSrc = nullptr;
   uint16_t* prevDst = nullptr;
   for (const int row : rows.source) {
     const uint16_t* s = PixelRow(srcPixels, srcPitch, row);
-    if (!kKeyed && s == prevSrc) {
+    if (kKeyed) {
+      // An enlarged row repeats the one above it: its gathered pixels are still at hand.
+      if (s != prevSrc) {
+        for (int i = 0; i < n; ++i) gathered[static_cast<size_t>(i)] = s[columns[i]];
+        prevSrc = s;
+      }
+      keyRow(d, gathered.data(), n, key);
+    } else if (s == prevSrc) {
       // An enlarged row repeats the one above it.
       std::memcpy(d, prevDst, static_cast<size_t>(n) * 2);
     } else {
-      for (int i = 0; i < n; ++i) {
-        const uint16_t p = s[columns[i]];
-        if (!kKeyed || p != key) d[i] = p;
-      }
+      for (int i = 0; i < n; ++i) d[i] = s[columns[i]];
       prevSrc = s;
       prevDst = d;
     }

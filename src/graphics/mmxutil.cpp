@@ -278,11 +278,29 @@ void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColo
       is565 ? ChannelMasks{kMask565Red, kMask565Green, kMaskBlue}
             : ChannelMasks{kMask555Red, kMask555Green, kMaskBlue}};
   const bool unscaled = first < last && size_t(cols[last - 1] - cols[first]) == last - 1 - first;
+  // Scaled and keyed, a row's colours are first looked up whole and then laid down by the
+  // keyed row of the processor's path: a test per pixel mispredicts at every edge of a
+  // figure. The plain level keeps the per-pixel rows, so the two can be held against each
+  // other.
+  const bool gathered = mode == kPaletteKeyed && first < last &&
+                        kx_detail::ActiveLevel() != kx_detail::SimdLevel::kScalar;
+  std::vector<uint16_t> colours(gathered ? last - first : 0);
+  const auto keyRow = kx_detail::ActiveKernels().keyRow;
+  int previousRow = -1;
   for (size_t j = 0; j < rows.size(); ++j) {
     if (rows[j] < 0) continue;
     const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * rows[j];
     uint16_t* d =
         PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
+    if (gathered) {
+      // An enlarged row repeats the source row above it: its colours are still at hand.
+      if (rows[j] != previousRow) {
+        for (size_t i = first; i < last; ++i) colours[i - first] = palette[s[cols[i]]];
+        previousRow = rows[j];
+      }
+      keyRow(d + first, colours.data(), static_cast<int>(last - first), 0);
+      continue;
+    }
     if (unscaled) {
       switch (mode) {
         case kPaletteCopy:
