@@ -248,13 +248,27 @@ Mapping MapAxis(int64_t dstStart, int64_t dstLength, int64_t srcStart, int64_t s
   Mapping m;
   const int64_t from = std::max<int64_t>(dstStart, 0);
   const int64_t to = std::min(dstStart + dstLength, dstLimit);
+  if (to <= from) return m;
+  m.source.reserve(static_cast<size_t>(to - from));
+  // The source offset (p - dstStart) * srcLength / dstLength as a quotient and a remainder,
+  // stepped from one position to the next without a division.
+  const __int128 start = static_cast<__int128>(from - dstStart) * srcLength;
+  auto offset = static_cast<int64_t>(start / dstLength);
+  auto remainder = static_cast<int64_t>(start % dstLength);
+  const int64_t stepOffset = srcLength / dstLength, stepRemainder = srcLength % dstLength;
   for (int64_t p = from; p < to; ++p) {
-    const int64_t s = static_cast<int64_t>(srcStart + static_cast<__int128>(p - dstStart) *
-                                                          srcLength / dstLength);
-    if (s < 0) continue;
+    const int64_t s = srcStart + offset;
     if (s >= srcLimit) break;
-    if (m.source.empty()) m.first = static_cast<int>(p);
-    m.source.push_back(static_cast<int>(s));
+    if (s >= 0) {
+      if (m.source.empty()) m.first = static_cast<int>(p);
+      m.source.push_back(static_cast<int>(s));
+    }
+    offset += stepOffset;
+    remainder += stepRemainder;
+    if (remainder >= dstLength) {
+      ++offset;
+      remainder -= dstLength;
+    }
   }
   return m;
 }
