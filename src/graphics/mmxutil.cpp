@@ -278,53 +278,11 @@ void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColo
       is565 ? ChannelMasks{kMask565Red, kMask565Green, kMaskBlue}
             : ChannelMasks{kMask555Red, kMask555Green, kMaskBlue}};
   const bool unscaled = first < last && size_t(cols[last - 1] - cols[first]) == last - 1 - first;
-  // Scaled and keyed, a row's colours are first looked up whole and then laid down by the
-  // keyed row of the processor's path: a test per pixel mispredicts at every edge of a
-  // figure. The plain level keeps the per-pixel rows, so the two can be held against each
-  // other.
-  const bool gathered = mode == kPaletteKeyed && first < last &&
-                        kx_detail::ActiveLevel() != kx_detail::SimdLevel::kScalar;
-  std::vector<uint16_t> colours(gathered ? last - first : 0);
-  const auto keyRow = kx_detail::ActiveKernels().keyRow;
-  // Where index 0 is transparent (a figure's palette), the columns that fall in a row's
-  // margins of index 0 are left out before the lookup.
-  const bool zeroKeyed = palette[0] == 0;
-  int previousRow = -1;
-  size_t from = first, to = last;
   for (size_t j = 0; j < rows.size(); ++j) {
     if (rows[j] < 0) continue;
     const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * rows[j];
     uint16_t* d =
         PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
-    if (gathered) {
-      // An enlarged row repeats the source row above it: its colours are still at hand.
-      if (rows[j] != previousRow) {
-        from = first;
-        to = last;
-        if (zeroKeyed) {
-          // The mapped columns rise from left to right: the margins end where the row's
-          // first and last non-zero indexes begin.
-          int64_t left = cols[first], right = cols[last - 1] + 1;
-          while (left + 8 <= right && Word(s + left) == 0) left += 8;
-          while (left < right && s[left] == 0) ++left;
-          while (right - 8 >= left && Word(s + right - 8) == 0) right -= 8;
-          while (right > left && s[right - 1] == 0) --right;
-          from = static_cast<size_t>(std::lower_bound(cols.begin() + static_cast<ptrdiff_t>(first),
-                                                      cols.begin() + static_cast<ptrdiff_t>(last),
-                                                      left) -
-                                     cols.begin());
-          to = static_cast<size_t>(std::lower_bound(cols.begin() + static_cast<ptrdiff_t>(from),
-                                                    cols.begin() + static_cast<ptrdiff_t>(last),
-                                                    right) -
-                                   cols.begin());
-        }
-        for (size_t i = from; i < to; ++i) colours[i - first] = palette[s[cols[i]]];
-        previousRow = rows[j];
-      }
-      if (from < to)
-        keyRow(d + from, colours.data() + (from - first), static_cast<int>(to - from), 0);
-      continue;
-    }
     if (unscaled) {
       switch (mode) {
         case kPaletteCopy:

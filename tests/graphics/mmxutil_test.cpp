@@ -224,42 +224,6 @@ TEST(PaletteStretch, OneToOneRunsDrawAsThePercentMapsAtEveryLevel) {
   kx_detail::UseLevel(active);
 }
 
-// Scaled keyed figures, shrunk and enlarged, across the edges: every processor path draws
-// what the plain level's per-pixel rows draw.
-TEST(PaletteStretch, ScaledKeyedRowsDrawAsThePlainLevelAtEveryLevel) {
-  std::mt19937 random(43);
-  const auto roll = [&random](int below) { return static_cast<int>(random() % unsigned(below)); };
-  const kx_detail::SimdLevel active = kx_detail::ActiveLevel();
-  for (int round = 0; round < 300; ++round) {
-    const int w = 1 + roll(70), h = 1 + roll(9), pitch = w + roll(5);
-    std::vector<uint8_t> pixels(size_t(pitch) * size_t(h));
-    for (uint8_t& p : pixels) p = static_cast<uint8_t>(roll(3) == 0 ? 0 : roll(256));
-    std::array<uint16_t, 256> palette;
-    for (uint16_t& c : palette) c = static_cast<uint16_t>(random());
-    palette[0] = 0;
-    palette[static_cast<size_t>(1 + roll(255))] = 0;
-    const int dw = 1 + roll(140), dh = 1 + roll(20);
-    const int dl = roll(120) - 40, dt = roll(16) - 6;
-    const TRect from{roll(4) - 1, roll(3) - 1, w, h}, to{dl, dt, dl + dw, dt + dh};
-    const TIndexedPixels src{pixels.data(), w, h, pitch};
-    std::vector<uint16_t> background(size_t{64} * 12);
-    for (uint16_t& p : background) p = static_cast<uint16_t>(random());
-    kx_detail::UseLevel(kx_detail::SimdLevel::kScalar);
-    std::vector<uint16_t> expected = background;
-    PaletteStretchBlt({expected.data(), 61, 12, 128}, true, 0, kPaletteKeyed, from, to,
-                      palette.data(), src);
-    for (const auto level : {kx_detail::SimdLevel::kSse2, kx_detail::SimdLevel::kAvx2}) {
-      if (!kx_detail::Supported(level)) continue;
-      kx_detail::UseLevel(level);
-      std::vector<uint16_t> drawn = background;
-      PaletteStretchBlt({drawn.data(), 61, 12, 128}, true, 0, kPaletteKeyed, from, to,
-                        palette.data(), src);
-      ASSERT_EQ(drawn, expected) << "round " << round << " level " << int(level);
-    }
-  }
-  kx_detail::UseLevel(active);
-}
-
 }  // namespace
 
 }  // namespace mmxutil_test
