@@ -248,13 +248,27 @@ Mapping MapAxis(int64_t dstStart, int64_t dstLength, int64_t srcStart, int64_t s
   Mapping m;
   const int64_t from = std::max<int64_t>(dstStart, 0);
   const int64_t to = std::min(dstStart + dstLength, dstLimit);
+  if (to <= from) return m;
+  m.source.reserve(static_cast<size_t>(to - from));
+  // The source offset (p - dstStart) * srcLength / dstLength as a quotient and a remainder,
+  // stepped from one position to the next without a division.
+  const __int128 start = static_cast<__int128>(from - dstStart) * srcLength;
+  auto offset = static_cast<int64_t>(start / dstLength);
+  auto remainder = static_cast<int64_t>(start % dstLength);
+  const int64_t stepOffset = srcLength / dstLength, stepRemainder = srcLength % dstLength;
   for (int64_t p = from; p < to; ++p) {
-    const int64_t s = static_cast<int64_t>(srcStart + static_cast<__int128>(p - dstStart) *
-                                                          srcLength / dstLength);
-    if (s < 0) continue;
+    const int64_t s = srcStart + offset;
     if (s >= srcLimit) break;
-    if (m.source.empty()) m.first = static_cast<int>(p);
-    m.source.push_back(static_cast<int>(s));
+    if (s >= 0) {
+      if (m.source.empty()) m.first = static_cast<int>(p);
+      m.source.push_back(static_cast<int>(s));
+    }
+    offset += stepOffset;
+    remainder += stepRemainder;
+    if (remainder >= dstLength) {
+      ++offset;
+      remainder -= dstLength;
+    }
   }
   return m;
 }
@@ -277,18 +291,27 @@ void Reduce(const TDrawTarget& dst, const TDrawSource& src, const TRect& dr, con
   const uint16_t* const srcPixels = src.Pixels;
   const int* const columns = cols.source.data();
   uint16_t* d = PixelRow(dst.Pixels, dstPitch, rows.first) + cols.first;
+  // A keyed row is first gathered whole, without a test per pixel, and then laid over the
+  // destination by the keyed row of the processor's path: the key test of a scattered pixel
+  // mispredicts as often as the picture's edges change.
+  std::vector<uint16_t> gathered(kKeyed ? static_cast<size_t>(n) : 0);
+  const auto keyRow = Active().keyRow;
   const uint16_t* prevSrc = nullptr;
   uint16_t* prevDst = nullptr;
   for (const int row : rows.source) {
     const uint16_t* s = PixelRow(srcPixels, srcPitch, row);
-    if (!kKeyed && s == prevSrc) {
+    if (kKeyed) {
+      // An enlarged row repeats the one above it: its gathered pixels are still at hand.
+      if (s != prevSrc) {
+        for (int i = 0; i < n; ++i) gathered[static_cast<size_t>(i)] = s[columns[i]];
+        prevSrc = s;
+      }
+      keyRow(d, gathered.data(), n, key);
+    } else if (s == prevSrc) {
       // An enlarged row repeats the one above it.
       std::memcpy(d, prevDst, static_cast<size_t>(n) * 2);
     } else {
-      for (int i = 0; i < n; ++i) {
-        const uint16_t p = s[columns[i]];
-        if (!kKeyed || p != key) d[i] = p;
-      }
+      for (int i = 0; i < n; ++i) d[i] = s[columns[i]];
       prevSrc = s;
       prevDst = d;
     }

@@ -76,6 +76,8 @@ void LightRowSse2(uint16_t* d, const uint16_t* s, int n, int weight) {
   LightRowScalar<k565>(d + i, s + i, n - i, weight);
 }
 
+// The fill's rounded division by 255, (t + (t >> 8)) >> 8, is (t * 257) >> 16 for every t
+// the fill makes (below 65,280): one multiply-high instead of two shifts and two adds.
 template <bool k565>
 void FillRowSse2(uint16_t* d, int n, const FillTerms& t) {
   const __m128i keep = _mm_set1_epi16(static_cast<short>(t.keep));
@@ -84,15 +86,17 @@ void FillRowSse2(uint16_t* d, int n, const FillTerms& t) {
   const __m128i ab = _mm_set1_epi16(static_cast<short>(t.blue));
   const __m128i m5 = _mm_set1_epi16(31);
   const __m128i mg = _mm_set1_epi16(kGreenMax<k565>);
+  const __m128i by257 = _mm_set1_epi16(257);
   constexpr int rs = kRedShift<k565>;
   auto blend = [&](__m128i c, __m128i add) {
-    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(c, keep), add);
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(c, keep), add), by257);
   };
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m128i dv = Load(d + i);
-    const __m128i r = blend(_mm_and_si128(_mm_srli_epi16(dv, rs), m5), ar);
+    // In 5-6-5 the red channel fills the top bits: the shift alone takes it out.
+    const __m128i rc = k565 ? _mm_srli_epi16(dv, rs) : _mm_and_si128(_mm_srli_epi16(dv, rs), m5);
+    const __m128i r = blend(rc, ar);
     const __m128i g = blend(_mm_and_si128(_mm_srli_epi16(dv, 5), mg), ag);
     const __m128i b = blend(_mm_and_si128(dv, m5), ab);
     Store(d + i, _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, rs), _mm_slli_epi16(g, 5)), b));
@@ -166,18 +170,18 @@ KX_AVX2 void FillRowAvx2(uint16_t* d, int n, const FillTerms& t) {
   const __m256i ab = _mm256_set1_epi16(static_cast<short>(t.blue));
   const __m256i m5 = _mm256_set1_epi16(31);
   const __m256i mg = _mm256_set1_epi16(kGreenMax<k565>);
+  const __m256i by257 = _mm256_set1_epi16(257);
   constexpr int rs = kRedShift<k565>;
   int i = 0;
   for (; i + 16 <= n; i += 16) {
     const __m256i dv = Load256(d + i);
-    __m256i r = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(dv, rs), m5), keep), ar);
-    __m256i g = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(dv, 5), mg), keep), ag);
-    __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(dv, m5), keep), ab);
-    r = _mm256_srli_epi16(_mm256_add_epi16(r, _mm256_srli_epi16(r, 8)), 8);
-    g = _mm256_srli_epi16(_mm256_add_epi16(g, _mm256_srli_epi16(g, 8)), 8);
-    b = _mm256_srli_epi16(_mm256_add_epi16(b, _mm256_srli_epi16(b, 8)), 8);
+    const __m256i rc =
+        k565 ? _mm256_srli_epi16(dv, rs) : _mm256_and_si256(_mm256_srli_epi16(dv, rs), m5);
+    const __m256i gc = _mm256_and_si256(_mm256_srli_epi16(dv, 5), mg);
+    const __m256i bc = _mm256_and_si256(dv, m5);
+    const __m256i r = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(rc, keep), ar), by257);
+    const __m256i g = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(gc, keep), ag), by257);
+    const __m256i b = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(bc, keep), ab), by257);
     Store256(d + i, _mm256_or_si256(
                         _mm256_or_si256(_mm256_slli_epi16(r, rs), _mm256_slli_epi16(g, 5)), b));
   }

@@ -411,6 +411,28 @@ TEST_P(KxDraw, ReduceClipsAndKeys) {
   }
 }
 
+// Rows wide enough for every path's vectors, shrunk and enlarged, with scattered key pixels:
+// each destination pixel takes its mapped source pixel unless that one is the key.
+TEST_P(KxDraw, ReduceKeyedWideRowsFollowThePixelRule) {
+  std::mt19937 rng(77);
+  struct Case {
+    int sw, sh, dw, dh;
+  } cases[] = {{100, 9, 37, 5}, {37, 5, 100, 11}, {64, 4, 64, 8}, {33, 3, 99, 3}};
+  for (const Case& c : cases) {
+    Buffer src = Random(c.sw, c.sh, rng, 4);
+    Buffer dst = Random(c.dw, c.dh, rng, 1000);
+    Buffer want = dst;
+    for (int y = 0; y < c.dh; ++y) {
+      for (int x = 0; x < c.dw; ++x) {
+        const uint16_t p = src.at(x * c.sw / c.dw, y * c.sh / c.dh);
+        if (p != 0) want.at(x, y) = p;
+      }
+    }
+    kx_Reduce_ColorKey_Blt(dst.view(), src.view(), {0, 0, c.dw, c.dh}, {0, 0, c.sw, c.sh});
+    EXPECT_EQ(dst.pixels, want.pixels) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+  }
+}
+
 TEST_P(KxDraw, NullBuffersAndBadPitchesDrawNothing) {
   Buffer src = Numbered(4, 4), dst(4, 4, 0xAAAA);
   const TRect r{0, 0, 4, 4};
