@@ -26,12 +26,6 @@ class PetWindowsUiTest : public testing_support::PetTest {
     h_.AddSolidPicture("Form_Inn_1", 472, 476, 0x404040);
     h_.AddSolidPicture("Form_PetCage", 247, 249, 0x404040);
   }
-  // The mouse goes to the point, a frame finds what lies under it, then the click.
-  void ClickAt(int32_t x, int32_t y) {
-    h_.Move(x, y);
-    h_.Frame();
-    h_.LeftClick(x, y);
-  }
   testing_support::UIHarness h_;
 };
 
@@ -46,15 +40,15 @@ TEST_F(PetWindowsUiTest, InnWindowIsCentredAndDepositsThePetClickedInItsBodyList
   EXPECT_EQ(inn.Top, (600 - 476) / 2);
   ASSERT_EQ(inn.BodyList.size(), 2u);
   // The second body row by the mouse, then the left arrow.
-  ClickAt(inn.Left + 244 + 10, inn.Top + 144 + 24 + 5);
+  h_.ClickAt(inn.Left + 244 + 10, inn.Top + 144 + 24 + 5);
   EXPECT_FALSE(inn.BodyList[0].Selected);
   EXPECT_TRUE(inn.BodyList[1].Selected);
   EXPECT_EQ(inn.Left, (800 - 472) / 2) << "a press on a list does not drag the window";
-  ClickAt(inn.Left + 200 + 5, inn.Top + 300 + 5);
+  h_.ClickAt(inn.Left + 200 + 5, inn.Top + 300 + 5);
   EXPECT_EQ(sent, std::vector<std::string>{std::string("\x1F\x03\x02", 3)});
   EXPECT_TRUE(inn.Busy);
   // While busy the other arrow does nothing.
-  ClickAt(inn.Left + 248 + 5, inn.Top + 300 + 5);
+  h_.ClickAt(inn.Left + 248 + 5, inn.Top + 300 + 5);
   EXPECT_EQ(sent.size(), 1u);
 }
 
@@ -68,7 +62,7 @@ TEST_F(PetWindowsUiTest, CageWindowRefusesTheCurrentPetByItsRow) {
   EXPECT_EQ(cage.Top, (600 - 249) / 2);
   EXPECT_EQ(cage.RowSlots[1], 1);
   EXPECT_EQ(cage.RowSlots[2], 0);
-  ClickAt(cage.Left + 80, cage.Top + 37 + 27 + 5);
+  h_.ClickAt(cage.Left + 80, cage.Top + 37 + 27 + 5);
   ASSERT_FALSE(petNotices.empty());
   EXPECT_EQ(petNotices.back().Text, "寵物出戰中不能使用此道具"_b5);
   EXPECT_TRUE(sent.empty());

@@ -67,6 +67,13 @@ class GameScreenTest : public ::testing::Test {
   TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
 
  private:
+  // As the program makes its notice box: not modal, so a notice keeps no window from a click.
+  bool noticesNotModal_ = [this] {
+    notices.SetModal(false);
+    return true;
+  }();
+
+ private:
   ScopedGlobal<TFConnect*> connectGlobal_{FConnect, &connect};
   ScopedGlobal<bool> sessionGlobal_{SessionOpen, true};
   ScopedGlobal<TPlayer*> playerGlobal_{g_Player, &player};

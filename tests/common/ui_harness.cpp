@@ -33,6 +33,11 @@ uint16_t Painting::At(int32_t X, int32_t Y) const {
   return pixels_[static_cast<size_t>(Y - Area.Top) * (Area.Right - Area.Left) + (X - Area.Left)];
 }
 
+TPoint PointIn(const TSe_GrBasic& Widget, int32_t X, int32_t Y) {
+  const TPoint at = Widget.GetScreenPos();
+  return {at.X + X, at.Y + Y};
+}
+
 void HarnessForm::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
   MouseObjectsPressed(X, Y, Shift);
   if (!input_.MouseDown(Button, Shift, X, Y, false)) ++WorldPresses;
@@ -179,6 +184,20 @@ bool UIHarness::ClickAt(int32_t X, int32_t Y) {
 bool UIHarness::ClickOn(const TSe_GrBasic& Widget) {
   const TRect r = Widget.GetScreenRect();
   return ClickAt(r.Left + 3, r.Top + 3);
+}
+
+bool UIHarness::RightClickAt(int32_t X, int32_t Y) {
+  Move(X, Y);
+  Frame();
+  const bool taken = Press(kMouseRight, X, Y, ssRight);
+  Release(kMouseRight, X, Y, 0);
+  Frame();
+  return taken;
+}
+
+bool UIHarness::RightClickOn(const TSe_GrBasic& Widget) {
+  const TRect r = Widget.GetScreenRect();
+  return RightClickAt(r.Left + 3, r.Top + 3);
 }
 
 bool UIHarness::Wheel(bool Up, TShiftState Shift) {

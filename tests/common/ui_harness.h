@@ -44,6 +44,9 @@ class Painting {
   std::vector<uint16_t> pixels_;
 };
 
+// The screen point of (X, Y) within a window or widget, for ClickAt.
+TPoint PointIn(const TSe_GrBasic& Widget, int32_t X, int32_t Y);
+
 // The main form's input handlers over the router, as the shell wires them: the mouse objects
 // hear of the mouse first, and a press that the router does not take goes to the world,
 // which here only counts it.
@@ -138,6 +141,10 @@ class UIHarness {
   // ClickAt a point inside the widget on the screen (3 pixels in from its top left corner,
   // which every button and row reaches even when only its edge is drawn).
   bool ClickOn(const TSe_GrBasic& Widget);
+  bool ClickAt(TPoint At) { return ClickAt(At.X, At.Y); }
+  // The same with the right button: move, a frame, press, release, a frame.
+  bool RightClickAt(int32_t X, int32_t Y);
+  bool RightClickOn(const TSe_GrBasic& Widget);
   bool Wheel(bool Up, TShiftState Shift = 0);
   void Key(uint16_t VirtualKey, TShiftState Shift = 0);
   void KeyRelease(uint16_t VirtualKey, TShiftState Shift = 0);

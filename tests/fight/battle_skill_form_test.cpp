@@ -69,11 +69,6 @@ class BattleSkillFormTest : public CommandInputTest {
     const int32_t y = pos.Y + static_cast<int32_t>(slot * list.Pitch()) - 2;
     return h.CountPixels(TRect{pos.X + 2, y + 3, pos.X + 26, y + 13}, UIHarness::PixelOf(rgb));
   }
-  void ClickAt(TPoint at) {
-    h.Move(at.X, at.Y);
-    h.Frame();
-    h.LeftClick(at.X, at.Y);
-  }
   void Open() {
     Fighting();
     bar.PressCommand(7);
@@ -137,7 +132,7 @@ TEST_F(BattleSkillFormTest, LayoutListsAndGreyIcons) {
     EXPECT_EQ(IconPixels(*picker->SkillList, slot, expected), 24 * 10) << "row " << slot;
   }
   // The sixth row lies below the page: the arrow brings it and remembers the player's top.
-  ClickAt({picker->Left + 135, picker->Top + 300});
+  h.ClickAt({picker->Left + 135, picker->Top + 300});
   EXPECT_EQ(picker->SkillList->TopIndex, 1);
   EXPECT_EQ(picker->PlayerTopRow, 1);
   h.Frame();
@@ -210,7 +205,7 @@ TEST_F(BattleSkillFormTest, ClicksOnRows) {
     ASSERT_GE(row, 0) << c.name;
     picker->SkillList->ScrollTo(row);
     h.Frame();
-    ClickAt(RowPoint(*picker->SkillList, row));
+    h.ClickAt(RowPoint(*picker->SkillList, row));
     if (c.request.empty()) {
       EXPECT_TRUE(sent.empty()) << c.name;
     } else {
@@ -287,7 +282,7 @@ TEST_F(BattleSkillFormTest, APetsOwnSkillIsChosenAsItself) {
   h.Frame();
   ASSERT_TRUE(picker->Visible);
   ASSERT_EQ(picker->SkillList->Extras, std::vector<std::string>{"11075"});
-  ClickAt(RowPoint(*picker->SkillList, 0));
+  h.ClickAt(RowPoint(*picker->SkillList, 0));
   EXPECT_EQ(pet->ActionId, kRoleModelListed);
 }
 

@@ -123,11 +123,10 @@ class ArmyFormTest : public OrganTest {
     for (const auto* b : buttons) shown.push_back(b->Visible);
     return shown;
   }
-  void ClickAt(TPoint at) {
+  // A point of the window on the screen.
+  TPoint OnForm(TPoint at) const {
     const TPoint origin = form.GetScreenPos();
-    h.Move(origin.X + at.X, origin.Y + at.Y);
-    h.Frame();
-    h.LeftClick(origin.X + at.X, origin.Y + at.Y);
+    return {origin.X + at.X, origin.Y + at.Y};
   }
 
   TSe_ArmyForm& form = h.AddWindow<TSe_ArmyForm>();
@@ -253,7 +252,8 @@ TEST_F(ArmyFormTest, TheEditorPageAsAPicture) {
   Lay({{kOwnId, "Me"}}, 0, 5);
   form.Show();
   form.ShowPage(3);
-  ClickAt({TSe_ArmyForm::kSwatchesAt.X + 15 + 5, TSe_ArmyForm::kSwatchesAt.Y + 5});  // red
+  h.ClickAt(
+      OnForm({TSe_ArmyForm::kSwatchesAt.X + 15 + 5, TSe_ArmyForm::kSwatchesAt.Y + 5}));  // red
   EXPECT_EQ(form.Editor.PaintColour, 1);
   form.ToolClick(TEnsignEditor::kLine);
   const TPoint origin = form.GetScreenPos();

@@ -66,18 +66,6 @@ class CastleWareTest : public testing_support::GameScreenTest {
     return {at.X + (grid == 0 ? 22 : 242) + 36 * (index % 5) + 16,
             at.Y + 61 + 36 * (index / 5) + 16};
   }
-  void ClickCell(int grid, int slot) {
-    const TPoint p = CellPoint(grid, slot);
-    h.Move(p.X, p.Y);
-    h.Frame();
-    h.LeftClick(p.X, p.Y);
-  }
-  void ClickButton(const TSe_GrBasic& button) {
-    const TPoint at = button.GetScreenPos();
-    h.Move(at.X + 5, at.Y + 5);
-    h.Frame();
-    h.LeftClick(at.X + 5, at.Y + 5);
-  }
   void Open() {
     ASSERT_EQ(Receive("17 2E"), TDispatch::kHandled);
     h.Frame();
@@ -112,22 +100,22 @@ TEST_F(CastleWareTest, ArrowsSendTheChosenSlotsAscending) {
   Put(Ware(1), kPlain, 2);
   Open();
   // Nothing chosen: nothing sent.
-  ClickButton(*ware.PutInButton);
-  ClickButton(*ware.TakeOutButton);
+  h.ClickOn(*ware.PutInButton);
+  h.ClickOn(*ware.TakeOutButton);
   EXPECT_TRUE(sent.empty());
-  ClickCell(1, 9);
-  ClickCell(1, 4);
-  ClickCell(1, 5);
-  ClickCell(1, 5);   // chosen and unchosen
-  ClickCell(1, 12);  // an empty cell toggles but sends nothing
+  h.ClickAt(CellPoint(1, 9));
+  h.ClickAt(CellPoint(1, 4));
+  h.ClickAt(CellPoint(1, 5));
+  h.ClickAt(CellPoint(1, 5));   // chosen and unchosen
+  h.ClickAt(CellPoint(1, 12));  // an empty cell toggles but sends nothing
   EXPECT_TRUE(ware.BagCells[4]->Selected);
-  ClickButton(*ware.PutInButton);
+  h.ClickOn(*ware.PutInButton);
   EXPECT_EQ(sent, std::vector<std::string>{"17 22 04 09"});
   EXPECT_FALSE(ware.BagCells[4]->Selected) << "every choice cleared after a send";
   sent.clear();
-  ClickCell(0, 1);
-  ClickCell(1, 4);
-  ClickButton(*ware.TakeOutButton);
+  h.ClickAt(CellPoint(0, 1));
+  h.ClickAt(CellPoint(1, 4));
+  h.ClickOn(*ware.TakeOutButton);
   EXPECT_EQ(sent, std::vector<std::string>{"17 23 01"});
   EXPECT_FALSE(ware.BagCells[4]->Selected) << "both grids cleared";
 }
@@ -136,15 +124,15 @@ TEST_F(CastleWareTest, AnEmptiedSlotIsNeitherSentNorKept) {
   Put(Bag(2), kPlain, 1);
   Put(Bag(3), kPlain, 1);
   Open();
-  ClickCell(1, 2);
-  ClickCell(1, 3);
+  h.ClickAt(CellPoint(1, 2));
+  h.ClickAt(CellPoint(1, 3));
   // The server takes slot 3's item away before the arrow.
   Bag(3).Clear();
   h.Frame();
   EXPECT_FALSE(ware.BagCells[3]->Selected);
   EXPECT_EQ(ware.BagCells[3]->PicIndex, -1);
   Bag(2).Clear();
-  ClickButton(*ware.PutInButton);
+  h.ClickOn(*ware.PutInButton);
   EXPECT_TRUE(sent.empty()) << "a slot emptied in the same frame is not sent either";
 }
 
@@ -153,12 +141,12 @@ TEST_F(CastleWareTest, ABoundItemCannotBeChosen) {
   Put(Ware(1), kBound, 1);
   Open();
   // Out of the warehouse it may go.
-  ClickCell(0, 1);
+  h.ClickAt(CellPoint(0, 1));
   EXPECT_TRUE(ware.WareCells[1]->Selected);
-  ClickCell(1, 1);
+  h.ClickAt(CellPoint(1, 1));
   EXPECT_EQ(LastNotice(), (TNoticeShown{"該物品不能放置在城池倉庫"_b5, 1200}));
   EXPECT_FALSE(ware.BagCells[1]->Selected);
-  ClickButton(*ware.PutInButton);
+  h.ClickOn(*ware.PutInButton);
   EXPECT_TRUE(sent.empty());
 }
 
@@ -166,7 +154,7 @@ TEST_F(CastleWareTest, BothCloseButtonsAskForTheNextEventStep) {
   for (const bool small : {true, false}) {
     events.CheckRequested = 0;
     Open();
-    ClickButton(small ? *ware.CloseSmall : *ware.CloseButton);
+    h.ClickOn(small ? *ware.CloseSmall : *ware.CloseButton);
     EXPECT_FALSE(ware.Visible) << small;
     EXPECT_EQ(events.CheckRequested, 1) << small;
   }
@@ -200,8 +188,8 @@ TEST_F(CastleWareTest, ChosenCellsShowTheOrangeOverlay) {
   // The white skin's colour, which the counts take.
   ware.SetTextColor(0xFFFF);
   Open();
-  ClickCell(1, 7);
-  ClickCell(0, 3);
+  h.ClickAt(CellPoint(1, 7));
+  h.ClickAt(CellPoint(0, 3));
   h.Frame();
   std::vector<uint16_t> frame(h.back.Pixels, h.back.Pixels + 800 * 600);
   testing_support::ExpectGoldenFrame(frame, "castle_warehouse", 0x3fdab239627878f7);

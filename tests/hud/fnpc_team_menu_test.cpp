@@ -54,13 +54,6 @@ class FNpcTeamMenuTest : public testing::Test {
   void PetsOut(int count, int32_t firstNpc = 3001) {
     for (int n = 0; n < count; ++n) ASSERT_NE(player.PetJoins(firstNpc + n), 0);
   }
-  void Click(const TSe_Button* button) {
-    h.Frame();
-    const TRect at = button->GetScreenRect();
-    h.Move(at.Left + 5, at.Top + 5);
-    h.Frame();
-    h.LeftClick(at.Left + 5, at.Top + 5);
-  }
   static bool AddPictures(UIHarness& harness) {
     harness.AddSolidPicture("form_module", 180, 110, 0x303030);
     harness.AddSolidPicture("editorBG", 50, 20, 0x202020);
@@ -176,7 +169,7 @@ TEST_F(FNpcTeamMenuTest, TheQuestionIsCutOnCharacterBoundaries) {
 TEST_F(FNpcTeamMenuTest, JoinAsksForTheNewFollowerWhenThePlayerIsFree) {
   PetsOut(3);
   OfferNpcPartner();
-  Click(menu.JoinButton);
+  h.ClickOn(*menu.JoinButton);
   EXPECT_EQ(checks, std::vector<bool>{true});  // with the battle manager's notices on
   EXPECT_FALSE(menu.Visible);
   EXPECT_EQ(menu.MenuOpen, 0);
@@ -186,7 +179,7 @@ TEST_F(FNpcTeamMenuTest, JoinAsksForTheNewFollowerWhenThePlayerIsFree) {
 TEST_F(FNpcTeamMenuTest, JoinWhileSignedUpForABattleKeepsTheMenu) {
   OfferNpcPartner();
   free = false;
-  Click(menu.JoinButton);
+  h.ClickOn(*menu.JoinButton);
   EXPECT_EQ(checks.size(), 1u);
   EXPECT_TRUE(menu.Visible);
   EXPECT_EQ(menu.MenuOpen, 1);
@@ -196,7 +189,7 @@ TEST_F(FNpcTeamMenuTest, JoinWhileSignedUpForABattleKeepsTheMenu) {
 TEST_F(FNpcTeamMenuTest, JoinAfterAFourthPetCameOutOnlyCloses) {
   OfferNpcPartner();
   PetsOut(4);
-  Click(menu.JoinButton);
+  h.ClickOn(*menu.JoinButton);
   EXPECT_FALSE(menu.Visible);
   EXPECT_EQ(menu.MenuOpen, 0);
   EXPECT_TRUE(sent.empty());
@@ -205,7 +198,7 @@ TEST_F(FNpcTeamMenuTest, JoinAfterAFourthPetCameOutOnlyCloses) {
 TEST_F(FNpcTeamMenuTest, NoClosesWithoutAskingAnything) {
   OfferNpcPartner();
   free = false;
-  Click(menu.NoButton);
+  h.ClickOn(*menu.NoButton);
   EXPECT_TRUE(checks.empty());
   EXPECT_FALSE(menu.Visible);
   EXPECT_EQ(menu.MenuOpen, 0);
@@ -219,7 +212,7 @@ TEST_F(FNpcTeamMenuTest, WithoutALayoutJoinSendsNothing) {
   bare.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   ScopedGlobal<TFConnect*> g{FConnect, &bare};
   OfferNpcPartner();
-  Click(menu.JoinButton);
+  h.ClickOn(*menu.JoinButton);
   EXPECT_FALSE(menu.Visible);
   EXPECT_TRUE(sent.empty());
 }

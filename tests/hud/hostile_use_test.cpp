@@ -40,13 +40,6 @@ struct Screen {
   void Open(TSe_TalkMsgFormPlus& box) {
     for (int i = 0; i < 10 && !box.TextShown; ++i) h.Frame();
   }
-  void Click(TSe_GrBasic& widget) {
-    const TRect r = widget.GetScreenRect();
-    h.Move(r.Left + 3, r.Top + 3);
-    h.Frame();
-    h.LeftClick(r.Left + 3, r.Top + 3);
-    h.Frame();
-  }
   void FramesFor(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += UIHarness::kFrameMs) h.Frame();
   }
@@ -66,7 +59,7 @@ TEST(HostileBox, HideFromInsideOkClosesTheBoxWithoutOnHide) {
       },
       [] {}, [&] { ++hidden; });
   s.Open(box);
-  s.Click(*box.OkButton);
+  s.h.ClickOn(*box.OkButton);
   s.FramesFor(6000);
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(hidden, 0);
@@ -93,7 +86,7 @@ TEST(HostileBox, ATimeOutWhoseHandlerAsksAgainKeepsTheNewQuestion) {
   s.Open(box);
   ASSERT_TRUE(box.Visible);
   ASSERT_TRUE(box.OkButton->Visible);
-  s.Click(*box.OkButton);
+  s.h.ClickOn(*box.OkButton);
   EXPECT_EQ(ok, 1);
   s.FramesFor(2000);
   EXPECT_EQ(timeouts, 1);

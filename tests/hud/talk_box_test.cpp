@@ -49,13 +49,6 @@ struct BoxScreen {
   void Open(TSe_TalkMsgFormPlus& box) {
     for (int i = 0; i < 10 && !box.TextShown; ++i) h.Frame();
   }
-  void Click(TSe_GrBasic& widget) {
-    const TRect r = widget.GetScreenRect();
-    h.Move(r.Left + 3, r.Top + 3);
-    h.Frame();
-    h.LeftClick(r.Left + 3, r.Top + 3);
-    h.Frame();
-  }
   void FramesFor(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += UIHarness::kFrameMs) h.Frame();
   }
@@ -74,7 +67,7 @@ TEST(TalkBoxQuestion, ANewQuestionDropsTheOldHandlersUnrun) {
       "second?", false, false, [&] { ran.push_back("ok2"); }, [&] { ran.push_back("cancel2"); });
   s.Open(box);
   EXPECT_TRUE(box.OkButton->Visible);
-  s.Click(*box.CancelButton);
+  s.h.ClickOn(*box.CancelButton);
   EXPECT_EQ(ran, (std::vector<std::string>{"cancel2"}));
 }
 
@@ -98,7 +91,7 @@ TEST(TalkBoxQuestion, OkRunsOnOkOnceAndNeverOnHide) {
   box.ShowTimedQuestion(
       "sure?", 5000, false, false, [&] { ++ok; }, [] {}, [&] { ++hide; });
   s.Open(box);
-  s.Click(*box.OkButton);
+  s.h.ClickOn(*box.OkButton);
   s.FramesFor(600);
   EXPECT_FALSE(box.Visible);
   EXPECT_EQ(ok, 1);
@@ -117,10 +110,10 @@ TEST(TalkBoxQuestion, AHandlerThatAsksAgainKeepsItsNewQuestion) {
       },
       [] {});
   s.Open(box);
-  s.Click(*box.OkButton);
+  s.h.ClickOn(*box.OkButton);
   s.Open(box);
   ASSERT_TRUE(box.OkButton->Visible);
-  s.Click(*box.OkButton);
+  s.h.ClickOn(*box.OkButton);
   EXPECT_EQ(second, 1);
 }
 
@@ -131,7 +124,7 @@ TEST(TalkBoxQuestion, AHandlerThatFreesItsBoxReturnsThroughLiveMemory) {
   box.ShowTimedQuestion(
       "free me", 5000, true, false, [&] { s.h.ui.FreeForm(&box); }, [] {}, [&] { ++hidden; });
   s.Open(box);
-  s.Click(*box.OkButton);
+  s.h.ClickOn(*box.OkButton);
   s.FramesFor(300);
   EXPECT_FALSE(s.h.ui.IsRegistered(&box));
   EXPECT_EQ(hidden, 0);

@@ -137,12 +137,8 @@ class CountBoxTest : public BagTest {
   }
   std::string Count() const { return box_.CountField->Text; }
   void SetCount(const std::string& text) { box_.CountField->SetText(text); }
-  // A click at a point of the box, given within the window.
-  void ClickAt(int32_t x, int32_t y) {
-    h_.Move(kLeft + x, kTop + y);
-    h_.Frame();
-    h_.LeftClick(kLeft + x, kTop + y);
-  }
+  // A point of the box on the screen, given within the window.
+  static TPoint OnBox(int32_t x, int32_t y) { return {kLeft + x, kTop + y}; }
 
   UIHarness h_;
   BoxPictures pictures_{h_};
@@ -206,12 +202,12 @@ TEST_F(CountBoxTest, LayoutCentredWithItsFieldButtonsAndArrows) {
   EXPECT_EQ(h_.Pixel(kLeft + 209, kTop + 40), 0);
 
   // The arrows and the buttons answer at their places.
-  ClickAt(37 + 8, 32 + 8);
+  h_.ClickAt(OnBox(37 + 8, 32 + 8));
   EXPECT_EQ(Count(), "1");
-  ClickAt(155 + 8, 32 + 8);
-  ClickAt(155 + 8, 32 + 8);
+  h_.ClickAt(OnBox(155 + 8, 32 + 8));
+  h_.ClickAt(OnBox(155 + 8, 32 + 8));
   EXPECT_EQ(Count(), "0");
-  ClickAt(119 + 28, 59 + 10);
+  h_.ClickAt(OnBox(119 + 28, 59 + 10));
   EXPECT_FALSE(box_.Visible);
   EXPECT_TRUE(sent_.empty());
 }

@@ -266,14 +266,19 @@ class ActivityWindowTest : public ActivityListTest {
                               {3, "coop", At(12, 0), 60, -1, 2},
                               {3, "high", At(13, 0), 60, 10002, 2},
                               {3, "noplace", At(14, 0), 60, 0, 2}}));
+    // As the program makes them: the notice box and the game's question box are not modal.
+    box.SetModal(false);
+    question.SetModal(false);
     form.Entries[4].Level = 90;
+    form.PixelHit = false;  // no skin here: the window is hit by its rectangle
     form.Show();
     sent.clear();
   }
   std::string LastNotice() const { return testing_support::LastNotice(box).Text; }
-  void SelectEntry(int row) {
+  // A point on the list's row (from 1).
+  TPoint Entry(int row) const {
     const TPoint at = form.GetScreenPos();
-    form.MouseUp(0, at.X + 30, at.Y + 85 + 39 * (row - 1) + 10);
+    return {at.X + 30, at.Y + 85 + 39 * (row - 1) + 10};
   }
 
   TRe_TalkMsgFormPlus_1& box = h.AddWindow<TRe_TalkMsgFormPlus_1>();
@@ -299,7 +304,7 @@ TEST_F(ActivityWindowTest, RowsAreHitWhereTheyStandAndOnlyWhenFilled) {
   EXPECT_EQ(form.Hovered, 2);
   form.MouseMove(0, at.X + 2, at.Y + 2);
   EXPECT_EQ(form.Hovered, 0);
-  SelectEntry(3);
+  h.ClickAt(Entry(3));
   EXPECT_EQ(form.Selected, 3);
 }
 
@@ -347,7 +352,7 @@ TEST_F(ActivityWindowTest, StartTeleportRefusesOrAsks) {
   for (const Case& c : cases) {
     form.Show();
     question.Hide();
-    if (c.row != 0) SelectEntry(c.row);
+    if (c.row != 0) h.ClickAt(Entry(c.row));
     const int before = box.LineCount;
     form.StartTeleport();
     if (c.asks)
@@ -358,14 +363,14 @@ TEST_F(ActivityWindowTest, StartTeleportRefusesOrAsks) {
   }
   // The cooperative battle: its chest first while a reward waits, else its window.
   form.Show();
-  SelectEntry(3);
+  h.ClickAt(Entry(3));
   form.StartTeleport();
   EXPECT_EQ(LastNotice(), "請先領取上次協力活動未領取獎勵"_b5);
   EXPECT_TRUE(chest);
   EXPECT_FALSE(form.Visible);
   pending = false;
   form.Show();
-  SelectEntry(3);
+  h.ClickAt(Entry(3));
   form.StartTeleport();
   EXPECT_TRUE(fight);
   EXPECT_TRUE(sent.empty());
@@ -405,7 +410,7 @@ TEST_F(ActivityWindowTest, ConfirmTeleportChecksInOrderThenSendsTheEntryNumber) 
     player.TeamRole = 0;
     vehicle = trade = false;
     form.Show();
-    if (c.row != 0) SelectEntry(c.row);
+    if (c.row != 0) h.ClickAt(Entry(c.row));
     c.set();
     form.ConfirmTeleport();
     EXPECT_EQ(LastNotice(), Big5(c.notice)) << c.notice;
@@ -419,7 +424,7 @@ TEST_F(ActivityWindowTest, ConfirmTeleportChecksInOrderThenSendsTheEntryNumber) 
   player.TeamRole = 0;
   vehicle = trade = false;
   form.Show();
-  SelectEntry(1);
+  h.ClickAt(Entry(1));
   form.StartTeleport();
   ASSERT_TRUE(question.Visible);
   question.OnOk();

@@ -104,17 +104,8 @@ class RoleScreensPeerTest : public ::testing::Test {
     return testing_support::RunTransportUntil(
         transport, [this] { ui.Frame(); }, done, turns);
   }
-  void Click(TSe_GrBasic* widget) {
-    const TRect r = widget->GetScreenRect();
-    const int32_t x = (r.Left + r.Right) / 2;
-    const int32_t y = (r.Top + r.Bottom) / 2;
-    ui.Move(x, y);
-    ui.Frame();
-    ui.LeftClick(x, y);
-    ui.Frame();
-  }
   void TypeInto(TSe_GrBasic* editor, const std::string& text) {
-    Click(editor);
+    ui.ClickOn(*editor);
     ui.Type(text);
   }
   // The four editors of the password window, then its OK.
@@ -123,7 +114,7 @@ class RoleScreensPeerTest : public ::testing::Test {
     TypeInto(passwords->Editor(2), password);
     TypeInto(passwords->Editor(3), second);
     TypeInto(passwords->Editor(4), second);
-    Click(passwords->OkButton());
+    ui.ClickOn(*passwords->OkButton());
   }
   // Lets the last request reach the server.
   void Settle() {
@@ -168,7 +159,7 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
   ExpectGoldenFrame(Frame(), "selection", 0x31bf882644cb049a);
 
   // The empty slot: the server opens the creation.
-  Click(selection->SecondButton(2));
+  ui.ClickOn(*selection->SecondButton(2));
   ASSERT_TRUE(RunUntil([&] { return creation->Visible; }));
   EXPECT_FALSE(selection->Visible);
   EXPECT_EQ(creation->Page, 1);
@@ -176,23 +167,23 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
 
   // A name the server says is taken keeps the first page.
   TypeInto(creation->NameEditor(), peer::kDemoTakenName);
-  Click(creation->NextButton());
+  ui.ClickOn(*creation->NextButton());
   ASSERT_TRUE(RunUntil([&] { return !notices.empty(); }));
   EXPECT_EQ(notices.front(), std::string("名字重複使用，請重新取名！"_b5));
   EXPECT_EQ(creation->Page, 1);
   creation->NameEditor()->Clear();
   TypeInto(creation->NameEditor(), "hero");
-  Click(creation->NextButton());
+  ui.ClickOn(*creation->NextButton());
   ASSERT_TRUE(RunUntil([&] { return creation->Page == 2; }));
   for (int i = 0; i < 5; ++i) creation->PointClick(1, true);
-  Click(creation->NextButton());
+  ui.ClickOn(*creation->NextButton());
   ASSERT_EQ(creation->Page, 3);
   creation->ChooseElement(2);
-  Click(creation->NextButton());
+  ui.ClickOn(*creation->NextButton());
   ASSERT_EQ(creation->Page, 4);
   creation->ChoosePart(1);
   creation->ColourClick(0, true);
-  Click(creation->NextButton());
+  ui.ClickOn(*creation->NextButton());
   ASSERT_TRUE(passwords->Visible);
   TypePasswords("abc123", "xyz789");
   // The new role list shows the new role in slot 2.
@@ -208,18 +199,18 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
   }
 
   // Deleting it brings the create button back.
-  Click(selection->SecondButton(2));
+  ui.ClickOn(*selection->SecondButton(2));
   ASSERT_TRUE(passwords->Visible);
   TypePasswords("abc123", "xyz789");
   ASSERT_TRUE(RunUntil([&] { return selection->Slot(2).Level == 0; }));
   EXPECT_EQ(selection->SecondButtonPicture(2), "Btn_CreateCharacter");
 
   // Slot 1's entry and, on another visit, the way back.
-  Click(selection->LoginButton(1));
+  ui.ClickOn(*selection->LoginButton(1));
   Settle();
   EXPECT_TRUE(Logged("63/2"));
   selection->Show();
-  Click(selection->BackButton());
+  ui.ClickOn(*selection->BackButton());
   Settle();
   EXPECT_TRUE(Logged("63/0"));
   EXPECT_TRUE(account->Visible);

@@ -107,14 +107,17 @@ class CareerFormsTest : public ServicesTest {
     CareerForm = career;
     before = &h.AddWindow<TBeforeCareerForm>();
     BeforeCareerForm = before;
+    // No skins here: the windows are hit by their rectangles.
+    career->PixelHit = false;
+    before->PixelHit = false;
     InstallCareerForms();
     events.EventBusy = 1;
   }
-  // A press on candidate c (1..3) of a window.
-  void Press(TCareerChoiceForm& window, int c) {
+  // A point on candidate c (1..3) of a window.
+  TPoint CandidatePoint(const TCareerChoiceForm& window, int c) const {
     const TPoint at = window.GetScreenPos();
     const int32_t x = &window == career ? (c == 1 ? 20 : c == 2 ? 147 : 267) : (c == 1 ? 28 : 170);
-    window.MouseDown(ssLeft, at.X + x + 5, at.Y + 200);
+    return {at.X + x + 5, at.Y + 200};
   }
   void OpenCareer(int group, uint8_t mode) {
     Call(FigureMessageNeighbours.ShowCareerWindow, static_cast<uint8_t>(group), mode);
@@ -158,15 +161,15 @@ TEST_F(CareerFormsTest, GroupsNameTheirCandidates) {
 TEST_F(CareerFormsTest, ChoosingAndTheOwnCareerInChangeMode) {
   player.Class = 1;
   OpenCareer(1, 1);
-  Press(*career, 1);
+  h.ClickAt(CandidatePoint(*career, 1));
   EXPECT_EQ(career->SelectedCandidate, 0);
   EXPECT_EQ(LastNotice(), "你已經是殺手囉"_b5);
   EXPECT_EQ(LastNoticeMs(), 1000);
-  Press(*career, 2);
+  h.ClickAt(CandidatePoint(*career, 2));
   EXPECT_EQ(career->ChosenCareer, 2);
-  Press(*career, 1);
+  h.ClickAt(CandidatePoint(*career, 1));
   EXPECT_EQ(career->ChosenCareer, 2) << "the refusal keeps the selection";
-  Press(*career, 2);
+  h.ClickAt(CandidatePoint(*career, 2));
   EXPECT_EQ(career->ChosenCareer, 0) << "a second press deselects";
 }
 
@@ -178,7 +181,7 @@ TEST_F(CareerFormsTest, JoinQuestionTellsTheLevelItDropsTo) {
   for (const Case& c : {Case{100, "1"}, Case{150, "51"}}) {
     player.Level = c.level;
     OpenCareer(1, 0);
-    Press(*career, 3);
+    h.ClickAt(CandidatePoint(*career, 3));
     career->ConfirmClick();
     ASSERT_TRUE(speaker->Visible);
     const std::string text = Joined(speaker->Lines);
@@ -192,7 +195,7 @@ TEST_F(CareerFormsTest, RefusalsInOrderThenTheRequests) {
   career->ConfirmClick();
   EXPECT_EQ(LastNotice(), "尚未選擇想要加入的職業"_b5);
   EXPECT_EQ(LastNoticeMs(), 3000);
-  Press(*career, 3);
+  h.ClickAt(CandidatePoint(*career, 3));
   player.Value38 = 2;
   career->ConfirmClick();
   EXPECT_EQ(LastNotice(), "能力點數需分配完畢才可加入職業"_b5);
@@ -207,7 +210,7 @@ TEST_F(CareerFormsTest, RefusalsInOrderThenTheRequests) {
   sent.clear();
   player.Class = 1;
   OpenCareer(1, 1);
-  Press(*career, 2);
+  h.ClickAt(CandidatePoint(*career, 2));
   career->ConfirmClick();
   EXPECT_EQ(LastNotice(), "職業披風需在物品欄在可以進行轉換職業"_b5);
   PutInBag(9, kCloak);
@@ -224,7 +227,7 @@ TEST_F(CareerFormsTest, TheChangeIsNotSentWithoutBothItems) {
   player.Class = 1;
   PutInBag(9, kCloak);
   OpenCareer(1, 1);
-  Press(*career, 2);
+  h.ClickAt(CandidatePoint(*career, 2));
   career->SendChange();
   EXPECT_EQ(LastNotice(), "沒有轉職魔鏡在物品欄"_b5);
   EXPECT_TRUE(sent.empty());
@@ -233,7 +236,7 @@ TEST_F(CareerFormsTest, TheChangeIsNotSentWithoutBothItems) {
 
 TEST_F(CareerFormsTest, JoinForTheCandidateWithTheClassByte) {
   OpenCareer(2, 0);
-  Press(*career, 1);
+  h.ClickAt(CandidatePoint(*career, 1));
   career->ConfirmClick();
   speaker->OkClick();
   EXPECT_EQ(sent, (std::vector<std::string>{"4F 01 04"}));
@@ -255,7 +258,7 @@ TEST_F(CareerFormsTest, DirectionOkOpensTheCareerWindowOfTheGroup) {
   Call(FigureMessageNeighbours.ShowBeforeCareerWindow, uint8_t{0});
   before->ConfirmClick();
   EXPECT_EQ(LastNotice(), "尚未選擇想要加入的職業系別"_b5);
-  Press(*before, 2);
+  h.ClickAt(CandidatePoint(*before, 2));
   before->ConfirmClick();
   EXPECT_FALSE(before->Visible);
   EXPECT_TRUE(career->Visible);

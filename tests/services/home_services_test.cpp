@@ -51,11 +51,10 @@ class PianoTest : public HomeServicesTest {
     player.PlayingPiano = 1;
     piano->Show();
   }
-  // A press and release at a point of the window.
-  void ClickAt(int32_t x, int32_t y) {
+  // A point of the window on the screen.
+  TPoint OnPiano(int32_t x, int32_t y) const {
     const TPoint at = piano->GetScreenPos();
-    piano->MouseDown(ssLeft, at.X + x, at.Y + y);
-    piano->MouseUp(ssLeft, at.X + x, at.Y + y);
+    return {at.X + x, at.Y + y};
   }
 
   TPianoForm* piano = nullptr;
@@ -80,7 +79,7 @@ TEST_F(PianoTest, KeysOfTheWindowSoundTheirNotes) {
   for (const Case& c : cases) {
     sounds.clear();
     sent.clear();
-    ClickAt(c.x, c.y);
+    h.ClickAt(OnPiano(c.x, c.y));
     EXPECT_EQ(sounds, c.sounds) << c.x << "," << c.y;
     EXPECT_EQ(sent, c.sent) << c.x << "," << c.y;
     EXPECT_FALSE(piano->Playing);
@@ -89,7 +88,7 @@ TEST_F(PianoTest, KeysOfTheWindowSoundTheirNotes) {
 
 TEST_F(PianoTest, AwayFromTheSeatTheKeysAreSilent) {
   player.PlayingPiano = 0;
-  ClickAt(40, 150);
+  h.ClickAt(OnPiano(40, 150));
   EXPECT_TRUE(sounds.empty());
   EXPECT_TRUE(sent.empty());
 }
@@ -277,7 +276,8 @@ class LookTransferTest : public HomeServicesTest {
   void Open() { ItemUseNeighbours.UseBodyOff(kLookItemSlot); }
   void AnswerOk() {
     ASSERT_TRUE(game->Visible);
-    game->OkButton->OnMouseUp();
+    for (int i = 0; i < 50 && !game->TextShown; ++i) h.Frame();
+    h.ClickOn(*game->OkButton);
   }
 
   TFNpc npcs;

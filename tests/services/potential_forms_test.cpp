@@ -72,7 +72,8 @@ class PotentialTest : public ServicesTest {
   }
   void AnswerOk() {
     ASSERT_TRUE(speaker->Visible);
-    speaker->OkButton->OnMouseUp();
+    for (int i = 0; i < 50 && !speaker->TextShown; ++i) h.Frame();
+    h.ClickOn(*speaker->OkButton);
   }
 
   TFNpc npcs;

@@ -56,13 +56,6 @@ class AgreeWindowTest : public ::testing::Test {
     window->Show();
   }
   void TearDown() override { ft_Agree = nullptr; }
-  void Click(const TSe_GrBasic& widget) {
-    const TPoint at = widget.GetScreenPos();
-    h.Move(at.X + 3, at.Y + 3);
-    h.Frame();
-    h.LeftClick(at.X + 3, at.Y + 3);
-    h.Frame();
-  }
 
   testing_support::TempFolder folder{true};
   UIHarness h;
@@ -120,7 +113,7 @@ TEST_F(AgreeWindowTest, TheBarFollowsTheTextAndTheWheelScrollsIt) {
   EXPECT_EQ(window->ScrollBar->Total, 30);
   EXPECT_EQ(window->ScrollBar->PageSize, window->BodyMemo->VisibleLines);
   // Clicked into, the text takes the wheel.
-  Click(*window->BodyMemo);
+  h.ClickOn(*window->BodyMemo);
   h.Wheel(false);
   h.Frame();
   EXPECT_EQ(window->BodyMemo->TopLine, 1);
@@ -133,10 +126,10 @@ TEST_F(AgreeWindowTest, TheBarFollowsTheTextAndTheWheelScrollsIt) {
 
 TEST_F(AgreeWindowTest, BothCloseButtonsPutItAway) {
   Open(3);
-  Click(*window->CornerClose);
+  h.ClickOn(*window->CornerClose);
   EXPECT_FALSE(window->Visible);
   window->Show();
-  Click(*window->CloseButton);
+  h.ClickOn(*window->CloseButton);
   EXPECT_FALSE(window->Visible);
 }
 

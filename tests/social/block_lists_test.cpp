@@ -143,10 +143,12 @@ TEST_F(BlockListTest, TwelveRowsScrolledByTwo) {
     blocks.Rows.push_back("P" + std::to_string(k));
     blocks.BlockIds.push_back(800000 + k);
   }
+  blocks.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  blocks.Show();
   blocks.ScrollTo(0);
   for (int i = 0; i < TSe_BlockMsgList::kButtons; ++i) EXPECT_TRUE(blocks.UnblockShown(i));
   blocks.ScrollTo(2);
-  blocks.UnblockClick(9);
+  h.ClickOn(*blocks.UnblockButton(9));
   EXPECT_EQ(blocks.Rows.size(), 11u);
   EXPECT_EQ(blocks.Rows.back(), "P10");
   EXPECT_FALSE(blocks.IsBlocked(800011));
@@ -196,6 +198,7 @@ class BlacklistTest : public FriendsScene {
 };
 
 TEST_F(BlacklistTest, TheScrollBarReachesTheEntriesPastTheNinth) {
+  blacklist.PixelHit = false;  // no skin here: the window is hit by its rectangle
   blacklist.Show();
   for (int k = 1; k <= 12; ++k) blacklist.Rows.push_back("B" + std::to_string(k));
   h.Frame();
@@ -203,7 +206,7 @@ TEST_F(BlacklistTest, TheScrollBarReachesTheEntriesPastTheNinth) {
   blacklist.ScrollBar->SetPosition(2);
   EXPECT_EQ(blacklist.TopRow, 2);
   // The list's first shown line now selects the third entry.
-  blacklist.MouseUp(0, blacklist.Left + 26 + 10, blacklist.Top + 90 + 5);
+  h.ClickAt(blacklist.Left + 26 + 10, blacklist.Top + 90 + 5);
   EXPECT_EQ(blacklist.Selected, 2);
 }
 

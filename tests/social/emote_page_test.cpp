@@ -62,10 +62,10 @@ TEST_F(EmotePage, AltKeysUseTheBarSlotAndArmNoMove) {
 }
 
 TEST_F(EmotePage, AnEmoteClickedAndThenASlotIsStoredShownAndWritten) {
-  ClickEmote(5);
+  h.ClickAt(EmoteCell(5));
   EXPECT_EQ(sent, (std::vector<std::string>{"20 01 69"}));
   EXPECT_EQ(player.EmotionNo, 105);
-  ClickSlot(3);
+  h.ClickAt(SlotCell(3));
   EXPECT_EQ(emotion.BarSlot(3), (TBarSlot{5, kBarEmote}));
   const TEmotionImage& slot = *emotion.BarImage(3);
   EXPECT_EQ(slot.PicIndex, Picture("E105"));
@@ -81,23 +81,23 @@ TEST_F(EmotePage, AUsedSlotMovesToTheNextSlotOrEmptiesElsewhere) {
   file.Slots[1] = {7, kBarEmote};
   WriteFile(file);
   emotion.LoadHotkeyFile();
-  ClickSlot(2);
+  h.ClickAt(SlotCell(2));
   EXPECT_EQ(emotion.BarMovePending, 1);
-  ClickSlot(6);
+  h.ClickAt(SlotCell(6));
   EXPECT_EQ(emotion.BarSlot(6), (TBarSlot{7, kBarEmote}));
   EXPECT_EQ(emotion.BarSlot(2).Kind, kBarEmpty);
   EXPECT_EQ(emotion.BarImage(2)->PicIndex, Picture("btn_blank4"));
 
   // Slot 6 was used by that click: a release over an emote empties it.
-  ClickEmote(1);
+  h.ClickAt(EmoteCell(1));
   EXPECT_EQ(emotion.BarSlot(6).Kind, kBarEmpty);
   // A release on the slot the move came from only disarms it.
   emotion.EmotePending = 0;
   WriteFile(file);
   emotion.LoadHotkeyFile();
-  ClickSlot(2);
+  h.ClickAt(SlotCell(2));
   const size_t before = sent.size();
-  ClickSlot(2);
+  h.ClickAt(SlotCell(2));
   EXPECT_EQ(emotion.BarSlot(2), (TBarSlot{7, kBarEmote}));
   EXPECT_EQ(emotion.BarMovePending, 0);
   EXPECT_EQ(sent.size(), before) << "no click";
@@ -132,28 +132,28 @@ TEST_F(EmotePage, APhraseOf29BytesSurvivesAndThe30thByteIsRefused) {
   emotion.LoadHotkeyFile();
   EXPECT_EQ(editor.Text, std::string(29, 'a'));
   // Its button puts it into the chat bar, unsent.
-  ClickAt(34 + 20, 74 + 8);
+  h.ClickAt(OnWindow(34 + 20, 74 + 8));
   EXPECT_EQ(bar.Editor->Text, std::string(29, 'a'));
   EXPECT_EQ(emotion.QuickPhraseText[1], std::string(29, 'a'));
   composer.Muted = true;
   bar.Editor->Clear();
-  ClickAt(34 + 20, 74 + 8);
+  h.ClickAt(OnWindow(34 + 20, 74 + 8));
   EXPECT_TRUE(bar.Editor->Text.empty());
   EXPECT_EQ(LastChat(), "被禁言中,無法輸入"_b5);
 }
 
 TEST_F(EmotePage, ActionsPlayTheirPoseUnlessTheStateRefuses) {
-  ClickAction(13);
+  h.ClickAt(ActionCell(13));
   EXPECT_EQ(PoseGroup(player.Frame), 46);
   EXPECT_EQ(emotion.PendingAction, 13);
-  emotion.ActionClick(16);
+  h.ClickAt(ActionCell(16));
   EXPECT_EQ(PoseGroup(player.Frame), 0);
   EXPECT_EQ(ActionPose(16), 0);
   EXPECT_EQ(ActionPose(4), 26);
   emotion.ActionPending = 0;
   player.Fishing = 1;
   const uint8_t frame = player.Frame;
-  emotion.ActionClick(4);
+  h.ClickAt(ActionCell(4));
   EXPECT_EQ(player.Frame, frame);
   EXPECT_EQ(emotion.ActionPending, 0);
 }
@@ -196,7 +196,7 @@ class EmoteDrag : public EmotePage {
 };
 
 TEST_F(EmoteDrag, AnEmoteClickedAndDraggedOntoASlotIsStoredAndComesBack) {
-  ClickEmote(5);
+  h.ClickAt(EmoteCell(5));
   PressAt(EmoteAt(5));
   const TAnimateImage* held = emotion.HeldShortcut();
   ASSERT_NE(held, nullptr);

@@ -37,17 +37,18 @@ class EmoteScene : public FriendsScene {
 
   // The window's top-left corner on the screen.
   TPoint Corner() const { return emotion.GetScreenPos(); }
-  // A click at a window point, after a frame that finds what lies under it.
-  void ClickAt(int32_t x, int32_t y) {
-    const TPoint at{Corner().X + x, Corner().Y + y};
-    h.Move(at.X, at.Y);
-    h.Frame();
-    h.LeftClick(at.X, at.Y);
+  // A window point on the screen.
+  TPoint OnWindow(int32_t x, int32_t y) const { return {Corner().X + x, Corner().Y + y}; }
+  // The middles of the n-th emote and action cells and of the i-th bar slot.
+  TPoint EmoteCell(int n) const {
+    return OnWindow(37 + 34 * ((n - 1) % 4) + 16, 180 + 34 * ((n - 1) / 4) + 16);
   }
-  void ClickEmote(int n) { ClickAt(37 + 34 * ((n - 1) % 4) + 16, 180 + 34 * ((n - 1) / 4) + 16); }
-  void ClickAction(int n) { ClickAt(180 + 34 * ((n - 1) % 4) + 16, 180 + 34 * ((n - 1) / 4) + 16); }
-  void ClickSlot(int i) {
-    ClickAt(TSe_EmotiomForm::kBarX[static_cast<size_t>(i)] + 16, TSe_EmotiomForm::kBarY + 16);
+  TPoint ActionCell(int n) const {
+    return OnWindow(180 + 34 * ((n - 1) % 4) + 16, 180 + 34 * ((n - 1) / 4) + 16);
+  }
+  TPoint SlotCell(int i) const {
+    return OnWindow(TSe_EmotiomForm::kBarX[static_cast<size_t>(i)] + 16,
+                    TSe_EmotiomForm::kBarY + 16);
   }
   int32_t Picture(const std::string& name) { return h.pictures.GetPicIndex(name); }
 

@@ -224,7 +224,8 @@ TEST_F(FriendMessages, TheRequestsBytes) {
   window.Friends.Append({.Id = kAnn, .Name = "Ann"});
   window.Refresh();
   window.DeleteFriendClick(1);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   window.StateButtonClick(0);
   window.StateButtonClick(3);
   EXPECT_EQ(sent, (std::vector<std::string>{"0E 02 C2 27 09 00", "0E 03 C3 27 09 00 01",

@@ -18,6 +18,24 @@ namespace {
 class FriendPage : public MailScene {
  public:
   FriendPage() { emotion.ShowFriendPage(); }
+  // The window and the composer on the screen; without their skins here they are hit by their
+  // rectangles.
+  void ShowWindow() {
+    emotion.PixelHit = false;
+    composer.PixelHit = false;
+    emotion.Show();
+    h.Frame();
+  }
+  // The page arrows, the mail button under the list, and row k's mail icon and check box.
+  TPoint PrevPage() const { return PointIn(emotion, 134 + 5, 392 + 5); }
+  TPoint NextPage() const { return PointIn(emotion, 197 + 5, 392 + 5); }
+  TPoint MailChecked() const { return PointIn(emotion, 111 + 5, 420 + 5); }
+  TPoint MailIcon(int k) const { return PointIn(emotion, 305 + 5, 66 * k + 7 + 5); }
+  TPoint CheckBox(int k) const { return PointIn(emotion, 305 + 5, 65 * k + 42 + 5); }
+  // The composer's send and close buttons.
+  // The send button's lower part: the text box reaches over its top.
+  TPoint Send() const { return PointIn(composer, 167 + 10, 282 + 15); }
+  TPoint CloseComposer() const { return PointIn(composer, 104 + 5, 315 + 5); }
   // The speaker box's question, its wrapped lines joined.
   std::string Asked() const {
     std::string text;
@@ -60,17 +78,17 @@ TEST_F(FriendPage, NoFriendsShowRecord0AloneAndFiveMakeTwoPages) {
   EXPECT_FALSE(emotion.MailIconShown(2));
 
   Friends(5);
-  emotion.FriendPagePass();
+  ShowWindow();
   EXPECT_EQ(emotion.PageCount, 2);
   EXPECT_EQ(emotion.RecordOfRow(5), 4);
-  emotion.PrevPageClick();
+  h.ClickAt(PrevPage());
   EXPECT_EQ(emotion.PageNo, 1);
-  emotion.NextPageClick();
+  h.ClickAt(NextPage());
   EXPECT_EQ(emotion.PageNo, 2);
   EXPECT_EQ(emotion.RecordOfRow(1), 5);
   EXPECT_EQ(emotion.RecordOfRow(2), -1);
   EXPECT_TRUE(emotion.CheckBoxShown(1));
-  emotion.NextPageClick();
+  h.ClickAt(NextPage());
   EXPECT_EQ(emotion.PageNo, 2);
 }
 
@@ -106,24 +124,26 @@ TEST_F(FriendPage, TheMailIconBlinksEveryFiveFrames) {
 
 TEST_F(FriendPage, MailToOneAndToTheChecked) {
   Friends(4);
-  emotion.MailCheckedClick();
+  ShowWindow();
+  h.ClickAt(MailChecked());
   EXPECT_EQ(LastNotice().Text, std::string("請先勾選好友，才可以寄信"_b5));
   EXPECT_EQ(LastNotice().Ms, 1200);
   EXPECT_FALSE(composer.Visible);
 
-  emotion.MailIconClick(2);
+  h.ClickAt(MailIcon(2));
   EXPECT_TRUE(composer.Visible);
   EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToFriend);
   EXPECT_EQ(composer.RecipientId, 700001);
-  composer.CloseClick();
+  h.ClickAt(CloseComposer());
+  EXPECT_FALSE(composer.Visible);
 
-  emotion.CheckBoxClick(2);
-  emotion.CheckBoxClick(4);
+  h.ClickAt(CheckBox(2));
+  h.ClickAt(CheckBox(4));
   EXPECT_EQ(emotion.CheckedCount, 2);
-  emotion.MailCheckedClick();
+  h.ClickAt(MailChecked());
   EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToCheckedFriends);
   composer.SetText("hi");
-  composer.SendClick();
+  h.ClickAt(Send());
   EXPECT_EQ(sent, std::vector<std::string>{"0E 01 02 61 AE 0A 00 63 AE 0A 00 68 69"});
   EXPECT_EQ(emotion.CheckedCount, 0);
 }

@@ -27,6 +27,7 @@
 
 namespace friends_test {
 
+using testing_support::PointIn;
 using testing_support::ScopedGlobal;
 using testing_support::UIHarness;
 
@@ -79,6 +80,10 @@ class FriendsScene : public testing_support::GameScreenTest {
   }
   void Frames(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += UIHarness::kFrameMs) h.Frame();
+  }
+  // Frames until a talk box's text is out and its buttons show.
+  void TextOut(TSe_TalkMsgFormPlus& box) {
+    for (int i = 0; i < 50 && !box.TextShown; ++i) h.Frame();
   }
 
   TSe_TalkMsgFormPlus& speaker = h.AddWindow<TSe_TalkMsgFormPlus>();

@@ -104,7 +104,8 @@ TEST_F(FriendsOrgRows, TheMailButtonOpensTheOrganisationRowsAndClosesThem) {
       window.OrgHeaderLines(),
       (std::vector<std::string>{"Org", "組織人數:4"_b5, "上線人數:4"_b5, "成立時間:2008/3/7"_b5}));
   EXPECT_EQ(window.PageText(), "1/2");
-  window.PageClick(1);
+  window.PixelHit = false;                       // no skin here: the window is hit by its rectangle
+  h.ClickAt(PointIn(window, 189 + 5, 372 + 5));  // the next page
   EXPECT_EQ(window.OrgRowLabel(1), "") << "the posts are named on the first page only";
   EXPECT_TRUE(window.OrgHeaderLines().empty());
   EXPECT_TRUE(window.RowMailShown(1)) << "Bob, record 6";
@@ -135,7 +136,8 @@ TEST_F(FriendsOrgRows, AnExpelledMemberLeavesTheRowsAndLeavingGoesBackToTheFrien
   organ.RevOrganInfo(Info());
   player.OrganId = 9;
   OrganNeighbours.ToggleOrganRows();
-  window.PageClick(1);
+  window.PixelHit = false;                       // no skin here: the window is hit by its rectangle
+  h.ClickAt(PointIn(window, 189 + 5, 372 + 5));  // the next page
   ASSERT_TRUE(window.RowMailShown(1));
   organ.RemoveMember(kBob);
   EXPECT_FALSE(window.RowMailShown(1)) << "Bob's row is empty";

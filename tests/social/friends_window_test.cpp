@@ -58,7 +58,8 @@ TEST_F(FriendsWindowTest, AnIncomingRequestIsATimedQuestion) {
   Listed(kCat, "Cat", 2);
   window.RevFriendRequest(kCat);
   EXPECT_TRUE(contract.Visible);
-  contract.CancelClick();
+  TextOut(contract);
+  h.ClickOn(*contract.CancelButton);
   EXPECT_EQ(sent, std::vector<std::string>{"0E 03 C3 27 09 00 02"});
   EXPECT_EQ(sounds, std::vector<std::string>{"sound\\wav0151.wav"});
   sent.clear();
@@ -72,7 +73,8 @@ TEST_F(FriendsWindowTest, AnIncomingRequestIsATimedQuestion) {
 TEST_F(FriendsWindowTest, AcceptingWithFiftyFriendsRefuses) {
   Friends(kMaxFriends);
   window.RevFriendRequest(kCat);
-  contract.OkClick();
+  TextOut(contract);
+  h.ClickOn(*contract.OkButton);
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"好友太多，無法再加入"_b5, 2000}));
   EXPECT_EQ(sounds, std::vector<std::string>{"sound\\wav0151.wav"});
   EXPECT_EQ(sent, std::vector<std::string>{"0E 03 C3 27 09 00 02"});

@@ -135,7 +135,8 @@ TEST_F(MagnetTest, TheSummonedPlayersAnswers) {
     Receive("17 50 01 C2 27 09 00");
     EXPECT_TRUE(service.Visible);
     c.set(*this);
-    service.OkClick();
+    TextOut(service);
+    h.ClickOn(*service.OkButton);
     EXPECT_EQ(sent, std::vector<std::string>{c.answer});
   }
 }

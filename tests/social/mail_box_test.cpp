@@ -111,39 +111,48 @@ TEST_F(MailBoxTest, DuplicatesAndBlacklistedSendersAreDropped) {
   EXPECT_EQ(box.LastIndex(), 2);
 }
 
+// A point on row r (1..10) of the box, right of its texts and of where a reader opens.
+TPoint RowPoint(const TMailSaveBoxForm& box, int r) {
+  return TPoint{box.Left + 570, box.Top + 95 + 20 * (r - 1) + 10};
+}
+// The box's buttons.
+TPoint DeletePoint(const TMailSaveBoxForm& box) {
+  return PointIn(box, 275 + 5, 350 + 5);
+}
+TPoint NextPagePoint(const TMailSaveBoxForm& box) {
+  return PointIn(box, 365 + 5, 320 + 5);
+}
+
 TEST_F(MailBoxTest, DeletingTheOnlyMailOfPage2ShowsPage1) {
   for (int k = 1; k <= 11; ++k) box.AddReceivedMail(Mail(kAnn, k, std::to_string(k)), false);
-  box.NextPageClick();
+  box.PixelHit = false;
+  box.Show();
+  h.ClickAt(NextPagePoint(box));
   EXPECT_EQ(box.Page, 2);
-  box.RowClick(1);
+  h.ClickAt(RowPoint(box, 1));
   EXPECT_EQ(box.Selected, 11);
   EXPECT_TRUE(friendReader.Visible);
-  box.DeleteClick();
+  h.ClickAt(DeletePoint(box));
   EXPECT_EQ(box.LastIndex(), 10);
   EXPECT_EQ(box.Page, 1);
   // The mail that took the deleted one's place is shown.
   EXPECT_TRUE(friendReader.Visible);
   EXPECT_EQ(friendReader.MailIndex, 10);
   EXPECT_EQ(Notices(), (std::vector<std::string>{"信件刪除成功"_b5}));
-  box.NextPageClick();
+  h.ClickAt(NextPagePoint(box));
   EXPECT_EQ(LastNotice().Text, std::string("已經到最後一頁"_b5));
-}
-
-// A point on row r (1..10) of the box, right of its texts and of where a reader opens.
-TPoint RowPoint(const TMailSaveBoxForm& box, int r) {
-  return TPoint{box.Left + 570, box.Top + 95 + 20 * (r - 1) + 10};
 }
 
 TEST_F(MailBoxTest, AMouseClickOnARowOpensItsMailAndASecondClosesIt) {
   for (int k = 1; k <= 3; ++k) box.AddReceivedMail(Mail(kAnn, k, std::to_string(k)), false);
   box.PixelHit = false;
   box.Show();
-  h.ClickAt(RowPoint(box, 2).X, RowPoint(box, 2).Y);
+  h.ClickAt(RowPoint(box, 2));
   EXPECT_EQ(box.Selected, 2);
   ASSERT_TRUE(friendReader.Visible);
   EXPECT_EQ(friendReader.MailIndex, 2);
   EXPECT_EQ(friendReader.Memo->Data, "2");
-  h.ClickAt(RowPoint(box, 2).X, RowPoint(box, 2).Y);
+  h.ClickAt(RowPoint(box, 2));
   EXPECT_FALSE(friendReader.Visible);
   EXPECT_EQ(box.Selected, 0);
 }
@@ -163,7 +172,7 @@ TEST_F(MailBoxTest, APressAndAReleaseOnDifferentRowsOpenNothing) {
   EXPECT_EQ(box.Selected, 0);
   EXPECT_FALSE(friendReader.Visible);
   // Below the last mail there is no row to open.
-  h.ClickAt(RowPoint(box, 4).X, RowPoint(box, 4).Y);
+  h.ClickAt(RowPoint(box, 4));
   EXPECT_EQ(box.Selected, 0);
   EXPECT_FALSE(friendReader.Visible);
 }

@@ -265,7 +265,8 @@ class MailFigures : public MailMessages {
   std::string At(const TSe_GrBasic& w, int32_t x, int32_t y) const {
     return " at " + std::to_string(w.Left + x) + "," + std::to_string(w.Top + y);
   }
-  void ClickRow(int r) { h.ClickAt(box.Left + 570, box.Top + 95 + 20 * (r - 1) + 10); }
+  // A point on the r-th row of the list.
+  TPoint Row(int r) const { return {box.Left + 570, box.Top + 95 + 20 * (r - 1) + 10}; }
 
   std::vector<std::string> drawn;
   testing_support::ScopedGlobal<TLookDrawer> drawer{LookDrawer, LookDrawer};
@@ -276,12 +277,12 @@ TEST_F(MailFigures, TheReaderStandsTheSenderFromTheWorldListOrHisFriendRecord) {
   window.Friends.Append(TFriendRecord{.Id = kBob, .Name = "Bob"});
   box.AddReceivedMail(Mail(kAnn, 3.0, "from Ann"), false);
   box.AddReceivedMail(Mail(kBob, 2.0, "from Bob"), false);
-  ClickRow(1);
+  h.ClickAt(Row(1));
   ASSERT_TRUE(friendReader.Visible);
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn.back(), std::to_string(kAnn) + " body 2" + At(friendReader, 188, 244));
   // Bob's record has no body: nothing stands until the world list shows him.
-  ClickRow(2);
+  h.ClickAt(Row(2));
   drawn.clear();
   h.Frame();
   EXPECT_TRUE(drawn.empty());
@@ -324,7 +325,7 @@ TEST_F(MailFigures, TheReadersShowTheCardTheBadgeAndTheStillArrows) {
   h.AddSolidPicture("icon_bado02", 8, 8, 0xFFFFFF);
   box.AddReceivedMail(Mail(kAnn, 3.0, "^inviation^come to the wedding"), false);
   box.AddReceivedMail(Mail(kAnn, 2.0, "plain"), false);
-  ClickRow(1);
+  h.ClickAt(Row(1));
   ASSERT_TRUE(friendReader.Visible);
   const auto pixel = [this](const TSe_GrBasic& w, int32_t x, int32_t y) {
     return h.Pixel(w.Left + x + 2, w.Top + y + 2);

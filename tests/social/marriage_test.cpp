@@ -87,13 +87,15 @@ TEST_F(MarriageTest, TheApplicationAnswersOnceAndTheCloseLetsTheEventGoOn) {
   ASSERT_TRUE(application.Visible);
   EXPECT_EQ(application.PartnerFigure.Name, "Bob");
   EXPECT_EQ(application.PlayerFigure.Id, kPlayerId);
-  application.MarryClick();
-  application.MarryClick();  // a second OK before the answer sends nothing
+  application.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  const TPoint marry = PointIn(application, 73 + 10, 214 + 5);
+  h.ClickAt(marry);
+  h.ClickAt(marry);  // a second press before the answer sends nothing
   EXPECT_EQ(sent, (std::vector<std::string>{"2D 0B 21 A1 07 00 C2 27 09 00 01"}));
   EXPECT_FALSE(application.MarryShown());
   EXPECT_TRUE(application.WaitingShown());
   events.AwaitingReply = 1;
-  application.CancelClick();
+  h.ClickAt(PointIn(application, 155 + 10, 214 + 5));
   EXPECT_EQ(sent.back(), "2D 0B 21 A1 07 00 C2 27 09 00 00");
   EXPECT_EQ(events.CheckRequested, 1);
   EXPECT_EQ(events.AwaitingReply, 0);
@@ -105,11 +107,7 @@ TEST_F(MarriageTest, TheMarryButtonBelowTheSkinTakesAClick) {
   h.AddSolidPicture("btn_Marry_1", 61, 60, 0x808080);
   ASSERT_EQ(Receive("2D 01 C2 27 09 00"), TDispatch::kHandled);
   ASSERT_TRUE(application.MarryShown());
-  const TPoint at = application.GetScreenPos();
-  h.Move(at.X + 73 + 30, at.Y + 214 + 10);
-  h.Frame();
-  h.LeftClick(at.X + 73 + 30, at.Y + 214 + 10);
-  h.Frame();
+  h.ClickAt(PointIn(application, 73 + 30, 214 + 10));
   EXPECT_EQ(sent, (std::vector<std::string>{"2D 0B 21 A1 07 00 C2 27 09 00 01"}));
 }
 
@@ -138,8 +136,10 @@ TEST_F(MarriageTest, AnApplicationForSomeoneOutsideTheSceneShowsNothing) {
 
 TEST_F(MarriageTest, TheDivorceAnswerAndTheQuestionsBytes) {
   Receive("2D 17 C2 27 09 00 00");
-  divorce.DivorceClick();
-  divorce.DivorceClick();
+  divorce.PixelHit = false;
+  const TPoint press = PointIn(divorce, 73 + 10, 214 + 5);
+  h.ClickAt(press);
+  h.ClickAt(press);
   EXPECT_EQ(sent, (std::vector<std::string>{"2D 0C 21 A1 07 00 C2 27 09 00 01"}));
   EXPECT_TRUE(divorce.WaitingShown());
   sent.clear();
@@ -358,18 +358,19 @@ TEST_F(MarriageTest, TheCoupleRecordFillsTheCardAsBothSubCodes) {
 
 TEST_F(MarriageTest, TheCardShowsTheSpousesElementAndItsPageButtonsOpenThePages) {
   ASSERT_EQ(Receive(CoupleRecordHex(3)), TDispatch::kHandled);
+  card.PixelHit = false;  // no skin here: the window is hit by its rectangle
   card.ShowAsPage();
   h.Frame();
   EXPECT_EQ(card.ElementHint(), std::string("風"_b5)) << "element 4";
-  card.EmotionPageClick();
+  h.ClickAt(PointIn(card, 85 + 10, 43 + 5));
   EXPECT_FALSE(card.Visible);
   EXPECT_TRUE(emotion.Visible);
   EXPECT_EQ(emotion.Page, TSe_EmotiomForm::kEmotionPage);
   emotion.ShowCoupleCard();
-  card.SetupPageClick();
+  h.ClickAt(PointIn(card, 151 + 10, 43 + 5));
   EXPECT_EQ(emotion.Page, TSe_EmotiomForm::kSetupPage);
   emotion.ShowCoupleCard();
-  card.FriendPageClick();
+  h.ClickAt(PointIn(card, 20 + 10, 43 + 5));
   EXPECT_EQ(emotion.Page, TSe_EmotiomForm::kFriendPage);
 }
 
@@ -491,10 +492,12 @@ TEST_F(FlowerTest, TheNameListFromFriendsAndMembers) {
   organ.OrgMemberList[2].Name = "Me";
   organ.OrgMemberList[3].PlayerId = 0;
   organ.OrgMemberList[3].Name = "Gone";
+  flower.PixelHit = false;  // no skin here: the window is hit by its rectangle
   flower.UseItem(kFlowerSlot);
   EXPECT_EQ(flower.Names, (std::vector<std::string>{"F1", "F2"}));
-  flower.CheckClick(1);
-  flower.CheckClick(2);
+  // The friends' and the members' check boxes, both cleared.
+  h.ClickAt(PointIn(flower, 20 + 5, 89 + 5));
+  h.ClickAt(PointIn(flower, 76 + 5, 89 + 5));
   EXPECT_TRUE(flower.Names.empty());
 }
 
@@ -522,11 +525,13 @@ TEST_F(FlowerTest, PickingAndTheOkChecks) {
   flower.ListClick(0);  // F1 is not on line
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"該玩家目前不在線上"_b5, 1500}));
   EXPECT_EQ(flower.NameEdit->Text, "");
+  flower.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  const TPoint use = PointIn(flower, 68 + 10, 366 + 5);
   flower.NameEdit->SetText("Me");
-  flower.OkClick();
+  h.ClickAt(use);
   EXPECT_EQ(LastNotice().Text, "不可對自己使用"_b5);
   flower.NameEdit->SetText("Bob");
-  flower.OkClick();
+  h.ClickAt(use);
   EXPECT_EQ(flower.TargetId, kBob);
   EXPECT_FALSE(flower.Visible);
   EXPECT_TRUE(enter.Visible);
@@ -574,8 +579,9 @@ TEST_F(FlowerTest, TheArrivalLightsTheReceiverOnly) {
 }
 
 TEST_F(FlowerTest, EveryWayOutReleasesTheCell) {
+  flower.PixelHit = false;  // no skin here: the window is hit by its rectangle
   flower.UseItem(kFlowerSlot);
-  flower.CloseClick();
+  h.ClickAt(PointIn(flower, 113 + 10, 366 + 5));
   EXPECT_EQ(Lock(kFlowerSlot), 0);
   flower.UseItem(kFlowerSlot);
   flower.NameEdit->SetText("Bob");

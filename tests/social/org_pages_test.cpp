@@ -135,7 +135,8 @@ TEST_F(OrgPages, HandOverTakesExactlyOneCheckedMemberWhoIsOnline) {
   Entry(6).Presence = 0;
   panel.AskAbdicate();
   EXPECT_EQ(panel.CheckedCount, 0);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, (std::vector<std::string>{"27 0C " + Hex(kFirstMember)}));
 }
 
@@ -145,7 +146,8 @@ TEST_F(OrgPages, ThreeExpelledSendThreeRequestsAndLeaveNoBoxChecked) {
   EXPECT_EQ(LastNotice(), (TNotice{"請先勾選組織成員"_b5, 2000}));
   for (int row : {2, 3, 4}) panel.ToggleMemberCheck(row);
   panel.AskExpelMembers();
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, (std::vector<std::string>{"27 07 " + Hex(kFirstMember),
                                             "27 07 " + Hex(kFirstMember + 1),
                                             "27 07 " + Hex(kFirstMember + 2)}));

@@ -22,8 +22,12 @@ class ProfilePage : public EmoteScene {
     player.PosX = 1000;
     player.PosY = 1000;
     emotion.ShowSetupPage();
+    emotion.PixelHit = false;  // no skin here: the window is hit by its rectangle
     emotion.Show();
   }
+  // The set-up page's state options and its close.
+  TPoint StateOption(int n) const { return OnWindow(n == 1 ? 144 + 5 : 199 + 5, 107 + 5); }
+  TPoint Close() const { return OnWindow(304 + 5, 24 + 5); }
   void Date(const std::string& y, const std::string& m, const std::string& d) {
     emotion.DateEditor(1)->SetText(y);
     emotion.DateEditor(2)->SetText(m);
@@ -133,8 +137,8 @@ TEST_F(ProfilePage, AHideBeforeTheSetUpPageKeepsTheLoadedProfile) {
 }
 
 TEST_F(ProfilePage, TheStateOptionsSendTheFriendState) {
-  emotion.StateOption2Click();
-  emotion.StateOption1Click();
+  h.ClickAt(StateOption(2));
+  h.ClickAt(StateOption(1));
   EXPECT_EQ(sent, (std::vector<std::string>{"05 07 01", "05 07 00"}));
   EXPECT_EQ(window.MyState, 0);
 }
@@ -143,13 +147,13 @@ TEST_F(ProfilePage, ClosingWithASignHandsItToTheStarSky) {
   Date("1990", "12", "25");
   emotion.ComputeSunSign();
   ASSERT_EQ(emotion.SunSign, 10);
-  emotion.CloseClick();
+  h.ClickAt(Close());
   EXPECT_EQ(sent, (std::vector<std::string>{"0F 0F 1C 00"}));
   EXPECT_FALSE(emotion.Visible);
   sent.clear();
   stars.OwnStar = 28;
   emotion.Show();
-  emotion.CloseClick();
+  h.ClickAt(Close());
   EXPECT_TRUE(sent.empty());
 }
 

@@ -18,7 +18,6 @@ class TeamBoxes : public TeamScene {
   void Open(TSe_TalkMsgFormPlus& box) {
     for (int i = 0; i < 10 && !box.TextShown; ++i) h.Frame();
   }
-  void Click(TSe_GrBasic& widget) { h.ClickOn(widget); }
 };
 
 TEST_F(TeamBoxes, AJoinRequestAsksWithTheRequestersPortraitAndAnswersOk) {
@@ -28,7 +27,7 @@ TEST_F(TeamBoxes, AJoinRequestAsksWithTheRequestersPortraitAndAnswersOk) {
   Open(ask);
   ASSERT_TRUE(ask.Visible);
   EXPECT_EQ(ask.Portrait.Id, kBob);
-  Click(*ask.OkButton);
+  h.ClickOn(*ask.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"0D 03 01 C2 27 09 00"});
   EXPECT_FALSE(ask.Visible);
 }
@@ -131,7 +130,7 @@ TEST_F(TeamBoxes, TheJoinBoxsRefusedAcceptKeepsTheQuestionOpen) {
     Receive("0D 01 C2 27 09 00");
     Open(ask);
     Frames(1000);
-    Click(*ask.OkButton);
+    h.ClickOn(*ask.OkButton);
     Open(ask);
     EXPECT_EQ(Notices(), c.shown) << c.what;
     EXPECT_TRUE(sent.empty()) << c.what;
@@ -175,7 +174,7 @@ TEST_F(TeamBoxes, ATransformedPlayerCannotBoardTheInvitersVehicle) {
   Open(invite);
   Vehicle(ann, 10);
   player.TransformNpcId = 9;
-  Click(*invite.OkButton);
+  h.ClickOn(*invite.OkButton);
   Open(invite);
   EXPECT_EQ(Notices(), (std::vector<TNotice>{{"變身不能搭乘交通工具"_b5, 2000}}));
   EXPECT_TRUE(invite.Visible);
@@ -189,8 +188,8 @@ TEST_F(TeamBoxes, TheInvitationsAnswers) {
     std::function<void()> answer;
     std::string sent;
   } cases[] = {
-      {"OK", [this] { Click(*invite.OkButton); }, "0D 08 01 C1 27 09 00"},
-      {"Cancel", [this] { Click(*invite.CancelButton); }, "0D 08 02 C1 27 09 00"},
+      {"OK", [this] { h.ClickOn(*invite.OkButton); }, "0D 08 01 C1 27 09 00"},
+      {"Cancel", [this] { h.ClickOn(*invite.CancelButton); }, "0D 08 02 C1 27 09 00"},
       {"no answer", [this] { Frames(5100); }, "0D 08 03 C1 27 09 00"},
   };
   for (const Case& c : cases) {

@@ -378,8 +378,18 @@ TEST_F(TeamMessages, TheTakeOverQuestionsThreeAnswers) {
     std::function<void()> answer;
     std::string sent;
   } cases[] = {
-      {"OK", [this] { speaker.OkClick(); }, "0D 0A 03"},
-      {"Cancel", [this] { speaker.CancelClick(); }, "0D 0A 02 02"},
+      {"OK",
+       [this] {
+         TextOut(speaker);
+         h.ClickOn(*speaker.OkButton);
+       },
+       "0D 0A 03"},
+      {"Cancel",
+       [this] {
+         TextOut(speaker);
+         h.ClickOn(*speaker.CancelButton);
+       },
+       "0D 0A 02 02"},
       {"no answer", [this] { Frames(5100); }, "0D 0A 02 03"},
   };
   for (const Case& c : cases) {

@@ -80,13 +80,6 @@ class TeamPanel : public TeamScene {
     notices.Hide();
   }
   void Frame() { h.Frame(); }
-  // The mouse over the point for a frame, then a click there.
-  void ClickAt(int32_t x, int32_t y) {
-    h.Move(x, y);
-    h.Frame();
-    h.LeftClick(x, y);
-    h.Frame();
-  }
   std::string Question() const {
     std::string text;
     for (const std::string& line : speaker.Lines) text += line;
@@ -118,7 +111,7 @@ TEST_F(TeamPanel, WithoutATeamNoButtonsNoRowsAndAClickThereDoesNothing) {
     EXPECT_FALSE(panel.HandOverButtonShown(r));
     EXPECT_EQ(panel.RowPlayer(r), 0);
   }
-  ClickAt(panel.Left + 150, panel.Top + 240);
+  h.ClickAt(panel.Left + 150, panel.Top + 240);
   panel.AskLeaveTeam();
   panel.AskKickMember(1);
   panel.AskHandOver(1);
@@ -167,7 +160,8 @@ TEST_F(TeamPanel, LeavingAsksAndOkSendsTheLeader) {
   ASSERT_TRUE(speaker.Visible);
   EXPECT_EQ(speaker.Portrait.Id, kAnn);
   EXPECT_NE(Question().find("確定要離開此隊伍?"_b5), std::string::npos);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"0D 04 C1 27 09 00"});
 }
 
@@ -176,7 +170,8 @@ TEST_F(TeamPanel, TheLeaderIsAskedToBreakUpAndCancelSendsNothing) {
   Frame();
   panel.AskLeaveTeam();
   EXPECT_NE(Question().find("確定要解散此隊伍?"_b5), std::string::npos);
-  speaker.CancelClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.CancelButton);
   EXPECT_TRUE(sent.empty());
 }
 
@@ -186,7 +181,8 @@ TEST_F(TeamPanel, AskingAMemberToLeaveSendsHisIdOnOk) {
   panel.AskKickMember(2);
   ASSERT_TRUE(speaker.Visible);
   EXPECT_NE(Question().find("你確定要請Bob離開這個隊伍嗎？"_b5), std::string::npos);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(manager.KickTargetId, kBob);
   EXPECT_EQ(sent, std::vector<std::string>{"0D 09 C2 27 09 00"});
 }
@@ -212,13 +208,15 @@ TEST_F(TeamPanel, TheAnswerActsOnTheMemberTheQuestionNamedOnlyWhileHeIsStillInTh
   player.TeamMembers[3] = {};
   player.TeamCount = 2;
   Frame();
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(manager.KickTargetId, 0);
 
   panel.AskHandOver(1);
   player.TeamMembers[1] = {kDan, 0};
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(manager.LeaderCandidateId, 0);
 }
@@ -228,7 +226,8 @@ TEST_F(TeamPanel, HandingOverSendsTheOfferAndRemembersTheCandidate) {
   Frame();
   panel.AskHandOver(2);
   EXPECT_NE(Question().find("你確定要請Bob成為新的隊長嗎？"_b5), std::string::npos);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"0D 0A 01 C2 27 09 00"});
   EXPECT_EQ(manager.LeaderCandidateId, kBob);
 }
@@ -307,7 +306,8 @@ TEST_F(TeamPanel, AHandOverPendingAtTheAnswerIsRefusedThere) {
   Frame();
   panel.AskHandOver(1);
   manager.LeaderCandidateId = kCat;
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(Notices(), (std::vector<TNotice>{{"請求對方當新隊長中"_b5, 4000}}));
 }
@@ -461,9 +461,9 @@ TEST_F(TeamPanel, APressOnTheNameBeginsTheRenameAndAPressOnThePanelEndsIt) {
   AddPet(kCat3, "Cat");
   Frame();
   const TPoint name = panel.PetNameEditor(2)->GetScreenPos();
-  ClickAt(name.X + 10, name.Y + 5);
+  h.ClickAt(name.X + 10, name.Y + 5);
   EXPECT_EQ(panel.RenameRow, 2);
-  ClickAt(panel.Left + 100, panel.Top + 480);
+  h.ClickAt(panel.Left + 100, panel.Top + 480);
   EXPECT_EQ(panel.RenameRow, 0);
   EXPECT_TRUE(sent.empty());
 }
@@ -553,7 +553,8 @@ TEST_F(TeamPanel, ReleaseRefusalsAndTheQuestion) {
   panel.AskReleasePet(1);
   ASSERT_TRUE(speaker.Visible);
   EXPECT_NE(Question().find("確定要放逐Wolf？"_b5), std::string::npos);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"0F 02 01"});
 }
 
@@ -609,7 +610,8 @@ TEST_F(TeamPanel, AButtonOfARowWhosePetHasGoneDoesNothing) {
   panel.AskReleasePet(1);
   ASSERT_TRUE(speaker.Visible);
   PetLeaves(1);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   panel.AskReleasePet(1);
   panel.AskTakeFromCage(1);
   panel.PetStateClick(1);
@@ -629,7 +631,8 @@ TEST_F(TeamPanel, ACagedPetShowsTheCageButtonAndTheGreyedRelease) {
   EXPECT_TRUE(panel.PetGreyReleaseShown(1));
   EXPECT_FALSE(panel.PetReleaseShown(1));
   panel.AskTakeFromCage(1);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"13 04 01"});
 }
 
@@ -642,7 +645,8 @@ TEST_F(TeamPanel, TheCageAnswerTakesOnlyThePetAskedAbout) {
   panel.AskTakeFromCage(1);
   ASSERT_TRUE(speaker.Visible);
   PetLeaves(1);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_TRUE(sent.empty());
   TFollowNpc& cat = AddPet(kCat3, "Cat");
   cat.CageState = 2;
@@ -651,7 +655,8 @@ TEST_F(TeamPanel, TheCageAnswerTakesOnlyThePetAskedAbout) {
   ASSERT_TRUE(speaker.Visible);
   PetLeaves(1);
   AddPet(kWolf, "Wolf").CageState = 2;
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_TRUE(sent.empty());
 }
 

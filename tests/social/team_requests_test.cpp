@@ -312,13 +312,9 @@ TEST_F(TeamScene, TheRidingQuestionsOkAsksToRideThePetOfItsSlot) {
   riding.AskRide(pet);
   EXPECT_EQ(riding.Slot, slot + 1);
   EXPECT_FALSE(riding.Visible) << "the riding menu itself is never shown";
-  for (int i = 0; i < 10 && !speaker.TextShown; ++i) h.Frame();
+  TextOut(speaker);
   ASSERT_TRUE(speaker.OkButton->Visible);
-  const TRect r = speaker.OkButton->GetScreenRect();
-  h.Move(r.Left + 3, r.Top + 3);
-  h.Frame();
-  h.LeftClick(r.Left + 3, r.Top + 3);
-  h.Frame();
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"0F 04 04 03 02 01"});
 }
 

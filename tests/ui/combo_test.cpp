@@ -18,6 +18,8 @@ using testing_support::Painting;
 using testing_support::UIHarness;
 
 constexpr uint16_t kBackground = 0x0841;
+// A point on the combo box's arrow.
+constexpr TPoint kArrow{258, 108};
 
 // The account box's way of using it: a right click on an entry asks to forget it.
 class RecordingCombo : public TCJ_ComboBox {
@@ -50,17 +52,10 @@ struct ComboScreen {
   void Add(int Count) {
     for (int i = 1; i <= Count; ++i) combo->AddRecent("entry" + std::to_string(i));
   }
-  void Click(int32_t X, int32_t Y) {
-    h.Move(X, Y);
-    h.Frame();
-    h.LeftClick(X, Y);
-    h.Frame();
-  }
-  void ClickArrow() { Click(258, 108); }
   // Entries remembered, the list opened and a frame drawn on a cleared screen.
   void DrawOpen(int Entries) {
     Add(Entries);
-    ClickArrow();
+    h.ClickAt(kArrow);
     h.ClearScreen(kBackground);
     h.Frame();
   }
@@ -94,7 +89,7 @@ TEST(ComboBox, RemembersFiveEntriesTheMostRecentFirst) {
 
 TEST(ComboBox, WithoutEntriesTheArrowDoesNothing) {
   ComboScreen s;
-  s.ClickArrow();
+  s.h.ClickAt(kArrow);
   EXPECT_FALSE(s.Open());
 }
 
@@ -108,13 +103,13 @@ TEST(ComboBox, TheOpenAreaFollowsTheEntries) {
        {Case{1, 22, false}, Case{3, 62, false}, Case{4, 62, true}, Case{5, 62, true}}) {
     ComboScreen s;
     s.Add(c.entries);
-    s.ClickArrow();
+    s.h.ClickAt(kArrow);
     ASSERT_TRUE(s.Open()) << c.entries;
     EXPECT_TRUE(s.combo->DropList->HoverHighlight);
     EXPECT_EQ(s.combo->DropRect.Bottom - s.combo->DropRect.Top, c.height) << c.entries;
     EXPECT_EQ(s.combo->DropBar->Visible, c.bar) << c.entries;
     // The arrow closes it again.
-    s.ClickArrow();
+    s.h.ClickAt(kArrow);
     EXPECT_FALSE(s.Open());
     EXPECT_FALSE(s.combo->DropBar->Visible);
   }
@@ -135,9 +130,9 @@ TEST(ComboBox, AnArrowClickWithinOneFrameKeepsTheListOpen) {
 TEST(ComboBox, PickingAnEntryFillsTheEditorClosesTheListAndFocusesTheEditor) {
   ComboScreen s;
   s.Add(3);
-  s.ClickArrow();
+  s.h.ClickAt(kArrow);
   // The second row: y 124 + 20 + 5.
-  s.Click(120, 149);
+  s.h.ClickAt(120, 149);
   EXPECT_EQ(s.combo->Text, "entry2");
   EXPECT_EQ(s.combo->CaretPos, 6);
   EXPECT_FALSE(s.Open());
@@ -149,12 +144,12 @@ TEST(ComboBox, PickingAnEntryFillsTheEditorClosesTheListAndFocusesTheEditor) {
 TEST(ComboBox, AClickOutsideClosesTheList) {
   ComboScreen s;
   s.Add(5);
-  s.ClickArrow();
+  s.h.ClickAt(kArrow);
   ASSERT_TRUE(s.Open());
   // The bar and the list keep it open.
-  s.Click(258, 130);
+  s.h.ClickAt(258, 130);
   EXPECT_TRUE(s.Open());
-  s.Click(350, 250);
+  s.h.ClickAt(350, 250);
   EXPECT_FALSE(s.Open());
   EXPECT_FALSE(s.combo->DropBar->Visible);
 }
@@ -162,7 +157,7 @@ TEST(ComboBox, AClickOutsideClosesTheList) {
 TEST(ComboBox, ARightClickOnAnEntryAsksToRemoveIt) {
   ComboScreen s;
   s.Add(3);
-  s.ClickArrow();
+  s.h.ClickAt(kArrow);
   s.h.Move(120, 169);
   s.h.Frame();
   s.h.Press(kMouseRight, 120, 169, ssRight);

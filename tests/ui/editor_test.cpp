@@ -26,6 +26,8 @@ using testing_support::UIHarness;
 constexpr uint16_t kBackground = 0x0841;
 constexpr uint16_t kInk = 0xF800;
 constexpr uint32_t kCaretRgb = 0x2040C0;
+// A point inside the editor.
+constexpr TPoint kInEditor{110, 105};
 
 // A shown window with one editor at (100, 100), 21 pixels high, keyboard focus on it.
 struct EditorScreen {
@@ -50,11 +52,6 @@ struct EditorScreen {
   void Draw() {
     h.ClearScreen(kBackground);
     h.Frame();
-  }
-  void Click() {
-    h.Move(110, 105);
-    h.Frame();
-    h.LeftClick(110, 105);
   }
 };
 
@@ -331,7 +328,7 @@ TEST(EditorReadOnly, IgnoresKeysAndCharactersAndKeepsItsCaret) {
   EXPECT_EQ(s.editor->CaretPos, 3);
   // Its caret past the end cuts nothing wrong, and it never looks focused.
   EXPECT_EQ(s.editor->VisibleText(), "a");
-  s.Click();
+  s.h.ClickAt(kInEditor);
   s.Draw();
   EXPECT_FALSE(s.editor->Focused);
   // Writable again, it types at the end.
@@ -393,7 +390,7 @@ TEST(EditorChat, CodesDrawAsSpacesOutsideTheFirstElevenLinks) {
 TEST(EditorPixels, CaptionTextAndCaret) {
   EditorScreen s(L, 100, "ID");
   s.editor->SetText("abc");
-  s.Click();
+  s.h.ClickAt(kInEditor);
   s.Draw();
   Painting want({100, 100, 200, 121}, kBackground);
   want.Fill({102, 103, 118, 118}, kInk);
@@ -427,7 +424,7 @@ TEST(EditorPixels, FontSizesPickTheirGlyphs) {
 TEST(EditorPixels, RightAlignedTextEndsAtTheCaretBase) {
   EditorScreen s(R);
   s.editor->SetText("abc");
-  s.Click();
+  s.h.ClickAt(kInEditor);
   s.Draw();
   Painting want({100, 100, 200, 121}, kBackground);
   want.Fill({168, 103, 192, 118}, kInk);
@@ -439,7 +436,7 @@ TEST(EditorPixels, StarsShowTheWholeTextWithoutAWindow) {
   EditorScreen s;
   s.editor->Masked = true;
   s.h.Type("abcdefghijkl");
-  s.Click();
+  s.h.ClickAt(kInEditor);
   s.Draw();
   EXPECT_EQ(s.editor->MaskText, "************");
   EXPECT_EQ(s.editor->CaretCol, 8);
@@ -456,11 +453,12 @@ TEST(EditorPixels, CaretShowsAtOnceAfterAClickAndBlinksEvery300Ms) {
     s.Draw();
     return s.h.Pixel(103, 110) == UIHarness::PixelOf(kCaretRgb);
   };
-  s.Click();
+  s.h.ClickAt(kInEditor);
   std::string seen;
   for (int frame = 1; frame <= 23; ++frame) seen += caretShown() ? '#' : '.';
-  // On for 300 ms of frames after the click, off for the next 330 ms, then on again.
-  EXPECT_EQ(seen, "##########...........##");
+  // On for 300 ms of frames after the click (the click's own frame after it the first of
+  // them), off for the next 330 ms, then on again.
+  EXPECT_EQ(seen, "#########...........###");
   // A click shows it at once, whatever the phase.
   for (int frame = 0; frame < 9; ++frame) s.Draw();
   ASSERT_FALSE(caretShown());

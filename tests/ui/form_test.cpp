@@ -100,24 +100,18 @@ TEST(FormDock, RightClicksDockAndRaiseAndADropUndocks) {
   UIHarness h;
   auto& w = h.OpenWindow<TSe_Form>({100, 100, 300, 300});
   ASSERT_EQ(w.BorderTop, 6);
-  const auto rightClick = [&h](int32_t x, int32_t y) {
-    h.Move(x, y);
-    h.Frame();
-    h.Press(kMouseRight, x, y);
-    h.Release(kMouseRight, x, y);
-  };
-  rightClick(150, 150);
+  h.RightClickAt(150, 150);
   EXPECT_TRUE(w.Collapsed);
   EXPECT_EQ(w.Top, 559);
   h.Frame();
   h.Frame();
   EXPECT_EQ(w.Top, 559);
 
-  rightClick(150, 570);
+  h.RightClickAt(150, 570);
   EXPECT_FALSE(w.Collapsed);
   EXPECT_EQ(w.Top + w.Height, 565);
 
-  rightClick(150, 400);
+  h.RightClickAt(150, 400);
   ASSERT_EQ(w.Top, 559);
   // Dragged while docked its top stays at 550 - 6 or higher; the drop undocks it, and the
   // clamp then keeps its bottom at 575.
@@ -129,7 +123,7 @@ TEST(FormDock, RightClicksDockAndRaiseAndADropUndocks) {
   EXPECT_EQ(w.Top + w.Height, 575);
 
   w.Collapsible = false;
-  rightClick(150, 450);
+  h.RightClickAt(150, 450);
   EXPECT_FALSE(w.Collapsed);
 }
 

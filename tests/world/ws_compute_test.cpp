@@ -81,17 +81,15 @@ TEST(WsCompute, TheWindowsKeysAreClickedWhereTheyStand) {
   EXPECT_EQ(calc.Left, 230);
   EXPECT_EQ(calc.Top, 260);
   // Columns 25, 80, 140, 195 and rows 70, 115, 160, 205 inside the window.
-  const auto click = [&](int32_t x, int32_t y) {
-    h.Move(calc.Left + x + 15, calc.Top + y + 15);
-    h.Frame();
-    h.LeftClick(calc.Left + x + 15, calc.Top + y + 15);
+  const auto key = [&](int32_t x, int32_t y) {
+    return TPoint{calc.Left + x + 15, calc.Top + y + 15};
   };
-  click(140, 115);  // 6
-  click(195, 160);  // *
-  click(25, 160);   // 7
-  click(140, 205);  // =
+  h.ClickAt(key(140, 115));  // 6
+  h.ClickAt(key(195, 160));  // *
+  h.ClickAt(key(25, 160));   // 7
+  h.ClickAt(key(140, 205));  // =
   EXPECT_EQ(calc.Display(), "42");
-  click(25, 205);  // C
+  h.ClickAt(key(25, 205));  // C
   EXPECT_EQ(calc.Display(), "0");
   h.Move(calc.Left + 300 - 50 + 8, calc.Top + 25 + 8);
   h.Frame();
