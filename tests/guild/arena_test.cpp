@@ -117,7 +117,6 @@ class ArenaWindowTest : public ArenaTest {
     // The window follows the manager, as the arena's install makes it.
     pk.Changed.Add([this](TPkWindowAsk ask) { form.FollowManager(ask); }, "NJ_PkForm");
   }
-  void Press(const TSe_GrBasic& widget) { h.ClickOn(widget); }
   // The notice box shown over the window has faded (it takes the presses while it stands).
   void NoticeFaded() { notices.Hide(); }
 
@@ -297,14 +296,14 @@ TEST_F(ArenaWindowTest, TheChestButtonsShowTheManagersChests) {
   EXPECT_EQ(form.ChestButtons[2]->PicIndex, pics["Btn_Reward02_02"]);
   EXPECT_EQ(form.ChestButtons[1]->PicIndex, pics["Btn_Reward01_01"]);
   ClearSent();
-  Press(*form.ChestButtons[1]);
+  h.ClickOn(*form.ChestButtons[1]);
   EXPECT_EQ(sent, (std::vector<std::string>{"B7 0B 01"}));
   Pk(B(11) + B(2) + B(1) + B(0));
   EXPECT_FALSE(form.ChestButtons[1]->Visible);
   // A cleared chest stays hidden when the main page comes back.
   Pk(B(11) + B(4) + B(2) + W(0) + B(0));
   EXPECT_FALSE(form.ChestButtons[2]->Visible);
-  Press(*form.Tabs[0]);
+  h.ClickOn(*form.Tabs[0]);
   EXPECT_FALSE(form.ChestButtons[2]->Visible);
   EXPECT_FALSE(form.ChestButtons[1]->Visible);
 }
@@ -317,8 +316,8 @@ TEST_F(ArenaWindowTest, TheStartButtonFollowsTheSearch) {
   EXPECT_EQ(form.StartButton->PicIndex, pics["Btn_PlayerBattleStop"]);
   NoticeFaded();
   ClearSent();
-  Press(*form.StartButton);
-  Press(*form.StartButton);
+  h.ClickOn(*form.StartButton);
+  h.ClickOn(*form.StartButton);
   EXPECT_EQ(sent, (std::vector<std::string>{"B7 02 21 A1 07 00"}));
   Pk(B(2) + L(kOwnId));
   EXPECT_EQ(form.StartButton->PicIndex, pics["Btn_PlayerBattleStart"]);
@@ -424,7 +423,7 @@ TEST_F(ArenaTest, NeighboursFillTheRowsByMode) {
 TEST_F(ArenaWindowTest, TheBattleSettingFromTheServer) {
   pk.BattleSetting = 1;
   form.Show();
-  Press(*form.Tabs[2]);
+  h.ClickOn(*form.Tabs[2]);
   ClearSent();
   Pk(B(17) + B(1));
   EXPECT_TRUE(sent.empty());
@@ -436,7 +435,7 @@ TEST_F(ArenaWindowTest, TheBattleSettingFromTheServer) {
   EXPECT_EQ(form.PendingChoice, 2);
   EXPECT_TRUE(form.OkButton->Visible);
   NoticeFaded();
-  Press(*form.CancelButton);
+  h.ClickOn(*form.CancelButton);
   EXPECT_EQ(form.PendingChoice, 1);
   EXPECT_FALSE(form.OkButton->Visible);
   EXPECT_EQ(form.ChoiceBoxes[0]->PicIndex, pics["btn_Check_1"]);
@@ -477,8 +476,8 @@ TEST_F(ArenaTest, ACutMessageChangesNothing) {
 
 TEST_F(ArenaWindowTest, ShowingTheWindowReturnsToTheMainPageAndAsksForTheState) {
   form.Show();
-  Press(*form.Tabs[1]);
-  Press(*form.Tabs[1]);  // already on the rank page: no second request
+  h.ClickOn(*form.Tabs[1]);
+  h.ClickOn(*form.Tabs[1]);  // already on the rank page: no second request
   EXPECT_EQ(form.CurrentPage, TNJ_PkForm::kRankPage);
   form.Hide();
   form.Show();
@@ -510,22 +509,22 @@ TEST_F(ArenaWindowTest, ThePageArrowsStopAtTheEnds) {
   Pk(B(7) + B(1) + L(kOwnId) + L(0) + W(8) + Rows(1, 8));
   form.Show();
   form.RequestOnOpen = 0;  // the list is here: the tab asks for nothing
-  Press(*form.Tabs[1]);
-  Press(*form.PrevArrow);
+  h.ClickOn(*form.Tabs[1]);
+  h.ClickOn(*form.PrevArrow);
   EXPECT_EQ(pk.RankPageNumber, 1);
   EXPECT_EQ(pk.Rows[1].PlayerId, 1);
-  Press(*form.NextArrow);
+  h.ClickOn(*form.NextArrow);
   EXPECT_EQ(pk.Rows[1].PlayerId, 5);
-  Press(*form.LastArrow);
+  h.ClickOn(*form.LastArrow);
   EXPECT_EQ(pk.RankPageNumber, 75);
-  Press(*form.NextArrow);
+  h.ClickOn(*form.NextArrow);
   EXPECT_EQ(pk.RankPageNumber, 75);
   // The nearby view keeps only the first-page arrow, which brings page 1 back.
   pk.SetRankView(TNJ_PKManager::kNearbyView);
   EXPECT_FALSE(form.PrevArrow->Visible);
   EXPECT_FALSE(form.LastArrow->Visible);
   EXPECT_TRUE(form.FirstArrow->Visible);
-  Press(*form.FirstArrow);
+  h.ClickOn(*form.FirstArrow);
   EXPECT_EQ(pk.RankPageNumber, 1);
   EXPECT_TRUE(form.NextArrow->Visible);
   EXPECT_EQ(pk.Rows[1].PlayerId, 1);
@@ -584,8 +583,8 @@ TEST_F(ArenaWindowTest, RankRowsDressTheirFigures) {
   Pk(B(7) + B(1) + L(kOwnId) + L(2) + W(8) + Rows(1, 8));
   form.Show();
   form.RequestOnOpen = 0;
-  Press(*form.Tabs[1]);
-  Press(*form.NextArrow);
+  h.ClickOn(*form.Tabs[1]);
+  h.ClickOn(*form.NextArrow);
   EXPECT_EQ(form.RowFigures[2]->Id, 6);
   EXPECT_EQ(form.RowFigures[2]->LookPattern[0], 1);
   EXPECT_EQ(form.RowFigures[2]->LookPattern[9], 4);
