@@ -76,6 +76,9 @@ constexpr int32_t kOwnId = 600001;
 constexpr int32_t kOtherId = 600002;
 constexpr uint16_t kWolf = 12001;
 constexpr uint8_t kMeadow = 1;  // ground scene 59001
+// The sample fireball's cast (its motion is in the sample motions; 12051 is a skill without one,
+// whose cast ends at once and strikes nobody).
+constexpr uint16_t kFireball = 12052;
 
 // The battle with everything it reads, made once for the run.
 struct Battle {
@@ -184,7 +187,7 @@ struct Battle {
     if (!motions.LoadBytes(datwriters::MakeSkillDataMbtm(samples)))
       throw std::runtime_error("the sample motions were not read");
     std::vector<TSkillRecord> records;
-    for (const uint16_t id : {uint16_t{10001}, uint16_t{12051}}) {
+    for (const uint16_t id : {uint16_t{10001}, kFireball}) {
       TSkillRecord skill;
       skill.Id = id;
       skill.Type = 1;
@@ -306,7 +309,7 @@ struct Battle {
     peer::TActionSpec cast;
     cast.Row = 3;
     cast.Column = 2;
-    cast.Action = 12051;
+    cast.Action = kFireball;
     for (uint8_t row = 1; row <= 2; ++row) {
       for (uint8_t column = 1; column <= 4; ++column) {
         peer::TEffectSpec hit;
