@@ -39,9 +39,11 @@
 #include "datwriters/sample_tables.h"
 #include "fight/CH_BattleGround.h"
 #include "fight/CH_MotionSkill.h"
+#include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/RE_Skill.h"
 #include "graphics/CY_WMG.h"
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -74,6 +76,9 @@ constexpr int32_t kOwnId = 600001;
 constexpr int32_t kOtherId = 600002;
 constexpr uint16_t kWolf = 12001;
 constexpr uint8_t kMeadow = 1;  // ground scene 59001
+// The sample fireball's cast (its motion is in the sample motions; 12051 is a skill without one,
+// whose cast ends at once and strikes nobody).
+constexpr uint16_t kFireball = 12052;
 
 // The battle with everything it reads, made once for the run.
 struct Battle {
@@ -182,7 +187,7 @@ struct Battle {
     if (!motions.LoadBytes(datwriters::MakeSkillDataMbtm(samples)))
       throw std::runtime_error("the sample motions were not read");
     std::vector<TSkillRecord> records;
-    for (const uint16_t id : {uint16_t{10001}, uint16_t{12051}}) {
+    for (const uint16_t id : {uint16_t{10001}, kFireball}) {
       TSkillRecord skill;
       skill.Id = id;
       skill.Type = 1;
@@ -263,6 +268,8 @@ struct Battle {
     return busy;
   }
   TBusy atStart;
+  // Why the busy moment could not be set up; empty when it stands.
+  std::string unmet;
 
   // Sixteen fighters walked in; the fireball of the player on all eight wolves played to its
   // hit phase, ten hit lights in flight, a floating number over each struck wolf, the ground
@@ -302,7 +309,7 @@ struct Battle {
     peer::TActionSpec cast;
     cast.Row = 3;
     cast.Column = 2;
-    cast.Action = 12051;
+    cast.Action = kFireball;
     for (uint8_t row = 1; row <= 2; ++row) {
       for (uint8_t column = 1; column <= 4; ++column) {
         peer::TEffectSpec hit;
@@ -322,7 +329,22 @@ struct Battle {
           n += g_FightField->FighterAt(row, column)->Struck != 0 ? 1 : 0;
       return n;
     };
-    for (int step = 0; step < 400 && struck() < 8; ++step) Step(16);
+    const auto hitPhase = [own = g_FightField->FindFighter(kOwnId, kKindPlayer)] {
+      const TAttack* player = g_FightField->ActionPlayer(own);
+      return player && player->Cast ? int{player->Cast->HitPhase} : 0;
+    };
+    // The wolves are marked struck when the cast begins; the moment wanted is its hit phase,
+    // with all eight still reeling.
+    if (struck() < 8) {
+      unmet = "the fireball struck " + std::to_string(struck()) + " of the 8 wolves as it began";
+      return;
+    }
+    for (int step = 0; step < 400 && hitPhase() < 2 && struck() == 8; ++step) Step(16);
+    if (hitPhase() < 2 || struck() < 8) {
+      unmet = "the fireball's hit phase was not reached with the 8 wolves struck (hit phase " +
+              std::to_string(hitPhase()) + ", " + std::to_string(struck()) + " struck)";
+      return;
+    }
     for (int n = 0; n < 10; ++n)
       g_FightField->AddHitLight(3, 2, 1 + n % 2, 1 + n % 4, datwriters::kSampleHpPotion);
     for (uint8_t row = 1; row <= 2; ++row) {
@@ -361,6 +383,17 @@ struct Battle {
     manage.TargetSlot = g_FightField->SlotAt(2, 1);
     Frame();
     atStart = Busy();
+    const TBusy wanted{16, 8, 8, 10, true, true};
+    if (!wanted.HeldBy(atStart)) {
+      unmet = "the busy moment was not set up: " + Describe(atStart) + " where at least " +
+              Describe(wanted) + " were wanted";
+    }
+  }
+  static std::string Describe(const TBusy& b) {
+    return std::to_string(b.Fighters) + " fighters, " + std::to_string(b.Struck) + " struck, " +
+           std::to_string(b.Numbers) + " numbers, " + std::to_string(b.Lights) + " lights, " +
+           (b.Ring ? "the ring" : "no ring") + ", " +
+           (b.TargetPanel ? "the target panel" : "no target panel");
   }
 
   // One battle frame: the step, the ground, the fighters, the fade and the overlays, the
@@ -389,6 +422,10 @@ Battle& TheBattle() {
 
 void BM_BusyBattleFrame(benchmark::State& state) {
   Battle& battle = TheBattle();
+  if (!battle.unmet.empty()) {
+    state.SkipWithError(battle.unmet.c_str());
+    return;
+  }
   // The reference, side by side in the same iterations: the keyed blits of one such frame,
   // replayed.
   std::vector<Blit> blits;
