@@ -295,8 +295,9 @@ TCY_OrganManage* Manager() {
 
 template <typename Fields, typename Apply>
 TMessageHandler OnManager(Apply apply) {
-  return Decoded<Fields>([apply](const TMessageContext&, const Fields& f) {
-    if (TCY_OrganManage* manager = Manager()) apply(*manager, f);
+  return Decoded<Fields>([apply](const TMessageContext& context, const Fields& f) {
+    if (TCY_OrganManage* manager = Manager(); Need(context, manager, "organisation manager"))
+      apply(*manager, f);
   });
 }
 

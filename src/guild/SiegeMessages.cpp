@@ -168,8 +168,8 @@ void ReadRanking(TMessageView& m, std::array<int32_t, 3>& counts,
 
 template <typename Fields, typename Apply>
 TMessageHandler OnCastle(Apply apply) {
-  return Decoded<Fields>([apply](const TMessageContext&, const Fields& f) {
-    if (CastleManage) apply(*CastleManage, f);
+  return Decoded<Fields>([apply](const TMessageContext& context, const Fields& f) {
+    if (Need(context, CastleManage, "castle manager")) apply(*CastleManage, f);
   });
 }
 

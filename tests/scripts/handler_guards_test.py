@@ -35,6 +35,12 @@ CASES = [
     ("whole major", """connect.RegisterMajorHandler(9, [](TContext, TMessageView& m) {
        if (Window) Window->RevAll(m);
      });""", "Window"),
+    ("held", """connect.RegisterHandler(1, 2, Decoded<TId>([](TContext, const TId& f) {
+       if (TManager* manager = Manager()) manager->RevId(f.Id);
+     }));""", "Manager()"),
+    ("wrapper", """connect.RegisterHandler(1, 2, OnWindow<TId>([](TWindow& w, const TId& f) {
+       w.RevId(f.Id);
+     }));""", "Window"),
     ("need", """connect.RegisterHandler(1, 2, Decoded<TId>([](TContext context, const TId& f) {
        if (!Need(context, Window, "window")) return;
        Window->RevId(f.Id);
@@ -60,7 +66,17 @@ NAMED = """void RevId(TContext, const TId& f) {
   if (!Window) return;
   Window->RevId(f.Id);
 }
+template <typename Fields, typename Apply>
+TMessageHandler OnWindow(Apply apply) {
+  return Decoded<Fields>([apply](TContext, const Fields& f) {
+    if (Window) apply(*Window, f);
+  });
+}
 """
+
+
+def case(label):
+    return next(registration for name, registration, _ in CASES if name == label)
 
 
 def source(registration):
@@ -93,28 +109,28 @@ class HandlerGuards(unittest.TestCase):
                     self.assertIn("1 silent guard(s)", run.stdout)
 
     def test_a_hit_fails_and_names_need(self):
-        write(self.root, "src/feature/Messages.cpp", source(CASES[0][1]))
+        write(self.root, "src/feature/Messages.cpp", source(case("plain")))
         run = self.run_script()
         self.assertEqual(run.returncode, 1)
         self.assertIn("src/feature/Messages.cpp:", run.stderr)
         self.assertIn("Need(context, Window", run.stderr)
 
     def test_the_allowed_list_lets_an_old_hit_stay(self):
-        write(self.root, "src/feature/Messages.cpp", source(CASES[0][1]))
+        write(self.root, "src/feature/Messages.cpp", source(case("plain")))
         write(self.root, "scripts/handler-guards-allowed",
               "# A comment.\nsrc/feature/Messages.cpp Window  # from before the check\n")
         run = self.run_script()
         self.assertEqual(run.returncode, 0, run.stderr)
 
     def test_a_line_without_reason_fails(self):
-        write(self.root, "src/feature/Messages.cpp", source(CASES[0][1]))
+        write(self.root, "src/feature/Messages.cpp", source(case("plain")))
         write(self.root, "scripts/handler-guards-allowed", "src/feature/Messages.cpp Window\n")
         run = self.run_script()
         self.assertEqual(run.returncode, 1)
         self.assertIn("handler-guards-allowed:1", run.stderr)
 
     def test_a_stale_line_fails_so_the_list_only_shrinks(self):
-        write(self.root, "src/feature/Messages.cpp", source(CASES[7][1]))
+        write(self.root, "src/feature/Messages.cpp", source(case("need")))
         write(self.root, "scripts/handler-guards-allowed",
               "src/feature/Messages.cpp Window  # from before the check\n")
         run = self.run_script()
@@ -122,7 +138,7 @@ class HandlerGuards(unittest.TestCase):
         self.assertIn("guards no handler any more", run.stderr)
 
     def test_the_source_check_runs_it(self):
-        write(self.root, "src/feature/Messages.cpp", source(CASES[0][1]))
+        write(self.root, "src/feature/Messages.cpp", source(case("plain")))
         run = subprocess.run([sys.executable, os.path.join(SCRIPTS, "check-source"), "--root",
                               self.root], capture_output=True, text=True)
         self.assertEqual(run.returncode, 1)
