@@ -23,9 +23,11 @@
 #include "fight/CommandNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "fight/SkillFormNeighbours.h"
+#include "gm/GmNeighbours.h"
 #include "graphics/DZ_Light.h"
 #include "guild/OrganNeighbours.h"
 #include "housing/HomeMaking.h"
+#include "housing/UtensilManage.h"
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
@@ -1515,6 +1517,25 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TTradeNeighbours", s);
     SEAM_ENTRY(PetOnExpress, "services");
     SEAM_ENTRY(PetMakingItem, "housing");
+  }
+  {
+    const TGmNeighbours& s = GmNeighbours;
+    TStructCensus taken(census, "TGmNeighbours", s);
+    SEAM_ENTRY(ShowNoticeBoard, "social");
+    SEAM_ENTRY(SetMailMuted, "mail");
+    SEAM_ENTRY(AddTestMail, "mail");
+  }
+  {
+    const THousingLinks& s = HousingLinks;
+    TStructCensus taken(census, "THousingLinks", s);
+    SEAM_ENTRY(RefreshRetained, "housing");
+    SEAM_ENTRY(RefreshRecipe, "housing");
+    SEAM_ENTRY(HouseSizeKinds, "housing");
+    SEAM_ENTRY(TurnPiece, "housing");
+    SEAM_ENTRY(PutAwayPiece, "housing");
+    SEAM_ENTRY(BuyWindowShownFor, "housing");
+    SEAM_ENTRY(HideBuyWindow, "housing");
+    SEAM_ENTRY(CapsulePriceChanged, "housing");
   }
   return census;
 }

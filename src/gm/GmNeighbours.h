@@ -5,13 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
+
 struct TGmNeighbours {
   // Shows the public notice board window.
-  std::function<void()> ShowNoticeBoard;
+  TSeam<void()> ShowNoticeBoard;
   // The mail composer's muted flag, set or cleared by the server's mute notices.
-  std::function<void(bool muted)> SetMailMuted;
+  TSeam<void(bool muted)> SetMailMuted;
   // Stores a mail among the mail box's received mails (the test panel's made-up mail).
-  std::function<void(uint8_t kind, int32_t sender, const std::string& text, double time)>
-      AddTestMail;
+  TSeam<void(uint8_t kind, int32_t sender, const std::string& text, double time)> AddTestMail;
 };
 extern TGmNeighbours GmNeighbours;

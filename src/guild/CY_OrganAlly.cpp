@@ -14,6 +14,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 
@@ -316,8 +317,8 @@ struct TAllyRecords {
 
 template <typename Fields, typename Apply>
 TMessageHandler OnAllies(Apply apply) {
-  return Decoded<Fields>([apply](const TMessageContext&, const Fields& f) {
-    if (TCY_OrganManage* manager = CY_OrganManage) apply(*manager, f);
+  return Decoded<Fields>([apply](const TMessageContext& context, const Fields& f) {
+    if (Need(context, CY_OrganManage, "organisation manager")) apply(*CY_OrganManage, f);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "net/MessageMajors.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/geometry.h"
 #include "ui/Notices.h"
@@ -180,7 +181,7 @@ void InstallCastleWareMessages(TFConnect& connect) {
   };
   connect.RegisterBuilder(kItemMajor, kWarePutIn, body);
   connect.RegisterBuilder(kItemMajor, kWareTakeOut, body);
-  connect.RegisterHandler(kItemMajor, kWareOpen, [](const TMessageContext&, TMessageView&) {
-    if (CY_WareMenu) CY_WareMenu->Show();
+  connect.RegisterHandler(kItemMajor, kWareOpen, [](const TMessageContext& context, TMessageView&) {
+    if (Need(context, CY_WareMenu, "organisation store window")) CY_WareMenu->Show();
   });
 }

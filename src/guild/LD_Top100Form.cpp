@@ -12,6 +12,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "shell/Se_SelectServer.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -669,30 +670,33 @@ void InstallTop100Messages(TFConnect& connect) {
     return true;
   });
   connect.RegisterHandler(kTop100Major, kTopShowSub,
-                          Decoded<TTop100NoFields>([](const TMessageContext&, const auto&) {
-                            if (LD_Top100Form) LD_Top100Form->Show();
+                          Decoded<TTop100NoFields>([](const TMessageContext& context, const auto&) {
+                            if (Need(context, LD_Top100Form, "ranking window"))
+                              LD_Top100Form->Show();
                           }));
   connect.RegisterHandler(kTop100Major, kTopRankingSub,
-                          [](const TMessageContext&, TMessageView& m) {
-                            if (LD_Top100Form) LD_Top100Form->RevRanking(m);
+                          [](const TMessageContext& context, TMessageView& m) {
+                            if (Need(context, LD_Top100Form, "ranking window"))
+                              LD_Top100Form->RevRanking(m);
                           });
-  connect.RegisterHandler(kTop100Major, kTopDamageRecordSub,
-                          Decoded<TTop100DamageRecordFields>(
-                              [](const TMessageContext&, const TTop100DamageRecordFields& f) {
-                                if (LD_Top100Form)
-                                  LD_Top100Form->RevDamageRecord(static_cast<uint32_t>(f.Best),
-                                                                 f.Rank,
-                                                                 static_cast<uint32_t>(f.ThisTime));
-                              }));
+  connect.RegisterHandler(
+      kTop100Major, kTopDamageRecordSub,
+      Decoded<TTop100DamageRecordFields>(
+          [](const TMessageContext& context, const TTop100DamageRecordFields& f) {
+            if (Need(context, LD_Top100Form, "ranking window"))
+              LD_Top100Form->RevDamageRecord(static_cast<uint32_t>(f.Best), f.Rank,
+                                             static_cast<uint32_t>(f.ThisTime));
+          }));
   connect.RegisterHandler(kTop100Major, kTopDamageModeSub,
                           Decoded<TTop100DamageModeFields>(
-                              [](const TMessageContext&, const TTop100DamageModeFields& f) {
-                                if (LD_Top100Form) LD_Top100Form->RevDamageMode(f.Damage);
+                              [](const TMessageContext& context, const TTop100DamageModeFields& f) {
+                                if (Need(context, LD_Top100Form, "ranking window"))
+                                  LD_Top100Form->RevDamageMode(f.Damage);
                               }));
   connect.RegisterHandler(kTop100Major, kTopThisDamageSub,
                           Decoded<TTop100ThisDamageFields>(
-                              [](const TMessageContext&, const TTop100ThisDamageFields& f) {
-                                if (LD_Top100Form)
+                              [](const TMessageContext& context, const TTop100ThisDamageFields& f) {
+                                if (Need(context, LD_Top100Form, "ranking window"))
                                   LD_Top100Form->RevThisDamage(static_cast<uint32_t>(f.ThisTime));
                               }));
 }

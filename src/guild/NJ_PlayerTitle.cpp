@@ -17,6 +17,7 @@
 #include "shell/CreationTable.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
+#include "shell/HandlerNeeds.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
@@ -338,12 +339,14 @@ void InstallPlayerTitleMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kTitleMajor, kPlayerTitleSub,
-      Decoded<TPlayerTitleFields>([](const TMessageContext&, const TPlayerTitleFields& f) {
-        if (NJ_PlayerTitleManager) NJ_PlayerTitleManager->RevPlayerTitle(f.Id, f.Number);
+      Decoded<TPlayerTitleFields>([](const TMessageContext& context, const TPlayerTitleFields& f) {
+        if (Need(context, NJ_PlayerTitleManager, "title manager"))
+          NJ_PlayerTitleManager->RevPlayerTitle(f.Id, f.Number);
       }));
   connect.RegisterHandler(
       kTitleMajor, kTitleListSub,
-      Decoded<TTitleListFields>([](const TMessageContext&, const TTitleListFields& f) {
-        if (NJ_PlayerTitleForm) NJ_PlayerTitleForm->RevTitleList(f.Numbers);
+      Decoded<TTitleListFields>([](const TMessageContext& context, const TTitleListFields& f) {
+        if (Need(context, NJ_PlayerTitleForm, "title window"))
+          NJ_PlayerTitleForm->RevTitleList(f.Numbers);
       }));
 }

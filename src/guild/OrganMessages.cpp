@@ -14,6 +14,7 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 
@@ -294,8 +295,9 @@ TCY_OrganManage* Manager() {
 
 template <typename Fields, typename Apply>
 TMessageHandler OnManager(Apply apply) {
-  return Decoded<Fields>([apply](const TMessageContext&, const Fields& f) {
-    if (TCY_OrganManage* manager = Manager()) apply(*manager, f);
+  return Decoded<Fields>([apply](const TMessageContext& context, const Fields& f) {
+    if (TCY_OrganManage* manager = Manager(); Need(context, manager, "organisation manager"))
+      apply(*manager, f);
   });
 }
 
@@ -423,8 +425,10 @@ void RegisterHandlers(TFConnect& c) {
   c.RegisterHandler(kOrganMajor, 28,
                     OnManager<TByteField>(
                         [](TCY_OrganManage& o, const TByteField& f) { o.RevAllySwitch(f.Value); }));
-  c.RegisterHandler(kOrganMajor, 40, Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
-                      if (ArmyCreateForm) ArmyCreateForm->Show();
+  c.RegisterHandler(kOrganMajor, 40,
+                    Decoded<TNothing>([](const TMessageContext& context, const TNothing&) {
+                      if (Need(context, ArmyCreateForm, "army creation window"))
+                        ArmyCreateForm->Show();
                     }));
   c.RegisterHandler(
       kOrganMajor, 60,
@@ -440,31 +444,35 @@ void RegisterHandlers(TFConnect& c) {
 
 // The job messages write the player's work state.
 void RegisterJobHandlers(TFConnect& c) {
-  c.RegisterHandler(kOrganMajor, 50,
-                    Decoded<TJobAmount>([](const TMessageContext&, const TJobAmount& f) {
-                      if (!g_Player || f.Kind < 1 || f.Kind > TPlayerWork::kWorkSkills) return;
-                      g_Player->Work.CurrentSkill = f.Kind;
-                      g_Player->Work.Skills[f.Kind].Exp = f.Amount;
-                    }));
+  c.RegisterHandler(
+      kOrganMajor, 50, Decoded<TJobAmount>([](const TMessageContext& context, const TJobAmount& f) {
+        if (!Need(context, g_Player, "player") || f.Kind < 1 || f.Kind > TPlayerWork::kWorkSkills)
+          return;
+        g_Player->Work.CurrentSkill = f.Kind;
+        g_Player->Work.Skills[f.Kind].Exp = f.Amount;
+      }));
   c.RegisterHandler(
       kOrganMajor, 51,
       Decoded<TJobProgress>([](const TMessageContext& context, const TJobProgress& f) {
-        if (!g_Player || f.Kind < 1 || f.Kind > TPlayerWork::kWorkSkills) return;
+        if (!Need(context, g_Player, "player") || f.Kind < 1 || f.Kind > TPlayerWork::kWorkSkills)
+          return;
         TPlayerWork& work = g_Player->Work;
         work.CurrentSkill = f.Kind;
         work.Skills[f.Kind].Exp = f.Amount;
         work.Skills[f.Kind].Level = static_cast<uint8_t>(f.Progress & 0xFF);
         work.StartTick = context.Clock().GetTickCount();
       }));
-  c.RegisterHandler(kOrganMajor, 54,
-                    Decoded<TJobAmount>([](const TMessageContext&, const TJobAmount& f) {
-                      if (!g_Player || f.Kind < 1 || f.Kind > TPlayerWork::kMakings) return;
-                      g_Player->Work.Makings[f.Kind].Exp = f.Amount;
-                    }));
+  c.RegisterHandler(
+      kOrganMajor, 54, Decoded<TJobAmount>([](const TMessageContext& context, const TJobAmount& f) {
+        if (!Need(context, g_Player, "player") || f.Kind < 1 || f.Kind > TPlayerWork::kMakings)
+          return;
+        g_Player->Work.Makings[f.Kind].Exp = f.Amount;
+      }));
   c.RegisterHandler(
       kOrganMajor, 55,
       Decoded<TProductionStart>([](const TMessageContext& context, const TProductionStart& f) {
-        if (!g_Player || f.Kind < 1 || f.Kind > TPlayerWork::kMakings) return;
+        if (!Need(context, g_Player, "player") || f.Kind < 1 || f.Kind > TPlayerWork::kMakings)
+          return;
         TPlayerWork& work = g_Player->Work;
         work.CurrentMaking = f.Kind;
         work.Makings[f.Kind].Exp = f.Amount;
@@ -485,12 +493,12 @@ void RegisterJobHandlers(TFConnect& c) {
         }
       }));
   c.RegisterHandler(kOrganMajor, 57,
-                    Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
-                      if (g_Player) g_Player->Work.TaskAmount = f.Value;
+                    Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
+                      if (Need(context, g_Player, "player")) g_Player->Work.TaskAmount = f.Value;
                     }));
   c.RegisterHandler(kOrganMajor, 58,
                     Decoded<TTaskStart>([](const TMessageContext& context, const TTaskStart& f) {
-                      if (!g_Player) return;
+                      if (!Need(context, g_Player, "player")) return;
                       TPlayerWork& work = g_Player->Work;
                       work.TaskAmount = f.Amount;
                       work.TaskStep = f.Step;
@@ -500,8 +508,9 @@ void RegisterJobHandlers(TFConnect& c) {
                       work.TaskFlag = 1;
                       g_Player->DoAction(kTaskAction, kNoDirection, kNoDirection);
                     }));
-  c.RegisterHandler(kOrganMajor, 59, Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
-                      if (!g_Player) return;
+  c.RegisterHandler(kOrganMajor, 59,
+                    Decoded<TNothing>([](const TMessageContext& context, const TNothing&) {
+                      if (!Need(context, g_Player, "player")) return;
                       g_Player->Work.TaskFlag = 0;
                       g_Player->SetPose(8);
                     }));

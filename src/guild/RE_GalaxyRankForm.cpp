@@ -11,6 +11,7 @@
 #include "hud/BK_ImgLists.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/picture_button.h"
@@ -270,7 +271,8 @@ void InstallGalaxyRankMessages(TFConnect& connect) {
           RE_GalaxyRankForm->RevRankPage(f.Contest, f.Mode, f.Entries);
       }));
   connect.RegisterHandler(kBoardMajor, kShowRankSub,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (RE_GalaxyRankForm) RE_GalaxyRankForm->Show();
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, RE_GalaxyRankForm, "galaxy ranking window"))
+                              RE_GalaxyRankForm->Show();
                           }));
 }

@@ -9,6 +9,7 @@
 #include "guild/CastleManage.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
+#include "shell/HandlerNeeds.h"
 
 namespace {
 
@@ -167,16 +168,16 @@ void ReadRanking(TMessageView& m, std::array<int32_t, 3>& counts,
 
 template <typename Fields, typename Apply>
 TMessageHandler OnCastle(Apply apply) {
-  return Decoded<Fields>([apply](const TMessageContext&, const Fields& f) {
-    if (CastleManage) apply(*CastleManage, f);
+  return Decoded<Fields>([apply](const TMessageContext& context, const Fields& f) {
+    if (Need(context, CastleManage, "castle manager")) apply(*CastleManage, f);
   });
 }
 
 void RegisterSiegeHandlers(TFConnect& c) {
   c.RegisterHandler(kSiegeMajor, 1, Decoded<TSiegeNotice>(ApplySiegeNotice));
   c.RegisterHandler(kSiegeMajor, 2,
-                    Decoded<TSiegeByte>([](const TMessageContext&, const TSiegeByte& f) {
-                      if (g_Player) g_Player->SiegeRounds = f.Value;
+                    Decoded<TSiegeByte>([](const TMessageContext& context, const TSiegeByte& f) {
+                      if (Need(context, g_Player, "player")) g_Player->SiegeRounds = f.Value;
                     }));
   c.RegisterHandler(kSiegeMajor, 6, OnCastle<TDestroyed>([](TCastleManage& m, const TDestroyed& f) {
                       m.RevDestroyed(f.Mode, f.Kind, f.Name);
@@ -216,15 +217,17 @@ struct TWins {
 
 void RegisterRoyaleHandlers(TFConnect& c) {
   c.RegisterHandler(kRoyaleMajor, 1,
-                    Decoded<TSiegeByte>([](const TMessageContext&, const TSiegeByte& f) {
-                      if (BrManage) BrManage->RevNotice(f.Value);
+                    Decoded<TSiegeByte>([](const TMessageContext& context, const TSiegeByte& f) {
+                      if (Need(context, BrManage, "royale manager")) BrManage->RevNotice(f.Value);
                     }));
   c.RegisterHandler(kRoyaleMajor, 2,
-                    Decoded<TRanking>([](const TMessageContext&, const TRanking& f) {
-                      if (BrManage) BrManage->RevRanking(f.Counts, f.Names);
+                    Decoded<TRanking>([](const TMessageContext& context, const TRanking& f) {
+                      if (Need(context, BrManage, "royale manager"))
+                        BrManage->RevRanking(f.Counts, f.Names);
                     }));
-  c.RegisterHandler(kRoyaleMajor, 3, Decoded<TWins>([](const TMessageContext&, const TWins& f) {
-                      if (BrManage) BrManage->RevWins(f.Wins);
+  c.RegisterHandler(kRoyaleMajor, 3,
+                    Decoded<TWins>([](const TMessageContext& context, const TWins& f) {
+                      if (Need(context, BrManage, "royale manager")) BrManage->RevWins(f.Wins);
                     }));
 }
 

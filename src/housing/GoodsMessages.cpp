@@ -24,6 +24,7 @@
 #include "items/VehicleForms.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
@@ -123,8 +124,8 @@ struct TWarehouseOne {
   }
 };
 
-void RevWarehouseOne(const TMessageContext&, const TWarehouseOne& f) {
-  if (Re_GarageForm != nullptr)
+void RevWarehouseOne(const TMessageContext& context, const TWarehouseOne& f) {
+  if (Need(context, Re_GarageForm, "garage window"))
     Re_GarageForm->AddItem(f.Item.ItemId, f.Item.Count, f.Notice, f.Item.Attributes);
 }
 
@@ -156,8 +157,8 @@ struct TWarehouseAt {
   }
 };
 
-void RevWarehouseAt(const TMessageContext&, const TWarehouseAt& f) {
-  if (Re_GarageForm == nullptr) return;
+void RevWarehouseAt(const TMessageContext& context, const TWarehouseAt& f) {
+  if (!Need(context, Re_GarageForm, "garage window")) return;
   Re_GarageForm->AddItemAt(f.ItemId, f.Count, f.Notice, f.A, f.Slot);
 }
 
@@ -170,8 +171,8 @@ struct TWarehouseTakeWide {
   }
 };
 
-void RevWarehouseTakeWide(const TMessageContext&, const TWarehouseTakeWide& f) {
-  if (Re_GarageForm != nullptr && f.Slot >= 1 && f.Slot <= kBagSlots)
+void RevWarehouseTakeWide(const TMessageContext& context, const TWarehouseTakeWide& f) {
+  if (Need(context, Re_GarageForm, "garage window") && f.Slot >= 1 && f.Slot <= kBagSlots)
     Re_GarageForm->RemoveAt(f.Slot, f.Count);
 }
 
@@ -184,12 +185,12 @@ struct TWarehouseTake {
   }
 };
 
-void RevWarehouseTake(const TMessageContext&, const TWarehouseTake& f) {
-  if (Re_GarageForm != nullptr) Re_GarageForm->RemoveAt(f.Slot, f.Count);
+void RevWarehouseTake(const TMessageContext& context, const TWarehouseTake& f) {
+  if (Need(context, Re_GarageForm, "garage window")) Re_GarageForm->RemoveAt(f.Slot, f.Count);
 }
 
-void RevWarehouseShow(const TMessageContext&, TMessageView&) {
-  if (Re_GarageForm != nullptr) Re_GarageForm->Show();
+void RevWarehouseShow(const TMessageContext& context, TMessageView&) {
+  if (Need(context, Re_GarageForm, "garage window")) Re_GarageForm->Show();
 }
 
 // --- goods (21, 22, 24) -----------------------------------------------------------------
@@ -373,8 +374,9 @@ struct TCapsuleEntry {
   }
 };
 
-void RevCapsuleEntry(const TMessageContext&, const TCapsuleEntry& f) {
-  if (g_Player == nullptr || !IsHomeScene(g_Player->SceneId) || !OnHouseFloor()) return;
+void RevCapsuleEntry(const TMessageContext& context, const TCapsuleEntry& f) {
+  if (!Need(context, g_Player, "player") || !IsHomeScene(g_Player->SceneId) || !OnHouseFloor())
+    return;
   if (f.Owner != Home().OwnerId || f.Number == 0 || f.Place == 0 || f.ItemId == 0 || f.Count == 0 ||
       f.Place > kPlaces || f.Record < 1 || f.Record > kCapsuleRecords)
     return;
@@ -697,14 +699,14 @@ void RevCaseOut(const TMessageContext&, const TStoredOut& f) {
   if (UseCarCaseForm != nullptr) UseCarCaseForm->ClearSlot(f.Place);
 }
 
-void RevCaseWindow(const TMessageContext&, const TReason& f) {
-  if (UseCarCaseForm == nullptr) return;
+void RevCaseWindow(const TMessageContext& context, const TReason& f) {
+  if (!Need(context, UseCarCaseForm, "car case window")) return;
   UseCarCaseForm->RestrainMode = f.Reason;
   UseCarCaseForm->Show();
 }
 
-void RevDisplayWindow(const TMessageContext&, const TReason& f) {
-  if (UseApronForm != nullptr) UseApronForm->RestrainMode = f.Reason;
+void RevDisplayWindow(const TMessageContext& context, const TReason& f) {
+  if (Need(context, UseApronForm, "apron window")) UseApronForm->RestrainMode = f.Reason;
   bool found = false;
   for (int i = 1; i <= TUtensilManage::kSlots; ++i) {
     if (Home().Utensils[static_cast<size_t>(i)].ItemId != kCarCaseItem) continue;
@@ -755,8 +757,8 @@ struct TStoreUpdate {
   }
 };
 
-void RevStoreUpdate(const TMessageContext&, const TStoreUpdate& f) {
-  if (g_Player == nullptr) return;
+void RevStoreUpdate(const TMessageContext& context, const TStoreUpdate& f) {
+  if (!Need(context, g_Player, "player")) return;
   const bool pledge = f.Operation == 7 || f.Operation == 8;
   int store = 0;
   switch (f.Operation) {

@@ -22,6 +22,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Reset.h"
+#include "shell/HandlerNeeds.h"
 #include "social/MailBox.h"
 #include "social/MailBoxNeighbours.h"
 #include "social/MailForms.h"
@@ -206,23 +207,25 @@ void InstallHouseholdMessages(TFConnect& c) {
   c.RegisterBuilder(kHomeMajor, 46, HouseholdBuildDoorplate);
   for (uint8_t sub : {1, 2, 3}) c.RegisterBuilder(kHouseholdBoardMajor, sub, HouseholdBuildBoard);
   c.RegisterBuilder(kHomeMajor, 66, HouseholdBuildPortrait);
-  c.RegisterHandler(kHomeMajor, 62,
-                    Decoded<TPortraitFields>([](const TMessageContext&, const TPortraitFields& f) {
-                      if (PortraitForm) PortraitForm->RevPortraitMessage(f);
-                    }));
+  c.RegisterHandler(
+      kHomeMajor, 62,
+      Decoded<TPortraitFields>([](const TMessageContext& context, const TPortraitFields& f) {
+        if (Need(context, PortraitForm, "portrait window")) PortraitForm->RevPortraitMessage(f);
+      }));
   c.RegisterBuilder(kMailMajor, 6, HouseholdBuildLetter);
   c.RegisterHandler(kMailMajor, 16,
                     Decoded<TFurMailFields>(
                         [](const TMessageContext&, const TFurMailFields& f) { RevFurMail(f); }));
   c.RegisterBuilder(kItemMajor, 97, HouseholdBuildFeed);
   c.RegisterBuilder(kItemMajor, 98, HouseholdBuildFish);
-  c.RegisterMajorHandler(kHouseholdBoardMajor, [](const TMessageContext&, TMessageView& m) {
-    if (H_BlackBoardForm) H_BlackBoardForm->RevBoardMessage(m);
+  c.RegisterMajorHandler(kHouseholdBoardMajor, [](const TMessageContext& context, TMessageView& m) {
+    if (Need(context, H_BlackBoardForm, "blackboard window")) H_BlackBoardForm->RevBoardMessage(m);
   });
-  c.RegisterHandler(kItemMajor, kHouseholdFishTankSub,
-                    Decoded<TFishTankFields>([](const TMessageContext&, const TFishTankFields& f) {
-                      if (FishBoxForm) FishBoxForm->RevFishTank(f);
-                    }));
+  c.RegisterHandler(
+      kItemMajor, kHouseholdFishTankSub,
+      Decoded<TFishTankFields>([](const TMessageContext& context, const TFishTankFields& f) {
+        if (Need(context, FishBoxForm, "fish tank window")) FishBoxForm->RevFishTank(f);
+      }));
 }
 
 void InstallHousehold() {

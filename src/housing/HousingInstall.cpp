@@ -512,6 +512,12 @@ void InstallHousing() {
     }
     return index;
   };
+  // A piece placed, removed or put into another changes what the recipe window finds beside
+  // the player: its counts and marks follow at once, not at its next frame.
+  HousingLinks.RefreshRecipe = [] {
+    if (RE_MakeThingInfoForm && RE_MakeThingInfoForm->Visible)
+      RE_MakeThingInfoForm->RefreshRecipe(false, true);
+  };
   // The right-click question's turn and put-away.
   HousingLinks.TurnPiece = [] { UtensilManage.TurnSelected(); };
   HousingLinks.PutAwayPiece = [] { UtensilManage.PutAwaySelected(); };

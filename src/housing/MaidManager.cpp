@@ -20,6 +20,7 @@
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Reset.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "sound/wb_WaveStream.h"
 #include "support/big5_literal.h"
@@ -396,7 +397,8 @@ void InstallMaidMessages(TFConnect& connect) {
                                  return true;
                                });
   connect.RegisterMajorHandler(THL_MaidManager::kMajor,
-                               [](const TMessageContext&, TMessageView& m) {
-                                 if (HL_MaidManager) HL_MaidManager->RevMaidMessage(m.ReadRest());
+                               [](const TMessageContext& context, TMessageView& m) {
+                                 if (Need(context, HL_MaidManager, "maid manager"))
+                                   HL_MaidManager->RevMaidMessage(m.ReadRest());
                                });
 }

@@ -17,6 +17,7 @@
 #include "housing/Coverings.h"
 #include "housing/RE_Furniture.h"
 #include "items/se_ItemObject.h"
+#include "support/seam.h"
 
 class TFConnect;
 class TFItem;
@@ -351,24 +352,24 @@ class TUtensilManage {
 extern TUtensilManage UtensilManage;
 
 // What the layout messages ask of the home windows and the event manager; each is filled by
-// the issue that builds its window. An empty entry does nothing.
+// the install of the window it names. An empty entry does nothing.
 struct THousingLinks {
   // The retained-furniture list rebuilt and its button shown or hidden (`visitorSafe`: both
   // hidden in another player's home).
-  std::function<void(bool visitorSafe)> RefreshRetained;
+  TSeam<void(bool visitorSafe)> RefreshRetained;
   // The item-making recipe window's recipe again, when it is shown.
-  std::function<void()> RefreshRecipe;
+  TSeam<void()> RefreshRecipe;
   // The size kinds of the two house floors, as the house state message gave them.
-  std::function<std::pair<int, int>()> HouseSizeKinds;
+  TSeam<std::pair<int, int>()> HouseSizeKinds;
   // The furniture adjust window's turn and put-away of the piece in `SelectedSlot`, which
   // the right-click question offers (nothing).
-  std::function<void()> TurnPiece;
-  std::function<void()> PutAwayPiece;
+  TSeam<void()> TurnPiece;
+  TSeam<void()> PutAwayPiece;
   // The buy window of the selling windows: whether it is shown for a utensil's goods place,
   // and hiding it; a capsule machine's new price for its windows (nothing).
-  std::function<bool(uint16_t number, uint8_t place)> BuyWindowShownFor;
-  std::function<void()> HideBuyWindow;
-  std::function<void(uint16_t number, int32_t price)> CapsulePriceChanged;
+  TSeam<bool(uint16_t number, uint8_t place)> BuyWindowShownFor;
+  TSeam<void()> HideBuyWindow;
+  TSeam<void(uint16_t number, int32_t price)> CapsulePriceChanged;
 };
 extern THousingLinks HousingLinks;
 

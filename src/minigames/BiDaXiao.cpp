@@ -6,6 +6,7 @@
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 
@@ -118,8 +119,8 @@ int32_t LoweredStake(int32_t amount, int32_t step) {
 void InstallBigSmallMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kBigSmallMajor, 1,
-      Decoded<TBigSmallThrow>([](const TMessageContext&, const TBigSmallThrow& f) {
-        if (!BiDaXiaoGame) return;
+      Decoded<TBigSmallThrow>([](const TMessageContext& context, const TBigSmallThrow& f) {
+        if (!Need(context, BiDaXiaoGame, "high-low game")) return;
         // The table opens first, so the throw plays out on it before the next bets.
         OpenBigSmallTable();
         BiDaXiaoGame->RevThrow(f.Dice, f.Result, f.Amount);

@@ -23,6 +23,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "shell/FightState.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
@@ -541,8 +542,9 @@ void InstallConundrumMessages(TFConnect& connect) {
         }
         return false;
       });
-  connect.RegisterHandler(kMiniGameMajor, kQuizSub,
-                          Decoded<TQuizFields>([](const TMessageContext&, const TQuizFields& f) {
-                            if (ConundrumGame) ConundrumGame->HandleMessage(f.M);
-                          }));
+  connect.RegisterHandler(
+      kMiniGameMajor, kQuizSub,
+      Decoded<TQuizFields>([](const TMessageContext& context, const TQuizFields& f) {
+        if (Need(context, ConundrumGame, "riddle game")) ConundrumGame->HandleMessage(f.M);
+      }));
 }

@@ -24,6 +24,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -923,7 +924,7 @@ void InstallGobangMessages(TFConnect& connect) {
                           });
   connect.RegisterHandler(
       kMiniGameMajor, kGobangSub,
-      Decoded<TGobangFields>([](const TMessageContext&, const TGobangFields& f) {
-        if (TGobang* game = GobangObject()) game->Receive(f.M);
+      Decoded<TGobangFields>([](const TMessageContext& context, const TGobangFields& f) {
+        if (TGobang* game = GobangObject(); Need(context, game, "gobang game")) game->Receive(f.M);
       }));
 }

@@ -8,6 +8,7 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
@@ -211,19 +212,19 @@ void InstallLottoMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kLottoMajor, 1,
-      Decoded<TLottoTicketFields>([](const TMessageContext&, const TLottoTicketFields& f) {
-        if (LottoGame) LottoGame->RevTicket(f.Status, f.Numbers);
+      Decoded<TLottoTicketFields>([](const TMessageContext& context, const TLottoTicketFields& f) {
+        if (Need(context, LottoGame, "lotto window")) LottoGame->RevTicket(f.Status, f.Numbers);
       }));
-  connect.RegisterHandler(kLottoMajor, 2,
-                          Decoded<TLottoLong>([](const TMessageContext&, const TLottoLong& f) {
-                            if (!LottoGame) return;
-                            LottoGame->PeriodAmount = f.Value;
-                            OpenLottoBetting();
-                          }));
-  connect.RegisterHandler(kLottoMajor, 3,
-                          Decoded<TLottoByte>([](const TMessageContext&, const TLottoByte& f) {
-                            if (LottoGame) LottoGame->RevBetReply(f.Value);
-                          }));
+  connect.RegisterHandler(
+      kLottoMajor, 2, Decoded<TLottoLong>([](const TMessageContext& context, const TLottoLong& f) {
+        if (!Need(context, LottoGame, "lotto window")) return;
+        LottoGame->PeriodAmount = f.Value;
+        OpenLottoBetting();
+      }));
+  connect.RegisterHandler(
+      kLottoMajor, 3, Decoded<TLottoByte>([](const TMessageContext& context, const TLottoByte& f) {
+        if (Need(context, LottoGame, "lotto window")) LottoGame->RevBetReply(f.Value);
+      }));
   connect.RegisterHandler(
       kLottoMajor, 4, Decoded<TLottoNoFields>([](const TMessageContext&, const TLottoNoFields&) {
         Call(WorldPlayerNeighbours.AddTalkMsg, 0, std::string("樂透號碼已開出，請至樂賭場查詢"_b5),
@@ -236,18 +237,20 @@ void InstallLottoMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(
       kLottoMajor, 7,
-      Decoded<TLottoTicketFields>([](const TMessageContext&, const TLottoTicketFields& f) {
-        if (LottoDraw) LottoDraw->RevTicket(f.Status, f.Numbers);
+      Decoded<TLottoTicketFields>([](const TMessageContext& context, const TLottoTicketFields& f) {
+        if (Need(context, LottoDraw, "lotto draw window"))
+          LottoDraw->RevTicket(f.Status, f.Numbers);
       }));
   connect.RegisterHandler(
       kLottoMajor, 8,
-      Decoded<TLottoPrizeFields>([](const TMessageContext&, const TLottoPrizeFields& f) {
-        if (LottoDraw) LottoDraw->RevPrize(f.Level, f.Winners, f.Sum);
+      Decoded<TLottoPrizeFields>([](const TMessageContext& context, const TLottoPrizeFields& f) {
+        if (Need(context, LottoDraw, "lotto draw window"))
+          LottoDraw->RevPrize(f.Level, f.Winners, f.Sum);
       }));
   connect.RegisterHandler(
       kLottoMajor, 9,
-      Decoded<TLottoDrawnFields>([](const TMessageContext&, const TLottoDrawnFields& f) {
-        if (!LottoDraw) return;
+      Decoded<TLottoDrawnFields>([](const TMessageContext& context, const TLottoDrawnFields& f) {
+        if (!Need(context, LottoDraw, "lotto draw window")) return;
         LottoDraw->RevDrawnNumbers(f.Numbers);
         OpenLottoDraw();
       }));

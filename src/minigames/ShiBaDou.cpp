@@ -8,6 +8,7 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 
@@ -144,19 +145,19 @@ void InstallThreeDiceMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kThreeDiceMajor, 1,
-      Decoded<TThreeDiceByte>([](const TMessageContext&, const TThreeDiceByte& f) {
-        if (!ShiBaDouGame) return;
+      Decoded<TThreeDiceByte>([](const TMessageContext& context, const TThreeDiceByte& f) {
+        if (!Need(context, ShiBaDouGame, "dice game")) return;
         ShiBaDouGame->RevState(f.Value);
         if (f.Value == 1 || f.Value == 2) OpenThreeDiceTable();
       }));
   connect.RegisterHandler(
       kThreeDiceMajor, 2,
-      Decoded<TThreeDiceFields>([](const TMessageContext&, const TThreeDiceFields& f) {
-        if (ShiBaDouGame) ShiBaDouGame->RevDice(f.Dice, f.Point);
+      Decoded<TThreeDiceFields>([](const TMessageContext& context, const TThreeDiceFields& f) {
+        if (Need(context, ShiBaDouGame, "dice game")) ShiBaDouGame->RevDice(f.Dice, f.Point);
       }));
   connect.RegisterHandler(
       kThreeDiceMajor, 3,
-      Decoded<TThreeDiceByte>([](const TMessageContext&, const TThreeDiceByte& f) {
-        if (ShiBaDouGame) ShiBaDouGame->RevOutcome(f.Value);
+      Decoded<TThreeDiceByte>([](const TMessageContext& context, const TThreeDiceByte& f) {
+        if (Need(context, ShiBaDouGame, "dice game")) ShiBaDouGame->RevOutcome(f.Value);
       }));
 }

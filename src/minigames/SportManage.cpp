@@ -18,6 +18,7 @@
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "trade/HL_ShoppingForm.h"
@@ -338,13 +339,14 @@ void InstallMiniGameMessages(TFConnect& connect) {
   // The gadget launcher's developer request: no fields.
   connect.RegisterBuilder(kMiniGameMajor, 6,
                           [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterHandler(kMiniGameMajor, 1,
-                          Decoded<TStartFields>([](const TMessageContext&, const TStartFields& f) {
-                            if (SportManage) SportManage->StartGame(f.Start);
-                          }));
+  connect.RegisterHandler(
+      kMiniGameMajor, 1,
+      Decoded<TStartFields>([](const TMessageContext& context, const TStartFields& f) {
+        if (Need(context, SportManage, "sport manager")) SportManage->StartGame(f.Start);
+      }));
   connect.RegisterHandler(kMiniGameMajor, 2,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (SportManage) SportManage->EndGame();
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, SportManage, "sport manager")) SportManage->EndGame();
                           }));
   connect.RegisterHandler(
       kMiniGameMajor, 3,

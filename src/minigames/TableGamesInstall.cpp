@@ -8,6 +8,7 @@
 #include "minigames/ZMChessTable.h"
 #include "minigames/ZMChessWindows.h"
 #include "net/DZ_Connect.h"
+#include "shell/HandlerNeeds.h"
 
 namespace {
 
@@ -27,22 +28,28 @@ void InstallChessTableMessages(TFConnect& connect) {
   connect.RegisterBuilder(kChessMajor, 2, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   // The handlers take the part from the sub-code on, whole: a cut case changes nothing.
   auto part = [](TMessageView& message) { return message.Rest(1); };
-  connect.RegisterHandler(kChessMajor, 1, [part](const TMessageContext&, TMessageView& message) {
-    if (ZMChessTable) ZMChessTable->RevOwnMessage(part(message));
-    FollowChessTable();
-  });
-  connect.RegisterHandler(kChessMajor, 2, [part](const TMessageContext&, TMessageView& message) {
-    if (ZMChessTable) ZMChessTable->RevSeatMessage(part(message));
-    FollowChessTable();
-  });
-  connect.RegisterHandler(kChessMajor, 3, [part](const TMessageContext&, TMessageView& message) {
-    if (ZMChessTable) ZMChessTable->RevDealMessage(part(message));
-    FollowChessTable();
-  });
+  connect.RegisterHandler(kChessMajor, 1,
+                          [part](const TMessageContext& context, TMessageView& message) {
+                            if (Need(context, ZMChessTable, "chess table"))
+                              ZMChessTable->RevOwnMessage(part(message));
+                            FollowChessTable();
+                          });
+  connect.RegisterHandler(kChessMajor, 2,
+                          [part](const TMessageContext& context, TMessageView& message) {
+                            if (Need(context, ZMChessTable, "chess table"))
+                              ZMChessTable->RevSeatMessage(part(message));
+                            FollowChessTable();
+                          });
+  connect.RegisterHandler(kChessMajor, 3,
+                          [part](const TMessageContext& context, TMessageView& message) {
+                            if (Need(context, ZMChessTable, "chess table"))
+                              ZMChessTable->RevDealMessage(part(message));
+                            FollowChessTable();
+                          });
   connect.RegisterHandler(
       kChessMajor, 4,
-      Decoded<TChessSignUpReply>([](const TMessageContext&, const TChessSignUpReply& r) {
-        if (ZMChessTable) ZMChessTable->RevSignUpReply(r.Code);
+      Decoded<TChessSignUpReply>([](const TMessageContext& context, const TChessSignUpReply& r) {
+        if (Need(context, ZMChessTable, "chess table")) ZMChessTable->RevSignUpReply(r.Code);
       }));
 }
 

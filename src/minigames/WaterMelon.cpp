@@ -23,6 +23,7 @@
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
@@ -335,8 +336,9 @@ void InstallWaterMelonMessages(TFConnect& connect) {
                             m.Byte(2);
                             return true;
                           });
-  connect.RegisterHandler(kMiniGameMajor, kAreaAnswerSub,
-                          Decoded<TAreaFields>([](const TMessageContext&, const TAreaFields& f) {
-                            if (WaterMelonGame) WaterMelonGame->HandleMessage(f.M);
-                          }));
+  connect.RegisterHandler(
+      kMiniGameMajor, kAreaAnswerSub,
+      Decoded<TAreaFields>([](const TMessageContext& context, const TAreaFields& f) {
+        if (Need(context, WaterMelonGame, "watermelon game")) WaterMelonGame->HandleMessage(f.M);
+      }));
 }

@@ -10,6 +10,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
@@ -147,13 +148,14 @@ void InstallAbilityUpgradeMessages(TFConnect& connect) {
   });
   // The pairs run to the end of the message: nothing in it can be cut.
   connect.RegisterHandler(kRaiseMajor, kRaiseLevels,
-                          [](const TMessageContext&, TMessageView& message) {
-                            if (AbilityUpgradeManage != nullptr)
+                          [](const TMessageContext& context, TMessageView& message) {
+                            if (Need(context, AbilityUpgradeManage, "ability upgrade manager"))
                               AbilityUpgradeManage->RevRaiseLevels(message.bytes());
                           });
   connect.RegisterHandler(
       kRaiseMajor, kRaiseNotice,
-      Decoded<TRaiseNoticeFields>([](const TMessageContext&, const TRaiseNoticeFields& f) {
-        if (AbilityUpgradeManage != nullptr) AbilityUpgradeManage->RevRaiseNotice(f.Kind, f.Amount);
+      Decoded<TRaiseNoticeFields>([](const TMessageContext& context, const TRaiseNoticeFields& f) {
+        if (Need(context, AbilityUpgradeManage, "ability upgrade manager"))
+          AbilityUpgradeManage->RevRaiseNotice(f.Kind, f.Amount);
       }));
 }

@@ -18,6 +18,7 @@
 #include "quests/EnterMsgForm2.h"
 #include "services/PickPlayerNames.h"
 #include "services/RepairForm.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
@@ -224,8 +225,9 @@ void TBlessBalloonForm::RevResult(const TBalloonResult& result) {
 void InstallBalloonMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kItemMajor, kBalloonResultSub,
-      Decoded<TBalloonFields>([](const TMessageContext&, const TBalloonFields& f) {
-        if (BlessBalloonForm != nullptr) BlessBalloonForm->RevResult(f.Result);
+      Decoded<TBalloonFields>([](const TMessageContext& context, const TBalloonFields& f) {
+        if (Need(context, BlessBalloonForm, "blessing balloon window"))
+          BlessBalloonForm->RevResult(f.Result);
       }));
 }
 

@@ -17,6 +17,7 @@
 #include "services/RepairForm.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
@@ -239,9 +240,10 @@ void InstallChangeCampMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kItemMajor, kOpenAnswerSub,
-      Decoded<TCampOpen>([](const TMessageContext&, const TCampOpen& f) {
+      Decoded<TCampOpen>([](const TMessageContext& context, const TCampOpen& f) {
         // Only a bag slot and a family the window knows open it.
-        if (ChangeCampForm == nullptr || !CampSlotInBag(f.Slot) || f.Family < 1 || f.Family > 3)
+        if (!Need(context, ChangeCampForm, "camp change window") || !CampSlotInBag(f.Slot) ||
+            f.Family < 1 || f.Family > 3)
           return;
         // An answer for another book releases the one the window held.
         if (ChangeCampForm->TentSlot != f.Slot)

@@ -16,6 +16,7 @@
 #include "net/MessageMajors.h"
 #include "services/RepairForm.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
@@ -370,9 +371,10 @@ void InstallConfuseStoneMessages(TFConnect& connect) {
     m.Byte(f->CrystalSlot);
     return true;
   });
-  connect.RegisterHandler(kItemMajor, kStoneResultSub,
-                          Decoded<TStoneResult>([](const TMessageContext&, const TStoneResult& f) {
-                            if (ConfuseStoneForm != nullptr && f.Kind == 1)
-                              ConfuseStoneForm->RevResult(f.Count, f.Slot, f.Code);
-                          }));
+  connect.RegisterHandler(
+      kItemMajor, kStoneResultSub,
+      Decoded<TStoneResult>([](const TMessageContext& context, const TStoneResult& f) {
+        if (Need(context, ConfuseStoneForm, "confuse stone window") && f.Kind == 1)
+          ConfuseStoneForm->RevResult(f.Count, f.Slot, f.Code);
+      }));
 }

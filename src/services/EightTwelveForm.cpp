@@ -16,6 +16,7 @@
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/picture_button.h"
@@ -547,8 +548,9 @@ struct TNoFields {
 template <typename Fields, typename Apply>
 void OnShop(TFConnect& connect, uint8_t sub, Apply apply) {
   connect.RegisterHandler(kShopMajor, sub,
-                          Decoded<Fields>([apply](const TMessageContext&, const Fields& f) {
-                            if (EightTwelveForm != nullptr) apply(*EightTwelveForm, f);
+                          Decoded<Fields>([apply](const TMessageContext& context, const Fields& f) {
+                            if (Need(context, EightTwelveForm, "eight-twelve window"))
+                              apply(*EightTwelveForm, f);
                           }));
 }
 

@@ -18,6 +18,7 @@
 #include "net/DZ_Connect.h"
 #include "services/PickPlayerNames.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "social/Se_TeamForm.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -571,19 +572,21 @@ void InstallExpressDelivery(TFConnect& connect) {
       });
   connect.RegisterBuilder(kExpressDeliveryMajor, kExpressStopSub,
                           [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterHandler(
-      kExpressDeliveryMajor, kExpressCourierSub,
-      Decoded<TExpressCourierFields>([](const TMessageContext&, const TExpressCourierFields& f) {
-        if (TH_ExpressForm != nullptr) TH_ExpressForm->RevCourier(f.Id, f.State);
-      }));
+  connect.RegisterHandler(kExpressDeliveryMajor, kExpressCourierSub,
+                          Decoded<TExpressCourierFields>(
+                              [](const TMessageContext& context, const TExpressCourierFields& f) {
+                                if (Need(context, TH_ExpressForm, "express window"))
+                                  TH_ExpressForm->RevCourier(f.Id, f.State);
+                              }));
 }
 
 void InstallBouquetCourier(TFConnect& connect) {
-  connect.RegisterHandler(
-      kExpressDeliveryMajor, kBouquetCourierSub,
-      Decoded<TExpressCourierFields>([](const TMessageContext&, const TExpressCourierFields& f) {
-        if (TH_ExpressForm != nullptr) TH_ExpressForm->RevBouquetCourier(f.Id, f.State);
-      }));
+  connect.RegisterHandler(kExpressDeliveryMajor, kBouquetCourierSub,
+                          Decoded<TExpressCourierFields>(
+                              [](const TMessageContext& context, const TExpressCourierFields& f) {
+                                if (Need(context, TH_ExpressForm, "express window"))
+                                  TH_ExpressForm->RevBouquetCourier(f.Id, f.State);
+                              }));
 }
 
 void InstallExpressForm() {

@@ -26,6 +26,7 @@
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
 #include "shell/FightState.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -549,20 +550,22 @@ void InstallItemBoxMessages(TFConnect& connect) {
   connect.RegisterBuilder(kItemMajor, kExpBoxSub, [](TMessageWriter& m, uint8_t, int32_t v) {
     return BuildBox(ExpBoxForm, m, v);
   });
-  connect.RegisterHandler(kItemMajor, kPicnicReplySub,
-                          Decoded<TPicnicReply>([](const TMessageContext&, const TPicnicReply& r) {
-                            if (PicnicForm == nullptr) return;
-                            ApplyCommon(*PicnicForm, r);
-                            if (r.Kind == kBoxUse) PicnicForm->OnUsed(r.Cell, r.Target, r.Hp, r.Sp);
-                          }));
-  connect.RegisterHandler(kItemMajor, kExpBoxReplySub,
-                          Decoded<TBoxReply>([](const TMessageContext&, const TBoxReply& r) {
-                            if (ExpBoxForm == nullptr) return;
-                            ApplyCommon(*ExpBoxForm, r);
-                            if (r.Kind == kBoxStore && r.Cell >= 1 && r.Cell <= kExpBoxCells)
-                              ExpBoxForm->EmptyBox = false;
-                            if (r.Kind == kBoxUse) ExpBoxForm->OnUsed(r.Cell);
-                          }));
+  connect.RegisterHandler(
+      kItemMajor, kPicnicReplySub,
+      Decoded<TPicnicReply>([](const TMessageContext& context, const TPicnicReply& r) {
+        if (!Need(context, PicnicForm, "picnic window")) return;
+        ApplyCommon(*PicnicForm, r);
+        if (r.Kind == kBoxUse) PicnicForm->OnUsed(r.Cell, r.Target, r.Hp, r.Sp);
+      }));
+  connect.RegisterHandler(
+      kItemMajor, kExpBoxReplySub,
+      Decoded<TBoxReply>([](const TMessageContext& context, const TBoxReply& r) {
+        if (!Need(context, ExpBoxForm, "experience box window")) return;
+        ApplyCommon(*ExpBoxForm, r);
+        if (r.Kind == kBoxStore && r.Cell >= 1 && r.Cell <= kExpBoxCells)
+          ExpBoxForm->EmptyBox = false;
+        if (r.Kind == kBoxUse) ExpBoxForm->OnUsed(r.Cell);
+      }));
 }
 
 void InstallItemBoxForms() {

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_Loader.h"
 #include "shell/FightState.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
@@ -623,16 +624,18 @@ void InstallPotentialMessages(TFConnect& connect) {
   connect.RegisterBuilder(kItemMajor, kPotentialResetSub, [](TMessageWriter& m, uint8_t, int32_t) {
     return BuildPotential(PotentialReturnForm, m);
   });
-  connect.RegisterHandler(kItemMajor, kPotentialRaiseResultSub,
-                          Decoded<TRaiseResult>([](const TMessageContext&, const TRaiseResult& r) {
-                            if (PotentialForm != nullptr)
-                              PotentialForm->OnRaiseResult(r.Result, r.Target, r.Potential);
-                          }));
-  connect.RegisterHandler(kItemMajor, kPotentialResetResultSub,
-                          Decoded<TResetResult>([](const TMessageContext&, const TResetResult& r) {
-                            if (PotentialReturnForm != nullptr)
-                              PotentialReturnForm->OnResetResult(r.Result, r.PetSlot);
-                          }));
+  connect.RegisterHandler(
+      kItemMajor, kPotentialRaiseResultSub,
+      Decoded<TRaiseResult>([](const TMessageContext& context, const TRaiseResult& r) {
+        if (Need(context, PotentialForm, "potential window"))
+          PotentialForm->OnRaiseResult(r.Result, r.Target, r.Potential);
+      }));
+  connect.RegisterHandler(
+      kItemMajor, kPotentialResetResultSub,
+      Decoded<TResetResult>([](const TMessageContext& context, const TResetResult& r) {
+        if (Need(context, PotentialReturnForm, "potential return window"))
+          PotentialReturnForm->OnResetResult(r.Result, r.PetSlot);
+      }));
 }
 
 void InstallPotentialForms() {

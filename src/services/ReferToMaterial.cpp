@@ -18,6 +18,7 @@
 #include "services/RepairForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
@@ -320,9 +321,10 @@ void InstallReferToMaterialMessages(TFConnect& connect) {
     m.Byte(f->PayItemSlot);
     return true;
   });
-  connect.RegisterHandler(kItemMajor, kQueryResultSub,
-                          Decoded<TQueryResult>([](const TMessageContext&, const TQueryResult& f) {
-                            if (ReferToMaterial != nullptr)
-                              ReferToMaterial->RevQueryResult(f.Result, std::string(f.Rest));
-                          }));
+  connect.RegisterHandler(
+      kItemMajor, kQueryResultSub,
+      Decoded<TQueryResult>([](const TMessageContext& context, const TQueryResult& f) {
+        if (Need(context, ReferToMaterial, "material reference window"))
+          ReferToMaterial->RevQueryResult(f.Result, std::string(f.Rest));
+      }));
 }

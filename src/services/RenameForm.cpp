@@ -13,6 +13,7 @@
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/picture_button.h"
 #include "ui/se_SelectText.h"
@@ -176,14 +177,15 @@ void InstallRenameMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kItemMajor, kRenameWindowSub,
-      Decoded<TRenameWindowValue>([](const TMessageContext&, const TRenameWindowValue& f) {
-        if (ChangeRoleName == nullptr) return;
+      Decoded<TRenameWindowValue>([](const TMessageContext& context, const TRenameWindowValue& f) {
+        if (!Need(context, ChangeRoleName, "rename window")) return;
         if (f.Value == 1) ChangeRoleName->Show();
         if (f.Value == 2) ChangeRoleName->ShowRenamed();
       }));
   connect.RegisterHandler(
       kNameMajor, kRenameSub,
-      Decoded<TRenameResult>([](const TMessageContext&, const TRenameResult& f) {
-        if (ChangeRoleName != nullptr) ChangeRoleName->RevRenameResult(f.Result);
+      Decoded<TRenameResult>([](const TMessageContext& context, const TRenameResult& f) {
+        if (Need(context, ChangeRoleName, "rename window"))
+          ChangeRoleName->RevRenameResult(f.Result);
       }));
 }

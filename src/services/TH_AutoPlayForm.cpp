@@ -13,6 +13,7 @@
 #include "services/HL_AutoPlayFormPlus.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
@@ -595,7 +596,9 @@ void InstallAutoPlayFormMessages(TFConnect& connect) {
       Decoded<TApApplyAnswer>([](const TMessageContext&, const TApApplyAnswer& f) {
         if (f.K == 1) SystemNotice("調整能力成功"_b5, notice::kShortMs);
       }));
-  connect.RegisterHandler(kItemMajor, kAutoPlayStopSub, [](const TMessageContext&, TMessageView&) {
-    if (TH_AutoPlayForm != nullptr) TH_AutoPlayForm->StopAutoPlayLocal();
-  });
+  connect.RegisterHandler(kItemMajor, kAutoPlayStopSub,
+                          [](const TMessageContext& context, TMessageView&) {
+                            if (Need(context, TH_AutoPlayForm, "auto-play window"))
+                              TH_AutoPlayForm->StopAutoPlayLocal();
+                          });
 }

@@ -6,6 +6,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "net/DZ_Connect.h"
+#include "shell/HandlerNeeds.h"
 #include "social/AC_ICQList.h"
 #include "social/HL_BlackNameList.h"
 #include "social/HL_MagnetForm.h"
@@ -121,8 +122,8 @@ TFriendTable* FriendTable() {
   return FriendsWindow ? &FriendsWindow->Friends : nullptr;
 }
 
-void RevFriendSecondTextMessage(TFriendContext, const TFriendIdAndText& f) {
-  if (WHumManage) {
+void RevFriendSecondTextMessage(TFriendContext context, const TFriendIdAndText& f) {
+  if (Need(context, WHumManage, "world player list")) {
     if (TWorldPlayer* entry = WHumManage->FindById(f.Id)) {
       entry->DoorplateText = f.Text;
       if (g_HumManage) {
@@ -154,20 +155,25 @@ void TMagnetFields::Read(TMessageView& m) {
 void InstallFriendMessages(TFConnect& connect) {
   InstallFriendBuilders(connect);
   connect.RegisterHandler(kFriendMajor, 2,
-                          Decoded<TFriendId>([](TFriendContext, const TFriendId& f) {
-                            if (FriendsWindow) FriendsWindow->RevFriendRequest(f.Id);
-                          }));
-  connect.RegisterHandler(kFriendMajor, 3,
-                          Decoded<TFriendIdAndByte>([](TFriendContext, const TFriendIdAndByte& f) {
-                            if (FriendsWindow) FriendsWindow->RevRequestResult(f.Id, f.Value);
-                          }));
-  connect.RegisterHandler(kFriendMajor, 4,
-                          Decoded<TFriendId>([](TFriendContext, const TFriendId& f) {
-                            if (FriendsWindow) FriendsWindow->RevFriendRemoved(f.Id);
+                          Decoded<TFriendId>([](TFriendContext context, const TFriendId& f) {
+                            if (Need(context, FriendsWindow, "friends window"))
+                              FriendsWindow->RevFriendRequest(f.Id);
                           }));
   connect.RegisterHandler(
-      kFriendMajor, 5, Decoded<TFriendListFields>([](TFriendContext, const TFriendListFields& f) {
-        if (!FriendsWindow) return;
+      kFriendMajor, 3,
+      Decoded<TFriendIdAndByte>([](TFriendContext context, const TFriendIdAndByte& f) {
+        if (Need(context, FriendsWindow, "friends window"))
+          FriendsWindow->RevRequestResult(f.Id, f.Value);
+      }));
+  connect.RegisterHandler(kFriendMajor, 4,
+                          Decoded<TFriendId>([](TFriendContext context, const TFriendId& f) {
+                            if (Need(context, FriendsWindow, "friends window"))
+                              FriendsWindow->RevFriendRemoved(f.Id);
+                          }));
+  connect.RegisterHandler(
+      kFriendMajor, 5,
+      Decoded<TFriendListFields>([](TFriendContext context, const TFriendListFields& f) {
+        if (!Need(context, FriendsWindow, "friends window")) return;
         FriendsWindow->Friends.RevFriendList(f.Records);
         FriendsWindow->Refresh();
         // The friend list brings the old friend mail log into the mail box, once.
@@ -180,8 +186,8 @@ void InstallFriendMessages(TFConnect& connect) {
   connect.RegisterHandler(kFriendMajor, 7, Decoded<TFriendIdAndText>(RevFriendSecondTextMessage));
   connect.RegisterHandler(
       kFriendMajor, 8,
-      Decoded<TFriendUpdateFields>([](TFriendContext, const TFriendUpdateFields& f) {
-        if (!FriendsWindow) return;
+      Decoded<TFriendUpdateFields>([](TFriendContext context, const TFriendUpdateFields& f) {
+        if (!Need(context, FriendsWindow, "friends window")) return;
         FriendsWindow->Friends.RevFriendUpdate(f.Friend);
         FriendsWindow->Refresh();
       }));
@@ -191,8 +197,8 @@ void InstallFriendMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(
       kFriendMajor, 11,
-      Decoded<TFriendAddedFields>([](TFriendContext, const TFriendAddedFields& f) {
-        if (!FriendsWindow) return;
+      Decoded<TFriendAddedFields>([](TFriendContext context, const TFriendAddedFields& f) {
+        if (!Need(context, FriendsWindow, "friends window")) return;
         FriendsWindow->Friends.RevFriendAdded(f.Friend);
         FriendsWindow->Refresh();
       }));
@@ -200,24 +206,26 @@ void InstallFriendMessages(TFConnect& connect) {
                           Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
                             FriendNotice("對方好友已經滿了"_b5, notice::kShortMs);
                           }));
-  connect.RegisterHandler(kFriendMajor, 13,
-                          Decoded<TBlacklistFields>([](TFriendContext, const TBlacklistFields& f) {
-                            if (BlackNameListForm)
-                              BlackNameListForm->RevBlackList(f.Result, f.Rest);
-                          }));
+  connect.RegisterHandler(
+      kFriendMajor, 13,
+      Decoded<TBlacklistFields>([](TFriendContext context, const TBlacklistFields& f) {
+        if (Need(context, BlackNameListForm, "blacklist window"))
+          BlackNameListForm->RevBlackList(f.Result, f.Rest);
+      }));
   connect.RegisterHandler(kFriendMajor, 14,
-                          Decoded<TFriendCode>([](TFriendContext, const TFriendCode& f) {
-                            if (BlackNameListForm) BlackNameListForm->RevRefused(f.Code);
+                          Decoded<TFriendCode>([](TFriendContext context, const TFriendCode& f) {
+                            if (Need(context, BlackNameListForm, "blacklist window"))
+                              BlackNameListForm->RevRefused(f.Code);
                           }));
   connect.RegisterHandler(kFriendMajor, 15,
                           Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
                             FriendNotice("對方在小遊戲中，無法與您結交好友"_b5, notice::kShortMs);
                           }));
-  connect.RegisterHandler(kItemMajorMagnet, kMagnetEvent,
-                          Decoded<TMagnetFields>([](TFriendContext, const TMagnetFields& f) {
-                            if (!MagnetForm) return;
-                            if (f.Kind == 1 || f.Kind == 2)
-                              MagnetForm->RevMagnet(f.Kind, f.Id, f.Slot);
-                            if (f.Kind == 3) MagnetForm->RevMagnetResult(f.Code);
-                          }));
+  connect.RegisterHandler(
+      kItemMajorMagnet, kMagnetEvent,
+      Decoded<TMagnetFields>([](TFriendContext context, const TMagnetFields& f) {
+        if (!Need(context, MagnetForm, "magnet window")) return;
+        if (f.Kind == 1 || f.Kind == 2) MagnetForm->RevMagnet(f.Kind, f.Id, f.Slot);
+        if (f.Kind == 3) MagnetForm->RevMagnetResult(f.Code);
+      }));
 }

@@ -17,6 +17,7 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/HandlerNeeds.h"
 #include "social/AC_ICQList.h"
 #include "social/EmotionForm.h"
 #include "social/MailBox.h"
@@ -656,7 +657,7 @@ void InstallMailMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(
       kMailMajor, kFriendStatusSub,
-      Decoded<TFriendStatuses>([](const TMessageContext&, const TFriendStatuses& f) {
-        if (EmotionForm) EmotionForm->RevFriendStatuses(f.Entries);
+      Decoded<TFriendStatuses>([](const TMessageContext& context, const TFriendStatuses& f) {
+        if (Need(context, EmotionForm, "emotion window")) EmotionForm->RevFriendStatuses(f.Entries);
       }));
 }

@@ -5,6 +5,7 @@
 #include "characters/DZ_Player.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "shell/HandlerNeeds.h"
 #include "social/LoveFlower.h"
 #include "social/MailForms.h"
 #include "social/Marriage.h"
@@ -338,9 +339,10 @@ void InstallMarriageMessages(TFConnect& connect) {
   InstallApplicationHandlers(connect);
   InstallDivorceHandlers(connect);
   InstallCardHandlers(connect);
-  connect.RegisterHandler(
-      kFlowerMajor, kFlowerResult,
-      Decoded<TFlowerResultFields>([](const TMessageContext&, const TFlowerResultFields& f) {
-        if (LoveFlowerForm) LoveFlowerForm->RevFlowerResult(f);
-      }));
+  connect.RegisterHandler(kFlowerMajor, kFlowerResult,
+                          Decoded<TFlowerResultFields>(
+                              [](const TMessageContext& context, const TFlowerResultFields& f) {
+                                if (Need(context, LoveFlowerForm, "love flower window"))
+                                  LoveFlowerForm->RevFlowerResult(f);
+                              }));
 }

@@ -6,6 +6,7 @@
 #include "hud/RE_BtnForms.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "shell/HandlerNeeds.h"
 #include "social/CY_Team.h"
 #include "social/CY_TeamMenu.h"
 #include "support/big5_literal.h"
@@ -134,8 +135,8 @@ void InstallBuilders(TFConnect& connect) {
   });
 }
 
-void RevLeft(TFields, const TLongId& f) {
-  if (TeamManager()) TeamManager()->RevLeaveTeam(f.Id);
+void RevLeft(TFields context, const TLongId& f) {
+  if (Need(context, TeamManager(), "team manager")) TeamManager()->RevLeaveTeam(f.Id);
   if (g_Player && (f.Id == g_Player->Id || g_Player->TeamRole == 0) && RE_FuncBtnForm)
     RE_FuncBtnForm->SetTeamButton(1);
 }
@@ -180,53 +181,65 @@ void TLeadershipFields::Read(TMessageView& m) {
 
 void InstallTeamMessages(TFConnect& connect) {
   InstallBuilders(connect);
-  connect.RegisterHandler(kTeamMajor, 1, Decoded<TLongId>([](TFields, const TLongId& f) {
-                            if (CY_AskTeamMenu) CY_AskTeamMenu->RevJoinRequest(f.Id);
+  connect.RegisterHandler(kTeamMajor, 1, Decoded<TLongId>([](TFields context, const TLongId& f) {
+                            if (Need(context, CY_AskTeamMenu, "team request window"))
+                              CY_AskTeamMenu->RevJoinRequest(f.Id);
                           }));
   connect.RegisterHandler(kTeamMajor, 2, Decoded<TCode>([](TFields, const TCode& f) {
                             if (f.Code == 1) TeamNotice("對方忙碌中"_b5, 2000);
                           }));
-  connect.RegisterHandler(kTeamMajor, 3, Decoded<TKindAndId>([](TFields, const TKindAndId& f) {
-                            if (CY_AskTeamMenu) CY_AskTeamMenu->ReplyKind = f.Kind;
+  connect.RegisterHandler(kTeamMajor, 3,
+                          Decoded<TKindAndId>([](TFields context, const TKindAndId& f) {
+                            if (Need(context, CY_AskTeamMenu, "team request window"))
+                              CY_AskTeamMenu->ReplyKind = f.Kind;
                             if (TeamManager()) TeamManager()->RevJoinAnswer(f.Kind, f.Id);
                           }));
   connect.RegisterHandler(kTeamMajor, 4, Decoded<TLongId>(RevLeft));
-  connect.RegisterHandler(kTeamMajor, 5, Decoded<TTwoIds>([](TFields, const TTwoIds& f) {
-                            if (TeamManager()) TeamManager()->RevJoinTeam(f.First, f.Second);
+  connect.RegisterHandler(kTeamMajor, 5, Decoded<TTwoIds>([](TFields context, const TTwoIds& f) {
+                            if (Need(context, TeamManager(), "team manager"))
+                              TeamManager()->RevJoinTeam(f.First, f.Second);
                           }));
   connect.RegisterHandler(kTeamMajor, 6,
-                          Decoded<TTeamListFields>([](TFields, const TTeamListFields& f) {
-                            if (TeamManager()) TeamManager()->RevTeamList(f.Records);
+                          Decoded<TTeamListFields>([](TFields context, const TTeamListFields& f) {
+                            if (Need(context, TeamManager(), "team manager"))
+                              TeamManager()->RevTeamList(f.Records);
                           }));
-  connect.RegisterHandler(kTeamMajor, 7, Decoded<TLongId>([](TFields, const TLongId& f) {
-                            if (g_Player) g_Player->TeamMarkId = f.Id;
+  connect.RegisterHandler(kTeamMajor, 7, Decoded<TLongId>([](TFields context, const TLongId& f) {
+                            if (Need(context, g_Player, "player")) g_Player->TeamMarkId = f.Id;
                           }));
-  connect.RegisterHandler(kTeamMajor, 8, Decoded<TNoFields>([](TFields, const TNoFields&) {
-                            if (g_Player) g_Player->TeamMarkId = 0;
+  connect.RegisterHandler(kTeamMajor, 8, Decoded<TNoFields>([](TFields context, const TNoFields&) {
+                            if (Need(context, g_Player, "player")) g_Player->TeamMarkId = 0;
                           }));
-  connect.RegisterHandler(kTeamMajor, 9, Decoded<TLongId>([](TFields, const TLongId& f) {
-                            if (CY_InviteTeamMenu) CY_InviteTeamMenu->RevInvite(f.Id);
+  connect.RegisterHandler(kTeamMajor, 9, Decoded<TLongId>([](TFields context, const TLongId& f) {
+                            if (Need(context, CY_InviteTeamMenu, "team invitation window"))
+                              CY_InviteTeamMenu->RevInvite(f.Id);
                           }));
-  connect.RegisterHandler(kTeamMajor, 10, Decoded<TKindAndId>([](TFields, const TKindAndId& f) {
-                            if (TeamManager()) TeamManager()->RevInviteAnswer(f.Kind, f.Id);
+  connect.RegisterHandler(kTeamMajor, 10,
+                          Decoded<TKindAndId>([](TFields context, const TKindAndId& f) {
+                            if (Need(context, TeamManager(), "team manager"))
+                              TeamManager()->RevInviteAnswer(f.Kind, f.Id);
                           }));
-  connect.RegisterHandler(kTeamMajor, 11,
-                          Decoded<TTeamBannerFields>([](TFields, const TTeamBannerFields& f) {
-                            if (TeamManager()) TeamManager()->RevShowBanner(f.Ids);
+  connect.RegisterHandler(
+      kTeamMajor, 11, Decoded<TTeamBannerFields>([](TFields context, const TTeamBannerFields& f) {
+        if (Need(context, TeamManager(), "team manager")) TeamManager()->RevShowBanner(f.Ids);
+      }));
+  connect.RegisterHandler(kTeamMajor, 12, Decoded<TLongId>([](TFields context, const TLongId& f) {
+                            if (Need(context, TeamManager(), "team manager"))
+                              TeamManager()->RevHideBanner(f.Id);
                           }));
-  connect.RegisterHandler(kTeamMajor, 12, Decoded<TLongId>([](TFields, const TLongId& f) {
-                            if (TeamManager()) TeamManager()->RevHideBanner(f.Id);
-                          }));
-  connect.RegisterHandler(kTeamMajor, 13, Decoded<TCode>([](TFields, const TCode& f) {
-                            if (TeamManager()) TeamManager()->RevTeamRefuse(f.Code);
+  connect.RegisterHandler(kTeamMajor, 13, Decoded<TCode>([](TFields context, const TCode& f) {
+                            if (Need(context, TeamManager(), "team manager"))
+                              TeamManager()->RevTeamRefuse(f.Code);
                           }));
   connect.RegisterHandler(kTeamMajor, 14, Decoded<TCode>([](TFields, const TCode& f) {
                             if (f.Code == 1) TeamNotice("變身不能搭乘交通工具"_b5, 2000);
                             if (f.Code == 2 || f.Code == 3) TeamNotice("變身不能泡澡"_b5, 2000);
                           }));
   connect.RegisterHandler(kTeamMajor, 15, Decoded<TLeadershipFields>(RevLeadership));
-  connect.RegisterHandler(kMapNpcMajor, kMapNpcState,
-                          Decoded<TMapNpcStateFields>([](TFields, const TMapNpcStateFields& f) {
-                            if (TeamManager()) TeamManager()->SetMapNpcState(f.Index, f.State);
-                          }));
+  connect.RegisterHandler(
+      kMapNpcMajor, kMapNpcState,
+      Decoded<TMapNpcStateFields>([](TFields context, const TMapNpcStateFields& f) {
+        if (Need(context, TeamManager(), "team manager"))
+          TeamManager()->SetMapNpcState(f.Index, f.State);
+      }));
 }

@@ -16,6 +16,7 @@
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "trade/HL_ShopLists.h"
@@ -647,14 +648,17 @@ void InstallBoardMessages(TFConnect& connect) {
       Reason = m.ReadByte();
     }
   };
-  connect.RegisterHandler(36, 1, Decoded<TNone>([](const TMessageContext&, const TNone&) {
-                            if (BK_AnnounceForm) BK_AnnounceForm->Show();
+  connect.RegisterHandler(36, 1, Decoded<TNone>([](const TMessageContext& context, const TNone&) {
+                            if (Need(context, BK_AnnounceForm, "stall announcement window"))
+                              BK_AnnounceForm->Show();
                           }));
-  connect.RegisterHandler(36, 2, Decoded<TText>([](const TMessageContext&, const TText& t) {
-                            if (BK_AnnounceForm) BK_AnnounceForm->ShowText(t.Text);
+  connect.RegisterHandler(36, 2, Decoded<TText>([](const TMessageContext& context, const TText& t) {
+                            if (Need(context, BK_AnnounceForm, "stall announcement window"))
+                              BK_AnnounceForm->ShowText(t.Text);
                           }));
-  connect.RegisterHandler(36, 3, Decoded<TNone>([](const TMessageContext&, const TNone&) {
-                            if (BK_LeaveWordForm) BK_LeaveWordForm->Show();
+  connect.RegisterHandler(36, 3, Decoded<TNone>([](const TMessageContext& context, const TNone&) {
+                            if (Need(context, BK_LeaveWordForm, "stall message window"))
+                              BK_LeaveWordForm->Show();
                           }));
   // The whole notes of a cut message stay; the cut one is noted.
   connect.RegisterHandler(36, 4, [](const TMessageContext& context, TMessageView& m) {
@@ -675,11 +679,14 @@ void InstallBoardMessages(TFConnect& connect) {
     }
     if (BK_LeaveWordForm) BK_LeaveWordForm->RevLeaveWord(note.Writer, note.Date, note.Text);
   });
-  connect.RegisterHandler(36, 6, Decoded<TRow>([](const TMessageContext&, const TRow& r) {
-                            if (BK_LeaveWordForm) BK_LeaveWordForm->RevClearLeaveWord(r.Row);
+  connect.RegisterHandler(36, 6, Decoded<TRow>([](const TMessageContext& context, const TRow& r) {
+                            if (Need(context, BK_LeaveWordForm, "stall message window"))
+                              BK_LeaveWordForm->RevClearLeaveWord(r.Row);
                           }));
-  connect.RegisterHandler(36, 7, Decoded<TRefusal>([](const TMessageContext&, const TRefusal& r) {
-                            if (BK_LeaveWordForm) BK_LeaveWordForm->RevRefusal(r.Sub, r.Reason);
+  connect.RegisterHandler(36, 7,
+                          Decoded<TRefusal>([](const TMessageContext& context, const TRefusal& r) {
+                            if (Need(context, BK_LeaveWordForm, "stall message window"))
+                              BK_LeaveWordForm->RevRefusal(r.Sub, r.Reason);
                           }));
   connect.RegisterHandler(36, 8, [](const TMessageContext& context, TMessageView& m) {
     bool cut = false;

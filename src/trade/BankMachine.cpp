@@ -20,6 +20,7 @@
 #include "net/MessageMajors.h"
 #include "platform/display.h"
 #include "quests/BK_EventManage.h"
+#include "shell/HandlerNeeds.h"
 #include "social/AC_ICQ.h"
 #include "social/AC_ICQList.h"
 #include "support/big5_literal.h"
@@ -560,8 +561,9 @@ void InstallBankMachineMessages(TFConnect& connect) {
   // 26/8: an incoming transfer or deposit; the sum is capped, never wrapped, and a negative
   // amount (which would take instead of add) changes nothing.
   connect.RegisterHandler(
-      kMoneyMajor, 8, AtmOn<TAtmTwoLongs>([](const TAtmTwoLongs& f) {
-        if (g_Player == nullptr) return;
+      kMoneyMajor, 8,
+      Decoded<TAtmTwoLongs>([](const TMessageContext& context, const TAtmTwoLongs& f) {
+        if (!Need(context, g_Player, "player")) return;
         if (f.First < 0) return;
         const int64_t sum = int64_t{g_Player->AtmBalance} + f.First;
         g_Player->AtmBalance = static_cast<uint32_t>(std::min(sum, kAtmBalanceCap));
@@ -571,18 +573,22 @@ void InstallBankMachineMessages(TFConnect& connect) {
       }));
   // 26/9: an outgoing transfer or withdrawal; one that would take the balance below zero (it
   // is unsigned: it would wrap) or a negative amount changes nothing.
-  connect.RegisterHandler(kMoneyMajor, 9, AtmOn<TAtmTwoLongs>([](const TAtmTwoLongs& f) {
-                            if (g_Player == nullptr) return;
-                            const int64_t rest = int64_t{g_Player->AtmBalance} - f.First;
-                            if (f.First < 0 || rest < 0) return;
-                            g_Player->AtmBalance = static_cast<uint32_t>(rest);
-                            const std::string name = AtmOnlineName(f.Second);
-                            if (!name.empty())
-                              AtmChatLine("已將金額"_b5 + std::to_string(f.First) +
-                                          std::string("轉入"_b5) + name + std::string("帳戶中"_b5));
-                          }));
-  connect.RegisterHandler(kMoneyMajor, 10, AtmOn<TAtmLong>([](const TAtmLong& f) {
-                            if (g_Player) g_Player->AtmBalance = static_cast<uint32_t>(f.Value);
+  connect.RegisterHandler(
+      kMoneyMajor, 9,
+      Decoded<TAtmTwoLongs>([](const TMessageContext& context, const TAtmTwoLongs& f) {
+        if (!Need(context, g_Player, "player")) return;
+        const int64_t rest = int64_t{g_Player->AtmBalance} - f.First;
+        if (f.First < 0 || rest < 0) return;
+        g_Player->AtmBalance = static_cast<uint32_t>(rest);
+        const std::string name = AtmOnlineName(f.Second);
+        if (!name.empty())
+          AtmChatLine("已將金額"_b5 + std::to_string(f.First) + std::string("轉入"_b5) + name +
+                      std::string("帳戶中"_b5));
+      }));
+  connect.RegisterHandler(kMoneyMajor, 10,
+                          Decoded<TAtmLong>([](const TMessageContext& context, const TAtmLong& f) {
+                            if (Need(context, g_Player, "player"))
+                              g_Player->AtmBalance = static_cast<uint32_t>(f.Value);
                           }));
   connect.RegisterHandler(kMoneyMajor, 11, AtmOn<TAtmNoFields>([](const TAtmNoFields&) {
                             SystemNotice("對方已超過ATM的存款額度"_b5, 2000);
@@ -591,12 +597,16 @@ void InstallBankMachineMessages(TFConnect& connect) {
                             if (f.Value == 1 && ATMDepositForm) ATMDepositForm->Show();
                             if (f.Value == 2 && ATMTransferForm) ATMTransferForm->Show();
                           }));
-  connect.RegisterHandler(kExchangeMajor, 200, AtmOn<TAtmLong>([](const TAtmLong& f) {
-                            if (Exchange) Exchange->RevOpen(f.Value);
+  connect.RegisterHandler(kExchangeMajor, 200,
+                          Decoded<TAtmLong>([](const TMessageContext& context, const TAtmLong& f) {
+                            if (Need(context, Exchange, "exchange window"))
+                              Exchange->RevOpen(f.Value);
                           }));
-  connect.RegisterHandler(kExchangeMajor, 201, AtmOn<TAtmTwoLongs>([](const TAtmTwoLongs& f) {
-                            if (g_Player) g_Player->SetMoney(f.First);
-                            AtmChatLine("成功兌換金幣"_b5 + std::to_string(f.Second));
-                          }));
+  connect.RegisterHandler(
+      kExchangeMajor, 201,
+      Decoded<TAtmTwoLongs>([](const TMessageContext& context, const TAtmTwoLongs& f) {
+        if (Need(context, g_Player, "player")) g_Player->SetMoney(f.First);
+        AtmChatLine("成功兌換金幣"_b5 + std::to_string(f.Second));
+      }));
   connect.RegisterHandler(kExchangeMajor, 202, AtmOn<TExchangeNotice>(RevExchangeNotice));
 }

@@ -14,6 +14,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/HandlerNeeds.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -598,54 +599,65 @@ void InstallTradeMessages(TFConnect& connect) {
     return true;
   });
 
-  connect.RegisterHandler(kTradeMajor, 1,
-                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
-                            if (TradeManage) TradeManage->RevTradeStart(f.Id);
-                          }));
-  connect.RegisterHandler(kTradeMajor, 2,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
-                            if (TradeManage) TradeManage->RevTradeResult(f.Code);
-                          }));
   connect.RegisterHandler(
-      kTradeMajor, 3,
-      Decoded<TPartnerItemsFields>([](const TMessageContext&, const TPartnerItemsFields& f) {
-        if (TradeManage) TradeManage->RevPartnerOffer(f.Money, f.Items);
+      kTradeMajor, 1, Decoded<TIdFields>([](const TMessageContext& context, const TIdFields& f) {
+        if (Need(context, TradeManage, "trade manager")) TradeManage->RevTradeStart(f.Id);
       }));
-  connect.RegisterHandler(kTradeMajor, 10,
-                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
-                            if (TradeFNpcManage) TradeFNpcManage->RevTradeStart(f.Id);
-                          }));
-  connect.RegisterHandler(kTradeMajor, 11,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
-                            if (TradeFNpcManage) TradeFNpcManage->RevTradeResult(f.Code);
-                          }));
+  connect.RegisterHandler(
+      kTradeMajor, 2,
+      Decoded<TCodeFields>([](const TMessageContext& context, const TCodeFields& f) {
+        if (Need(context, TradeManage, "trade manager")) TradeManage->RevTradeResult(f.Code);
+      }));
+  connect.RegisterHandler(kTradeMajor, 3,
+                          Decoded<TPartnerItemsFields>(
+                              [](const TMessageContext& context, const TPartnerItemsFields& f) {
+                                if (Need(context, TradeManage, "trade manager"))
+                                  TradeManage->RevPartnerOffer(f.Money, f.Items);
+                              }));
+  connect.RegisterHandler(
+      kTradeMajor, 10, Decoded<TIdFields>([](const TMessageContext& context, const TIdFields& f) {
+        if (Need(context, TradeFNpcManage, "NPC trade manager"))
+          TradeFNpcManage->RevTradeStart(f.Id);
+      }));
+  connect.RegisterHandler(
+      kTradeMajor, 11,
+      Decoded<TCodeFields>([](const TMessageContext& context, const TCodeFields& f) {
+        if (Need(context, TradeFNpcManage, "NPC trade manager"))
+          TradeFNpcManage->RevTradeResult(f.Code);
+      }));
   connect.RegisterHandler(
       kTradeMajor, 12,
-      Decoded<TPetOfferFields>([](const TMessageContext&, const TPetOfferFields& f) {
-        if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->RevPartnerOffer(f.Offer);
+      Decoded<TPetOfferFields>([](const TMessageContext& context, const TPetOfferFields& f) {
+        if (Need(context, CY_TradeFNpcMenu, "NPC trade window"))
+          CY_TradeFNpcMenu->RevPartnerOffer(f.Offer);
       }));
-  connect.RegisterHandler(kTradeMajor, 40,
-                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
-                            if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevTradeStart(f.Id);
-                          }));
   connect.RegisterHandler(
-      kTradeMajor, 41,
-      Decoded<TUtensilOfferFields>([](const TMessageContext&, const TUtensilOfferFields& f) {
-        if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevPartnerOffer(f.Money, f.Records);
+      kTradeMajor, 40, Decoded<TIdFields>([](const TMessageContext& context, const TIdFields& f) {
+        if (Need(context, Re_TradeUtensilForm, "furniture trade window"))
+          Re_TradeUtensilForm->RevTradeStart(f.Id);
       }));
-  connect.RegisterHandler(kTradeMajor, 42,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
-                            if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevTradeResult(f.Code);
-                          }));
+  connect.RegisterHandler(kTradeMajor, 41,
+                          Decoded<TUtensilOfferFields>(
+                              [](const TMessageContext& context, const TUtensilOfferFields& f) {
+                                if (Need(context, Re_TradeUtensilForm, "furniture trade window"))
+                                  Re_TradeUtensilForm->RevPartnerOffer(f.Money, f.Records);
+                              }));
+  connect.RegisterHandler(
+      kTradeMajor, 42,
+      Decoded<TCodeFields>([](const TMessageContext& context, const TCodeFields& f) {
+        if (Need(context, Re_TradeUtensilForm, "furniture trade window"))
+          Re_TradeUtensilForm->RevTradeResult(f.Code);
+      }));
   connect.RegisterHandler(kTradeMajor, 43,
                           Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
                             if (const auto notice = TradeRefusalNotice(f.Code))
                               TradeNotice(notice->Text, notice->Ms);
                           }));
-  connect.RegisterHandler(kTradeMajor, 44,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
-                            if (!g_Player) return;
-                            if (f.Code == 1) g_Player->OnlineTimeEnough = false;
-                            if (f.Code == 2) g_Player->OnlineTimeEnough = true;
-                          }));
+  connect.RegisterHandler(
+      kTradeMajor, 44,
+      Decoded<TCodeFields>([](const TMessageContext& context, const TCodeFields& f) {
+        if (!Need(context, g_Player, "player")) return;
+        if (f.Code == 1) g_Player->OnlineTimeEnough = false;
+        if (f.Code == 2) g_Player->OnlineTimeEnough = true;
+      }));
 }

@@ -28,6 +28,7 @@
 #include "platform/display.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -1357,14 +1358,16 @@ void InstallMallFormMessages(TFConnect& connect) {
     m.Byte(static_cast<uint8_t>(variant));
     return true;
   });
-  connect.RegisterHandler(
-      kMallFormMajor, 6,
-      Decoded<TMallForgeResultFields>([](const TMessageContext&, const TMallForgeResultFields& f) {
-        if (ShoppingForm) ShoppingForm->RevForgeResult(f.Kind, f.Slot, f.Level, f.Bound);
-      }));
-  connect.RegisterHandler(
-      kMallFormMajor, 7,
-      Decoded<TMallGameCornerFields>([](const TMessageContext&, const TMallGameCornerFields& f) {
-        if (ShoppingForm) ShoppingForm->RevGameCorner(f.Enabled);
-      }));
+  connect.RegisterHandler(kMallFormMajor, 6,
+                          Decoded<TMallForgeResultFields>(
+                              [](const TMessageContext& context, const TMallForgeResultFields& f) {
+                                if (Need(context, ShoppingForm, "shopping window"))
+                                  ShoppingForm->RevForgeResult(f.Kind, f.Slot, f.Level, f.Bound);
+                              }));
+  connect.RegisterHandler(kMallFormMajor, 7,
+                          Decoded<TMallGameCornerFields>(
+                              [](const TMessageContext& context, const TMallGameCornerFields& f) {
+                                if (Need(context, ShoppingForm, "shopping window"))
+                                  ShoppingForm->RevGameCorner(f.Enabled);
+                              }));
 }

@@ -14,6 +14,7 @@
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "trade/HL_ShoppingForm.h"
@@ -571,8 +572,9 @@ struct TShoppingWordFields {
 template <typename Fields, typename Apply>
 void OnShopping(TFConnect& connect, uint8_t sub, Apply apply) {
   connect.RegisterHandler(kShoppingMajor, sub,
-                          Decoded<Fields>([apply](const TMessageContext&, const Fields& f) {
-                            if (HL_ShoppingManager) apply(*HL_ShoppingManager, f);
+                          Decoded<Fields>([apply](const TMessageContext& context, const Fields& f) {
+                            if (Need(context, HL_ShoppingManager, "shopping manager"))
+                              apply(*HL_ShoppingManager, f);
                           }));
 }
 

@@ -20,6 +20,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
@@ -418,11 +419,6 @@ struct TInnFee {
   void Read(TMessageView& m) { Value = m.ReadLong(); }
 };
 
-template <typename F, typename Apply>
-TMessageHandler AccountOn(Apply apply) {
-  return Decoded<F>([apply = std::move(apply)](const TMessageContext&, const F& f) { apply(f); });
-}
-
 }  // namespace
 
 void InstallMoneyAccountMessages(TFConnect& connect) {
@@ -434,28 +430,40 @@ void InstallMoneyAccountMessages(TFConnect& connect) {
     });
   }
   connect.RegisterBuilder(kInnMajor, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterHandler(kBankMoneyMajor, 5,
-                          AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
-                            if (MoneyAccountForm) MoneyAccountForm->Show();
+  connect.RegisterHandler(
+      kBankMoneyMajor, 5,
+      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
+        if (Need(context, MoneyAccountForm, "money account window")) MoneyAccountForm->Show();
+      }));
+  connect.RegisterHandler(
+      kBankMoneyMajor, 7,
+      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
+        if (Need(context, MoneyAccountForm, "money account window"))
+          MoneyAccountForm->WithdrawPending = false;
+      }));
+  connect.RegisterHandler(
+      kBankMoneyMajor, 8,
+      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
+        if (Need(context, MoneyAccountForm, "money account window"))
+          MoneyAccountForm->DepositPending = false;
+      }));
+  connect.RegisterHandler(
+      kInnMajor, 1, Decoded<TInnResult>([](const TMessageContext& context, const TInnResult& r) {
+        if (Need(context, INNAnsForm, "inn answer window")) INNAnsForm->RevRestResult(r.Value);
+      }));
+  connect.RegisterHandler(kInnMajor, 2,
+                          Decoded<TInnFee>([](const TMessageContext& context, const TInnFee& f) {
+                            if (Need(context, INNAskForm, "inn question window"))
+                              INNAskForm->RevFee(f.Value);
                           }));
-  connect.RegisterHandler(kBankMoneyMajor, 7,
-                          AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
-                            if (MoneyAccountForm) MoneyAccountForm->WithdrawPending = false;
-                          }));
-  connect.RegisterHandler(kBankMoneyMajor, 8,
-                          AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
-                            if (MoneyAccountForm) MoneyAccountForm->DepositPending = false;
-                          }));
-  connect.RegisterHandler(kInnMajor, 1, AccountOn<TInnResult>([](const TInnResult& r) {
-                            if (INNAnsForm) INNAnsForm->RevRestResult(r.Value);
-                          }));
-  connect.RegisterHandler(kInnMajor, 2, AccountOn<TInnFee>([](const TInnFee& f) {
-                            if (INNAskForm) INNAskForm->RevFee(f.Value);
-                          }));
-  connect.RegisterHandler(kInnMajor, 9, AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
-                            if (INNFNpcForm) INNFNpcForm->BlinkSecond = false;
-                          }));
-  connect.RegisterHandler(kInnMajor, 10, AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
-                            if (INNAnsForm) INNAnsForm->StartRest();
-                          }));
+  connect.RegisterHandler(
+      kInnMajor, 9,
+      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
+        if (Need(context, INNFNpcForm, "inn window")) INNFNpcForm->BlinkSecond = false;
+      }));
+  connect.RegisterHandler(
+      kInnMajor, 10,
+      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
+        if (Need(context, INNAnsForm, "inn answer window")) INNAnsForm->StartRest();
+      }));
 }

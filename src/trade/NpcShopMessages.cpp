@@ -10,6 +10,7 @@
 #include "characters/ExchangeActivities.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "trade/HL_Shop.h"
 #include "ui/Notices.h"
@@ -95,8 +96,8 @@ void InstallNpcShopMessages(TFConnect& connect) {
           [](const TMessageContext&, const TNpcShopNoFields&) { OpenNpcSale(0); }));
   connect.RegisterHandler(
       kNpcShopMajor, 5,
-      Decoded<TNpcShopResult>([](const TMessageContext&, const TNpcShopResult& r) {
-        if (g_Player) g_Player->Lucky7Count = r.Code;
+      Decoded<TNpcShopResult>([](const TMessageContext& context, const TNpcShopResult& r) {
+        if (Need(context, g_Player, "player")) g_Player->Lucky7Count = r.Code;
       }));
   connect.RegisterHandler(
       kNpcShopMajor, 7,

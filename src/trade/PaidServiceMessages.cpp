@@ -15,6 +15,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "trade/PaidServices.h"
@@ -302,8 +303,8 @@ void InstallPaidServiceMessages(TFConnect& connect) {
   for (const uint8_t mode : {uint8_t{1}, uint8_t{2}}) {
     connect.RegisterHandler(
         kPaidRefillMajor, mode,
-        Decoded<TPaidNoFields>([mode](const TMessageContext&, const TPaidNoFields&) {
-          if (PaidState()) PaidState()->OpenRefill(mode);
+        Decoded<TPaidNoFields>([mode](const TMessageContext& context, const TPaidNoFields&) {
+          if (Need(context, PaidState(), "paid service state")) PaidState()->OpenRefill(mode);
         }));
   }
   connect.RegisterHandler(kPaidRefillMajor, 3,
@@ -316,14 +317,16 @@ void InstallPaidServiceMessages(TFConnect& connect) {
                           Decoded<TPaidOneByte>([](const TMessageContext&, const TPaidOneByte& f) {
                             PaidTopUpResult(f.Value);
                           }));
-  connect.RegisterHandler(kAccountMajor35, 6,
-                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
-                            if (PaidState()) PaidState()->ForceTopUp();
-                          }));
-  connect.RegisterHandler(kAccountMajor35, 11,
-                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
-                            if (PaidState()) PaidState()->ReleaseTopUp();
-                          }));
+  connect.RegisterHandler(
+      kAccountMajor35, 6,
+      Decoded<TPaidNoFields>([](const TMessageContext& context, const TPaidNoFields&) {
+        if (Need(context, PaidState(), "paid service state")) PaidState()->ForceTopUp();
+      }));
+  connect.RegisterHandler(
+      kAccountMajor35, 11,
+      Decoded<TPaidNoFields>([](const TMessageContext& context, const TPaidNoFields&) {
+        if (Need(context, PaidState(), "paid service state")) PaidState()->ReleaseTopUp();
+      }));
   connect.RegisterHandler(kAccountMajor35, 14,
                           Decoded<TPaidOneByte>([](const TMessageContext&, const TPaidOneByte& f) {
                             PaidCodeResult(f.Value);
@@ -334,10 +337,11 @@ void InstallPaidServiceMessages(TFConnect& connect) {
                           }));
 
   // ---- internet-cafe number
-  connect.RegisterHandler(kPaidCafeMajor, 1,
-                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
-                            if (PaidState()) PaidState()->ShowCafe();
-                          }));
+  connect.RegisterHandler(
+      kPaidCafeMajor, 1,
+      Decoded<TPaidNoFields>([](const TMessageContext& context, const TPaidNoFields&) {
+        if (Need(context, PaidState(), "paid service state")) PaidState()->ShowCafe();
+      }));
   connect.RegisterHandler(kPaidCafeMajor, 2,
                           Decoded<TPaidOneByte>([](const TMessageContext&, const TPaidOneByte& f) {
                             if (f.Value == 1) {
@@ -361,8 +365,8 @@ void InstallPaidServiceMessages(TFConnect& connect) {
   // ---- adventure table
   connect.RegisterHandler(
       kPaidLoginMajor, kPaidAdventureTableSub,
-      Decoded<TAdventureTable>([](const TMessageContext&, const TAdventureTable& f) {
-        if (g_HumManage) g_HumManage->AdventureTable = f.Table;
+      Decoded<TAdventureTable>([](const TMessageContext& context, const TAdventureTable& f) {
+        if (Need(context, g_HumManage, "figure manager")) g_HumManage->AdventureTable = f.Table;
       }));
 
   // ---- mobile shop
@@ -423,13 +427,14 @@ void InstallPaidServiceMessages(TFConnect& connect) {
                             paid->ShowMobileSub();
                             PaidNotice("驗證碼錯誤!請至拾珍閣手機WAP網頁進行確認"_b5, 3000);
                           }));
-  connect.RegisterHandler(kPaidMobileMajor, 7,
-                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
-                            if (PaidState()) {
-                              PaidState()->MobileShown = false;
-                              PaidState()->MobilePage = 0;
-                            }
-                          }));
+  connect.RegisterHandler(
+      kPaidMobileMajor, 7,
+      Decoded<TPaidNoFields>([](const TMessageContext& context, const TPaidNoFields&) {
+        if (Need(context, PaidState(), "paid service state")) {
+          PaidState()->MobileShown = false;
+          PaidState()->MobilePage = 0;
+        }
+      }));
   connect.RegisterHandler(kPaidMobileMajor, 8,
                           Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
                             PaidNotice("身上物品空間已滿，請預留物品空間以利補發"_b5, 2000);

@@ -24,6 +24,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/ByteStream.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -627,8 +628,8 @@ void InstallBuyItemStallMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kBuyMajor, kBuySub,
-      Decoded<TStallGoodsFields>([](const TMessageContext&, const TStallGoodsFields& f) {
-        if (Re_BuyItemStallForm != nullptr)
+      Decoded<TStallGoodsFields>([](const TMessageContext& context, const TStallGoodsFields& f) {
+        if (Need(context, Re_BuyItemStallForm, "buying stall window"))
           Re_BuyItemStallForm->RevStallGoods(f.Owner, f.Days, f.Points, f.Price, f.Kind, f.Goods);
       }));
 }

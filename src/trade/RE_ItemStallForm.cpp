@@ -24,6 +24,7 @@
 #include "platform/display.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "trade/StallParts.h"
@@ -673,14 +674,14 @@ void InstallItemStallMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kStallMajor, 58,
-      Decoded<TCardCheckFields>([](const TMessageContext&, const TCardCheckFields& f) {
-        if (CY_VendeCardMenu != nullptr)
+      Decoded<TCardCheckFields>([](const TMessageContext& context, const TCardCheckFields& f) {
+        if (Need(context, CY_VendeCardMenu, "stall card window"))
           CY_VendeCardMenu->RevCardCheck(f.Result, f.Days, f.Points, f.Kind);
       }));
   connect.RegisterHandler(
       kStallMajor, 34,
-      Decoded<TGoodsSoldFields>([](const TMessageContext&, const TGoodsSoldFields& f) {
-        if (Re_ItemStallForm != nullptr)
+      Decoded<TGoodsSoldFields>([](const TMessageContext& context, const TGoodsSoldFields& f) {
+        if (Need(context, Re_ItemStallForm, "item stall window"))
           Re_ItemStallForm->RevGoodsSold(f.Kind, f.ItemId, f.Count, f.Money, f.Slot);
       }));
 }

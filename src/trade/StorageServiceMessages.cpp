@@ -11,6 +11,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_Thing.h"
 #include "net/DZ_Connect.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "trade/MiniThingGridForm.h"
 #include "trade/PropertyForm.h"
@@ -107,8 +108,8 @@ struct TStorageWebList {
   }
 };
 
-void StorageRevRetrieved(const TMessageContext&, const TStorageOneWord& f) {
-  if (TalkMsgForm == nullptr) return;
+void StorageRevRetrieved(const TMessageContext& context, const TStorageOneWord& f) {
+  if (!Need(context, TalkMsgForm, "talk window")) return;
   const std::string name = FItem != nullptr ? FItem->GetName(f.Value) : std::string();
   TalkMsgForm->AddTalkMsg(g_Player != nullptr ? g_Player->Id : 0,
                           "提領失物 "_b5 + name + " 成功，扣除點數:"_b5 + "20", kChatReminder,
@@ -132,33 +133,37 @@ void InstallExtraBagMessages(TFConnect& connect) {
   }
   connect.RegisterHandler(
       kExtraBagMajor, 1,
-      Decoded<TStorageMoveRecord>([](const TMessageContext&, const TStorageMoveRecord& f) {
-        if (Re_MiniThingGridForm) Re_MiniThingGridForm->RevTakeOut(f.From, f.To, f.Count);
+      Decoded<TStorageMoveRecord>([](const TMessageContext& context, const TStorageMoveRecord& f) {
+        if (Need(context, Re_MiniThingGridForm, "storage grid window"))
+          Re_MiniThingGridForm->RevTakeOut(f.From, f.To, f.Count);
       }));
   connect.RegisterHandler(
       kExtraBagMajor, 2,
-      Decoded<TStorageMoveRecord>([](const TMessageContext&, const TStorageMoveRecord& f) {
-        if (Re_MiniThingGridForm) Re_MiniThingGridForm->RevMoveInside(f.From, f.To, f.Count);
+      Decoded<TStorageMoveRecord>([](const TMessageContext& context, const TStorageMoveRecord& f) {
+        if (Need(context, Re_MiniThingGridForm, "storage grid window"))
+          Re_MiniThingGridForm->RevMoveInside(f.From, f.To, f.Count);
       }));
   connect.RegisterHandler(
       kExtraBagMajor, 3,
-      Decoded<TStorageMoveRecord>([](const TMessageContext&, const TStorageMoveRecord& f) {
-        if (Re_MiniThingGridForm) Re_MiniThingGridForm->RevPutIn(f.From, f.To, f.Count);
+      Decoded<TStorageMoveRecord>([](const TMessageContext& context, const TStorageMoveRecord& f) {
+        if (Need(context, Re_MiniThingGridForm, "storage grid window"))
+          Re_MiniThingGridForm->RevPutIn(f.From, f.To, f.Count);
       }));
   connect.RegisterHandler(kExtraBagMajor, 4,
-                          Decoded<TStorageExtraBagContents>(
-                              [](const TMessageContext&, const TStorageExtraBagContents& f) {
-                                if (Re_MiniThingGridForm)
-                                  Re_MiniThingGridForm->RevContents(f.Records);
-                              }));
+                          Decoded<TStorageExtraBagContents>([](const TMessageContext& context,
+                                                               const TStorageExtraBagContents& f) {
+                            if (Need(context, Re_MiniThingGridForm, "storage grid window"))
+                              Re_MiniThingGridForm->RevContents(f.Records);
+                          }));
   for (const uint8_t sub : {uint8_t{5}, uint8_t{6}, uint8_t{7}, uint8_t{8}})
     connect.RegisterHandler(
         kExtraBagMajor, sub,
         Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {}));
   connect.RegisterHandler(
       kExtraBagMajor, 9,
-      Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {
-        if (Re_MiniThingGridForm) Re_MiniThingGridForm->Show();
+      Decoded<TStorageNoFields>([](const TMessageContext& context, const TStorageNoFields&) {
+        if (Need(context, Re_MiniThingGridForm, "storage grid window"))
+          Re_MiniThingGridForm->Show();
       }));
 }
 
@@ -170,8 +175,8 @@ void InstallLostPropertyMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kLostMajor, 1,
-      Decoded<TStorageLostList>([](const TMessageContext&, const TStorageLostList& f) {
-        if (PropertyForm) PropertyForm->LoadList(f.Entries);
+      Decoded<TStorageLostList>([](const TMessageContext& context, const TStorageLostList& f) {
+        if (Need(context, PropertyForm, "property window")) PropertyForm->LoadList(f.Entries);
       }));
   connect.RegisterHandler(kLostMajor, 2, Decoded<TStorageOneWord>(StorageRevRetrieved));
   connect.RegisterHandler(kLostMajor, 3, Decoded<TStorageOneByte>(StorageRevRetrieveRefused));
@@ -203,18 +208,19 @@ void InstallWebSaleMessages(TFConnect& connect) {
 
   connect.RegisterHandler(
       kStorageSaleItemMajor, 63,
-      Decoded<TStorageWebList>([](const TMessageContext&, const TStorageWebList& f) {
-        if (CY_SaleNetMenu) CY_SaleNetMenu->RevWebList(f.SiteMoney, f.Records);
+      Decoded<TStorageWebList>([](const TMessageContext& context, const TStorageWebList& f) {
+        if (Need(context, CY_SaleNetMenu, "web sale window"))
+          CY_SaleNetMenu->RevWebList(f.SiteMoney, f.Records);
       }));
   connect.RegisterHandler(
       kStorageSaleItemMajor, 64,
-      Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {
-        if (CY_SaleMenu) CY_SaleMenu->Show();
+      Decoded<TStorageNoFields>([](const TMessageContext& context, const TStorageNoFields&) {
+        if (Need(context, CY_SaleMenu, "sale window")) CY_SaleMenu->Show();
       }));
   connect.RegisterHandler(
       kStorageSaleItemMajor, 65,
-      Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {
-        if (CY_SaleMenu) CY_SaleMenu->WebSaleBusy = 0;
+      Decoded<TStorageNoFields>([](const TMessageContext& context, const TStorageNoFields&) {
+        if (Need(context, CY_SaleMenu, "sale window")) CY_SaleMenu->WebSaleBusy = 0;
       }));
   connect.RegisterHandler(
       kStorageSaleItemMajor, 67,

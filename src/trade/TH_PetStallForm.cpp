@@ -28,6 +28,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "shell/FightState.h"
+#include "shell/HandlerNeeds.h"
 #include "support/ByteStream.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -827,13 +828,15 @@ void InstallPetStallMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kPetStallMajor, 113,
-      Decoded<TPetStallFields>([](const TMessageContext&, const TPetStallFields& f) {
-        if (TH_BuyPetSallForm != nullptr) TH_BuyPetSallForm->RevPetStall(f.Owner, f.Pets);
+      Decoded<TPetStallFields>([](const TMessageContext& context, const TPetStallFields& f) {
+        if (Need(context, TH_BuyPetSallForm, "pet buying window"))
+          TH_BuyPetSallForm->RevPetStall(f.Owner, f.Pets);
       }));
   connect.RegisterHandler(
       kPetStallMajor, 114,
-      Decoded<TPetSoldFields>([](const TMessageContext&, const TPetSoldFields& f) {
-        if (TH_PetStallForm != nullptr) TH_PetStallForm->RevPetSold(f.Kind, f.NpcId, f.Money);
+      Decoded<TPetSoldFields>([](const TMessageContext& context, const TPetSoldFields& f) {
+        if (Need(context, TH_PetStallForm, "pet stall window"))
+          TH_PetStallForm->RevPetSold(f.Kind, f.NpcId, f.Money);
       }));
 }
 

@@ -25,6 +25,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/HandlerNeeds.h"
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -666,15 +667,16 @@ void InstallUtensilStallMessages(TFConnect& connect) {
         m.Bytes(std::string_view(TH_BuyUtensilForm->BuyMessage).substr(2));
         return true;
       });
-  connect.RegisterHandler(
-      kUtensilStallMajor, 133,
-      Decoded<TUtensilGoodsFields>([](const TMessageContext&, const TUtensilGoodsFields& f) {
-        if (TH_BuyUtensilForm != nullptr) TH_BuyUtensilForm->RevStallGoods(f.Owner, f.Goods);
-      }));
+  connect.RegisterHandler(kUtensilStallMajor, 133,
+                          Decoded<TUtensilGoodsFields>(
+                              [](const TMessageContext& context, const TUtensilGoodsFields& f) {
+                                if (Need(context, TH_BuyUtensilForm, "furniture buying window"))
+                                  TH_BuyUtensilForm->RevStallGoods(f.Owner, f.Goods);
+                              }));
   connect.RegisterHandler(
       kUtensilStallMajor, 134,
-      Decoded<TUtensilSoldFields>([](const TMessageContext&, const TUtensilSoldFields& f) {
-        if (TH_UtensilStallForm != nullptr)
+      Decoded<TUtensilSoldFields>([](const TMessageContext& context, const TUtensilSoldFields& f) {
+        if (Need(context, TH_UtensilStallForm, "furniture stall window"))
           TH_UtensilStallForm->RevUtensilSold(f.Kind, f.ItemId, f.Count, f.Money, f.Slot);
       }));
 }

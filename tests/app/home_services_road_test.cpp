@@ -4,7 +4,7 @@
 // visitor's note, and a walk away closes the window; the large gas tank's window stores the
 // bag's two gas items; the making computer's order goes to the partner window, where the pony
 // is chosen to make the first job (64/2 naming pet slot 2); the look item gives the deer the
-// pigeon's look (23/179: 107/1).
+// pigeon's look (23/179: 107/1). A layout message brings an open recipe up to date at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +39,7 @@
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
+#include "ui/se_RowRecord.h"
 #include "ui/se_TreeList.h"
 #include "world/CY_Map.h"
 
@@ -151,6 +152,19 @@ TEST_F(HomeServicesRoadTest, TheGasStovesRecipeFindsTheTanksGas) {
            RE_MakeThingInfoForm->HaveCounts[1] == 200;
   })) << Notices()
       << " gas found " << (RE_MakeThingInfoForm ? RE_MakeThingInfoForm->HaveCounts[1] : 0);
+
+  // In one frame the server tells that the large tank holds 120 (64/12) and takes the sofa
+  // away (62/2): the layout message brings the open recipe up to date at once, so what it
+  // shows is the tank as it now is, before the next frame.
+  const TRe_RowRecord& gasRow = RE_MakeThingInfoForm->MaterialList->RowRecords[0];
+  ASSERT_EQ(gasRow.Texts[2].EntryText, " 200");
+  FConnect->RevMessage(64, std::string{'\x0C', 120, 0, 0, 1});
+  EXPECT_EQ(g_Player->GasAmount, 120);
+  EXPECT_EQ(RE_MakeThingInfoForm->HaveCounts[1], 200) << "no layout message yet";
+  FConnect->RevMessage(62, std::string{'\x02', 4, 0});
+  EXPECT_EQ(RE_MakeThingInfoForm->HaveCounts[1], 120);
+  EXPECT_EQ(gasRow.Texts[2].EntryText, " 120");
+  EXPECT_TRUE(RE_MakeThingInfoForm->Visible);
 }
 
 TEST_F(HomeServicesRoadTest, ThePianoTheGasTankAPartnersMakingAndALookTransfer) {

@@ -89,6 +89,59 @@ std::vector<std::string> ToolFaults(const TSeamCensus& census) {
   return faults;
 }
 
+// The waiting entries whose reason names an owner that fills entries of its own: that owner
+// is built, so the entry is either its wire still to lay or a reason to correct.
+std::vector<std::string> WaitingOnABuiltOwner(const TSeamCensus& census) {
+  std::set<std::string> built;
+  for (const TSeamEntry& entry : census.Entries) {
+    if (entry.Filled && !entry.Waiting) built.insert(entry.Owner);
+  }
+  std::vector<std::string> found;
+  for (const TSeamEntry& entry : census.Entries) {
+    if (entry.Waiting && built.contains(entry.Owner))
+      found.push_back(NameOf(entry) + " (" + entry.Owner + ")");
+  }
+  return found;
+}
+
+// The seam structs of the source tree as scripts/globals classes them ("TMapNeighbours
+// MapNeighbours src/world/MapNeighbours.cpp:7" a line), read from the script itself so that
+// the census and the source check agree on what a seam is.
+std::vector<std::string> SeamStructsOfTheTree(std::string& error) {
+  const std::string source = CLIENT_SOURCE_DIR;
+  const std::string command =
+      "python3 '" + source + "/scripts/globals' --seam-structs --root '" + source + "' 2>&1";
+  std::vector<std::string> lines;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    error = "cannot run scripts/globals";
+    return lines;
+  }
+  std::string text;
+  char chunk[4096];
+  while (const size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) text.append(chunk, n);
+  if (pclose(pipe) != 0) error = "scripts/globals --seam-structs failed: " + text;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The seam structs of the tree (lines as SeamStructsOfTheTree gives them) that the census
+// does not name.
+std::vector<std::string> OutsideTheCensus(const TSeamCensus& census,
+                                          const std::vector<std::string>& structs) {
+  std::set<std::string> named;
+  for (const TSeamCoverage& c : census.Coverage) named.insert(c.Struct);
+  std::vector<std::string> outside;
+  for (const std::string& line : structs) {
+    if (!named.contains(line.substr(0, line.find(' ')))) outside.push_back(line);
+  }
+  return outside;
+}
+
 const TSeamEntry* Find(const TSeamCensus& census, std::string_view name) {
   for (const TSeamEntry& entry : census.Entries) {
     if (NameOf(entry) == name) return &entry;
@@ -142,6 +195,9 @@ TEST(SeamCensus, EveryEntryIsFilledOnceTheProgramRunsOrMarkedWaiting) {
       << "entries not marked waiting are empty after the start-up";
   EXPECT_EQ(StaleMarks(census), std::vector<std::string>{})
       << "entries marked waiting are filled: take their marks off";
+  EXPECT_EQ(WaitingOnABuiltOwner(census), std::vector<std::string>{})
+      << "entries waiting for an owner that is built: fill them from it, or name what they "
+         "really wait for";
   // Each entry is filled by one place, or by the links of a chain that each wrap the fill
   // before them; a second plain fill is a stand-in left beside the real wire.
   EXPECT_EQ(FilledTwice(census), std::vector<std::string>{})
@@ -228,6 +284,48 @@ TEST(SeamCensus, EveryEntryIsFilledOnceTheProgramRunsOrMarkedWaiting) {
     }
     std::printf("  %s -> %s\n", runs.c_str(), owner.c_str());
   }
+}
+
+// Every seam struct of the source tree, as scripts/globals classes them, is in the census: a
+// new one left out would go unchecked, its entries neither filled nor marked.
+TEST(SeamCensus, EverySeamStructOfTheTreeIsInTheCensus) {
+  std::string error;
+  const std::vector<std::string> structs = SeamStructsOfTheTree(error);
+  ASSERT_EQ(error, "");
+  TSeamCensus census;
+  RunTheProgram([&](TForm1& form) { census = TakeSeamCensus(form); });
+  EXPECT_GT(structs.size(), 50u) << "the script lists the tree's seam structs";
+  EXPECT_EQ(OutsideTheCensus(census, structs), std::vector<std::string>{})
+      << "seam structs the census does not name: add each to TakeSeamCensus with its owners";
+  // A struct the census leaves out is found, with its place.
+  TSeamCensus without = census;
+  std::erase_if(without.Coverage,
+                [](const TSeamCoverage& c) { return c.Struct == "THousingLinks"; });
+  const std::vector<std::string> outside = OutsideTheCensus(without, structs);
+  ASSERT_EQ(outside.size(), 1u);
+  EXPECT_TRUE(outside[0].starts_with("THousingLinks HousingLinks src/housing/")) << outside[0];
+}
+
+// A waiting mark whose reason names an owner that already fills entries is found; one that
+// names what is left out, or what only tests fill, is not (the program's own census is held
+// to none in the first test).
+TEST(SeamCensus, AWaitingMarkNamingABuiltOwnerIsFound) {
+  const auto entry = [](std::string name, std::string owner, bool filled, bool waiting) {
+    TSeamEntry e;
+    e.Struct = "THousingLinks";
+    e.Name = std::move(name);
+    e.Owner = std::move(owner);
+    e.Filled = filled;
+    e.Waiting = waiting;
+    return e;
+  };
+  TSeamCensus census;
+  census.Entries = {entry("TurnPiece", "housing", true, false),
+                    entry("RefreshRecipe", "housing", false, true),
+                    entry("HideBuyWindow", "left out", false, true),
+                    entry("CapsulePriceChanged", "tests", false, true)};
+  EXPECT_EQ(WaitingOnABuiltOwner(census),
+            std::vector<std::string>{"THousingLinks::RefreshRecipe (housing)"});
 }
 
 // A click tool taken from its owner, or left to no one, is found; the item windows name the

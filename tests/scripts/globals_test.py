@@ -140,6 +140,18 @@ class Globals(unittest.TestCase):
         self.assertEqual([line.split("extern mutable global ")[1].split(":")[0]
                           for line in check.stderr.splitlines()], ["Loose"])
 
+    def test_the_seam_structs_are_listed_with_their_types_but_not_single_calls(self):
+        write(self.root, "src/feature/Call.h", "#pragma once\n#include <functional>\n"
+              "using TDrawer = std::function<bool(int)>;\nextern TDrawer Drawer;\n")
+        write(self.root, "src/feature/Call.cpp", "#include \"feature/Call.h\"\n"
+              "TDrawer Drawer;\n")
+        run = self.run_script("--seam-structs")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.splitlines(), [
+            "TFormNeighbours FormNeighbours src/feature/Form.cpp:3",
+            "TCallTable Calls src/feature/Form.cpp:4",
+        ])
+
     def test_an_unknown_section_is_refused(self):
         write(self.root, "scripts/globals-allowed", ALLOWED + "[elsewhere]\nStamp\n")
         run = self.run_script("--check")
