@@ -181,6 +181,16 @@ bool UIHarness::ClickOn(const TSe_GrBasic& Widget) {
   return ClickAt(r.Left + 3, r.Top + 3);
 }
 
+bool UIHarness::RightClickOn(const TSe_GrBasic& Widget) {
+  const TRect r = Widget.GetScreenRect();
+  Move(r.Left + 3, r.Top + 3);
+  Frame();
+  const bool taken = Press(kMouseRight, r.Left + 3, r.Top + 3, ssRight);
+  Release(kMouseRight, r.Left + 3, r.Top + 3, 0);
+  Frame();
+  return taken;
+}
+
 bool UIHarness::Wheel(bool Up, TShiftState Shift) {
   return input.Wheel(Up, Shift, input.GetMousePos());
 }

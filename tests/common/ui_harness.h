@@ -138,6 +138,9 @@ class UIHarness {
   // ClickAt a point inside the widget on the screen (3 pixels in from its top left corner,
   // which every button and row reaches even when only its edge is drawn).
   bool ClickOn(const TSe_GrBasic& Widget);
+  // The same with the right button: the mouse moves there, a frame, the press and the
+  // release, a frame.
+  bool RightClickOn(const TSe_GrBasic& Widget);
   bool Wheel(bool Up, TShiftState Shift = 0);
   void Key(uint16_t VirtualKey, TShiftState Shift = 0);
   void KeyRelease(uint16_t VirtualKey, TShiftState Shift = 0);

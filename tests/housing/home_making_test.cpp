@@ -263,7 +263,7 @@ TEST_F(MakingTest, TheComputerRunsTheQueueInOrder) {
   SetField(1, "2");
   SetField(3, "1");
   computer->Show();
-  computer->OkClick();
+  h.ClickOn(*computer->OkButton);
   EXPECT_FALSE(computer->Visible);
   EXPECT_EQ(player.QueueState, 2);
   ASSERT_FALSE(sent.empty());

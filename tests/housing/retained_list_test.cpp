@@ -75,10 +75,8 @@ TEST_F(RetainedListTest, TwelveRetainedPiecesFillTheListAndScroll) {
 TEST_F(RetainedListTest, ARowClickedInTheOwnHomeIsLiftedOutsideItTheListCloses) {
   Retain(2);
   window.Show();
-  window.List->SelectRow(1);
-  window.List->HoverSlot = 1;
-  ASSERT_EQ(window.List->GetHoverIndex(), 1);
-  window.RowClick();
+  const TPoint second = window.List->GetRowPos(1);
+  h.ClickAt(second.X + 40, second.Y + 10);
   ASSERT_EQ(drag.Source.get(), &window.SpareUtensil);
   EXPECT_EQ(window.SpareUtensil.Number, 2);
   EXPECT_EQ(drag.ItemId, kStool);
@@ -86,7 +84,7 @@ TEST_F(RetainedListTest, ARowClickedInTheOwnHomeIsLiftedOutsideItTheListCloses) 
   drag.CancelDrag();
 
   player.SceneId = 1001;  // no home
-  window.RowClick();
+  h.ClickAt(second.X + 40, second.Y + 10);
   EXPECT_FALSE(window.Visible);
   EXPECT_EQ(drag.Source.get(), nullptr);
 }
