@@ -158,6 +158,8 @@ TRe_ItemStallForm::TRe_ItemStallForm() {
     cell->CanDrag = false;
     cell->OnMouseDown = [] {};
     cell->OnMouseUp = [this, slot] { CellClick(slot); };
+    // A right click on the bag cell of a good takes the good off the stall again.
+    cell->OnRightMouseUp = [this, slot] { CellRightClick(slot); };
   }
   NameBox = TSe_GrBasic::Create<TSe_Editor>(*this);
   NameBox->SetPicture("Panel26", 20, 40, 140, 16, false, 0, 0, 0, 0);
