@@ -74,7 +74,7 @@ class NpcBoardTest : public testing_support::GameScreenTest {
   // A point inside note `row` (0-based) where the board's list shows it now.
   TPoint OnNote(int32_t row) const {
     const TPoint list = board.List->GetScreenPos();
-    const int64_t slot = (int64_t{row} - board.List->TopIndex) * board.List->Pitch();
+    const int64_t slot = (int64_t{row} - board.List->TopIndex) * board.List->ImgRowHeight;
     return {list.X + 40, static_cast<int32_t>(list.Y + slot + 5)};
   }
 
