@@ -42,6 +42,17 @@ class MallWindowTest : public MallTest {
     window.Show();
   }
 
+  // The notice box lies over the top of the mall: a click goes past it once it timed out.
+  void NoticeGone() {
+    for (int i = 0; i < 500 && notices.Visible; ++i) h.Frame();
+  }
+  // The side buttons overlap at their rounded ends, where the points button lies on top: the
+  // bonus button is pressed past the overlap.
+  TPoint OnBonusButton() const {
+    const TRect r = window.BonusButton->GetScreenRect();
+    return {r.Right - 10, r.Top + 10};
+  }
+
   // The service question box holds the screen modal from its creation until it is hidden;
   // the frames of these tests draw the windows under it.
   void DrawFrame() {
@@ -70,7 +81,7 @@ TEST_F(MallWindowTest, PagesTabsAndSides) {
   EXPECT_EQ(window.RowGoods(2), nullptr) << "the second page shows one row";
   EXPECT_FALSE(window.NextPageButton->Animating);
   EXPECT_TRUE(window.PrevPageButton->Animating);
-  h.ClickOn(*window.BonusButton);
+  h.ClickAt(OnBonusButton().X, OnBonusButton().Y);
   EXPECT_EQ(mall.CurrentPage, 2) << "a side change keeps the page";
   EXPECT_FALSE(window.TabButtons[6]->Visible);
   EXPECT_FALSE(window.TabButtons[7]->Visible);
@@ -82,7 +93,7 @@ TEST_F(MallWindowTest, PagesTabsAndSides) {
   h.ClickOn(*window.TabButtons[7]);
   EXPECT_EQ(window.CurrentTab, 7);
   EXPECT_FALSE(window.CartButtons[1]->Visible);
-  h.ClickOn(*window.BonusButton);
+  h.ClickAt(OnBonusButton().X, OnBonusButton().Y);
   EXPECT_EQ(window.CurrentTab, 1);
 }
 
@@ -92,11 +103,15 @@ TEST_F(MallWindowTest, AddingToTheCart) {
   EXPECT_EQ(LastNotice().Text, "已將 [Potion] 加入購物車"_b5);
   EXPECT_TRUE(cart.Visible);
   EXPECT_FALSE(window.Visible) << "the cart and the mall exclude each other";
-  window.Show();
-  for (int i = 2; i <= 7; ++i) h.ClickOn(*window.CartButtons[1]);
+  for (int i = 2; i <= 7; ++i) {
+    window.Show();
+    NoticeGone();
+    h.ClickOn(*window.CartButtons[1]);
+  }
   EXPECT_EQ(mall.CartLength, 7);
   EXPECT_EQ(mall.CartCounts[7], 1) << "a repeated offer is an entry of its own";
   window.Show();
+  NoticeGone();
   h.ClickOn(*window.CartButtons[1]);
   EXPECT_EQ(LastNotice().Text, "購物車已滿"_b5);
   EXPECT_EQ(mall.CartLength, 7);
@@ -534,8 +549,10 @@ TEST_F(ForgeTest, SelectingRefusals) {
             (testing_support::TNoticeShown{"Odd" + std::string("不可鍛造"_b5), 3000}));
   EXPECT_EQ(window.ForgeSlot, 0);
   Put(12, kSword, 1, 200);
+  NoticeGone();
   h.ClickAt(OnForgeCell(12).X, OnForgeCell(12).Y);
   EXPECT_EQ(LastNotice().Text, "已達鍛造上限"_b5);
+  NoticeGone();
   h.ClickAt(OnForgeCell(10).X, OnForgeCell(10).Y);
   stores.Bag[10].ForgeLevel = 200;
   window.ForgeSend();
@@ -627,6 +644,7 @@ TEST_F(ForgeTest, TheChosenSlotIsMarkedInTheBag) {
 TEST_F(ForgeTest, AnAnswerAfterTheMallClosedFreesTheSlot) {
   for (const char* answer : {"4B 06 01 0A 05 01", "4B 06 02", "4B 06 04", "4B 06 05"}) {
     SCOPED_TRACE(answer);
+    NoticeGone();
     window.Show();
     h.ClickOn(*window.TabButtons[7]);
     Put(10, kSword, 1, 4);
