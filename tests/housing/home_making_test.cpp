@@ -61,9 +61,8 @@ class MakingTest : public HomeTest {
     UtensilManage.OwnerId = kOwner;
     InstallHomeMakingMessages(connect);
     InstallPoseMessages(connect);
-    computer = std::make_unique<TH_ComputerForm>();
-    computerGlobal =
-        std::make_unique<ScopedGlobal<TH_ComputerForm*>>(H_ComputerForm, computer.get());
+    computer = &h.AddWindow<TH_ComputerForm>();
+    computerGlobal = std::make_unique<ScopedGlobal<TH_ComputerForm*>>(H_ComputerForm, computer);
     player.WorkbenchBitsDone = true;
   }
 
@@ -86,7 +85,7 @@ class MakingTest : public HomeTest {
   TFCompound2 recipes;
   ScopedGlobal<TFCompound2*> recipesGlobal{FCompound2, &recipes};
   ScopedGlobal<THomeMakingNeighbours> seams{HomeMakingNeighbours, {}};
-  std::unique_ptr<TH_ComputerForm> computer;
+  TH_ComputerForm* computer = nullptr;
   std::unique_ptr<ScopedGlobal<TH_ComputerForm*>> computerGlobal;
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/golden_frame.h"
@@ -50,6 +51,11 @@ class HouseholdTest : public HomeTest {
     UtensilManage.OwnerId = kOwner;
     player.Name = "Owner";
   }
+  // Every fish kind has a preview picture: the buy window stays up (and takes clicks).
+  void FishPreviews() {
+    buy.Pictures.Index = [](const std::string&) { return 1; };
+    buy.Pictures.Size = [](int32_t) { return std::pair<int32_t, int32_t>{80, 40}; };
+  }
 
   void Board(const std::string& entries) { connect.RevMessage(72, "\x01" + entries); }
   void Tank(const std::string& fields) { connect.RevMessage(23, "\xA0" + fields); }
@@ -65,6 +71,7 @@ class HouseholdTest : public HomeTest {
 };
 
 TEST_F(HouseholdTest, RequestsCarryTheWindowsFields) {
+  FishPreviews();
   // The doorplate: empty clears it, a text sets it.
   doorplate.Show();
   doorplate.Editor->SetText("");
@@ -183,7 +190,8 @@ TEST_F(HouseholdTest, BoardRightsOfVisitorsAndTheOwner) {
 
 TEST_F(HouseholdTest, BoardRefusals) {
   board.Show();
-  h.ClickOn(*board.DeleteButton);
+  // The delete button shows only with a slot chosen: its own guard, called directly.
+  board.DeleteClick();
   EXPECT_EQ(LastNotice().Text, "請先選擇一筆留言"_b5);
   board.SelectSlot(4);
   h.ClickOn(*board.OkButton);
@@ -407,6 +415,7 @@ TEST_F(HouseholdTest, TheFishTankMessages) {
 }
 
 TEST_F(HouseholdTest, TheBuyWindowBesideTheBowlAndItsArrows) {
+  FishPreviews();
   bowl.Left = 300;
   bowl.Width = 500;
   Tank("\x08");
