@@ -236,8 +236,8 @@ TEST_F(MaidTest, HerOtherAnswersEndTheDialogue) {
 // walking keys stayed ignored until the next scene change); Esc closes as the close does.
 TEST_F(MaidTest, ClosingTheMenuOrTheOutfitListEndsTheDialogue) {
   ToMenu();
-  for (int i = 0; i < 10 && !box.TextShown; ++i) h.Frame();
-  h.ClickOn(*box.CloseButton);
+  // Her box draws no close button: the close is the box's own call (the sweeps' and Esc's).
+  box.CloseClick();
   EXPECT_FALSE(maid.Active());
   UtensilManage.RemoveUtensil(kMaidNumber);
   ToMenu();
