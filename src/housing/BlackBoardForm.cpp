@@ -68,7 +68,7 @@ TH_doorplateInPutForm::TH_doorplateInPutForm() {
   Width = kWidth;
   Height = kHeight;
   SetVisible(false);
-  MakePictureButton(*this, "Btn_OK_1", 34, 59, 56, 20, [this] { OkClick(); });
+  OkButton = MakePictureButton(*this, "Btn_OK_1", 34, 59, 56, 20, [this] { OkClick(); });
   MakePictureButton(*this, "Btn_Close_1", 119, 59, 56, 20, [this] { Hide(); });
   TSe_FixedButton* small =
       MakePictureButton(*this, "Btn_Close_S_1", 173, 26, 18, 18, [this] { Hide(); });

@@ -28,6 +28,7 @@ class TH_doorplateInPutForm : public TSe_FixedForm {
   void OkClick();
 
   TSe_Editor* Editor = nullptr;
+  TSe_FixedButton* OkButton = nullptr;
   // The text of the next 62/46.
   std::string RequestText;
 };

@@ -264,9 +264,9 @@ TFishBuyForm::TFishBuyForm() {
   SetVisible(false);
   MakePictureButton(*this, "Btn_Close_S_1", 191, 26, 18, 18, [this] { Hide(); });
   MakePictureButton(*this, "Btn_Close_1", 130, 210, 56, 20, [this] { Hide(); });
-  MakePictureButton(*this, "Btn_ok_1", 54, 210, 56, 20, [this] { OkClick(); });
-  MakePictureButton(*this, "Arrow_L3", 28, 130, 21, 21, [this] { LeftClick(); });
-  MakePictureButton(*this, "Arrow_R3", 191, 130, 21, 21, [this] { RightClick(); });
+  OkButton = MakePictureButton(*this, "Btn_ok_1", 54, 210, 56, 20, [this] { OkClick(); });
+  LeftButton = MakePictureButton(*this, "Arrow_L3", 28, 130, 21, 21, [this] { LeftClick(); });
+  RightButton = MakePictureButton(*this, "Arrow_R3", 191, 130, 21, 21, [this] { RightClick(); });
   Pictures = CacheFishPictures();
 }
 

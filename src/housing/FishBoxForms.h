@@ -80,6 +80,9 @@ class TFishBuyForm : public TSe_FixedForm {
   int32_t ListIndex = 0;
   std::array<TFish, 8> Previews{};
   TFishPictures Pictures;
+  TSe_FixedButton* OkButton = nullptr;
+  TSe_FixedButton* LeftButton = nullptr;
+  TSe_FixedButton* RightButton = nullptr;
 };
 
 class TFishAnnotate : public TSe_FixedForm {

@@ -279,8 +279,9 @@ TReadFurMailBoxForm::TReadFurMailBoxForm() : SpouseFigure(std::make_unique<THuma
   MakePictureButton(*this, "Btn_Close_s_1", 203, 23, 17, 17, [this] { Hide(); });
   PrevButton = MakePictureButton(*this, "btn_PrevMail_1", 36, 285, 56, 20, [this] { PrevClick(); });
   NextButton = MakePictureButton(*this, "btn_NextMail_1", 36, 310, 56, 20, [this] { NextClick(); });
-  MakePictureButton(*this, "btn_reply_1", 101, 285, 56, 20, [this] { ReplyClick(); });
-  MakePictureButton(*this, "btn_deleteMail_1", 164, 285, 56, 20, [this] { DeleteClick(); });
+  ReplyButton = MakePictureButton(*this, "btn_reply_1", 101, 285, 56, 20, [this] { ReplyClick(); });
+  DeleteButton =
+      MakePictureButton(*this, "btn_deleteMail_1", 164, 285, 56, 20, [this] { DeleteClick(); });
   MakePictureButton(
       *this, "Btn_Close_1", 101, 331, 56, 20, [this] { Hide(); }, "[ESC]");
   LetterMemo = LetterMakeMemo(*this, 28, 88, 190, 0x07E0);

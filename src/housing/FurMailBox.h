@@ -87,6 +87,8 @@ class TReadFurMailBoxForm : public TSe_FixedForm {
   TSe_Memo* LetterMemo = nullptr;
   TSe_FixedButton* NextButton = nullptr;
   TSe_FixedButton* PrevButton = nullptr;
+  TSe_FixedButton* ReplyButton = nullptr;
+  TSe_FixedButton* DeleteButton = nullptr;
   std::string DateText;
   std::string SenderText;
   uint8_t IsInvitation = 0;

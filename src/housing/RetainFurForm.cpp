@@ -87,7 +87,9 @@ TRe_RetainFurForm::TRe_RetainFurForm() {
   List->SelectionAlphaMode = true;
   List->SelectionAlpha = 200;
   List->SetHighlightPicture("Icon_BlueNet32x32_1");
-  List->OnClick = [this](int32_t) { RowClick(); };
+  // At the press, not the click: the click comes just before the release, which would lay
+  // the piece down again on the list before the player could move it.
+  List->OnMouseDown = [this] { RowPressed(); };
   ScrollBar = TSe_GrBasic::Create<TSe_ScrollButton>(*this);
   ScrollBar->SetPicture("Rail_H5", 249, 77, 17, 310, true, 0, 0, 17, 182);
   ScrollBar->SetThumbPicture("bar_H4", 0, 0, 17, 17);
@@ -176,7 +178,7 @@ void TRe_RetainFurForm::RebuildRows() {
   }
 }
 
-void TRe_RetainFurForm::RowClick() {
+void TRe_RetainFurForm::RowPressed() {
   if (!g_Player || !IsHomeScene(g_Player->SceneId) || !InOwnHome()) return Hide();
   if (!List || List->GetCount() == 0) return;
   const int32_t row = List->GetHoverIndex();

@@ -32,9 +32,9 @@ class TRe_RetainFurForm : public TSe_FixedForm {
   void Refresh();
   // While shown: one row per retained piece whose item the item table knows.
   void RebuildRows();
-  // The row under the mouse lifted into the drag item; outside the own home the window
-  // closes instead.
-  void RowClick();
+  // The row under the mouse lifted into the drag item at the press, held until the release
+  // lays it down; outside the own home the window closes instead.
+  void RowPressed();
 
   // The drawn size of an icon of w x h in the 34-pixel cell: a larger one shrinks by the
   // side nearer to 34 (never grows), halves rounded to even; a smaller one stays.

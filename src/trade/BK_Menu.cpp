@@ -154,7 +154,9 @@ TBK_LeaveWordForm::TBK_LeaveWordForm() {
   List->ImgRowHeight = 60;
   List->Indent = 52;
   List->TextAlign = 2;
-  List->SetBounds(18, 42, 300, 337);
+  // Exactly the page's rows: any more and the list, on top of its later siblings, lies over
+  // the note editor and the send button below it and takes their clicks.
+  List->SetBounds(18, 42, 300, kPageRows * List->ImgRowHeight);
   List->ColumnOffset = 125;
   List->ColumnColor = kBoardDateColor;
   List->ThirdColor = kBoardWriterColor;
@@ -164,8 +166,8 @@ TBK_LeaveWordForm::TBK_LeaveWordForm() {
   NoteEditor->SetText("到此一遊"_b5);
   NoteEditor->OnEnter = [this](uint16_t&, TShiftState) { SendClick(); };
   NameEditor = BoardEditor(*this, 132, 375, 120, 22, 14);
-  MakePictureButton(*this, "btn_ok_1", 292, 343, 56, 20, [this] { SendClick(); });
-  MakePictureButton(*this, "btn_clear", 292, 368, 56, 20, [this] { ClearClick(); });
+  SendButton = MakePictureButton(*this, "btn_ok_1", 292, 343, 56, 20, [this] { SendClick(); });
+  ClearButton = MakePictureButton(*this, "btn_clear", 292, 368, 56, 20, [this] { ClearClick(); });
   MakePictureButton(*this, "btn_SeekName", 70, 375, 56, 20, [this] { DoForwardFind(); });
   const int32_t closeLeft = (kWidth - 56) / 2;
   const int32_t closeTop = kHeight - 12 - 20;
@@ -558,7 +560,8 @@ TBK_SendLoverForm::TBK_SendLoverForm() {
   SetPicture("form_module", (platform::kFrameWidth - 200) / 2, (platform::kFrameHeight - 130) / 2,
              240, 130, true, 0, 0, 200, 180);
   NameEditor = BoardEditor(*this, 60, 60, 120, 22, 14);
-  MakePictureButton(*this, "btn_ok_1", 120 - 45 - 28, 130 - 32, 56, 20, [this] { OkClick(); });
+  OkButton =
+      MakePictureButton(*this, "btn_ok_1", 120 - 45 - 28, 130 - 32, 56, 20, [this] { OkClick(); });
   MakePictureButton(
       *this, "btn_cancel", 120 + 45 - 28, 130 - 32, 56, 20, [this] { Hide(); }, "[ESC]");
   MakePictureButton(*this, "Btn_Close_s_1", 240 - 30, 12, 18, 18, [this] { Hide(); });

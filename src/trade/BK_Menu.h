@@ -86,6 +86,8 @@ class TBK_LeaveWordForm : public TSe_Form {
   TBK_RoleImgList* List = nullptr;
   TSe_Editor* NoteEditor = nullptr;
   TSe_Editor* NameEditor = nullptr;
+  TSe_FixedButton* SendButton = nullptr;
+  TSe_FixedButton* ClearButton = nullptr;
 
  private:
   void AddNote(const TBoardNote& note);
@@ -155,6 +157,7 @@ class TBK_SendLoverForm : public TSe_Form {
   void OkClick();
 
   TSe_Editor* NameEditor = nullptr;
+  TSe_FixedButton* OkButton = nullptr;
   int32_t RecipientId = 0;
 };
 

@@ -89,12 +89,12 @@ TCY_MoneyMenu::TCY_MoneyMenu() {
                     [this] { TradeClick(TTradeKind::kPets); });
   MakePictureButton(*this, "Btn_TradeUtensil_1", 167, 96, 71, 20,
                     [this] { TradeClick(TTradeKind::kUtensils); });
-  MakePictureButton(*this, "Btn_StallThing_1", 21, 124, 71, 20,
-                    [this] { StallClick(TStallKind::kItems); });
-  MakePictureButton(*this, "Btn_StallPet_1", 94, 124, 71, 20,
-                    [this] { StallClick(TStallKind::kPets); });
-  MakePictureButton(*this, "Btn_StallUtensil_1", 167, 124, 71, 20,
-                    [this] { StallClick(TStallKind::kUtensils); });
+  StallButtons[0] = MakePictureButton(*this, "Btn_StallThing_1", 21, 124, 71, 20,
+                                      [this] { StallClick(TStallKind::kItems); });
+  StallButtons[1] = MakePictureButton(*this, "Btn_StallPet_1", 94, 124, 71, 20,
+                                      [this] { StallClick(TStallKind::kPets); });
+  StallButtons[2] = MakePictureButton(*this, "Btn_StallUtensil_1", 167, 124, 71, 20,
+                                      [this] { StallClick(TStallKind::kUtensils); });
   CloseButton = MakePictureButton(
       *this, "Btn_Close_1", 102, tall ? 182 : 153, 56, 20, [this] { Hide(); }, "[ESC]");
 }

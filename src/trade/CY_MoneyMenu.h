@@ -2,6 +2,7 @@
 // The business menu: the player's entry to trading with another player, to the own stalls and
 // to the box that throws money on the ground. Each button runs its fixed list of refusals
 // first; the first that fails names itself and nothing else happens.
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -35,6 +36,11 @@ class TCY_MoneyMenu : public TSe_Form {
   TSe_FixedButton* ThrowButton = nullptr;
   TSe_FixedButton* CloseButton = nullptr;
   TSe_FixedButton* SmallCloseButton = nullptr;
+  // The stall buttons in the order of `TStallKind`.
+  std::array<TSe_FixedButton*, 3> StallButtons{};
+  TSe_FixedButton& StallButton(TStallKind kind) const {
+    return *StallButtons[static_cast<size_t>(kind)];
+  }
 
  private:
   // The rules the three trade buttons share; true when one refused.

@@ -38,6 +38,9 @@ constexpr uint8_t kStoreHalfPriceKind = 135;
 constexpr size_t kStoreHalfPriceSlot = 6;
 constexpr size_t kStoreBraggingLimit = 20;
 constexpr int32_t kStoreRowHeight = 56;
+// The goods list and, across its foot, the row of chosen pieces.
+constexpr int32_t kStoreListTop = 82;
+constexpr int32_t kStoreCellsTop = 402;
 constexpr uint8_t kStoreSaleKindEquipment = 0;
 constexpr uint8_t kStoreSaleKindThings = 1;
 constexpr uint8_t kStorePartCategory = 28;
@@ -120,6 +123,12 @@ class TNpcStoreList : public TRe_ImgListItem {
     if (OnPress) OnPress();
     TRe_ImgListItem::MouseDown(Shift, X, Y);
   }
+  // The chosen pieces' cells lie over the list's foot: a press there is theirs, so that
+  // their right click takes a piece back.
+  bool HitTest(int32_t X, int32_t Y) override {
+    if (int64_t{Y} >= int64_t{GetScreenPos().Y} + kStoreCellsTop - kStoreListTop) return false;
+    return TRe_ImgListItem::HitTest(X, Y);
+  }
   TShiftState LastShift = 0;
   std::function<void()> OnPress;
 };
@@ -152,14 +161,14 @@ TRe_NpcStoreForm::TRe_NpcStoreForm() {
   Height = kHeight;
   auto* list = TSe_GrBasic::Create<TNpcStoreList>(*this);
   list->SetRowHeight(kStoreRowHeight);
-  list->SetBounds(26, 82, 292, 353);
+  list->SetBounds(26, kStoreListTop, 292, 353);
   list->OnPress = [this] { Pressed = true; };
   list->OnSelect = [this, list](int32_t row) { RowClick(row, list->LastShift); };
   List = list;
   for (int k = 1; k <= kCells; ++k) {
     auto* cell = TSe_GrBasic::Create<TCY_ItemImage>(*this);
     cell->Name = "NpcStoreSelectedItem";
-    cell->SetPosition(34 * k - 4, 402);
+    cell->SetPosition(34 * k - 4, kStoreCellsTop);
     cell->Width = cell->Height = 32;
     cell->CanDrag = false;
     cell->OnRightMouseUp = [this, k] { RemoveSelected(k); };

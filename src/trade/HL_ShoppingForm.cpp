@@ -62,6 +62,12 @@ constexpr size_t kMallRowNameBytes = 12;
 constexpr size_t kMallTextCut = 54;
 constexpr uint8_t kMallForgeLimit = 200;
 constexpr int32_t kMallForgeCost = 3;
+// The forge corner's copy of the bag: five columns of 32-pixel cells, 34 apart.
+constexpr int32_t kForgeCellsLeft = 274;
+constexpr int32_t kForgeCellsTop = 50;
+constexpr int32_t kForgeCellPitch = 34;
+constexpr int32_t kForgeCellSize = 32;
+constexpr int kForgeColumns = 5;
 constexpr uint16_t kMallEnhanceProbe = 11101;
 // The bag cell of the item chosen for forging carries the forge state; once the server says
 // the forge is under way (result 3) the cell also shows the drawn busy mark.
@@ -887,6 +893,27 @@ void THL_ShoppingForm::ClearForgeSelection() {
   EnhanceLevelText.clear();
 }
 
+int THL_ShoppingForm::ForgeCellAt(int32_t x, int32_t y) const {
+  const TPoint at = GetScreenPos();
+  const int64_t across = int64_t{x} - at.X - kForgeCellsLeft;
+  const int64_t down = int64_t{y} - at.Y - kForgeCellsTop;
+  if (across < 0 || down < 0 || across % kForgeCellPitch >= kForgeCellSize ||
+      down % kForgeCellPitch >= kForgeCellSize)
+    return 0;
+  const int64_t column = across / kForgeCellPitch;
+  const int64_t row = down / kForgeCellPitch;
+  if (column >= kForgeColumns || row >= kForgeCells / kForgeColumns) return 0;
+  return static_cast<int>(row * kForgeColumns + column + 1);
+}
+
+void THL_ShoppingForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  const TSe_WidgetRef<> self(this);
+  if (CurrentTab == kForgeTab && !MallInFight()) {
+    if (const int cell = ForgeCellAt(X, Y); cell != 0) ForgeCellClick(cell);
+  }
+  if (self != nullptr) TSe_FixedForm::MouseUp(Shift, X, Y);
+}
+
 void THL_ShoppingForm::ForgeCellClick(int cell) {
   RepeatMode = false;
   if (cell < 1 || cell > kForgeCells || ForgePending || CheckMallTradeLock(true)) return;
@@ -1262,8 +1289,8 @@ void THL_ShoppingForm::DrawForgeCorner(TPoint at) {
     for (int i = 1; i <= kForgeCells; ++i) {
       const TThing& t = PlayerStores->Bag[i];
       if (t.ItemId == 0 || t.Count == 0) continue;
-      const int32_t x = at.X + 274 + 34 * ((i - 1) % 5);
-      const int32_t y = at.Y + 50 + 34 * ((i - 1) / 5);
+      const int32_t x = at.X + kForgeCellsLeft + kForgeCellPitch * ((i - 1) % kForgeColumns);
+      const int32_t y = at.Y + kForgeCellsTop + kForgeCellPitch * ((i - 1) / kForgeColumns);
       // The cells copy the bag's: a slot chosen for forging or marked by a window is framed.
       const TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(i)];
       if (lock.AnyBusy() || (i == ForgeSlot && lock.LockCode == kMallForgeState)) {

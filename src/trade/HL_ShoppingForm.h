@@ -65,6 +65,8 @@ class THL_ShoppingForm : public TSe_FixedForm {
   // The base, then the hovered row's long-description box.
   void Render(TSe_HInputDevice& Input) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  // In the forge corner a release over one of the bag's cells chooses it.
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
 
   void Toggle();
   void SetSide(uint8_t side);
@@ -102,6 +104,8 @@ class THL_ShoppingForm : public TSe_FixedForm {
   std::string LongDescriptionAt(int32_t x, int32_t y) const;
 
   // The forge corner.
+  // The forge corner's cell (bag slot 1..50) under the screen point, 0 none.
+  int ForgeCellAt(int32_t x, int32_t y) const;
   void ForgeCellClick(int cell);
   void ForgeConfirm();
   void ForgeSend();

@@ -94,9 +94,9 @@ TMoneyAccountForm::TMoneyAccountForm() {
   TextColor = kPlainColour;
   WithdrawEditor = AccountAmountEditor(*this, 69);
   DepositEditor = AccountAmountEditor(*this, 270);
-  MakePictureButton(
+  WithdrawButton = MakePictureButton(
       *this, "Btn_ArrowR_5", 184, 96, 17, 17, [this] { WithdrawClick(); }, "領出"_b5);
-  MakePictureButton(
+  DepositButton = MakePictureButton(
       *this, "Btn_ArrowL_5", 185, 62, 17, 17, [this] { DepositClick(); }, "存入"_b5);
   // The editors' arrows are made hidden; they step the typed amount.
   const auto arrow = [this](const char* picture, int32_t x, int32_t y, TSe_Editor* editor,
@@ -110,7 +110,7 @@ TMoneyAccountForm::TMoneyAccountForm() {
   arrow("arrow_dw1", 39, 112, WithdrawEditor, false);
   arrow("arrow_up1", 239, 100, DepositEditor, true);
   arrow("arrow_dw1", 239, 112, DepositEditor, false);
-  MakePictureButton(
+  CloseButton = MakePictureButton(
       *this, "Btn_Close_1", (kWidth - 56) / 2, kHeight - 47, 56, 20, [this] { CloseClick(); },
       "[ESC]");
   MakePictureButton(*this, "Btn_Close_s_1", 334, 24, 18, 18, [this] { CloseClick(); });

@@ -42,6 +42,9 @@ class TMoneyAccountForm : public TSe_FixedForm {
 
   TSe_Editor* WithdrawEditor = nullptr;
   TSe_Editor* DepositEditor = nullptr;
+  TSe_FixedButton* WithdrawButton = nullptr;
+  TSe_FixedButton* DepositButton = nullptr;
+  TSe_FixedButton* CloseButton = nullptr;
   std::string AccountText;
   std::string CarriedText;
   // What the last 29/1 or 29/2 carries.

@@ -159,6 +159,8 @@ TRe_ItemStallForm::TRe_ItemStallForm() {
     cell->CanDrag = false;
     cell->OnMouseDown = [] {};
     cell->OnMouseUp = [this, slot] { CellClick(slot); };
+    // A right click on the bag cell of a good takes the good off the stall again.
+    cell->OnRightMouseUp = [this, slot] { CellRightClick(slot); };
   }
   NameBox = TSe_GrBasic::Create<TSe_Editor>(*this);
   NameBox->SetPicture("Panel26", 20, 40, 140, 16, false, 0, 0, 0, 0);
@@ -192,7 +194,8 @@ TRe_ItemStallForm::TRe_ItemStallForm() {
       MakePictureButton(*this, "Btn_RevokeStall_1", 110, 425, 56, 20, [this] { CloseStall(); });
   CancelButton = MakePictureButton(*this, "Btn_Cancel_1", 260, 425, 56, 20, [this] { Cancel(); });
   CloseButton = MakePictureButton(*this, "Btn_Close_s_1", 330, 8, 17, 17, [this] { Cancel(); });
-  MakePictureButton(*this, "Btn_Card_1", 180, 425, 56, 20, [this] { CardButtonClick(); });
+  CardButton =
+      MakePictureButton(*this, "Btn_Card_1", 180, 425, 56, 20, [this] { CardButtonClick(); });
   MakePictureButton(*this, "Btn_ArrowL_9", 30, 330, 16, 16, [this] { PrevPicture(); });
   MakePictureButton(*this, "Btn_ArrowR_9", 122, 330, 16, 16, [this] { NextPicture(); });
   ResetWindow();

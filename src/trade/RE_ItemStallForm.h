@@ -73,6 +73,7 @@ class TRe_ItemStallForm : public TRe_ItemGridForm {
   TSe_FixedButton* RevokeButton = nullptr;
   TSe_FixedButton* CancelButton = nullptr;
   TSe_FixedButton* CloseButton = nullptr;
+  TSe_FixedButton* CardButton = nullptr;
   uint8_t Picture = 1;
   // The price box that last took a click or Tab: where the Tab order goes on from.
   int PriceBox = 0;

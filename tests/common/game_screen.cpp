@@ -55,6 +55,8 @@ TNoticeNeighbours GameScreenTest::SystemNoticesToTheBox() {
 
 GameScreenTest::GameScreenTest() {
   connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
+  // As the loader makes it: a notice leaves the other windows drawn and pressable.
+  notices.SetModal(false);
 }
 
 }  // namespace testing_support

@@ -33,16 +33,6 @@ class FurAdjustWindowTest : public HomeTest {
     PillarManage().ResetAll();
     PillarManage().Mode = TPillarManage::kNoMode;
   }
-  // Apart enough in time that two clicks on one button are no double click.
-  void ClickAt(int32_t x, int32_t y) {
-    h.clock.Advance(1000);
-    h.Move(x, y);
-    h.Frame();
-    h.LeftClick(x, y);
-  }
-  // A point inside the button at (x, y) of the window.
-  void ClickButton(int32_t x, int32_t y) { ClickAt(615 + x + 5, 340 + y + 5); }
-
   TRE_FurAdjust& window = h.AddWindow<TRE_FurAdjust>();
 };
 
@@ -57,25 +47,24 @@ TEST_F(FurAdjustWindowTest, TheModeButtonsSetThePillarModes) {
                                        {150, TPillarManage::kRemoveMode},
                                        {170, TPillarManage::kMoveMode},
                                        {110, TPillarManage::kNoMode}}) {
-    ClickButton(76, r.y);
+    h.ClickAt(window.Left + 76 + 5, window.Top + r.y + 5);
     EXPECT_EQ(PillarManage().Mode, r.mode) << r.y;
   }
 }
 
 TEST_F(FurAdjustWindowTest, TheToggleTheStepsAndTheLocalClearing) {
-  ClickButton(20, 90);
+  h.ClickOn(*window.ModeButton);
   EXPECT_EQ(UtensilManage.ToolToggle, 1);
   EXPECT_EQ(PillarManage().Mode, TPillarManage::kMoveMode);
   EXPECT_EQ(LastNotice().Text, "裝潢模式"_b5);
-  // The notice now lies over the buttons' column: the buttons are pressed by their calls.
-  window.ToggleMode();
+  h.ClickOn(*window.ModeButton);
   EXPECT_EQ(UtensilManage.ToolToggle, 0);
   EXPECT_EQ(PillarManage().Mode, TPillarManage::kMoveMode) << "the pillar mode stays";
   EXPECT_EQ(LastNotice().Text, "一般模式"_b5);
 
   std::vector<std::string> captions;
   for (int i = 0; i < 5; ++i) {
-    window.NextStep();
+    h.ClickOn(*window.StepButton);
     captions.push_back(window.StepButton->Caption);
   }
   EXPECT_EQ(captions, (std::vector<std::string>{"1", "2", "3", "4", "1"}));
@@ -84,7 +73,7 @@ TEST_F(FurAdjustWindowTest, TheToggleTheStepsAndTheLocalClearing) {
   ASSERT_TRUE(PillarManage().PlacePillar(3, 3, 0));
   ASSERT_TRUE(PillarManage().PlacePillar(4, 20, 1));
   sent.clear();
-  window.ClearPillars();
+  h.ClickOn(*window.SendDataButton);
   EXPECT_FALSE(PillarManage().HasPillar(3, 3, 0));
   EXPECT_FALSE(PillarManage().HasPillar(4, 20, 1));
   EXPECT_TRUE(sent.empty()) << "nothing goes to the server";
@@ -94,10 +83,10 @@ TEST_F(FurAdjustWindowTest, TheTurnClosesTheToolOnlyWhenItsRequestWentOut) {
   UtensilManage.AddUtensil(Piece(kSofa, 36, 36, 1, 1), 5, 0);
   UtensilManage.SelectedSlot = UtensilManage.FindByNumber(5);
   UtensilManage.OwnerId = kOwner + 1;
-  window.TurnPiece();
+  h.ClickOn(*window.RotateButton);
   EXPECT_TRUE(window.Visible) << "refused in another player's home";
   UtensilManage.OwnerId = kOwner;
-  window.TurnPiece();
+  h.ClickOn(*window.RotateButton);
   EXPECT_EQ(
       sent,
       (std::vector<std::string>{HexBytes("3E 03 05 00 24 00 00 00 24 00 00 00 01 00 00 00 00")}));

@@ -84,13 +84,13 @@ class FurMailBoxTest : public HomeTest {
 
 TEST_F(FurMailBoxTest, AStrangerIsRefusedUntilTheServerReportsHisMailbox) {
   Write("你好"_b5, "留言"_b5);
-  writer.SendClick();
+  h.ClickOn(*writer.SendButton);
   EXPECT_EQ(LastNotice().Text, "該對象需要郵筒才可以寄信"_b5);
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(writer.Visible);
   Result(3);
   EXPECT_EQ(writer.ReceiverHasMailbox, 1);
-  writer.SendClick();
+  h.ClickOn(*writer.SendButton);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], HexBytes("0E 06 21 A1 07 00 04 A7 41 A6 6E AF 64 A8 A5"));
   EXPECT_FALSE(writer.Visible);
@@ -121,7 +121,7 @@ TEST_F(FurMailBoxTest, RefusalsInTheirOrder) {
   };
   for (const Case& c : cases) {
     Write(c.receiver, c.text);
-    writer.SendClick();
+    h.ClickOn(*writer.SendButton);
     EXPECT_EQ(LastNotice().Text, c.notice) << c.receiver;
     EXPECT_TRUE(writer.Visible);
   }
@@ -134,7 +134,7 @@ TEST_F(FurMailBoxTest, TheSpouseNeedsNoReportAndTheCopyIsMarkedFour) {
   ScopedGlobal<TMarryCard*> k6{MarryCard, &card};
   player.SpouseId = 600001;
   Write("Amy", "hi");
-  writer.SendClick();
+  h.ClickOn(*writer.SendButton);
   ASSERT_EQ(sent.size(), 1u);
   ASSERT_EQ(box.SentCount(), 1);
   EXPECT_EQ(box.Sent.At(1)->Kind, kMailSpouse);
@@ -247,16 +247,16 @@ TEST_F(FurMailBoxTest, LettersArriveAndAreReadBrowsedAndDeleted) {
   // Deleting letter 3 of 3 opens letter 2.
   box.OpenStoredMail(3);
   ASSERT_EQ(reader.CurrentIndex, 3);
-  reader.DeleteClick();
+  h.ClickOn(*reader.DeleteButton);
   EXPECT_EQ(box.LastIndex(), 2);
   EXPECT_TRUE(reader.Visible);
   EXPECT_EQ(reader.CurrentIndex, 2);
-  reader.PrevClick();
+  h.ClickOn(*reader.PrevButton);
   EXPECT_EQ(reader.CurrentIndex, 1);
-  reader.NextClick();
+  h.ClickOn(*reader.NextButton);
   EXPECT_EQ(reader.CurrentIndex, 2);
   // A stranger's letter cannot be answered without his mailbox.
-  reader.ReplyClick();
+  h.ClickOn(*reader.ReplyButton);
   EXPECT_EQ(LastNotice().Text, "該對象需要郵筒才可以回信"_b5);
   // Operation 3 opens the writer to answer.
   connect.RevMessage(14, std::string("\x10\x03", 2));

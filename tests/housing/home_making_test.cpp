@@ -61,9 +61,8 @@ class MakingTest : public HomeTest {
     UtensilManage.OwnerId = kOwner;
     InstallHomeMakingMessages(connect);
     InstallPoseMessages(connect);
-    computer = std::make_unique<TH_ComputerForm>();
-    computerGlobal =
-        std::make_unique<ScopedGlobal<TH_ComputerForm*>>(H_ComputerForm, computer.get());
+    computer = &h.AddWindow<TH_ComputerForm>();
+    computerGlobal = std::make_unique<ScopedGlobal<TH_ComputerForm*>>(H_ComputerForm, computer);
     player.WorkbenchBitsDone = true;
   }
 
@@ -86,7 +85,7 @@ class MakingTest : public HomeTest {
   TFCompound2 recipes;
   ScopedGlobal<TFCompound2*> recipesGlobal{FCompound2, &recipes};
   ScopedGlobal<THomeMakingNeighbours> seams{HomeMakingNeighbours, {}};
-  std::unique_ptr<TH_ComputerForm> computer;
+  TH_ComputerForm* computer = nullptr;
   std::unique_ptr<ScopedGlobal<TH_ComputerForm*>> computerGlobal;
 };
 
@@ -263,7 +262,7 @@ TEST_F(MakingTest, TheComputerRunsTheQueueInOrder) {
   SetField(1, "2");
   SetField(3, "1");
   computer->Show();
-  computer->OkClick();
+  h.ClickOn(*computer->OkButton);
   EXPECT_FALSE(computer->Visible);
   EXPECT_EQ(player.QueueState, 2);
   ASSERT_FALSE(sent.empty());

@@ -367,7 +367,8 @@ TEST_F(HomeStallsTest, TheOwnerTakesVendingGoodsOffSale) {
   vending.AskStopSelling(0);
   ASSERT_TRUE(talk.Visible);
   sent.clear();
-  talk.OkClick();
+  for (int i = 0; i < 10 && !talk.TextShown; ++i) h.Frame();
+  h.ClickOn(*talk.OkButton);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], HexBytes("3E 19 03 00"));
   // A customer's click does nothing in the own home.
@@ -484,7 +485,8 @@ TEST_F(CapsuleTest, SetUpNeedsTenFullPlacesAndNoSale) {
   sent.clear();
   sell.SetPrice();
   ASSERT_TRUE(talk.Visible);
-  talk.OkClick();
+  for (int i = 0; i < 10 && !talk.TextShown; ++i) h.Frame();
+  h.ClickOn(*talk.OkButton);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], HexBytes("3E 20 06 00 E8 03 00 00"));
   EXPECT_EQ(LastNotice(), (TNoticeShown{"轉蛋機設定成功"_b5, 1200}));
@@ -531,7 +533,8 @@ TEST_F(CapsuleTest, TheCustomerTurnsOnlyWhenAllowed) {
   sent.clear();
   turn.Turn();
   ASSERT_TRUE(talk.Visible);
-  talk.OkClick();
+  for (int i = 0; i < 10 && !talk.TextShown; ++i) h.Frame();
+  h.ClickOn(*talk.OkButton);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], HexBytes("3E 21 C1 27 09 00 06 00 E8 03 00 00"));
   // A paused machine tells the customer and closes the window.

@@ -651,10 +651,10 @@ class BedWindowTest : public HomeStoresTest {
     figure[0] = static_cast<char>(90 + record);
     Dispatch(Sub(43, Word(4) + Bytes({place, record}) + figure));
   }
-  // A click on a row as the list makes it: the handler, then the flip in mode 1.
-  static void Tick(TRe_ImgListItem& list, int row, const std::function<void(int)>& handler) {
-    handler(row);
-    if (list.SelectMode == 1) list.RowMarks[static_cast<size_t>(row)] ^= 1;
+  // A point inside row `row` (0-based) of a list where the screen shows it now.
+  static TPoint OnRow(const TRe_ImgListItem& list, int32_t row) {
+    const TPoint slot = list.GetRowPos(row);
+    return {slot.X + 40, slot.Y + 10};
   }
   TTH_UseBedForm& bed = h.AddWindow<TTH_UseBedForm>();
   ScopedGlobal<TTH_UseBedForm*> w{TH_UseBedForm, &bed};
@@ -665,19 +665,17 @@ TEST_F(BedWindowTest, TicksAreRefusedWhenTheBedOrTheBagIsFull) {
   bed.Show();
   ASSERT_EQ(bed.PetList->RowMarks.size(), 3u);
   ASSERT_EQ(bed.BedList->RowMarks.size(), 1u);
-  const auto pet = [&](int r) { bed.PetRowChecked(r); };
-  Tick(*bed.PetList, 0, pet);
+  h.ClickAt(OnRow(*bed.PetList, 0).X, OnRow(*bed.PetList, 0).Y);
   EXPECT_EQ(bed.PetList->RowMarks[0], 1);
-  Tick(*bed.PetList, 1, pet);
+  h.ClickAt(OnRow(*bed.PetList, 1).X, OnRow(*bed.PetList, 1).Y);
   EXPECT_EQ(bed.PetList->RowMarks[1], 0);
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"存放空間不夠"_b5, 2000}));
   // Three pets carried and two resting: the second take-back tick is one too many.
   Rest(2, 2);
   bed.RefreshLists();
-  const auto rest = [&](int r) { bed.BedRowChecked(r); };
-  Tick(*bed.BedList, 0, rest);
+  h.ClickAt(OnRow(*bed.BedList, 0).X, OnRow(*bed.BedList, 0).Y);
   EXPECT_EQ(bed.BedList->RowMarks[0], 1);
-  Tick(*bed.BedList, 1, rest);
+  h.ClickAt(OnRow(*bed.BedList, 1).X, OnRow(*bed.BedList, 1).Y);
   EXPECT_EQ(bed.BedList->RowMarks[1], 0);
   EXPECT_EQ(LastNotice().Text, "身上空間不夠"_b5);
 }
@@ -686,24 +684,23 @@ TEST_F(BedWindowTest, TheRiddenPetAndAPetOnSaleStayOut) {
   bed.Show();
   player.RidingPet = 1;
   player.Pet(1)->Ridden = 1;
-  const auto pet = [&](int r) { bed.PetRowChecked(r); };
   if (player.FindRiddenPet() == 1) {
-    Tick(*bed.PetList, 0, pet);
+    h.ClickAt(OnRow(*bed.PetList, 0).X, OnRow(*bed.PetList, 0).Y);
     EXPECT_EQ(bed.PetList->RowMarks[0], 0);
     EXPECT_EQ(LastNotice().Text, "騎乘中的寵物不得存放"_b5);
   }
   player.RidingPet = 0;
   player.Pet(1)->Ridden = 0;
   bed.PetList->SetSelectMode(1);
-  Tick(*bed.PetList, 1, pet);
+  h.ClickAt(OnRow(*bed.PetList, 1).X, OnRow(*bed.PetList, 1).Y);
   ASSERT_EQ(bed.PetList->RowMarks[1], 1);
   player.Pet(2)->StallPrice = 500;  // put on the stall after the tick
   sent.clear();
-  bed.DepositClick();
+  h.ClickOn(*bed.DepositButton);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(LastNotice().Text, "寵物擺攤販賣中,無法操作"_b5);
   player.Pet(2)->StallPrice = 0;
-  bed.DepositClick();
+  h.ClickOn(*bed.DepositButton);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], HexBytes("3E 2B 04 00 02"));
 }
@@ -743,10 +740,10 @@ TEST_F(BedWindowTest, AMarkIsNotListedButCountsForTheTakeBack) {
   bed.BedList->RowMarks[0] = 1;
   bed.BedList->RowMarks[1] = 1;
   sent.clear();
-  bed.TakeBackClick();
+  h.ClickOn(*bed.TakeBackButton);
   EXPECT_TRUE(sent.empty());
   bed.BedList->RowMarks[1] = 0;
-  bed.TakeBackClick();
+  h.ClickOn(*bed.TakeBackButton);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], HexBytes("3E 2C 04 00 01"));
 }
@@ -777,7 +774,8 @@ TEST_F(GoodsItemTest, OnlyTheOwnersRightClickAsksToStopSelling) {
   EXPECT_FALSE(talk.Visible);
   goods.RightMouseUp({}, 0, 0);
   ASSERT_TRUE(talk.Visible);
-  talk.OkClick();
+  for (int i = 0; i < 10 && !talk.TextShown; ++i) h.Frame();
+  h.ClickOn(*talk.OkButton);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], HexBytes("3E 16 03 00"));
   // In another player's home the right click asks nothing.

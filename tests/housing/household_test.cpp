@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/golden_frame.h"
@@ -50,6 +51,11 @@ class HouseholdTest : public HomeTest {
     UtensilManage.OwnerId = kOwner;
     player.Name = "Owner";
   }
+  // Every fish kind has a preview picture: the buy window stays up (and takes clicks).
+  void FishPreviews() {
+    buy.Pictures.Index = [](const std::string&) { return 1; };
+    buy.Pictures.Size = [](int32_t) { return std::pair<int32_t, int32_t>{80, 40}; };
+  }
 
   void Board(const std::string& entries) { connect.RevMessage(72, "\x01" + entries); }
   void Tank(const std::string& fields) { connect.RevMessage(23, "\xA0" + fields); }
@@ -65,31 +71,32 @@ class HouseholdTest : public HomeTest {
 };
 
 TEST_F(HouseholdTest, RequestsCarryTheWindowsFields) {
+  FishPreviews();
   // The doorplate: empty clears it, a text sets it.
   doorplate.Show();
   doorplate.Editor->SetText("");
-  doorplate.OkClick();
+  h.ClickOn(*doorplate.OkButton);
   doorplate.Show();
   doorplate.Editor->SetText("小屋"_b5);
-  doorplate.OkClick();
+  h.ClickOn(*doorplate.OkButton);
   // The board: read, a message written into slot 2 and deleted.
   connect.SedMessage(72, 1, 0);
   board.Show();
   board.SelectSlot(2);
   board.Editor->SetText("你好"_b5);
-  board.OkClick();
+  h.ClickOn(*board.OkButton);
   Board(BoardEntry(2, "Owner", 46000.0, "你好"_b5));
   board.SelectSlot(2);
-  board.DeleteClick();
+  h.ClickOn(*board.DeleteButton);
   // The bowl: a feeding click, a fish that ate, a fish bought.
   bowl.FeedMode = 1;
   bowl.MouseDown({}, bowl.Left + 40, bowl.Top + 40);
   bowl.Report(1, 3);
   bowl.Left = 300;
   buy.Open(TFishBuyForm::kBuy);
-  buy.RightClick();
-  buy.RightClick();
-  buy.OkClick();
+  h.ClickOn(*buy.RightButton);
+  h.ClickOn(*buy.RightButton);
+  h.ClickOn(*buy.OkButton);
   const std::vector<std::string> expected = {
       "3E 2D",
       "3E 2E A4 70 AB CE",
@@ -169,7 +176,7 @@ TEST_F(HouseholdTest, BoardRightsOfVisitorsAndTheOwner) {
   board.SelectSlot(3);
   EXPECT_EQ(LastNotice().Text, "目前尚有留言在編輯中"_b5);
   EXPECT_EQ(board.EditSlot, 2);
-  board.CancelClick();
+  h.ClickOn(*board.CancelButton);
   // The owner on a visitor's message gets only Delete.
   player.Id = kOwner;
   player.Name = "Owner";
@@ -183,10 +190,11 @@ TEST_F(HouseholdTest, BoardRightsOfVisitorsAndTheOwner) {
 
 TEST_F(HouseholdTest, BoardRefusals) {
   board.Show();
+  // The delete button shows only with a slot chosen: its own guard, called directly.
   board.DeleteClick();
   EXPECT_EQ(LastNotice().Text, "請先選擇一筆留言"_b5);
   board.SelectSlot(4);
-  board.OkClick();
+  h.ClickOn(*board.OkButton);
   EXPECT_EQ(LastNotice().Text, "請輸入留言內容"_b5);
   EXPECT_TRUE(sent.empty());
   connect.RevMessage(72, std::string("\x02\x01", 2));
@@ -407,6 +415,7 @@ TEST_F(HouseholdTest, TheFishTankMessages) {
 }
 
 TEST_F(HouseholdTest, TheBuyWindowBesideTheBowlAndItsArrows) {
+  FishPreviews();
   bowl.Left = 300;
   bowl.Width = 500;
   Tank("\x08");
@@ -420,21 +429,21 @@ TEST_F(HouseholdTest, TheBuyWindowBesideTheBowlAndItsArrows) {
   std::vector<int> shown;
   for (int i = 0; i < 6; ++i) {
     shown.push_back(buy.ShownKind);
-    buy.RightClick();
+    h.ClickOn(*buy.RightButton);
   }
   EXPECT_EQ(shown, (std::vector<int>{3, 4, 5, 6, 7, 3}));
-  buy.LeftClick();
-  buy.LeftClick();
+  h.ClickOn(*buy.LeftButton);
+  h.ClickOn(*buy.LeftButton);
   EXPECT_EQ(buy.ShownKind, 7);
   // Discard: the arrows walk the kinds in the bowl, OK sends the kind and takes it out.
   bowl.FishManage->Kinds = {4, 6};
   Tank("\x0A");
   EXPECT_EQ(buy.Mode, TFishBuyForm::kDiscard);
   EXPECT_EQ(buy.ShownKind, 4);
-  buy.LeftClick();
+  h.ClickOn(*buy.LeftButton);
   EXPECT_EQ(buy.ShownKind, 6);
   sent.clear();
-  buy.OkClick();
+  h.ClickOn(*buy.OkButton);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], HexBytes("17 62 05 06"));
   EXPECT_EQ(bowl.FishManage->Kinds, (std::vector<uint8_t>{4}));
@@ -442,7 +451,7 @@ TEST_F(HouseholdTest, TheBuyWindowBesideTheBowlAndItsArrows) {
   // With no fish the arrows do nothing.
   bowl.FishManage->Kinds.clear();
   buy.Open(TFishBuyForm::kDiscard);
-  buy.RightClick();
+  h.ClickOn(*buy.RightButton);
   EXPECT_EQ(buy.ShownKind, 0);
 }
 
@@ -451,8 +460,9 @@ TEST_F(HouseholdTest, TheBowlsOwnerPartsAndButtons) {
   player.Id = kVisitor;
   EXPECT_FALSE(bowl.ShowsOwnerParts());
   player.Id = kOwner;
-  bowl.BuyClick();
-  bowl.DiscardClick();
+  bowl.Show();
+  h.ClickOn(*bowl.AddFishButton);
+  h.ClickOn(*bowl.DelFishButton);
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0], HexBytes("17 62 03 00"));
   EXPECT_EQ(sent[1], HexBytes("17 62 04 00"));

@@ -70,7 +70,7 @@ class MaidTest : public HomeTest {
   }
   // From the main menu to the outfit list: the question first.
   void ToOutfits() {
-    box.ListClick(2);
+    h.ClickAt(OnChoice(2).X, OnChoice(2).Y);
     EXPECT_EQ(Shown(), "主人, 您決定要我穿什麼服裝呢?"_b5);
     EXPECT_FALSE(box.ChoiceListShown);
     box.Close();
@@ -82,6 +82,14 @@ class MaidTest : public HomeTest {
     return text;
   }
   std::vector<std::string> Offered() const { return box.ChoiceList->Items; }
+  // A point inside choice `row` (0-based) of the box's list, once the box shows its text
+  // and with it the list.
+  TPoint OnChoice(int32_t row) {
+    for (int i = 0; i < 10 && !box.TextShown; ++i) h.Frame();
+    const TPoint list = box.ChoiceList->GetScreenPos();
+    const int64_t slot = (int64_t{row} - box.ChoiceList->TopIndex) * box.ChoiceList->Pitch();
+    return {list.X + 20, static_cast<int32_t>(list.Y + slot + 5)};
+  }
 
   THL_TalkMsgFormPlus_1& box = h.AddWindow<THL_TalkMsgFormPlus_1>();
   THL_MaidManager& maid = h.AddWindow<THL_MaidManager>();
@@ -97,7 +105,7 @@ TEST_F(MaidTest, AnOutfitChosenSendsItsLineAndBagSlotAndTheAnswerDressesHer) {
   EXPECT_EQ(Offered(), (std::vector<std::string>{"物品銀行存取"_b5, "寵物寄放領取"_b5,
                                                  "更換服裝"_b5, "其他..."_b5, "什麼也不做..."_b5}));
   ToOutfits();
-  box.ListClick(1);  // "季節女僕裝-夏"
+  h.ClickAt(OnChoice(1).X, OnChoice(1).Y);  // "季節女僕裝-夏"
   EXPECT_EQ(Shown(), "主人, 請稍等一下喔... (臉紅)"_b5);
   EXPECT_TRUE(sent.empty()) << "sent once her line is closed";
   box.Close();
@@ -134,7 +142,7 @@ TEST_F(MaidTest, TheOutfitRefusals) {
     sent.clear();
     ToMenu(c.look);
     ToOutfits();
-    box.ListClick(1);
+    h.ClickAt(OnChoice(1).X, OnChoice(1).Y);
     EXPECT_EQ(Shown(), c.said) << c.what;
     EXPECT_FALSE(maid.Active()) << c.what;
     box.Close();
@@ -153,19 +161,19 @@ TEST_F(MaidTest, ThePagesOfferNoPageBeyondTheFirstAndTheLast) {
       {"聖誕女僕裝"_b5, "上一頁"_b5, "沒有衣服可穿"_b5},
   };
   for (const auto& page : pages) {
-    box.ListClick(4);  // "下一頁"
+    h.ClickAt(OnChoice(4).X, OnChoice(4).Y);  // "下一頁"
     // Each change of page asks the question again first.
     EXPECT_EQ(Shown(), "主人, 您決定要我穿什麼服裝呢?"_b5);
     box.Close();
     EXPECT_EQ(Offered(), page);
   }
   EXPECT_EQ(maid.Page, 4);
-  box.ListClick(1);  // "上一頁" on page 4
+  h.ClickAt(OnChoice(1).X, OnChoice(1).Y);  // "上一頁" on page 4
   box.Close();
   EXPECT_EQ(maid.Page, 3);
-  box.ListClick(4);
+  h.ClickAt(OnChoice(4).X, OnChoice(4).Y);
   box.Close();
-  box.ListClick(2);  // "沒有衣服可穿"
+  h.ClickAt(OnChoice(2).X, OnChoice(2).Y);  // "沒有衣服可穿"
   EXPECT_EQ(Shown(), "主人...這樣我會不好意思的...(羞)"_b5);
   EXPECT_FALSE(maid.Active());
   EXPECT_TRUE(sent.empty());
@@ -178,7 +186,7 @@ TEST_F(MaidTest, TheBankAndTheInnAreAskedForAndShownWhileSheTalks) {
   TRe_InnForm& inn = h.AddWindow<TRe_InnForm>();
   ScopedGlobal<TRe_InnForm*> g20{Re_InnForm, &inn};
   ToMenu();
-  box.ListClick(0);
+  h.ClickAt(OnChoice(0).X, OnChoice(0).Y);
   EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("4C 01 07")}));
   Receive("4C 01");
   EXPECT_EQ(bankShown, 1);
@@ -193,7 +201,7 @@ TEST_F(MaidTest, TheBankAndTheInnAreAskedForAndShownWhileSheTalks) {
   sent.clear();
   UtensilManage.RemoveUtensil(kMaidNumber);
   ToMenu();
-  box.ListClick(1);
+  h.ClickAt(OnChoice(1).X, OnChoice(1).Y);
   EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("4C 02 07")}));
   Receive("4C 02");
   EXPECT_TRUE(inn.Visible);
@@ -217,7 +225,7 @@ TEST_F(MaidTest, HerOtherAnswersEndTheDialogue) {
   for (const Case& c : cases) {
     UtensilManage.RemoveUtensil(kMaidNumber);
     ToMenu(c.look);
-    box.ListClick(c.line);
+    h.ClickAt(OnChoice(c.line).X, OnChoice(c.line).Y);
     EXPECT_EQ(Shown(), c.said) << c.what;
     EXPECT_FALSE(maid.Active()) << c.what;
   }
@@ -228,6 +236,7 @@ TEST_F(MaidTest, HerOtherAnswersEndTheDialogue) {
 // walking keys stayed ignored until the next scene change); Esc closes as the close does.
 TEST_F(MaidTest, ClosingTheMenuOrTheOutfitListEndsTheDialogue) {
   ToMenu();
+  // Her box draws no close button: the close is the box's own call (the sweeps' and Esc's).
   box.CloseClick();
   EXPECT_FALSE(maid.Active());
   UtensilManage.RemoveUtensil(kMaidNumber);
@@ -258,7 +267,7 @@ TEST_F(MaidTest, AWindowSweepEndsTheDialogueAtEveryStep) {
       {"outfit question",
        [&] {
          ToMenu();
-         box.ListClick(2);
+         h.ClickAt(OnChoice(2).X, OnChoice(2).Y);
        }},
       {"outfit list",
        [&] {
@@ -269,7 +278,7 @@ TEST_F(MaidTest, AWindowSweepEndsTheDialogueAtEveryStep) {
        [&] {
          ToMenu();
          ToOutfits();
-         box.ListClick(1);
+         h.ClickAt(OnChoice(1).X, OnChoice(1).Y);
        }},
   };
   TAllFormManager forms;
@@ -314,7 +323,7 @@ TEST_F(MaidTest, ARequestWaitingForTheServerOutlivesItsHiddenBox) {
   ScopedGlobal<TItemNeighbours> keep{ItemNeighbours, ItemNeighbours};
   ItemNeighbours.ShowItemBankWindow = [&] { ++bankShown; };
   ToMenu();
-  box.ListClick(0);
+  h.ClickAt(OnChoice(0).X, OnChoice(0).Y);
   box.Hide();
   for (int frame = 0; frame < 3; ++frame) h.Frame();
   EXPECT_TRUE(maid.Active());
@@ -330,7 +339,7 @@ TEST_F(MaidTest, TheServersAnswersForAnotherSlotOrCutOnlyEndOrChangeNothing) {
   stores.Bag[7].SetItem(kSeasonOutfit, 1, TItemAttributes{});
   TGdUtensil& sprite = ToMenu();
   ToOutfits();
-  box.ListClick(1);
+  h.ClickAt(OnChoice(1).X, OnChoice(1).Y);
   box.Close();
   Receive("4C 03 07 CD");  // cut: nothing changes, she still waits
   EXPECT_TRUE(maid.Active());
@@ -395,7 +404,7 @@ TEST_F(MaidTest, VoicesByTheRandomBands) {
     EXPECT_EQ(maid.VoiceName, "voice\\A_robo_" + c.greeting) << c.drawn;
     box.Close();
     h.clock.ScriptRandom({c.drawn});
-    box.ListClick(3);
+    h.ClickAt(OnChoice(3).X, OnChoice(3).Y);
     EXPECT_EQ(maid.VoiceName, "voice\\A_robo_" + c.joke) << c.drawn;
   }
   // A line whose file is missing leaves no name behind.
@@ -410,9 +419,9 @@ TEST_F(MaidTest, TheResetForgetsTheDialogue) {
   stores.Bag[7].SetItem(kSeasonOutfit, 1, TItemAttributes{});
   ToMenu();
   ToOutfits();
-  box.ListClick(4);
+  h.ClickAt(OnChoice(4).X, OnChoice(4).Y);
   box.Close();
-  box.ListClick(4);  // page 2's "下一頁"
+  h.ClickAt(OnChoice(4).X, OnChoice(4).Y);  // page 2's "下一頁"
   ASSERT_EQ(maid.Page, 3);
   maid.ResetState();
   EXPECT_FALSE(maid.Active());

@@ -44,12 +44,6 @@ class PillarEditTest : public HomeTest {
   uint8_t Cell(int column, int row) const {
     return grid.GetCellOwner({column + 28, row + 26, 1}, 0);
   }
-  // The mouse goes to the point, a frame finds what lies under it, then the click.
-  void ClickAt(int32_t x, int32_t y) {
-    h.Move(x, y);
-    h.Frame();
-    h.LeftClick(x, y);
-  }
   // The pillar at (column, row) pressed, then let go of with the dragged picture's centre
   // over the cell (toColumn, toRow).
   void Drag(int column, int row, int toColumn, int toRow) {
@@ -83,18 +77,17 @@ TEST_F(PillarEditTest, TheWindowsButtonsChooseTheModesAndClosingEndsTheEditing) 
   EXPECT_EQ(PillarManage().Mode, TPillarManage::kAddMode) << "shown: add mode";
   struct Row {
     const char* button;
-    int32_t x;
-    int32_t y;
+    TSe_FixedButton* pressed;
     uint8_t mode;
   };
-  for (const Row& r : std::vector<Row>{{"move", 84, 100, TPillarManage::kMoveMode},
-                                       {"remove", 84, 130, TPillarManage::kRemoveMode},
-                                       {"add", 84, 70, TPillarManage::kAddMode}}) {
-    ClickAt(577 + r.x + 10, 327 + r.y + 10);
+  for (const Row& r : std::vector<Row>{{"move", window.MoveButton, TPillarManage::kMoveMode},
+                                       {"remove", window.RemoveButton, TPillarManage::kRemoveMode},
+                                       {"add", window.AddButton, TPillarManage::kAddMode}}) {
+    h.ClickOn(*r.pressed);
     EXPECT_EQ(PillarManage().Mode, r.mode) << r.button;
   }
   // Nothing changed: the close button ends the editing and the window goes, nothing asked.
-  ClickAt(577 + 84 + 10, 327 + 160 + 10);
+  h.ClickOn(*window.CloseButton);
   EXPECT_EQ(PillarManage().Mode, TPillarManage::kNoMode);
   EXPECT_FALSE(window.Visible);
   EXPECT_FALSE(ask.Visible);
@@ -103,7 +96,7 @@ TEST_F(PillarEditTest, TheWindowsButtonsChooseTheModesAndClosingEndsTheEditing) 
   // The small close button does the same after a change, but asks first.
   window.Show();
   ASSERT_TRUE(PillarManage().PlacePillar(2, 1, 0));
-  ClickAt(577 + 172 + 5, 327 + 25 + 5);
+  h.ClickOn(*window.SmallClose);
   EXPECT_TRUE(ask.Visible);
   EXPECT_TRUE(window.Visible) << "open until the owner answers";
 }

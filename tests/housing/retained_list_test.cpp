@@ -72,21 +72,28 @@ TEST_F(RetainedListTest, TwelveRetainedPiecesFillTheListAndScroll) {
   EXPECT_EQ(window.List->TopIndex, 2) << "ten rows show; the last two by scrolling";
 }
 
-TEST_F(RetainedListTest, ARowClickedInTheOwnHomeIsLiftedOutsideItTheListCloses) {
+// The press lifts the piece (the click would come just before the release, which lays the
+// piece down where the mouse is).
+TEST_F(RetainedListTest, ARowPressedInTheOwnHomeIsLiftedOutsideItTheListCloses) {
   Retain(2);
   window.Show();
-  window.List->SelectRow(1);
-  window.List->HoverSlot = 1;
-  ASSERT_EQ(window.List->GetHoverIndex(), 1);
-  window.RowClick();
+  const TPoint second = window.List->GetRowPos(1);
+  const int32_t x = second.X + 40, y = second.Y + 10;
+  h.Move(x, y);
+  h.Frame();
+  h.Press(kMouseLeft, x, y, ssLeft);
   ASSERT_EQ(drag.Source.get(), &window.SpareUtensil);
   EXPECT_EQ(window.SpareUtensil.Number, 2);
   EXPECT_EQ(drag.ItemId, kStool);
   EXPECT_TRUE(drag.Visible);
-  drag.CancelDrag();
+  // Let go over the list again: the drag ends and the piece stays retained, nothing asked.
+  h.Release(kMouseLeft, x, y);
+  EXPECT_EQ(drag.Source.get(), nullptr);
+  EXPECT_EQ(grid.Record(2).Retained, 1);
+  EXPECT_TRUE(sent.empty());
 
   player.SceneId = 1001;  // no home
-  window.RowClick();
+  h.ClickAt(second.X + 40, second.Y + 10);
   EXPECT_FALSE(window.Visible);
   EXPECT_EQ(drag.Source.get(), nullptr);
 }

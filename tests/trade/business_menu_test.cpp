@@ -174,14 +174,14 @@ TEST_F(BusinessTest, TheStallButtonsRulesInTheirOrder) {
 TEST_F(BusinessTest, TheItemStallButtonTogglesTheStallWindow) {
   TRe_ItemStallForm& stall = h.AddWindow<TRe_ItemStallForm>();
   ScopedGlobal<TRe_ItemStallForm*> w8{Re_ItemStallForm, &stall};
-  menu.StallClick(TStallKind::kItems);
+  h.ClickOn(menu.StallButton(TStallKind::kItems));
   EXPECT_TRUE(stall.Visible);
   EXPECT_FALSE(menu.Visible);
   menu.Show();
-  menu.StallClick(TStallKind::kItems);
+  h.ClickOn(menu.StallButton(TStallKind::kItems));
   EXPECT_FALSE(stall.Visible);
   menu.Show();
-  menu.StallClick(TStallKind::kPets);
+  h.ClickOn(menu.StallButton(TStallKind::kPets));
   EXPECT_TRUE(menu.Visible);
 }
 
@@ -241,7 +241,7 @@ TEST_F(BusinessTest, TheStallButtonsGetTheRiderOffFirst) {
     player.OnMount = c.riding ? 1 : 0;
     player.RiddenPetSlot = c.riding ? 3 : 0;
     menu.Show();
-    menu.StallClick(c.kind);
+    h.ClickOn(menu.StallButton(c.kind));
     EXPECT_EQ(assigned, c.assigned);
     EXPECT_EQ(LastNotice(), c.notice);
     EXPECT_EQ(itemStall.Visible, c.shown == &itemStall);
@@ -252,7 +252,7 @@ TEST_F(BusinessTest, TheStallButtonsGetTheRiderOffFirst) {
   EXPECT_EQ(utensilStall.SelectedBagSlot, 0);
   PutInBag(7, kChest, 1);
   menu.Show();
-  menu.StallClick(TStallKind::kUtensils);
+  h.ClickOn(menu.StallButton(TStallKind::kUtensils));
   EXPECT_EQ(utensilStall.SelectedBagSlot, 7);
   EXPECT_EQ(utensilStall.SelectCell->ItemId, kChest);
   // While the utensil stall runs the window only shows again: no utensil is chosen anew
@@ -261,7 +261,7 @@ TEST_F(BusinessTest, TheStallButtonsGetTheRiderOffFirst) {
   assigned.clear();
   utensilStall.Hide();
   menu.Show();
-  menu.StallClick(TStallKind::kUtensils);
+  h.ClickOn(menu.StallButton(TStallKind::kUtensils));
   EXPECT_TRUE(utensilStall.Visible);
   EXPECT_FALSE(menu.Visible);
   EXPECT_TRUE(assigned.empty());
@@ -271,9 +271,9 @@ TEST_F(BusinessTest, TheStallButtonsGetTheRiderOffFirst) {
 TEST_F(BusinessTest, TheUtensilStallIgnoresTheClosedLand) {
   player.SceneId = 10701;
   ClearNotices();
-  menu.StallClick(TStallKind::kUtensils);
+  h.ClickOn(menu.StallButton(TStallKind::kUtensils));
   EXPECT_EQ(LastNotice(), TNoticeSeen{});
-  menu.StallClick(TStallKind::kPets);
+  h.ClickOn(menu.StallButton(TStallKind::kPets));
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"在此地本功能暫時無法使用"_b5, 1200}));
 }
 

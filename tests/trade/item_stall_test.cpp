@@ -41,19 +41,19 @@ class ItemStallTest : public TradeTest {
 };
 
 TEST_F(ItemStallTest, TheOpeningRequestCarriesNameSignAndGoods) {
-  stall.CellClick(15);
+  h.ClickOn(*stall.Cells[15]);
   ASSERT_EQ(stall.Goods[1]->SlotKey, 15);
   EXPECT_EQ(stores.BagLocks[15].LockCode, 4);
   stall.Prices[1]->SetText("50");
   sent.clear();
-  stall.OpenStall();
+  h.ClickOn(*stall.KeepButton);
   EXPECT_EQ(sent, std::vector<std::string>{"17 1E 08 AD D3 A4 48 B0 D3 A9 B1 01 0F 32 00 00 00"});
   // The bag cell's selection goes with the request; the server's 23/30 marks the slot.
   EXPECT_EQ(stores.BagLocks[15].LockCode, 0);
   // Until the server answers, the stall is not open: a second press asks again.
   stall.Draw();
   EXPECT_TRUE(stall.KeepButton->Visible);
-  stall.OpenStall();
+  h.ClickOn(*stall.KeepButton);
   EXPECT_EQ(sent.size(), 2u);
   EXPECT_EQ(player.LastItemStallName, "個人商店"_b5);
 }
@@ -79,12 +79,12 @@ TEST_F(ItemStallTest, TheGoodsAreCheckedBeforeTheOpening) {
     SCOPED_TRACE(c.name);
     stall.Cancel();
     stall.Show();
-    if (c.good) stall.CellClick(15);
+    if (c.good) h.ClickOn(*stall.Cells[15]);
     stall.Prices[1]->SetText(c.price);
     stall.NameBox->SetText(c.title);
     ClearNotices();
     sent.clear();
-    stall.OpenStall();
+    h.ClickOn(*stall.KeepButton);
     EXPECT_EQ(LastNotice(), c.notice);
     EXPECT_EQ(sent.size(), c.sends ? 1u : 0u);
   }
@@ -131,12 +131,12 @@ TEST_F(ItemStallTest, TheOpeningRefusalsInTheirOrder) {
     player.PetStall = player.RidingPet = player.VehicleState = 0;
     stall.Cancel();
     stall.Show();
-    stall.CellClick(15);
+    h.ClickOn(*stall.Cells[15]);
     stall.Prices[1]->SetText("50");
     c.set(*this);
     ClearNotices();
     sent.clear();
-    stall.OpenStall();
+    h.ClickOn(*stall.KeepButton);
     EXPECT_EQ(LastNotice(), c.notice);
     EXPECT_EQ(sent, std::vector<std::string>{});
   }
@@ -174,16 +174,16 @@ TEST_F(ItemStallTest, GoodsThatMayNotGoOnTheStall) {
     PutInBag(20, c.item, 1);
     c.set(stores.Bag[20]);
     ClearNotices();
-    stall.CellClick(20);
+    h.ClickOn(*stall.Cells[20]);
     EXPECT_EQ(LastNotice(), c.notice);
     EXPECT_EQ(stall.Goods[1]->SlotKey, c.added ? 20 : 0);
   }
 }
 
 TEST_F(ItemStallTest, TheOpenStallSendsNoMoreAndClosesWithItsRequest) {
-  stall.CellClick(15);
+  h.ClickOn(*stall.Cells[15]);
   stall.Prices[1]->SetText("50");
-  stall.OpenStall();
+  h.ClickOn(*stall.KeepButton);
   Receive("17 1E 08 AD D3 A4 48 B0 D3 A9 B1 01 0F 32 00 00 00");
   // The opening answered: the handler marks the slot and starts the stall.
   player.ItemStall = 1;
@@ -192,10 +192,10 @@ TEST_F(ItemStallTest, TheOpenStallSendsNoMoreAndClosesWithItsRequest) {
   EXPECT_TRUE(stall.Prices[1]->ReadOnly);
   stall.Show();
   EXPECT_EQ(stall.Goods[1]->SlotKey, 15);  // the open stall's window is not reset
-  stall.CellClick(1);
+  h.ClickOn(*stall.Cells[1]);
   EXPECT_EQ(stall.Goods[2]->SlotKey, 0);
   sent.clear();
-  stall.CloseStall();
+  h.ClickOn(*stall.RevokeButton);
   EXPECT_EQ(sent, std::vector<std::string>{"17 1F"});
   EXPECT_FALSE(stall.Visible);
 }
@@ -207,9 +207,9 @@ TEST_F(ItemStallTest, TheNextOpeningStartsFromTheNameAndPictureThePlayerLastUsed
   stall.NameBox->SetText("Herbs");
   stall.NextPicture();
   stall.NextPicture();
-  stall.CellClick(15);
+  h.ClickOn(*stall.Cells[15]);
   stall.Prices[1]->SetText("50");
-  stall.OpenStall();
+  h.ClickOn(*stall.KeepButton);
   EXPECT_EQ(player.LastItemStallName, "Herbs");
   EXPECT_EQ(player.LastItemStallPicture, 3);
   // No answer came and the window was cancelled: it opens reset, with that name and picture.
@@ -219,14 +219,14 @@ TEST_F(ItemStallTest, TheNextOpeningStartsFromTheNameAndPictureThePlayerLastUsed
   EXPECT_EQ(stall.Picture, 3);
   EXPECT_EQ(stall.Goods[1]->SlotKey, 0);
   // The closing of an open stall remembers what the window shows then.
-  stall.CellClick(15);
+  h.ClickOn(*stall.Cells[15]);
   stall.Prices[1]->SetText("50");
-  stall.OpenStall();
+  h.ClickOn(*stall.KeepButton);
   player.ItemStall = 1;
   stall.StallOpened();
   stall.Show();
   stall.NextPicture();
-  stall.CloseStall();
+  h.ClickOn(*stall.RevokeButton);
   EXPECT_EQ(player.LastItemStallPicture, 4);
   player.ItemStall = 0;
   stall.Show();
@@ -241,8 +241,8 @@ TEST_F(ItemStallTest, TheNextOpeningStartsFromTheNameAndPictureThePlayerLastUsed
 }
 
 TEST_F(ItemStallTest, SalesAreReportedAndSoldOutGoodsLeaveTheirCells) {
-  stall.CellClick(15);
-  stall.CellClick(1);
+  h.ClickOn(*stall.Cells[15]);
+  h.ClickOn(*stall.Cells[1]);
   player.ItemStall = 1;
   // Two herbs sold: three remain, the good stays.
   stores.Bag[15].Count = 3;
@@ -347,9 +347,9 @@ TEST_F(ItemStallTest, ThePopUpOverAStallCellDescribesItsGood) {
 }
 
 TEST_F(ItemStallTest, TheCancelFreesTheBagCellsAndARightClickTakesAGoodBack) {
-  stall.CellClick(15);
-  stall.CellClick(1);
-  stall.CellRightClick(15);
+  h.ClickOn(*stall.Cells[15]);
+  h.ClickOn(*stall.Cells[1]);
+  h.RightClickOn(*stall.Cells[15]);
   EXPECT_EQ(stall.Goods[1]->SlotKey, 0);
   EXPECT_EQ(stores.BagLocks[15].LockCode, 0);
   EXPECT_EQ(stores.BagLocks[1].LockCode, 4);
@@ -360,8 +360,8 @@ TEST_F(ItemStallTest, TheCancelFreesTheBagCellsAndARightClickTakesAGoodBack) {
 
 // A right click on a stall cell takes its good off the stall and frees its bag cell.
 TEST_F(ItemStallTest, ARightClickOnAStallCellTakesItsGoodOff) {
-  stall.CellClick(15);
-  stall.CellClick(1);
+  h.ClickOn(*stall.Cells[15]);
+  h.ClickOn(*stall.Cells[1]);
   const TRect cell = stall.Goods[2]->GetScreenRect();
   const int32_t x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
   h.Move(x, y);
@@ -457,7 +457,7 @@ TEST_F(ItemStallTest, TheServersCardCheckPutsTheCardOnTheStall) {
   EXPECT_TRUE(stall.Prices[1]->ReadOnly);
   // A stall of the card alone opens without goods entries.
   sent.clear();
-  stall.OpenStall();
+  h.ClickOn(*stall.KeepButton);
   EXPECT_EQ(sent, std::vector<std::string>{"17 1E 08 AD D3 A4 48 B0 D3 A9 B1 01"});
   // Taking the card off tells the server.
   sent.clear();
@@ -473,18 +473,18 @@ TEST_F(ItemStallTest, CardNamesAndTheBoxThatStopsTheStallWindow) {
   EXPECT_EQ(StallCardName(1, 0, 150), "合作儲值卡150點"_b5);
   // With the card box up the stall window does nothing.
   player.Level = 40;
-  stall.CardButtonClick();
+  h.ClickOn(*stall.CardButton);
   EXPECT_TRUE(card.Visible);
-  stall.CellClick(15);
+  h.ClickOn(*stall.Cells[15]);
   EXPECT_EQ(stall.Goods[1]->SlotKey, 0);
   sent.clear();
-  stall.OpenStall();
+  h.ClickOn(*stall.KeepButton);
   stall.Cancel();
   EXPECT_EQ(sent, std::vector<std::string>{});
   EXPECT_TRUE(stall.Visible);
   card.Hide();
   player.Level = 24;
-  stall.CardButtonClick();
+  h.ClickOn(*stall.CardButton);
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"未滿25級,不可擺設販賣"_b5, 1200}));
   EXPECT_FALSE(card.Visible);
 }

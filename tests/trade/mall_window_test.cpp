@@ -42,6 +42,17 @@ class MallWindowTest : public MallTest {
     window.Show();
   }
 
+  // The notice box lies over the top of the mall: a click goes past it once it timed out.
+  void NoticeGone() {
+    for (int i = 0; i < 500 && notices.Visible; ++i) h.Frame();
+  }
+  // The side buttons overlap at their rounded ends, where the points button lies on top: the
+  // bonus button is pressed past the overlap.
+  TPoint OnBonusButton() const {
+    const TRect r = window.BonusButton->GetScreenRect();
+    return {r.Right - 10, r.Top + 10};
+  }
+
   // The service question box holds the screen modal from its creation until it is hidden;
   // the frames of these tests draw the windows under it.
   void DrawFrame() {
@@ -60,7 +71,7 @@ class MallWindowTest : public MallTest {
 };
 
 TEST_F(MallWindowTest, PagesTabsAndSides) {
-  window.TabClick(2);
+  h.ClickOn(*window.TabButtons[2]);
   EXPECT_EQ(window.PageCount(), 2);
   EXPECT_TRUE(window.NextPageButton->Animating);
   EXPECT_FALSE(window.PrevPageButton->Animating);
@@ -70,40 +81,44 @@ TEST_F(MallWindowTest, PagesTabsAndSides) {
   EXPECT_EQ(window.RowGoods(2), nullptr) << "the second page shows one row";
   EXPECT_FALSE(window.NextPageButton->Animating);
   EXPECT_TRUE(window.PrevPageButton->Animating);
-  window.SetSide(THL_ShoppingManager::kBonusSide);
+  h.ClickAt(OnBonusButton().X, OnBonusButton().Y);
   EXPECT_EQ(mall.CurrentPage, 2) << "a side change keeps the page";
   EXPECT_FALSE(window.TabButtons[6]->Visible);
   EXPECT_FALSE(window.TabButtons[7]->Visible);
   EXPECT_TRUE(window.BuyButtons[1]->Visible);
   EXPECT_FALSE(window.CartButtons[1]->Visible);
-  window.TabClick(3);
+  h.ClickOn(*window.TabButtons[3]);
   EXPECT_EQ(mall.CurrentPage, 1) << "a tab change goes to page 1";
-  window.SetSide(THL_ShoppingManager::kPointsSide);
-  window.TabClick(7);
+  h.ClickOn(*window.PointsButton);
+  h.ClickOn(*window.TabButtons[7]);
   EXPECT_EQ(window.CurrentTab, 7);
   EXPECT_FALSE(window.CartButtons[1]->Visible);
-  window.SetSide(THL_ShoppingManager::kBonusSide);
+  h.ClickAt(OnBonusButton().X, OnBonusButton().Y);
   EXPECT_EQ(window.CurrentTab, 1);
 }
 
 TEST_F(MallWindowTest, AddingToTheCart) {
-  window.TabClick(2);
-  window.AddRowToCart(1);
+  h.ClickOn(*window.TabButtons[2]);
+  h.ClickOn(*window.CartButtons[1]);
   EXPECT_EQ(LastNotice().Text, "已將 [Potion] 加入購物車"_b5);
   EXPECT_TRUE(cart.Visible);
   EXPECT_FALSE(window.Visible) << "the cart and the mall exclude each other";
-  window.Show();
-  for (int i = 2; i <= 7; ++i) window.AddRowToCart(1);
+  for (int i = 2; i <= 7; ++i) {
+    window.Show();
+    NoticeGone();
+    h.ClickOn(*window.CartButtons[1]);
+  }
   EXPECT_EQ(mall.CartLength, 7);
   EXPECT_EQ(mall.CartCounts[7], 1) << "a repeated offer is an entry of its own";
   window.Show();
-  window.AddRowToCart(1);
+  NoticeGone();
+  h.ClickOn(*window.CartButtons[1]);
   EXPECT_EQ(LastNotice().Text, "購物車已滿"_b5);
   EXPECT_EQ(mall.CartLength, 7);
 }
 
 TEST_F(MallWindowTest, TryingOnAndTakingOff) {
-  window.TabClick(3);
+  h.ClickOn(*window.TabButtons[3]);
   window.TryOnRow(1);
   EXPECT_EQ(LastNotice().Text, "試穿 [Hat]"_b5);
   EXPECT_EQ(window.TriedItems[1], kHat);
@@ -115,11 +130,11 @@ TEST_F(MallWindowTest, TryingOnAndTakingOff) {
 }
 
 TEST_F(MallWindowTest, TheGameCorner) {
-  window.TabClick(6);
+  h.ClickOn(*window.TabButtons[6]);
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"暫不開放"_b5, 1000}));
   EXPECT_NE(window.CurrentTab, 6);
   Receive("4B 07 01");
-  window.TabClick(6);
+  h.ClickOn(*window.TabButtons[6]);
   EXPECT_EQ(window.CurrentTab, 6);
   window.GameClick(1);
   window.GameClick(10);
@@ -195,8 +210,8 @@ TEST_F(MallWindowTest, CartCounts) {
 }
 
 TEST_F(MallWindowTest, PayingTwiceAsksOnce) {
-  window.TabClick(2);
-  window.AddRowToCart(1);
+  h.ClickOn(*window.TabButtons[2]);
+  h.ClickOn(*window.CartButtons[1]);
   cart.Pay();
   cart.Show();
   cart.Pay();
@@ -250,7 +265,7 @@ TEST_F(MallWindowTest, TheFigureWearsTheTriedPieces) {
   window.ResetFigure();
   const testing_support::LookPatternDigits own = window.Figure->LookPattern;
   EXPECT_EQ(own, player.LookPattern);
-  window.TabClick(3);
+  h.ClickOn(*window.TabButtons[3]);
   window.TryOnRow(1);
   const testing_support::LookPatternDigits hat = window.Figure->LookPattern;
   EXPECT_NE(hat, own) << "the hat's looks are written";
@@ -282,7 +297,7 @@ TEST_F(MallWindowTest, TheTryOnPanelShowsTheChanges) {
   EXPECT_EQ(lines[2].Label, "ATK");
   EXPECT_EQ(lines[2].Value, "60");
   EXPECT_EQ(lines[2].Change, "");
-  window.TabClick(3);
+  h.ClickOn(*window.TabButtons[3]);
   window.TryOnRow(1);  // the hat: DEF -2
   lines = window.TryOnStats();
   EXPECT_EQ(lines[3].Label, "DEF");
@@ -309,7 +324,7 @@ TEST_F(MallWindowTest, HoveredRowsShowThePopupAndTheLongText) {
     if (Se_PopInfoForm) Se_PopInfoForm->Hover(under);
   };
   window.PixelHit = false;
-  window.TabClick(2);
+  h.ClickOn(*window.TabButtons[2]);
   const TPoint at = window.GetScreenPos();
   const auto iconOf = [&](int row) { return TPoint{at.X + 245, at.Y + 40 * row + 28}; };
   DrawFrame();
@@ -367,7 +382,7 @@ TEST_F(MallWindowTest, TheHoveredRowsPopupFollowsANewList) {
     if (Se_PopInfoForm) Se_PopInfoForm->Hover(under);
   };
   window.PixelHit = false;
-  window.TabClick(2);
+  h.ClickOn(*window.TabButtons[2]);
   const TPoint at = window.GetScreenPos();
   DrawFrame();
   h.Move(at.X + 245, at.Y + 40 + 28);
@@ -466,7 +481,7 @@ class MallPicturesTest : public MallWindowTest {
 // A discounted row: the price struck through, the sale mark with the charged price (12 of 15
 // at 80 %) and the 80 % badge; the row beside it carries its mark instead.
 TEST_F(MallPicturesTest, ADiscountedRow) {
-  window.TabClick(2);
+  h.ClickOn(*window.TabButtons[2]);
   h.Move(5, 5);
   h.ClearScreen();
   DrawFrame();
@@ -476,7 +491,7 @@ TEST_F(MallPicturesTest, ADiscountedRow) {
 // The try-on panel after the hat: DEF without the player's own equipment and the hat's -2,
 // in blue.
 TEST_F(MallPicturesTest, TheTryOnPanelsChangedStats) {
-  window.TabClick(3);
+  h.ClickOn(*window.TabButtons[3]);
   window.TryOnRow(1);
   ASSERT_EQ(window.TriedItems[1], kHat);
   h.Move(5, 5);
@@ -503,8 +518,14 @@ class ForgeTest : public MallWindowTest {
     shop.push_back(Item(kToken, "Token", 0, 1, 1));
     shop.push_back(Item(18071, "Odd", 0, 1, 1));
     table.Load(datwriters::MakeItemDat(shop));
-    window.TabClick(7);
+    h.ClickOn(*window.TabButtons[7]);
     mall.PointsBalance = 100;
+  }
+  // A point inside the forge corner's cell of bag slot `slot`: five 32-pixel cells a row,
+  // 34 apart, from (274, 50) of the window.
+  TPoint OnForgeCell(int slot) const {
+    const TPoint at = window.GetScreenPos();
+    return {at.X + 274 + 34 * ((slot - 1) % 5) + 5, at.Y + 50 + 34 * ((slot - 1) / 5) + 5};
   }
   void Put(int slot, uint16_t id, int count = 1, uint8_t forge = 0) {
     TItemAttributes a;
@@ -517,20 +538,22 @@ class ForgeTest : public MallWindowTest {
 
 TEST_F(ForgeTest, SelectingRefusals) {
   Put(10, kSword, 1, 4);
-  window.ForgeCellClick(10);
+  h.ClickAt(OnForgeCell(10).X, OnForgeCell(10).Y);
   EXPECT_EQ(window.ForgeSlot, 10);
   EXPECT_EQ(window.ForgeCost, 3);
-  window.ForgeCellClick(10);
+  h.ClickAt(OnForgeCell(10).X, OnForgeCell(10).Y);
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"已鎖定"_b5, 1000}));
   Put(11, 18071);
-  window.ForgeCellClick(11);
+  h.ClickAt(OnForgeCell(11).X, OnForgeCell(11).Y);
   EXPECT_EQ(LastNotice(),
             (testing_support::TNoticeShown{"Odd" + std::string("不可鍛造"_b5), 3000}));
   EXPECT_EQ(window.ForgeSlot, 0);
   Put(12, kSword, 1, 200);
-  window.ForgeCellClick(12);
+  NoticeGone();
+  h.ClickAt(OnForgeCell(12).X, OnForgeCell(12).Y);
   EXPECT_EQ(LastNotice().Text, "已達鍛造上限"_b5);
-  window.ForgeCellClick(10);
+  NoticeGone();
+  h.ClickAt(OnForgeCell(10).X, OnForgeCell(10).Y);
   stores.Bag[10].ForgeLevel = 200;
   window.ForgeSend();
   EXPECT_EQ(LastNotice().Text, "已達鍛造上限"_b5);
@@ -539,13 +562,13 @@ TEST_F(ForgeTest, SelectingRefusals) {
 
 TEST_F(ForgeTest, EnhanceLevels) {
   Put(1, 13060);
-  window.ForgeCellClick(1);
+  h.ClickAt(OnForgeCell(1).X, OnForgeCell(1).Y);
   EXPECT_TRUE(window.EnhanceMode);
   EXPECT_EQ(window.EnhanceLevelText, "+3");
   for (uint16_t top : {uint16_t{18069}, uint16_t{11146}}) {
     SCOPED_TRACE(top);
     Put(2, top);
-    window.ForgeCellClick(2);
+    h.ClickAt(OnForgeCell(2).X, OnForgeCell(2).Y);
     window.ForgeConfirm();
     EXPECT_EQ(LastNotice().Text, "已達強化上限"_b5);
     EXPECT_FALSE(service.Visible);
@@ -554,7 +577,7 @@ TEST_F(ForgeTest, EnhanceLevels) {
     int at = slot;
     bag.PlaceItem(kToken, 1, at);
   }
-  window.ForgeCellClick(1);
+  h.ClickAt(OnForgeCell(1).X, OnForgeCell(1).Y);
   window.ForgeConfirm();
   EXPECT_EQ(LastNotice().Text, "物品欄已滿"_b5);
 }
@@ -562,10 +585,11 @@ TEST_F(ForgeTest, EnhanceLevels) {
 TEST_F(ForgeTest, TokensThenPoints) {
   Put(10, kSword, 1, 4);
   Put(20, kToken, 3);
-  window.ForgeCellClick(10);
+  h.ClickAt(OnForgeCell(10).X, OnForgeCell(10).Y);
   window.ForgeConfirm();
   ASSERT_TRUE(service.Visible);
-  service.OkClick();
+  for (int i = 0; i < 10 && !service.TextShown; ++i) h.Frame();
+  h.ClickOn(*service.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"4B 03 0A"});
   Receive("4B 06 01 0A 05 01");
   EXPECT_EQ(LastNotice(),
@@ -581,7 +605,8 @@ TEST_F(ForgeTest, TokensThenPoints) {
   }
   window.ForgeConfirm();
   EXPECT_EQ(sent.size(), 3u) << "the tokens are gone: asked first";
-  service.OkClick();
+  for (int i = 0; i < 10 && !service.TextShown; ++i) h.Frame();
+  h.ClickOn(*service.OkButton);
   EXPECT_EQ(sent.size(), 4u);
   Receive("4B 06 02");
   window.ForgeConfirm();
@@ -594,7 +619,7 @@ TEST_F(ForgeTest, TokensThenPoints) {
 // next answer takes it away again and the cancel frees the slot.
 TEST_F(ForgeTest, TheChosenSlotIsMarkedInTheBag) {
   Put(10, kSword, 1, 4);
-  window.ForgeCellClick(10);
+  h.ClickAt(OnForgeCell(10).X, OnForgeCell(10).Y);
   const TBagCellLock& lock = stores.BagLocks[10];
   EXPECT_EQ(lock.LockCode, 8);
   EXPECT_FALSE(lock.AnyBusy());
@@ -604,12 +629,12 @@ TEST_F(ForgeTest, TheChosenSlotIsMarkedInTheBag) {
   EXPECT_FALSE(lock.AnyBusy());
   EXPECT_EQ(lock.LockCode, 8) << "a forge result keeps the slot chosen";
   Put(11, kSword);
-  window.ForgeCellClick(11);
+  h.ClickAt(OnForgeCell(11).X, OnForgeCell(11).Y);
   EXPECT_EQ(lock.LockCode, 0) << "another cell frees the first";
   EXPECT_EQ(stores.BagLocks[11].LockCode, 8);
   window.ForgeCancelButton->ClickFromCode();
   EXPECT_EQ(stores.BagLocks[11].LockCode, 0);
-  window.ForgeCellClick(11);
+  h.ClickAt(OnForgeCell(11).X, OnForgeCell(11).Y);
   window.Hide();
   EXPECT_EQ(stores.BagLocks[11].LockCode, 0) << "hiding the mall clears the choice";
 }
@@ -619,10 +644,11 @@ TEST_F(ForgeTest, TheChosenSlotIsMarkedInTheBag) {
 TEST_F(ForgeTest, AnAnswerAfterTheMallClosedFreesTheSlot) {
   for (const char* answer : {"4B 06 01 0A 05 01", "4B 06 02", "4B 06 04", "4B 06 05"}) {
     SCOPED_TRACE(answer);
+    NoticeGone();
     window.Show();
-    window.TabClick(7);
+    h.ClickOn(*window.TabButtons[7]);
     Put(10, kSword, 1, 4);
-    window.ForgeCellClick(10);
+    h.ClickAt(OnForgeCell(10).X, OnForgeCell(10).Y);
     window.ForgeSend();
     ASSERT_TRUE(window.ForgePending);
     Receive("4B 06 03");

@@ -100,6 +100,7 @@ TEST_F(MoneyServicesTest, TheAccountSendsOnlyValidAmountsItHolds) {
     bool withdraw;
     std::vector<std::string> sent;
   };
+  account.Show();
   const TRow rows[] = {
       {"1000", true, {"1D 01 E8 03 00 00"}},
       {"1000", false, {"1D 02 E8 03 00 00"}},
@@ -112,7 +113,7 @@ TEST_F(MoneyServicesTest, TheAccountSendsOnlyValidAmountsItHolds) {
     account.WithdrawPending = account.DepositPending = false;
     (row.withdraw ? account.WithdrawEditor : account.DepositEditor)->SetText(row.typed);
     sent.clear();
-    row.withdraw ? account.WithdrawClick() : account.DepositClick();
+    h.ClickOn(row.withdraw ? *account.WithdrawButton : *account.DepositButton);
     EXPECT_EQ(sent, row.sent) << row.typed;
   }
   EXPECT_EQ(TMoneyAccountForm::AmountUp("9999999"), "9999999");
@@ -124,30 +125,31 @@ TEST_F(MoneyServicesTest, TheAccountSendsOnlyValidAmountsItHolds) {
 TEST_F(MoneyServicesTest, OneAccountRequestAtATimeAndTheRefusals) {
   player.Money = 5000;
   player.BankMoney = 5000;
+  account.Show();
   account.WithdrawEditor->SetText("1000");
   account.DepositEditor->SetText("1000");
-  account.WithdrawClick();
+  h.ClickOn(*account.WithdrawButton);
   sent.clear();
-  account.WithdrawClick();
-  account.DepositClick();
+  h.ClickOn(*account.WithdrawButton);
+  h.ClickOn(*account.DepositButton);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(Receive("1D 07"), TDispatch::kHandled);
-  account.DepositClick();
+  h.ClickOn(*account.DepositButton);
   EXPECT_EQ(sent, std::vector<std::string>{"1D 02 E8 03 00 00"});
   Receive("1D 08");
 
   account.WithdrawEditor->SetText("6000");
-  account.WithdrawClick();
+  h.ClickOn(*account.WithdrawButton);
   EXPECT_EQ(LastNotice(), (TNoticeShown{"你(妳)戶頭裡沒有這麼多的錢，無法提領"_b5, 2000}));
   account.DepositEditor->SetText("6000");
-  account.DepositClick();
+  h.ClickOn(*account.DepositButton);
   EXPECT_EQ(LastNotice(), (TNoticeShown{"你(妳)沒有這麼多的現金在身上，無法存放"_b5, 2000}));
 
   // With the most money carried, the withdraw button does nothing at all.
   player.Money = TPlayer::kMoneyCap;
   const size_t notices = Notices().size();
   sent.clear();
-  account.WithdrawClick();
+  h.ClickOn(*account.WithdrawButton);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(Notices().size(), notices);
 }
@@ -171,7 +173,7 @@ TEST_F(MoneyServicesTest, TheServerKeepsTheAccountWithinItsBounds) {
   EXPECT_FALSE(account.Visible);
   Receive("1D 05");
   EXPECT_TRUE(account.Visible);
-  account.CloseClick();
+  h.ClickOn(*account.CloseButton);
   EXPECT_FALSE(account.Visible);
 }
 
@@ -254,14 +256,15 @@ TEST_F(MoneyServicesTest, TheRestRunsFiveSecondsOnTheClock) {
 TEST_F(MoneyServicesTest, AResetForgetsWaitingRequestsAndTheRest) {
   player.Money = 5000;
   player.BankMoney = 5000;
+  account.Show();
   account.WithdrawEditor->SetText("10");
-  account.WithdrawClick();
+  h.ClickOn(*account.WithdrawButton);
   Receive("1F 0A");
   ForgetMoneyRequests();
   EXPECT_FALSE(account.WithdrawPending);
   EXPECT_EQ(answer.Resting, 0);
   sent.clear();
-  account.WithdrawClick();
+  h.ClickOn(*account.WithdrawButton);
   EXPECT_EQ(sent, std::vector<std::string>{"1D 01 0A 00 00 00"});
 }
 

@@ -71,6 +71,12 @@ class NpcBoardTest : public testing_support::GameScreenTest {
     return connect.RevMessage(static_cast<uint8_t>(whole[0]), std::string_view(whole).substr(1));
   }
   std::vector<std::string> Writers() const { return board.List->ThirdColumn; }
+  // A point inside note `row` (0-based) where the board's list shows it now.
+  TPoint OnNote(int32_t row) const {
+    const TPoint list = board.List->GetScreenPos();
+    const int64_t slot = (int64_t{row} - board.List->TopIndex) * board.List->ImgRowHeight;
+    return {list.X + 40, static_cast<int32_t>(list.Y + slot + 5)};
+  }
 
   TWHumManage world;
   ScopedGlobal<TWHumManage*> g1{WHumManage, &world};
@@ -143,14 +149,14 @@ TEST_F(NpcBoardTest, ThreeOwnNotesRefuseAFourth) {
   board.Show();
   board.RevAllLeaveWord({{"Me", {}, 0, "a"}, {"Me", {}, 0, "b"}, {"Ann", {}, 0, "c"}});
   sent.clear();
-  board.SendClick();
+  h.ClickOn(*board.SendButton);
   EXPECT_EQ(sent, std::vector<std::string>{"24 01 A8 EC A6 B9 A4 40 B9 43"});  // "到此一遊"
   EXPECT_EQ(board.Pending, TBK_LeaveWordForm::kWriting);
-  board.SendClick();  // pending: nothing
+  h.ClickOn(*board.SendButton);  // pending: nothing
   EXPECT_EQ(sent.size(), 1u);
   board.RevLeaveWord(kOwnId, 46000, "d");
   sent.clear();
-  board.SendClick();
+  h.ClickOn(*board.SendButton);
   EXPECT_EQ(sent, std::vector<std::string>{});
   EXPECT_EQ(LastNotice(), (TNoticeShown{"留言最多不可超過3筆"_b5, 3000}));
 }
@@ -161,13 +167,14 @@ TEST_F(NpcBoardTest, ClearingSendsTheOwnSelectedRowPlusOne) {
                          {"Ann", {}, 0, "c"},
                          {"Ann", {}, 0, "d"},
                          {"Me", {}, 0, "e"}});
+  board.Show();
   sent.clear();
-  board.ClearClick();  // nothing selected
-  board.RowSelect(3);  // another writer's row does not select
-  board.ClearClick();
+  h.ClickOn(*board.ClearButton);        // nothing selected
+  h.ClickAt(OnNote(3).X, OnNote(3).Y);  // another writer's row does not select
+  h.ClickOn(*board.ClearButton);
   EXPECT_EQ(sent, std::vector<std::string>{});
-  board.RowSelect(4);
-  board.ClearClick();
+  h.ClickAt(OnNote(4).X, OnNote(4).Y);
+  h.ClickOn(*board.ClearButton);
   EXPECT_EQ(sent, std::vector<std::string>{"24 02 05 00"});
   EXPECT_EQ(board.Pending, TBK_LeaveWordForm::kClearing);
   EXPECT_EQ(Receive("24 06 01 00"), TDispatch::kHandled);
@@ -318,19 +325,21 @@ TEST_F(NpcBoardTest, MarkRequestsAndTheValidEditCounter) {
 
 TEST_F(NpcBoardTest, TheLoverBoxSendsTheRecipient) {
   list.ShopMode = true;
+  lover.Show();
   lover.NameEditor->SetText("Me");
   sent.clear();
-  lover.OkClick();
+  h.ClickOn(*lover.OkButton);
   // The flowers' purchase follows with the store's last goods list, none here.
   EXPECT_EQ(sent, std::vector<std::string>{"19 1F E8 03 00 00"});
+  lover.Show();
   lover.NameEditor->SetText("Nobody");
   sent.clear();
-  lover.OkClick();
+  h.ClickOn(*lover.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{});
   EXPECT_EQ(LastNotice(), (TNoticeShown{"對方不在線上"_b5, 2000}));
   list.ShopMode = false;
   lover.NameEditor->SetText("Ann");
-  lover.OkClick();
+  h.ClickOn(*lover.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{});
 }
 

@@ -98,10 +98,10 @@ class NpcShopTest : public testing_support::GameScreenTest {
     stores.Bag[slot].Clear();
     stores.Bag[slot].SetItem(item, count, TItemAttributes{});
   }
-  // A click on goods row `row` (0-based), as the list reports it after its press.
-  void ClickRow(int32_t row, TShiftState shift = ssLeft) {
-    store.Pressed = true;
-    store.RowClick(row, shift);
+  // A point inside goods row `row` (0-based) where the store's list shows it now.
+  TPoint OnRow(int32_t row) const {
+    const TPoint slot = store.List->GetRowPos(row);
+    return {slot.X + 40, slot.Y + 5};
   }
   void OpenStore(uint8_t mode, std::initializer_list<uint16_t> goods) {
     store.SetMode(mode);
@@ -254,7 +254,8 @@ TEST_F(NpcShopTest, AnItemStoreMergesStacksBelowFifty) {
 
 TEST_F(NpcShopTest, AnEquipmentStoreTakesTenPiecesAndBuysRowsAndCounts) {
   OpenStore(TRe_NpcStoreForm::kEquipStore, {kSword, kHerb, kPotion});
-  for (int n = 0; n < 11; ++n) ClickRow(0);
+  const TPoint sword = OnRow(0);
+  for (int n = 0; n < 11; ++n) h.ClickAt(sword.X, sword.Y);
   EXPECT_EQ(store.Filled, 10);
   EXPECT_EQ(store.Total, 12000);
   // A row clicked without a press on the list adds nothing.
@@ -264,11 +265,11 @@ TEST_F(NpcShopTest, AnEquipmentStoreTakesTenPiecesAndBuysRowsAndCounts) {
   OpenStore(TRe_NpcStoreForm::kItemStore, {kSword, kHerb, kPotion});
   store.Hide();
   store.Show();
-  ClickRow(0);
+  h.ClickAt(OnRow(0).X, OnRow(0).Y);
   store.CurrentRow = 3;
   store.AddToSelection(kPotion, 5);
   sent.clear();
-  store.BuyClick();
+  h.ClickOn(*store.BuyButton);
   EXPECT_EQ(sent, std::vector<std::string>{"1B 01 02 01 01 03 05"});
   EXPECT_FALSE(store.Visible);
 }
@@ -277,8 +278,8 @@ TEST_F(NpcShopTest, AnEquipmentStoreTakesTenPiecesAndBuysRowsAndCounts) {
 // old goods goes with them, so no request names a row of the new list at the old total.
 TEST_F(NpcShopTest, AStoreOpenedAgainWhileShownStartsAnEmptyChoice) {
   OpenStore(TRe_NpcStoreForm::kEquipStore, {kSword});
-  ClickRow(0);
-  ClickRow(0);
+  h.ClickAt(OnRow(0).X, OnRow(0).Y);
+  h.ClickAt(OnRow(0).X, OnRow(0).Y);
   ASSERT_EQ(store.Filled, 2);
   OpenStore(TRe_NpcStoreForm::kItemStore, {kHerb});
   EXPECT_EQ(store.Filled, 0);
@@ -286,24 +287,24 @@ TEST_F(NpcShopTest, AStoreOpenedAgainWhileShownStartsAnEmptyChoice) {
   EXPECT_EQ(store.Cells[1].Row, 0);
   EXPECT_EQ(store.CellImages[1]->ItemId, 0);
   sent.clear();
-  store.BuyClick();
+  h.ClickOn(*store.BuyButton);
   EXPECT_EQ(sent, std::vector<std::string>{});
-  ClickRow(0);
-  store.BuyClick();
+  h.ClickAt(OnRow(0).X, OnRow(0).Y);
+  h.ClickOn(*store.BuyButton);
   EXPECT_EQ(sent, std::vector<std::string>{"1B 01 01 01 01"});
 }
 
 TEST_F(NpcShopTest, RightButtonRemovalLowersTheTotalAndLeavesTheRequest) {
   OpenStore(TRe_NpcStoreForm::kItemStore, {kHerb, kPotion});
-  ClickRow(0);
-  ClickRow(1);
-  ClickRow(1);  // merges into cell 2
+  h.ClickAt(OnRow(0).X, OnRow(0).Y);
+  h.ClickAt(OnRow(1).X, OnRow(1).Y);
+  h.ClickAt(OnRow(1).X, OnRow(1).Y);  // merges into cell 2
   EXPECT_EQ(store.Total, 60);
-  store.CellImages[1]->OnRightMouseUp();
+  h.RightClickOn(*store.CellImages[1]);
   EXPECT_EQ(store.Total, 50);
   EXPECT_EQ(store.Filled, 1);
   sent.clear();
-  store.BuyClick();
+  h.ClickOn(*store.BuyButton);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front(), "1B 01 01 02 02");
 }
@@ -360,16 +361,16 @@ TEST_F(NpcShopTest, TheHalfPriceItemHalvesWhatAPurchaseNeeds) {
   NoticeNeighbours.Mid = [&mid](const std::string& text, int32_t) { mid.push_back(text); };
   player.Equip[6].ItemId = kRing;
   OpenStore(TRe_NpcStoreForm::kItemStore, {kDear});
-  ClickRow(0);
+  h.ClickAt(OnRow(0).X, OnRow(0).Y);
   EXPECT_EQ(store.Total, 101);
   player.Money = 49;
   sent.clear();
-  store.BuyClick();
+  h.ClickOn(*store.BuyButton);
   EXPECT_EQ(sent, std::vector<std::string>{});
   EXPECT_EQ(LastNotice(), (TNoticeShown{"身上現金不夠"_b5, 2000}));
   EXPECT_TRUE(store.Visible);
   player.Money = 50;
-  store.BuyClick();
+  h.ClickOn(*store.BuyButton);
   EXPECT_FALSE(sent.empty());
   EXPECT_EQ(mid, std::vector<std::string>{"你亮出JadeRing大肆採購"_b5});
   player.Equip[6].ItemId = 0;
@@ -426,18 +427,18 @@ TEST_F(NpcShopTest, TheExchangeNeedsARunningActivityAndItsItems) {
   EXPECT_TRUE(store.Visible);
   EXPECT_EQ(store.ExchangeRecord, 2);
   ASSERT_EQ(store.Goods.size(), 3u);
-  ClickRow(0);
-  ClickRow(1);
+  h.ClickAt(OnRow(0).X, OnRow(0).Y);
+  h.ClickAt(OnRow(1).X, OnRow(1).Y);
   EXPECT_EQ(store.Cells[1].Count, 5);
   EXPECT_EQ(store.Cells[2].Count, 2);
   EXPECT_EQ(store.Total, 7);
   PutInBag(1, kTicket, 6);
   sent.clear();
-  store.BuyClick();
+  h.ClickOn(*store.BuyButton);
   EXPECT_EQ(sent, std::vector<std::string>{});
   EXPECT_EQ(LastNotice(), (TNoticeShown{"抱歉，你的[#RTicket/#R]不夠喔！"_b5, 2000}));
   PutInBag(2, kTicket, 1);
-  store.BuyClick();
+  h.ClickOn(*store.BuyButton);
   // The exchange does not end a talk: no answer follows.
   EXPECT_EQ(sent, std::vector<std::string>{"1B 04 02 02 01 02"});
   EXPECT_FALSE(store.Visible);
@@ -451,8 +452,9 @@ TEST_F(NpcShopTest, AnExchangeListsNoMoreRowsThanAByteNames) {
   store.Show();
   store.OpenExchange(kKeeper);
   ASSERT_EQ(store.Goods.size(), 255u);
-  ClickRow(254);
-  ClickRow(255);  // past the list: nothing
+  store.List->ScrollTo(254);
+  h.ClickAt(OnRow(254).X, OnRow(254).Y);
+  h.ClickAt(OnRow(255).X, OnRow(255).Y);  // past the list: nothing
   ASSERT_EQ(store.Filled, 1);
   EXPECT_EQ(store.Cells[1].Row, 255);
   EXPECT_EQ(store.Cells[1].ItemId, store.Goods[254].ItemId);
@@ -463,12 +465,12 @@ TEST_F(NpcShopTest, ExchangeRequestOfRecordOneRowsOneAndThree) {
   form.FrameNow = 46000;
   store.Show();
   store.OpenExchange(kKeeper);
-  ClickRow(0);
-  ClickRow(2);
+  h.ClickAt(OnRow(0).X, OnRow(0).Y);
+  h.ClickAt(OnRow(2).X, OnRow(2).Y);
   EXPECT_EQ(store.Total, 12);
   PutInBag(1, kTicket, 12);
   sent.clear();
-  store.BuyClick();
+  h.ClickOn(*store.BuyButton);
   EXPECT_EQ(sent, std::vector<std::string>{"1B 04 02 01 01 03"});
 }
 
@@ -488,16 +490,17 @@ TEST_F(NpcShopTest, TheSaleWindowMarksWhatTheNpcTakes) {
       {1, kPart, "此Npc不收受此物品"_b5},
       {1, kStool, ""},
   };
+  sale.Show();
   for (const TRow& row : rows) {
     sale.SetKind(row.kind);
     stores.BagLocks[5] = TBagCellLock{};
     PutInBag(5, row.item, 1);
     notices.ClearLines();
-    sale.CellClick(5);
+    h.ClickOn(*sale.Cells[5]);
     if (row.refusal.empty()) {
       EXPECT_EQ(stores.BagLocks[5].LockCode, TRe_SaleToNpcForm::kSaleMark) << row.item;
       EXPECT_EQ(sale.Marked, 1) << row.item;
-      sale.CellClick(5);  // a second click unmarks
+      h.ClickOn(*sale.Cells[5]);  // a second click unmarks
       EXPECT_EQ(stores.BagLocks[5].LockCode, 0) << row.item;
     } else {
       EXPECT_EQ(LastNotice(), (TNoticeShown{row.refusal, 2000})) << row.item;
@@ -508,7 +511,7 @@ TEST_F(NpcShopTest, TheSaleWindowMarksWhatTheNpcTakes) {
   // A slot another window took up.
   stores.BagLocks[5].Busy[1] = 1;
   sale.SetKind(1);
-  sale.CellClick(5);
+  h.ClickOn(*sale.Cells[5]);
   EXPECT_EQ(LastNotice(), (TNoticeShown{"此物品已經被選做其他用途, 無法交易"_b5, 2000}));
   EXPECT_EQ(sale.Marked, 0);
 }
@@ -548,8 +551,9 @@ TEST_F(NpcShopTest, TheEarlierSaleWindowShowsWhatTheNpcTakes) {
   EXPECT_EQ(earlier.Cells[3]->Count, 1);
   EXPECT_EQ(earlier.Cells[3]->Hint, std::string("Chair 5") + "金"_b5);
   // A selected slot that empties loses the selection; one the NPC does not take keeps it.
-  earlier.CellClick(3);
-  earlier.CellClick(4);
+  earlier.Show();
+  h.ClickOn(*earlier.Cells[3]);
+  h.ClickOn(*earlier.Cells[4]);
   EXPECT_EQ(earlier.Selected, 4);
   const std::vector<uint8_t> chairsOnly{29};
   earlier.Refresh(chairsOnly);
@@ -574,19 +578,21 @@ TEST_F(NpcShopTest, SaleRequestsCarryTheMarkedSlotsAndTheKind) {
   };
   for (const TRow& row : rows) {
     sale.SetKind(row.kind);
+    sale.Show();
     for (int slot : row.slots) {
       PutInBag(slot, row.item, row.count);
-      sale.CellClick(slot);
+      h.ClickOn(*sale.Cells[static_cast<size_t>(slot)]);
     }
     EXPECT_EQ(sale.SaleValue(), row.value);
     sent.clear();
-    sale.OkClick();
+    h.ClickOn(*sale.OkButton);
     EXPECT_EQ(sent, std::vector<std::string>{row.hex});
     EXPECT_EQ(sale.Marked, 0);
     for (int slot : row.slots) EXPECT_EQ(stores.BagLocks[static_cast<size_t>(slot)].LockCode, 0);
   }
   sent.clear();
-  sale.OkClick();  // nothing marked
+  sale.Show();
+  h.ClickOn(*sale.OkButton);  // nothing marked
   EXPECT_EQ(sent, std::vector<std::string>{});
 }
 
@@ -595,9 +601,9 @@ TEST_F(NpcShopTest, HidingTheSaleWindowUnmarksItsSlots) {
   sale.Show();
   PutInBag(2, kHerb, 1);
   PutInBag(8, kHerb, 1);
-  sale.CellClick(2);
-  sale.CellClick(8);
-  sale.CellRightClick(8);
+  h.ClickOn(*sale.Cells[2]);
+  h.ClickOn(*sale.Cells[8]);
+  h.RightClickOn(*sale.Cells[8]);
   EXPECT_EQ(sale.Marked, 1);
   sale.Hide();
   EXPECT_EQ(stores.BagLocks[2].LockCode, 0);

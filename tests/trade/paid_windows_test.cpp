@@ -135,7 +135,8 @@ TEST_F(PaidWindowsTest, TopUpTabEnterAndTheReminderLeadToTheGoldenSend) {
   for (const std::string& line : question.Lines) asked += line;
   EXPECT_EQ(asked, "請預留適當物品欄位空間,避免贈品無足夠空間可放置"_b5);
   EXPECT_TRUE(sent.empty()) << "nothing goes before the reminder's OK";
-  question.OkClick();
+  for (int i = 0; i < 10 && !question.TextShown; ++i) h.Frame();
+  h.ClickOn(*question.OkButton);
   EXPECT_EQ(sent, (std::vector<std::string>{"23 03 04 41 42 31 32 04 43 44 33 34 00"}));
   EXPECT_FALSE(topUp.Visible);
   EXPECT_EQ(topUp.Fields[0]->Text, "");
@@ -528,7 +529,8 @@ TEST_F(PaidItemWindowsTest, TheBagsUseOfACardAsksThenTheServerOpensTheWindow) {
   card.Exchange();
   EXPECT_FALSE(card.Visible) << "the question hides the window";
   ASSERT_TRUE(question.Visible);
-  question.OkClick();
+  for (int i = 0; i < 10 && !question.TextShown; ++i) h.Frame();
+  h.ClickOn(*question.OkButton);
   EXPECT_EQ(sent.back(), "17 85 02 1E 03 01 31 75");
 }
 

@@ -199,7 +199,7 @@ TEST_F(PetStallTest, NoPetBrowsedAndAFourthPet) {
   seller.PrevPet();
   EXPECT_EQ(seller.BrowsedKey, 4);
   // Selected cages come out again.
-  seller.CageClick(39 + 182 * 2 + 5, 70);
+  h.ClickAt(seller.Left + 39 + 182 * 2 + 5, seller.Top + 70);
   EXPECT_EQ(seller.Cages[2].Selected, 1);
   seller.TakeOutOfCage();
   EXPECT_EQ(seller.Offered(), 2);
@@ -477,17 +477,17 @@ TEST_F(PetStallTest, TheBuyerSelectsWithinHisLevelAndFriendlyPets) {
           " " + PetHex(3, kFox, 300, 10, 0));
   ASSERT_EQ(buyer.Count, 3);
   ClearNotices();
-  buyer.PetClick(203 * 1 - 182 + 5, 70);
+  h.ClickAt(buyer.Left + 203 * 1 - 182 + 5, buyer.Top + 70);
   EXPECT_EQ(buyer.Pets[1].Selected, 0);
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"你的等級不足"_b5, 2000}));
-  buyer.PetClick(203 * 2 - 182 + 5, 70);
+  h.ClickAt(buyer.Left + 203 * 2 - 182 + 5, buyer.Top + 70);
   EXPECT_EQ(buyer.Pets[2].Selected, 1);
   ClearNotices();
-  buyer.PetClick(203 * 3 - 182 + 5, 70);
+  h.ClickAt(buyer.Left + 203 * 3 - 182 + 5, buyer.Top + 70);
   EXPECT_EQ(buyer.Pets[3].Selected, 0);
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"友好度為0不能購買"_b5, 2000}));
   // A second click takes the selection back.
-  buyer.PetClick(203 * 2 - 182 + 5, 70);
+  h.ClickAt(buyer.Left + 203 * 2 - 182 + 5, buyer.Top + 70);
   EXPECT_EQ(buyer.Pets[2].Selected, 0);
   EXPECT_EQ(buyer.PetAt(5, 70), 0);
   EXPECT_EQ(buyer.PetAt(203 - 182, 64), 1);

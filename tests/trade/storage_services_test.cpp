@@ -590,18 +590,13 @@ TEST_F(StorageTest, SaleCellsTakeClicksAtTheirPlaces) {
   EXPECT_EQ(sale.BagCells[7]->Count, 3);
   EXPECT_EQ(sale.BagCells[7]->Hint, "Herb");
   EXPECT_EQ(sale.SaleCells[2]->ItemId, kHerb);
-  const auto click = [&](TSe_Form& window, TPoint cell) {
-    h.Move(window.Left + cell.X + 5, window.Top + cell.Y + 5);
-    h.Frame();
-    return h.LeftClick(window.Left + cell.X + 5, window.Top + cell.Y + 5);
-  };
-  ASSERT_TRUE(click(sale, TCY_SaleMenu::BagCellPlace(7)));
+  ASSERT_TRUE(h.ClickOn(*sale.BagCells[7]));
   EXPECT_TRUE(sale.BagMarks[7]);
-  ASSERT_TRUE(click(sale, TCY_SaleMenu::SaleCellPlace(2)));
+  ASSERT_TRUE(h.ClickOn(*sale.SaleCells[2]));
   EXPECT_TRUE(sale.SaleMarks[2]);
-  ASSERT_TRUE(click(sale, TCY_SaleMenu::BagCellPlace(7)));
+  ASSERT_TRUE(h.ClickOn(*sale.BagCells[7]));
   EXPECT_FALSE(sale.BagMarks[7]) << "a second click unmarks";
-  click(sale, TCY_SaleMenu::BagCellPlace(9));
+  h.ClickOn(*sale.BagCells[9]);
   EXPECT_FALSE(sale.BagMarks[9]) << "an empty cell";
   stores.WebSale[2].Clear();
   h.Frame();
@@ -617,7 +612,7 @@ TEST_F(StorageTest, SaleCellsTakeClicksAtTheirPlaces) {
   EXPECT_EQ(net.CheckImages[1]->PicIndex, unchecked);
   EXPECT_EQ(net.CheckImages[2]->PicIndex, -1) << "for sale: no check picture";
   h.Frame();
-  ASSERT_TRUE(click(net, TCY_SaleNetMenu::CheckCellPlace(1)));
+  ASSERT_TRUE(h.ClickOn(*net.CheckImages[1]));
   EXPECT_EQ(net.Cells[1].State, TCY_SaleNetMenu::kChecked);
   EXPECT_EQ(net.CheckImages[1]->PicIndex, CachePicIndex("icon_Check"));
   net.TakeFromWeb();
@@ -627,7 +622,7 @@ TEST_F(StorageTest, SaleCellsTakeClicksAtTheirPlaces) {
   // Last, as its notice then lies over the windows: a refused item's cell.
   net.Hide();
   sale.Show();
-  ASSERT_TRUE(click(sale, TCY_SaleMenu::BagCellPlace(8)));
+  ASSERT_TRUE(h.ClickOn(*sale.BagCells[8]));
   EXPECT_FALSE(sale.BagMarks[8]);
   EXPECT_EQ(LastNotice().Text, "該物品禁止販賣"_b5);
 }

@@ -16,11 +16,6 @@
 namespace trade_testing {
 namespace {
 
-void Offer(TRe_TradeItemForm& form, int slot) {
-  form.CellPress(slot);
-  form.CellClick(slot);
-}
-
 TEST_F(TradeTest, TheWindowsStandCentredAtTheirSizes) {
   EXPECT_EQ(items.Left, (800 - 401) / 2);
   EXPECT_EQ(items.Top, (600 - 481) / 2);
@@ -37,12 +32,12 @@ TEST_F(TradeTest, TheWindowsStandCentredAtTheirSizes) {
 TEST_F(TradeTest, AStackIsOfferedWholeAndTakenBack) {
   PutInBag(4, kHerb, 30);
   items.OpenTrade(kTraderId);
-  Offer(items, 4);
+  h.ClickOn(*items.Cells[4]);
   EXPECT_EQ(TradeManage->OwnOffer[1].ItemId, kHerb);
   EXPECT_EQ(TradeManage->OwnOffer[1].Count, 30);
   EXPECT_EQ(items.OwnOfferSlots[1], 4);
   EXPECT_EQ(stores.BagLocks[4].LockCode, 2) << "the bag cell carries the trade mark";
-  Offer(items, 4);
+  h.ClickOn(*items.Cells[4]);
   EXPECT_EQ(items.OfferedCount, 1) << "a marked cell is offered once";
   items.TakeBack(1);
   EXPECT_EQ(TradeManage->OwnOffer[1].Count, 0);
@@ -55,8 +50,8 @@ TEST_F(TradeTest, ABigItemFillsTheOwnGridAndNothingFollows) {
   PutInBag(1, kChest, 1);
   PutInBag(10, kHerb, 1);
   items.OpenTrade(kTraderId);
-  Offer(items, 1);
-  Offer(items, 10);
+  h.ClickOn(*items.Cells[1]);
+  h.ClickOn(*items.Cells[10]);
   EXPECT_EQ(items.OfferedCount, 1);
   EXPECT_EQ(items.OwnOfferSlots[1], 1);
   EXPECT_EQ(stores.BagLocks[10].LockCode, 0);
@@ -114,7 +109,7 @@ TEST_F(TradeTest, OfferRefusalsInTheirOrderAndTheSilentOnes) {
     items.OpenTrade(kTraderId);
     ClearNotices();
     c.set(*this);
-    Offer(items, 5);
+    h.ClickOn(*items.Cells[5]);
     EXPECT_EQ(LastNotice(), c.notice);
     EXPECT_EQ(items.OfferedCount, 0);
     EXPECT_EQ(TradeManage->OwnOffer[1].Count, 0);
@@ -125,17 +120,17 @@ TEST_F(TradeTest, NothingChangesOnceTheOfferIsSent) {
   PutInBag(2, kHerb, 3);
   PutInBag(3, kPotion, 1);
   items.OpenTrade(kTraderId);
-  Offer(items, 2);
+  h.ClickOn(*items.Cells[2]);
   items.OwnMoney->SetText("999999999");
   sent.clear();
-  items.ConfirmOffer();
+  h.ClickOn(*items.ConfirmButton);
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"身上金錢不足夠"_b5, 1200}));
   EXPECT_TRUE(sent.empty());
   items.OwnMoney->SetText("10");
-  items.ConfirmOffer();
+  h.ClickOn(*items.ConfirmButton);
   EXPECT_TRUE(items.OfferSent);
   EXPECT_EQ(stores.BagLocks[2].Busy[1], 2) << "the offered cell is confirmed";
-  Offer(items, 3);
+  h.ClickOn(*items.Cells[3]);
   items.TakeBack(1);
   EXPECT_EQ(items.OfferedCount, 1);
   EXPECT_EQ(TradeManage->OwnOffer[1].ItemId, kHerb);
@@ -150,7 +145,7 @@ TEST_F(TradeTest, NothingChangesOnceTheOfferIsSent) {
 TEST_F(TradeTest, ABagFullButForTheOwnOfferedCellsIsFull) {
   for (int slot = 1; slot <= 49; ++slot) PutInBag(slot, kPotion, 1);
   items.OpenTrade(kTraderId);
-  Offer(items, 49);
+  h.ClickOn(*items.Cells[49]);
   ASSERT_EQ(items.OfferedCount, 1);
   // Two items come; one cell is free and the offered potion still holds its own.
   TradeManage->PartnerOffer[1].SetItem(kHerb, 1, TItemAttributes{});
@@ -168,8 +163,8 @@ TEST_F(TradeTest, ABagFullButForTheOwnOfferedCellsIsFull) {
 TEST_F(TradeTest, TheResultClosesWithACancelAndAHideAloneKeepsTheOffer) {
   PutInBag(2, kHerb, 1);
   items.OpenTrade(kTraderId);
-  Offer(items, 2);
-  items.ConfirmOffer();
+  h.ClickOn(*items.Cells[2]);
+  h.ClickOn(*items.ConfirmButton);
   sent.clear();
   items.Hide();
   EXPECT_TRUE(sent.empty()) << "a hide alone (a window sweep) sends nothing";
@@ -306,7 +301,7 @@ TEST_F(TradeTest, PetOfferChecks) {
     if (c.choosePet) pets.NextPet();
     ClearNotices();
     sent.clear();
-    pets.ConfirmPetOffer();
+    h.ClickOn(*pets.ConfirmButton);
     EXPECT_EQ(LastNotice(), c.notice);
     EXPECT_EQ(sent, c.sent);
     pets.Hide();
@@ -324,7 +319,7 @@ TEST_F(TradeTest, AWornCrystalIsRefusedAtTheOfferButNotAtTheTrade) {
   pets.OpenTrade(kTraderId);
   pets.NextPet();
   sent.clear();
-  pets.ConfirmPetOffer();
+  h.ClickOn(*pets.ConfirmButton);
   EXPECT_EQ(sent, std::vector<std::string>{});
   pets.ConfirmPetTrade();
   EXPECT_EQ(sent, std::vector<std::string>{"19 0C 01"});
@@ -354,7 +349,7 @@ TEST_F(TradeTest, AHighLevelPartnerPetNeedsALevelWithinFifty) {
     pets.PartnerPet->Level = 90;
     ClearNotices();
     sent.clear();
-    pets.ConfirmPetOffer();
+    h.ClickOn(*pets.ConfirmButton);
     pets.ConfirmPetTrade();
     if (level == 40) {
       EXPECT_EQ(LastNotice(), (TNoticeSeen{"你的等級不足"_b5, 2000}));
@@ -396,12 +391,12 @@ TEST_F(TradeTest, UtensilMarksAndRefusals) {
   EXPECT_EQ(utensils.SelectedCount, 3);
   utensils.OwnMoney->SetText("");
   sent.clear();
-  utensils.ConfirmUtensilOffer();
+  h.ClickOn(*utensils.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"19 29 00 00 00 00 03 07 09"});
   EXPECT_FALSE(utensils.OkButton->Visible);
   EXPECT_TRUE(utensils.TradeButton->Visible) << "before the partner's offer";
   sent.clear();
-  utensils.CancelTrade();
+  h.ClickOn(*utensils.CancelButton);
   EXPECT_EQ(sent, std::vector<std::string>{"19 2A 02"});
   EXPECT_TRUE(utensils.Visible) << "cancel waits for the server's result";
   utensils.Hide();
@@ -413,8 +408,8 @@ TEST_F(TradeTest, UtensilMarksAndRefusals) {
 TEST_F(TradeTest, TheClientResetForgetsAnOpenTrade) {
   PutInBag(2, kHerb, 1);
   items.OpenTrade(kTraderId);
-  Offer(items, 2);
-  items.ConfirmOffer();
+  h.ClickOn(*items.Cells[2]);
+  h.ClickOn(*items.ConfirmButton);
   Receive("19 03 00 00 00 00");
   ASSERT_TRUE(items.PartnerOfferReceived);
   sent.clear();

@@ -111,7 +111,7 @@ TEST_F(UtensilStallTest, TheOpeningRequestCarriesNameCountAndSlots) {
   for (const auto& press : std::vector<std::function<void()>>{
            [this] { seller.NextUtensil(); }, [this] { seller.PrevUtensil(); },
            [this] { seller.AddStallUtensil(); }, [this] { seller.RemoveStallUtensil(); },
-           [this] { seller.SlotClick(1); }}) {
+           [this] { h.ClickOn(*seller.Slots[1]); }}) {
     ClearNotices();
     press();
     EXPECT_EQ(LastNotice(), (TNoticeSeen{" 擺攤中，無法執行動作"_b5, 2000}));
@@ -148,7 +148,7 @@ TEST_F(UtensilStallTest, AnEmptySlotWithAPriceAndAFourthUtensil) {
   seller.AddStallUtensil();
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"無法擺出這麼多種東西"_b5, 2000}));
   // A marked slot comes out and its utensil is the chosen one again.
-  seller.SlotClick(2);
+  h.ClickOn(*seller.Slots[2]);
   EXPECT_EQ(seller.MarkedStallSlot, 2);
   seller.RemoveStallUtensil();
   EXPECT_EQ(seller.StallCount, 2);
@@ -344,31 +344,31 @@ TEST_F(UtensilStallTest, MarkedUtensilsKeepRoomInTheBag) {
   PutInBag(1, kChest, 1);
   PutInBag(16, kChest, 1);
   Receive(GoodsHex({UtensilHex(1, kCabinet, 1, 500), UtensilHex(2, kCabinet, 1, 500)}));
-  buyer.CellClick(1);
+  h.ClickOn(*buyer.Cells[1]);
   EXPECT_TRUE(buyer.Goods[1].Marked);
   EXPECT_EQ(buyer.Goods[1].BuyPosition, 36);
   ClearNotices();
-  buyer.CellClick(2);
+  h.ClickOn(*buyer.Cells[2]);
   EXPECT_FALSE(buyer.Goods[2].Marked);
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"物品欄已滿"_b5, 1200}));
   // Unmarked, the first gives its room to the second.
-  buyer.CellClick(1);
-  buyer.CellClick(2);
+  h.ClickOn(*buyer.Cells[1]);
+  h.ClickOn(*buyer.Cells[2]);
   EXPECT_TRUE(buyer.Goods[2].Marked);
   // The bag changes: the marks go and the copy follows the bag.
   stores.Bag[16].Clear();
   ItemNeighbours.RefreshStallBuyer();
   EXPECT_FALSE(buyer.Goods[2].Marked);
   EXPECT_EQ(buyer.BagCells[36], 0);
-  buyer.CellClick(1);
-  buyer.CellClick(2);
+  h.ClickOn(*buyer.Cells[1]);
+  h.ClickOn(*buyer.Cells[2]);
   EXPECT_TRUE(buyer.Goods[2].Marked);
 }
 
 TEST_F(UtensilStallTest, TheBuyerChecksLevelAndMoneyAndBuys) {
   Receive(GoodsHex({UtensilHex(1, kCabinet, 1, 600), UtensilHex(2, kBlock, 3, 200)}));
-  buyer.CellClick(1);
-  buyer.CellClick(2);
+  h.ClickOn(*buyer.Cells[1]);
+  h.ClickOn(*buyer.Cells[2]);
   // The total shows the prices; the money test counts the units.
   buyer.Draw();
   EXPECT_EQ(buyer.TotalBox->Text, "800");
@@ -382,7 +382,7 @@ TEST_F(UtensilStallTest, TheBuyerChecksLevelAndMoneyAndBuys) {
   buyer.BuyUtensils();
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"身上金錢不足夠"_b5, 1200}));
   EXPECT_TRUE(sent.empty());
-  buyer.CellClick(2);
+  h.ClickOn(*buyer.Cells[2]);
   buyer.BuyUtensils();
   EXPECT_EQ(sent, std::vector<std::string>{"17 44 E8 03 00 00 01 01"});
   EXPECT_FALSE(buyer.Visible);
@@ -391,8 +391,8 @@ TEST_F(UtensilStallTest, TheBuyerChecksLevelAndMoneyAndBuys) {
 
 TEST_F(UtensilStallTest, EightDigitPricesAreSummedWithoutWrapping) {
   Receive(GoodsHex({UtensilHex(1, kCabinet, 99, 99999999), UtensilHex(2, kCabinet, 99, 99999999)}));
-  buyer.CellClick(1);
-  buyer.CellClick(2);
+  h.ClickOn(*buyer.Cells[1]);
+  h.ClickOn(*buyer.Cells[2]);
   EXPECT_EQ(buyer.Cost(), int64_t{99999999} * 99 * 2);
   player.Money = 99999999;
   sent.clear();
