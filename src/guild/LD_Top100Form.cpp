@@ -10,6 +10,7 @@
 #include "graphics/draw_target.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "shell/Se_SelectServer.h"
@@ -635,10 +636,6 @@ void InstallTop100Form() {
 
 namespace {
 
-struct TTop100NoFields {
-  void Read(TMessageView&) {}
-};
-
 struct TTop100DamageRecordFields {
   int32_t Best = 0;
   int32_t Rank = 0;
@@ -655,11 +652,6 @@ struct TTop100DamageModeFields {
   void Read(TMessageView& m) { Damage = m.ReadBool(); }
 };
 
-struct TTop100ThisDamageFields {
-  int32_t ThisTime = 0;
-  void Read(TMessageView& m) { ThisTime = m.ReadLong(); }
-};
-
 }  // namespace
 
 void InstallTop100Messages(TFConnect& connect) {
@@ -669,7 +661,7 @@ void InstallTop100Messages(TFConnect& connect) {
     return true;
   });
   connect.RegisterHandler(kTop100Major, kTopShowSub,
-                          Decoded<TTop100NoFields>([](const TMessageContext&, const auto&) {
+                          Decoded<TNoFields>([](const TMessageContext&, const auto&) {
                             if (LD_Top100Form) LD_Top100Form->Show();
                           }));
   connect.RegisterHandler(kTop100Major, kTopRankingSub,
@@ -690,9 +682,8 @@ void InstallTop100Messages(TFConnect& connect) {
                                 if (LD_Top100Form) LD_Top100Form->RevDamageMode(f.Damage);
                               }));
   connect.RegisterHandler(kTop100Major, kTopThisDamageSub,
-                          Decoded<TTop100ThisDamageFields>(
-                              [](const TMessageContext&, const TTop100ThisDamageFields& f) {
-                                if (LD_Top100Form)
-                                  LD_Top100Form->RevThisDamage(static_cast<uint32_t>(f.ThisTime));
-                              }));
+                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+                            if (LD_Top100Form)
+                              LD_Top100Form->RevThisDamage(static_cast<uint32_t>(f.Value));
+                          }));
 }

@@ -8,6 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "guild/CastleManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 
 namespace {
@@ -57,11 +58,6 @@ struct TClearLabel {
     Castle = m.ReadByte();
     Slot = m.ReadByte();
   }
-};
-
-struct TSiegeByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
 
 struct TDestroyed {
@@ -175,7 +171,7 @@ TMessageHandler OnCastle(Apply apply) {
 void RegisterSiegeHandlers(TFConnect& c) {
   c.RegisterHandler(kSiegeMajor, 1, Decoded<TSiegeNotice>(ApplySiegeNotice));
   c.RegisterHandler(kSiegeMajor, 2,
-                    Decoded<TSiegeByte>([](const TMessageContext&, const TSiegeByte& f) {
+                    Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                       if (g_Player) g_Player->SiegeRounds = f.Value;
                     }));
   c.RegisterHandler(kSiegeMajor, 6, OnCastle<TDestroyed>([](TCastleManage& m, const TDestroyed& f) {
@@ -216,7 +212,7 @@ struct TWins {
 
 void RegisterRoyaleHandlers(TFConnect& c) {
   c.RegisterHandler(kRoyaleMajor, 1,
-                    Decoded<TSiegeByte>([](const TMessageContext&, const TSiegeByte& f) {
+                    Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                       if (BrManage) BrManage->RevNotice(f.Value);
                     }));
   c.RegisterHandler(kRoyaleMajor, 2,

@@ -6,6 +6,7 @@
 #include "minigames/TableWindows.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
@@ -16,11 +17,6 @@ TMR_ShiBaDouGame* ShiBaDouGame = nullptr;
 namespace {
 
 constexpr int32_t kThreeDiceNoticeMs = notice::kQuickMs;
-
-struct TThreeDiceByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
 
 // 59/2 as far as it is there: the handler itself stops at the first bad die, so a cut
 // message is read only up to its end and changes nothing.
@@ -142,21 +138,19 @@ void InstallThreeDiceMessages(TFConnect& connect) {
     m.Long(ShiBaDouGame != nullptr ? ShiBaDouGame->Stake : 0);
     return true;
   });
-  connect.RegisterHandler(
-      kThreeDiceMajor, 1,
-      Decoded<TThreeDiceByte>([](const TMessageContext&, const TThreeDiceByte& f) {
-        if (!ShiBaDouGame) return;
-        ShiBaDouGame->RevState(f.Value);
-        if (f.Value == 1 || f.Value == 2) OpenThreeDiceTable();
-      }));
+  connect.RegisterHandler(kThreeDiceMajor, 1,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (!ShiBaDouGame) return;
+                            ShiBaDouGame->RevState(f.Value);
+                            if (f.Value == 1 || f.Value == 2) OpenThreeDiceTable();
+                          }));
   connect.RegisterHandler(
       kThreeDiceMajor, 2,
       Decoded<TThreeDiceFields>([](const TMessageContext&, const TThreeDiceFields& f) {
         if (ShiBaDouGame) ShiBaDouGame->RevDice(f.Dice, f.Point);
       }));
-  connect.RegisterHandler(
-      kThreeDiceMajor, 3,
-      Decoded<TThreeDiceByte>([](const TMessageContext&, const TThreeDiceByte& f) {
-        if (ShiBaDouGame) ShiBaDouGame->RevOutcome(f.Value);
-      }));
+  connect.RegisterHandler(kThreeDiceMajor, 3,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (ShiBaDouGame) ShiBaDouGame->RevOutcome(f.Value);
+                          }));
 }

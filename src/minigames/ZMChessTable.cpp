@@ -11,6 +11,7 @@
 #include "minigames/ZMChessWindows.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_GameGlobals.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
@@ -98,11 +99,6 @@ std::string ChessPadded(const char* format, const std::string& text) {
 platform::TDateTime ChessNow() {
   return platform::GetClock().Now();
 }
-
-struct TChessSignUpReply {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
 
 }  // namespace
 
@@ -943,9 +939,8 @@ void InstallChessTableMessages(TFConnect& connect) {
     if (ZMChessTable) ZMChessTable->RevDealMessage(part(message));
     FollowChessTable();
   });
-  connect.RegisterHandler(
-      kChessMajor, 4,
-      Decoded<TChessSignUpReply>([](const TMessageContext&, const TChessSignUpReply& r) {
-        if (ZMChessTable) ZMChessTable->RevSignUpReply(r.Code);
-      }));
+  connect.RegisterHandler(kChessMajor, 4,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& r) {
+                            if (ZMChessTable) ZMChessTable->RevSignUpReply(r.Value);
+                          }));
 }

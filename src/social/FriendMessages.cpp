@@ -6,6 +6,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "social/AC_ICQList.h"
 #include "social/HL_BlackNameList.h"
 #include "social/HL_MagnetForm.h"
@@ -16,11 +17,6 @@
 namespace {
 
 using TFriendContext = const TMessageContext&;
-
-struct TFriendId {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
 
 struct TFriendIdAndByte {
   int32_t Id = 0;
@@ -38,15 +34,6 @@ struct TFriendIdAndText {
     Id = m.ReadLong();
     Text = CutFriendText(m.ReadString());
   }
-};
-
-struct TFriendCode {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
-
-struct TFriendNoFields {
-  void Read(TMessageView&) {}
 };
 
 struct TFriendAddedFields {
@@ -68,10 +55,6 @@ struct TBlacklistFields {
     Rest = std::string(m.ReadRest());
   }
 };
-
-void FriendNotice(const std::string& text, int32_t ms) {
-  SystemNotice(text, ms);
-}
 
 void InstallFriendBuilders(TFConnect& connect) {
   connect.RegisterBuilder(kFriendMajor, kFriendAsk, [](TMessageWriter& m, uint8_t, int32_t) {
@@ -154,16 +137,16 @@ void TMagnetFields::Read(TMessageView& m) {
 void InstallFriendMessages(TFConnect& connect) {
   InstallFriendBuilders(connect);
   connect.RegisterHandler(kFriendMajor, 2,
-                          Decoded<TFriendId>([](TFriendContext, const TFriendId& f) {
-                            if (FriendsWindow) FriendsWindow->RevFriendRequest(f.Id);
+                          Decoded<TLongField>([](TFriendContext, const TLongField& f) {
+                            if (FriendsWindow) FriendsWindow->RevFriendRequest(f.Value);
                           }));
   connect.RegisterHandler(kFriendMajor, 3,
                           Decoded<TFriendIdAndByte>([](TFriendContext, const TFriendIdAndByte& f) {
                             if (FriendsWindow) FriendsWindow->RevRequestResult(f.Id, f.Value);
                           }));
   connect.RegisterHandler(kFriendMajor, 4,
-                          Decoded<TFriendId>([](TFriendContext, const TFriendId& f) {
-                            if (FriendsWindow) FriendsWindow->RevFriendRemoved(f.Id);
+                          Decoded<TLongField>([](TFriendContext, const TLongField& f) {
+                            if (FriendsWindow) FriendsWindow->RevFriendRemoved(f.Value);
                           }));
   connect.RegisterHandler(
       kFriendMajor, 5, Decoded<TFriendListFields>([](TFriendContext, const TFriendListFields& f) {
@@ -173,9 +156,8 @@ void InstallFriendMessages(TFConnect& connect) {
         // The friend list brings the old friend mail log into the mail box, once.
         if (FriendMailReader) FriendMailReader->ImportLog();
       }));
-  connect.RegisterHandler(kFriendMajor, 6,
-                          Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
-                            FriendNotice("好友信箱已滿!!"_b5, notice::kPlainMs);
+  connect.RegisterHandler(kFriendMajor, 6, Decoded<TNoFields>([](TFriendContext, const TNoFields&) {
+                            SystemNotice("好友信箱已滿!!"_b5, notice::kPlainMs);
                           }));
   connect.RegisterHandler(kFriendMajor, 7, Decoded<TFriendIdAndText>(RevFriendSecondTextMessage));
   connect.RegisterHandler(
@@ -186,8 +168,8 @@ void InstallFriendMessages(TFConnect& connect) {
         FriendsWindow->Refresh();
       }));
   connect.RegisterHandler(kFriendMajor, 10,
-                          Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
-                            FriendNotice("寄出的信件已經滿了"_b5, notice::kPlainMs);
+                          Decoded<TNoFields>([](TFriendContext, const TNoFields&) {
+                            SystemNotice("寄出的信件已經滿了"_b5, notice::kPlainMs);
                           }));
   connect.RegisterHandler(
       kFriendMajor, 11,
@@ -197,8 +179,8 @@ void InstallFriendMessages(TFConnect& connect) {
         FriendsWindow->Refresh();
       }));
   connect.RegisterHandler(kFriendMajor, 12,
-                          Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
-                            FriendNotice("對方好友已經滿了"_b5, notice::kShortMs);
+                          Decoded<TNoFields>([](TFriendContext, const TNoFields&) {
+                            SystemNotice("對方好友已經滿了"_b5, notice::kShortMs);
                           }));
   connect.RegisterHandler(kFriendMajor, 13,
                           Decoded<TBlacklistFields>([](TFriendContext, const TBlacklistFields& f) {
@@ -206,12 +188,12 @@ void InstallFriendMessages(TFConnect& connect) {
                               BlackNameListForm->RevBlackList(f.Result, f.Rest);
                           }));
   connect.RegisterHandler(kFriendMajor, 14,
-                          Decoded<TFriendCode>([](TFriendContext, const TFriendCode& f) {
-                            if (BlackNameListForm) BlackNameListForm->RevRefused(f.Code);
+                          Decoded<TByteField>([](TFriendContext, const TByteField& f) {
+                            if (BlackNameListForm) BlackNameListForm->RevRefused(f.Value);
                           }));
   connect.RegisterHandler(kFriendMajor, 15,
-                          Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
-                            FriendNotice("對方在小遊戲中，無法與您結交好友"_b5, notice::kShortMs);
+                          Decoded<TNoFields>([](TFriendContext, const TNoFields&) {
+                            SystemNotice("對方在小遊戲中，無法與您結交好友"_b5, notice::kShortMs);
                           }));
   connect.RegisterHandler(kItemMajorMagnet, kMagnetEvent,
                           Decoded<TMagnetFields>([](TFriendContext, const TMagnetFields& f) {

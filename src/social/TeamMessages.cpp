@@ -5,10 +5,12 @@
 #include "characters/DZ_Player.h"
 #include "hud/RE_BtnForms.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "social/CY_Team.h"
 #include "social/CY_TeamMenu.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -16,16 +18,6 @@ namespace {
 size_t Remaining(const TMessageView& m) {
   return m.size() + 1 > m.cursor() ? m.size() + 1 - m.cursor() : 0;
 }
-
-struct TLongId {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
-struct TCode {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
 
 struct TKindAndId {
   uint8_t Kind = 0;
@@ -43,10 +35,6 @@ struct TTwoIds {
     First = m.ReadLong();
     Second = m.ReadLong();
   }
-};
-
-struct TNoFields {
-  void Read(TMessageView&) {}
 };
 
 struct TMapNpcStateFields {
@@ -134,9 +122,9 @@ void InstallBuilders(TFConnect& connect) {
   });
 }
 
-void RevLeft(TFields, const TLongId& f) {
-  if (TeamManager()) TeamManager()->RevLeaveTeam(f.Id);
-  if (g_Player && (f.Id == g_Player->Id || g_Player->TeamRole == 0) && RE_FuncBtnForm)
+void RevLeft(TFields, const TLongField& f) {
+  if (TeamManager()) TeamManager()->RevLeaveTeam(f.Value);
+  if (g_Player && (f.Value == g_Player->Id || g_Player->TeamRole == 0) && RE_FuncBtnForm)
     RE_FuncBtnForm->SetTeamButton(1);
 }
 
@@ -180,17 +168,17 @@ void TLeadershipFields::Read(TMessageView& m) {
 
 void InstallTeamMessages(TFConnect& connect) {
   InstallBuilders(connect);
-  connect.RegisterHandler(kTeamMajor, 1, Decoded<TLongId>([](TFields, const TLongId& f) {
-                            if (CY_AskTeamMenu) CY_AskTeamMenu->RevJoinRequest(f.Id);
+  connect.RegisterHandler(kTeamMajor, 1, Decoded<TLongField>([](TFields, const TLongField& f) {
+                            if (CY_AskTeamMenu) CY_AskTeamMenu->RevJoinRequest(f.Value);
                           }));
-  connect.RegisterHandler(kTeamMajor, 2, Decoded<TCode>([](TFields, const TCode& f) {
-                            if (f.Code == 1) TeamNotice("對方忙碌中"_b5, 2000);
+  connect.RegisterHandler(kTeamMajor, 2, Decoded<TByteField>([](TFields, const TByteField& f) {
+                            if (f.Value == 1) SystemNotice("對方忙碌中"_b5, 2000);
                           }));
   connect.RegisterHandler(kTeamMajor, 3, Decoded<TKindAndId>([](TFields, const TKindAndId& f) {
                             if (CY_AskTeamMenu) CY_AskTeamMenu->ReplyKind = f.Kind;
                             if (TeamManager()) TeamManager()->RevJoinAnswer(f.Kind, f.Id);
                           }));
-  connect.RegisterHandler(kTeamMajor, 4, Decoded<TLongId>(RevLeft));
+  connect.RegisterHandler(kTeamMajor, 4, Decoded<TLongField>(RevLeft));
   connect.RegisterHandler(kTeamMajor, 5, Decoded<TTwoIds>([](TFields, const TTwoIds& f) {
                             if (TeamManager()) TeamManager()->RevJoinTeam(f.First, f.Second);
                           }));
@@ -198,14 +186,14 @@ void InstallTeamMessages(TFConnect& connect) {
                           Decoded<TTeamListFields>([](TFields, const TTeamListFields& f) {
                             if (TeamManager()) TeamManager()->RevTeamList(f.Records);
                           }));
-  connect.RegisterHandler(kTeamMajor, 7, Decoded<TLongId>([](TFields, const TLongId& f) {
-                            if (g_Player) g_Player->TeamMarkId = f.Id;
+  connect.RegisterHandler(kTeamMajor, 7, Decoded<TLongField>([](TFields, const TLongField& f) {
+                            if (g_Player) g_Player->TeamMarkId = f.Value;
                           }));
   connect.RegisterHandler(kTeamMajor, 8, Decoded<TNoFields>([](TFields, const TNoFields&) {
                             if (g_Player) g_Player->TeamMarkId = 0;
                           }));
-  connect.RegisterHandler(kTeamMajor, 9, Decoded<TLongId>([](TFields, const TLongId& f) {
-                            if (CY_InviteTeamMenu) CY_InviteTeamMenu->RevInvite(f.Id);
+  connect.RegisterHandler(kTeamMajor, 9, Decoded<TLongField>([](TFields, const TLongField& f) {
+                            if (CY_InviteTeamMenu) CY_InviteTeamMenu->RevInvite(f.Value);
                           }));
   connect.RegisterHandler(kTeamMajor, 10, Decoded<TKindAndId>([](TFields, const TKindAndId& f) {
                             if (TeamManager()) TeamManager()->RevInviteAnswer(f.Kind, f.Id);
@@ -214,15 +202,15 @@ void InstallTeamMessages(TFConnect& connect) {
                           Decoded<TTeamBannerFields>([](TFields, const TTeamBannerFields& f) {
                             if (TeamManager()) TeamManager()->RevShowBanner(f.Ids);
                           }));
-  connect.RegisterHandler(kTeamMajor, 12, Decoded<TLongId>([](TFields, const TLongId& f) {
-                            if (TeamManager()) TeamManager()->RevHideBanner(f.Id);
+  connect.RegisterHandler(kTeamMajor, 12, Decoded<TLongField>([](TFields, const TLongField& f) {
+                            if (TeamManager()) TeamManager()->RevHideBanner(f.Value);
                           }));
-  connect.RegisterHandler(kTeamMajor, 13, Decoded<TCode>([](TFields, const TCode& f) {
-                            if (TeamManager()) TeamManager()->RevTeamRefuse(f.Code);
+  connect.RegisterHandler(kTeamMajor, 13, Decoded<TByteField>([](TFields, const TByteField& f) {
+                            if (TeamManager()) TeamManager()->RevTeamRefuse(f.Value);
                           }));
-  connect.RegisterHandler(kTeamMajor, 14, Decoded<TCode>([](TFields, const TCode& f) {
-                            if (f.Code == 1) TeamNotice("變身不能搭乘交通工具"_b5, 2000);
-                            if (f.Code == 2 || f.Code == 3) TeamNotice("變身不能泡澡"_b5, 2000);
+  connect.RegisterHandler(kTeamMajor, 14, Decoded<TByteField>([](TFields, const TByteField& f) {
+                            if (f.Value == 1) SystemNotice("變身不能搭乘交通工具"_b5, 2000);
+                            if (f.Value == 2 || f.Value == 3) SystemNotice("變身不能泡澡"_b5, 2000);
                           }));
   connect.RegisterHandler(kTeamMajor, 15, Decoded<TLeadershipFields>(RevLeadership));
   connect.RegisterHandler(kMapNpcMajor, kMapNpcState,

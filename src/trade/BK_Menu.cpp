@@ -11,6 +11,7 @@
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_InputBar.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "quests/BK_EventManage.h"
@@ -618,9 +619,6 @@ void InstallBoardMessages(TFConnect& connect) {
     return true;
   });
 
-  struct TNone {
-    void Read(TMessageView&) {}
-  };
   struct TText {
     std::string Text;
     void Read(TMessageView& m) { Text = std::string(m.ReadRest()); }
@@ -647,13 +645,13 @@ void InstallBoardMessages(TFConnect& connect) {
       Reason = m.ReadByte();
     }
   };
-  connect.RegisterHandler(36, 1, Decoded<TNone>([](const TMessageContext&, const TNone&) {
+  connect.RegisterHandler(36, 1, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
                             if (BK_AnnounceForm) BK_AnnounceForm->Show();
                           }));
   connect.RegisterHandler(36, 2, Decoded<TText>([](const TMessageContext&, const TText& t) {
                             if (BK_AnnounceForm) BK_AnnounceForm->ShowText(t.Text);
                           }));
-  connect.RegisterHandler(36, 3, Decoded<TNone>([](const TMessageContext&, const TNone&) {
+  connect.RegisterHandler(36, 3, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
                             if (BK_LeaveWordForm) BK_LeaveWordForm->Show();
                           }));
   // The whole notes of a cut message stay; the cut one is noted.

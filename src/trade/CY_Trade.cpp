@@ -12,6 +12,7 @@
 #include "items/AC_Item.h"
 #include "items/ItemNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/AccountKinds.h"
@@ -21,6 +22,7 @@
 #include "trade/CY_TradeMenu.h"
 #include "trade/RE_BuyItemStallForm.h"
 #include "trade/RE_ItemStallForm.h"
+#include "ui/Notices.h"
 #include "world/GameFunctions.h"
 
 TTradeNeighbours TradeNeighbours;
@@ -102,7 +104,7 @@ bool Stops(TCheck check, TTradeKind kind, THuman& target) {
   switch (check) {
     case TCheck::kScene:
       if (!IsRestrictedSceneC(g_Player->SceneId)) return false;
-      TradeNotice("本場景無法進行交易"_b5, 1200);
+      SystemNotice("本場景無法進行交易"_b5, 1200);
       return true;
     case TCheck::kMiniGame:
       if (!TradeMiniGameRuns()) return false;
@@ -110,36 +112,36 @@ bool Stops(TCheck check, TTradeKind kind, THuman& target) {
       return true;
     case TCheck::kSwitch:
       if (!TradeSwitchOff()) return false;
-      if (kind == TTradeKind::kItems) TradeNotice("交易開關關閉，無法交易"_b5, 2000);
+      if (kind == TTradeKind::kItems) SystemNotice("交易開關關閉，無法交易"_b5, 2000);
       EndTrade(kind);
       return true;
     case TCheck::kFishing:
       if (!TargetFishing(target)) return false;
-      TradeNotice("對方釣魚中"_b5, 2000);
+      SystemNotice("對方釣魚中"_b5, 2000);
       return true;
     case TCheck::kOwnStall:
       if (!PlayerRunsStall()) return false;
-      TradeNotice("擺攤中，取消動作"_b5, 2000);
+      SystemNotice("擺攤中，取消動作"_b5, 2000);
       return true;
     case TCheck::kTargetStall:
       if (!FigureRunsStall(&target)) return false;
-      TradeNotice("對方擺攤中，取消動作"_b5, 2000);
+      SystemNotice("對方擺攤中，取消動作"_b5, 2000);
       return true;
     case TCheck::kGathering:
       if (target.AutoGather == 0) return false;
-      TradeNotice("對方自動採集中"_b5, 2000);
+      SystemNotice("對方自動採集中"_b5, 2000);
       return true;
     case TCheck::kBusy:
       if (!Ask(FightNeighbours.FigureBusy, false, static_cast<const THuman&>(target))) return false;
-      TradeNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
+      SystemNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
       return true;
     case TCheck::kWatching:
       if (!IsWatching(target.InFight)) return false;
-      TradeNotice("對方在觀戰中,無法交易"_b5, 1500);
+      SystemNotice("對方在觀戰中,無法交易"_b5, 1500);
       return true;
     case TCheck::kLevel:
       if (target.GetAttr(kTotalLevel) >= kTradeLevel) return false;
-      TradeNotice("該玩家等級未滿25級！"_b5, 1500);
+      SystemNotice("該玩家等級未滿25級！"_b5, 1500);
       return true;
   }
   return false;
@@ -161,16 +163,6 @@ struct TPartnerItemsFields {
     Items.reserve(records);
     for (size_t k = 0; k < records; ++k) Items.push_back(ReadTradeItemRecord(m));
   }
-};
-
-struct TIdFields {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
-struct TCodeFields {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
 };
 
 // 25/12: every field, the counted ones included, must lie inside the message.
@@ -235,10 +227,6 @@ bool BuildTargetId(TMessageWriter& m, int32_t id) {
 }
 
 }  // namespace
-
-void TradeNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
-}
 
 uint8_t CursorOf(TTradeKind kind) {
   switch (kind) {
@@ -471,7 +459,7 @@ bool TTradeStart::Request(TTradeKind kind, THuman& target, int32_t& targetId) {
     if (Stops(check, kind, target)) return false;
   targetId = target.Id;
   if (IsGameMasterKind(AccountKindOfId(target.Id))) {
-    TradeNotice("不能和邱比特交易"_b5, 1200);
+    SystemNotice("不能和邱比特交易"_b5, 1200);
     return false;
   }
   SendTrade(RequestOf(kind));
@@ -492,7 +480,7 @@ void TTradeManage::RevTradeResult(uint8_t code) {
   if (TradeMiniGameRuns() || TradeSwitchOff()) return;
   const bool open = Re_TradeItemForm != nullptr && Re_TradeItemForm->Visible;
   const TTradeNotice notice = TradeResultNotice(TTradeKind::kItems, code, open);
-  TradeNotice(notice.Text, notice.Ms);
+  SystemNotice(notice.Text, notice.Ms);
   if (Re_TradeItemForm) Re_TradeItemForm->CloseTrade();
 }
 
@@ -503,7 +491,7 @@ void TTradeManage::RevPartnerOffer(int32_t money, const std::vector<TTradeItemRe
   for (const TTradeItemRecord& item : items) {
     const TRE_ItemGrid::Size size = form->Grid.GetItemSize(item.ItemId, FItem);
     if (size.Width > kMaxItemWidth || size.Height > kMaxItemHeight) {
-      TradeNotice("對方的東西太大了無法直接交易！"_b5, 2000);
+      SystemNotice("對方的東西太大了無法直接交易！"_b5, 2000);
       form->CloseTrade();
       return;
     }
@@ -531,7 +519,7 @@ void TTradeFNpcManage::RevTradeResult(uint8_t code) {
   if (TradeMiniGameRuns() || TradeSwitchOff()) return;
   const bool open = CY_TradeFNpcMenu != nullptr && CY_TradeFNpcMenu->Visible;
   const TTradeNotice notice = TradeResultNotice(TTradeKind::kPets, code, open);
-  TradeNotice(notice.Text, notice.Ms);
+  SystemNotice(notice.Text, notice.Ms);
   if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->Hide();
 }
 
@@ -602,12 +590,12 @@ void InstallTradeMessages(TFConnect& connect) {
   });
 
   connect.RegisterHandler(kTradeMajor, 1,
-                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
-                            if (TradeManage) TradeManage->RevTradeStart(f.Id);
+                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+                            if (TradeManage) TradeManage->RevTradeStart(f.Value);
                           }));
   connect.RegisterHandler(kTradeMajor, 2,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
-                            if (TradeManage) TradeManage->RevTradeResult(f.Code);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (TradeManage) TradeManage->RevTradeResult(f.Value);
                           }));
   connect.RegisterHandler(
       kTradeMajor, 3,
@@ -615,12 +603,12 @@ void InstallTradeMessages(TFConnect& connect) {
         if (TradeManage) TradeManage->RevPartnerOffer(f.Money, f.Items);
       }));
   connect.RegisterHandler(kTradeMajor, 10,
-                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
-                            if (TradeFNpcManage) TradeFNpcManage->RevTradeStart(f.Id);
+                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+                            if (TradeFNpcManage) TradeFNpcManage->RevTradeStart(f.Value);
                           }));
   connect.RegisterHandler(kTradeMajor, 11,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
-                            if (TradeFNpcManage) TradeFNpcManage->RevTradeResult(f.Code);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (TradeFNpcManage) TradeFNpcManage->RevTradeResult(f.Value);
                           }));
   connect.RegisterHandler(
       kTradeMajor, 12,
@@ -628,8 +616,8 @@ void InstallTradeMessages(TFConnect& connect) {
         if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->RevPartnerOffer(f.Offer);
       }));
   connect.RegisterHandler(kTradeMajor, 40,
-                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
-                            if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevTradeStart(f.Id);
+                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+                            if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevTradeStart(f.Value);
                           }));
   connect.RegisterHandler(
       kTradeMajor, 41,
@@ -637,19 +625,19 @@ void InstallTradeMessages(TFConnect& connect) {
         if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevPartnerOffer(f.Money, f.Records);
       }));
   connect.RegisterHandler(kTradeMajor, 42,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
-                            if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevTradeResult(f.Code);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevTradeResult(f.Value);
                           }));
   connect.RegisterHandler(kTradeMajor, 43,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
-                            if (const auto notice = TradeRefusalNotice(f.Code))
-                              TradeNotice(notice->Text, notice->Ms);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (const auto notice = TradeRefusalNotice(f.Value))
+                              SystemNotice(notice->Text, notice->Ms);
                           }));
   connect.RegisterHandler(kTradeMajor, 44,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                             if (!g_Player) return;
-                            if (f.Code == 1) g_Player->OnlineTimeEnough = false;
-                            if (f.Code == 2) g_Player->OnlineTimeEnough = true;
+                            if (f.Value == 1) g_Player->OnlineTimeEnough = false;
+                            if (f.Value == 2) g_Player->OnlineTimeEnough = true;
                           }));
   InstallBusinessMessages(connect);
   InstallItemStallMessages(connect);

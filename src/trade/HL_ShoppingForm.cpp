@@ -25,6 +25,7 @@
 #include "items/ReadLuckyBag.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/display.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -1338,11 +1339,6 @@ struct TMallForgeResultFields {
   }
 };
 
-struct TMallGameCornerFields {
-  uint8_t Enabled = 0;
-  void Read(TMessageView& m) { Enabled = m.ReadByte(); }
-};
-
 }  // namespace
 
 void InstallMallFormMessages(TFConnect& connect) {
@@ -1362,9 +1358,8 @@ void InstallMallFormMessages(TFConnect& connect) {
       Decoded<TMallForgeResultFields>([](const TMessageContext&, const TMallForgeResultFields& f) {
         if (ShoppingForm) ShoppingForm->RevForgeResult(f.Kind, f.Slot, f.Level, f.Bound);
       }));
-  connect.RegisterHandler(
-      kMallFormMajor, 7,
-      Decoded<TMallGameCornerFields>([](const TMessageContext&, const TMallGameCornerFields& f) {
-        if (ShoppingForm) ShoppingForm->RevGameCorner(f.Enabled);
-      }));
+  connect.RegisterHandler(kMallFormMajor, 7,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (ShoppingForm) ShoppingForm->RevGameCorner(f.Value);
+                          }));
 }

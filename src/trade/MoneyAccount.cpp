@@ -14,6 +14,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/SleepingPlayer.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/display.h"
 #include "quests/BK_EventManage.h"
@@ -406,18 +407,6 @@ void TINNFNpcForm::Hide() {
 
 namespace {
 
-struct TAccountNoFields {
-  void Read(TMessageView&) {}
-};
-struct TInnResult {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-struct TInnFee {
-  int32_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadLong(); }
-};
-
 template <typename F, typename Apply>
 TMessageHandler AccountOn(Apply apply) {
   return Decoded<F>([apply = std::move(apply)](const TMessageContext&, const F& f) { apply(f); });
@@ -434,28 +423,25 @@ void InstallMoneyAccountMessages(TFConnect& connect) {
     });
   }
   connect.RegisterBuilder(kInnMajor, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterHandler(kBankMoneyMajor, 5,
-                          AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
+  connect.RegisterHandler(kBankMoneyMajor, 5, AccountOn<TNoFields>([](const TNoFields&) {
                             if (MoneyAccountForm) MoneyAccountForm->Show();
                           }));
-  connect.RegisterHandler(kBankMoneyMajor, 7,
-                          AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
+  connect.RegisterHandler(kBankMoneyMajor, 7, AccountOn<TNoFields>([](const TNoFields&) {
                             if (MoneyAccountForm) MoneyAccountForm->WithdrawPending = false;
                           }));
-  connect.RegisterHandler(kBankMoneyMajor, 8,
-                          AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
+  connect.RegisterHandler(kBankMoneyMajor, 8, AccountOn<TNoFields>([](const TNoFields&) {
                             if (MoneyAccountForm) MoneyAccountForm->DepositPending = false;
                           }));
-  connect.RegisterHandler(kInnMajor, 1, AccountOn<TInnResult>([](const TInnResult& r) {
+  connect.RegisterHandler(kInnMajor, 1, AccountOn<TByteField>([](const TByteField& r) {
                             if (INNAnsForm) INNAnsForm->RevRestResult(r.Value);
                           }));
-  connect.RegisterHandler(kInnMajor, 2, AccountOn<TInnFee>([](const TInnFee& f) {
+  connect.RegisterHandler(kInnMajor, 2, AccountOn<TLongField>([](const TLongField& f) {
                             if (INNAskForm) INNAskForm->RevFee(f.Value);
                           }));
-  connect.RegisterHandler(kInnMajor, 9, AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
+  connect.RegisterHandler(kInnMajor, 9, AccountOn<TNoFields>([](const TNoFields&) {
                             if (INNFNpcForm) INNFNpcForm->BlinkSecond = false;
                           }));
-  connect.RegisterHandler(kInnMajor, 10, AccountOn<TAccountNoFields>([](const TAccountNoFields&) {
+  connect.RegisterHandler(kInnMajor, 10, AccountOn<TNoFields>([](const TNoFields&) {
                             if (INNAnsForm) INNAnsForm->StartRest();
                           }));
 }

@@ -11,6 +11,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_Thing.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "support/big5_literal.h"
 #include "trade/MiniThingGridForm.h"
 #include "trade/PropertyForm.h"
@@ -25,15 +26,6 @@ constexpr uint8_t kLostMajor = TPropertyForm::kMajor;
 constexpr uint8_t kStorageSaleItemMajor = 23;
 constexpr uint8_t kStorageSaleMoneyMajor = 26;
 constexpr size_t kStorageContentStep = 30;
-
-struct TStorageNoFields {
-  void Read(TMessageView&) {}
-};
-
-struct TStorageOneByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
 
 struct TStorageOneWord {
   uint16_t Value = 0;
@@ -115,7 +107,7 @@ void StorageRevRetrieved(const TMessageContext&, const TStorageOneWord& f) {
                           kColourByKind);
 }
 
-void StorageRevRetrieveRefused(const TMessageContext&, const TStorageOneByte& f) {
+void StorageRevRetrieveRefused(const TMessageContext&, const TByteField& f) {
   if (f.Value == 1) SystemNotice("身上空間不足，無法提領失物"_b5, 1000);
   if (f.Value == 2) SystemNotice("目前沒有失蹤物品可領取"_b5, 1000);
 }
@@ -152,14 +144,12 @@ void InstallExtraBagMessages(TFConnect& connect) {
                                   Re_MiniThingGridForm->RevContents(f.Records);
                               }));
   for (const uint8_t sub : {uint8_t{5}, uint8_t{6}, uint8_t{7}, uint8_t{8}})
-    connect.RegisterHandler(
-        kExtraBagMajor, sub,
-        Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {}));
-  connect.RegisterHandler(
-      kExtraBagMajor, 9,
-      Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {
-        if (Re_MiniThingGridForm) Re_MiniThingGridForm->Show();
-      }));
+    connect.RegisterHandler(kExtraBagMajor, sub,
+                            Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {}));
+  connect.RegisterHandler(kExtraBagMajor, 9,
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            if (Re_MiniThingGridForm) Re_MiniThingGridForm->Show();
+                          }));
 }
 
 void InstallLostPropertyMessages(TFConnect& connect) {
@@ -174,7 +164,7 @@ void InstallLostPropertyMessages(TFConnect& connect) {
         if (PropertyForm) PropertyForm->LoadList(f.Entries);
       }));
   connect.RegisterHandler(kLostMajor, 2, Decoded<TStorageOneWord>(StorageRevRetrieved));
-  connect.RegisterHandler(kLostMajor, 3, Decoded<TStorageOneByte>(StorageRevRetrieveRefused));
+  connect.RegisterHandler(kLostMajor, 3, Decoded<TByteField>(StorageRevRetrieveRefused));
 }
 
 void InstallWebSaleMessages(TFConnect& connect) {
@@ -206,21 +196,18 @@ void InstallWebSaleMessages(TFConnect& connect) {
       Decoded<TStorageWebList>([](const TMessageContext&, const TStorageWebList& f) {
         if (CY_SaleNetMenu) CY_SaleNetMenu->RevWebList(f.SiteMoney, f.Records);
       }));
-  connect.RegisterHandler(
-      kStorageSaleItemMajor, 64,
-      Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {
-        if (CY_SaleMenu) CY_SaleMenu->Show();
-      }));
-  connect.RegisterHandler(
-      kStorageSaleItemMajor, 65,
-      Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {
-        if (CY_SaleMenu) CY_SaleMenu->WebSaleBusy = 0;
-      }));
-  connect.RegisterHandler(
-      kStorageSaleItemMajor, 67,
-      Decoded<TStorageOneByte>([](const TMessageContext&, const TStorageOneByte& f) {
-        if (f.Value == 1) SystemNotice("無法和網站取得連繫"_b5, 2000);
-      }));
+  connect.RegisterHandler(kStorageSaleItemMajor, 64,
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            if (CY_SaleMenu) CY_SaleMenu->Show();
+                          }));
+  connect.RegisterHandler(kStorageSaleItemMajor, 65,
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            if (CY_SaleMenu) CY_SaleMenu->WebSaleBusy = 0;
+                          }));
+  connect.RegisterHandler(kStorageSaleItemMajor, 67,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (f.Value == 1) SystemNotice("無法和網站取得連繫"_b5, 2000);
+                          }));
 }
 
 }  // namespace
