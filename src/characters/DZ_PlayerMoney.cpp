@@ -4,6 +4,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerMoney.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -36,10 +37,6 @@ void Refresh() {
 struct TAmount {
   int32_t Amount = 0;
   void Read(TMessageView& m) { Amount = static_cast<int32_t>(m.ReadLong()); }
-};
-
-struct TNoFields {
-  void Read(TMessageView&) {}
 };
 
 void PlayerMoneyShowNotice(const std::string& text) {

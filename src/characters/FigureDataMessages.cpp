@@ -14,6 +14,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
@@ -329,27 +330,17 @@ void RevUtensilStalls(const TMessageContext&, TMessageView& m) {
   }
 }
 
-struct TOneByteField {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
-struct TId {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
-void RevUtensilStallClosed(const TMessageContext&, const TId& f) {
-  if (g_Player && f.Id == g_Player->Id) {
+void RevUtensilStallClosed(const TMessageContext&, const TLongField& f) {
+  if (g_Player && f.Value == g_Player->Id) {
     Call(FigureDataNeighbours.UtensilStallEmptied);
     Call(FigureDataNeighbours.ClearUtensilStallMarks);
     g_Player->LeaveUtensilStall();
     return;
   }
-  TPlayers* figure = SceneFigure(f.Id);
+  TPlayers* figure = SceneFigure(f.Value);
   if (!figure) return;
   figure->LeaveUtensilStall();
-  if (Ask(FigureDataNeighbours.UtensilBuyWindowSeller, 0) == f.Id) {
+  if (Ask(FigureDataNeighbours.UtensilBuyWindowSeller, 0) == f.Value) {
     Call(FigureDataNeighbours.CloseUtensilBuyWindow);
     FigureDataMessagesNotice("對方已經收攤"_b5);
   }
@@ -713,11 +704,10 @@ void InstallFigureDataMessages(TFConnect& connect) {
   connect.RegisterHandler(kItemMajor, 116, RevRiddenPets);
   connect.RegisterHandler(kItemMajor, 130, RevOwnUtensilStall);
   connect.RegisterHandler(kItemMajor, 131, RevUtensilStalls);
-  Register<TId>(connect, kItemMajor, 132, RevUtensilStallClosed);
+  Register<TLongField>(connect, kItemMajor, 132, RevUtensilStallClosed);
   connect.RegisterHandler(kItemMajor, 162, RevTraining);
-  Register<TOneByteField>(
-      connect, kItemMajor, 151,
-      [](const TMessageContext&, const TOneByteField& f) { PlayCutScene(f.Value); });
+  Register<TByteField>(connect, kItemMajor, 151,
+                       [](const TMessageContext&, const TByteField& f) { PlayCutScene(f.Value); });
   connect.RegisterHandler(kItemMajor, 145, [](const TMessageContext&, TMessageView&) {
     OpenWebSite(TWebSite::kVote, "/");
   });

@@ -14,6 +14,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerTurn.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
@@ -33,11 +34,6 @@ TPlayers* FigureStallMessagesSceneFigure(int32_t id) {
 bool IsOwnId(int32_t id) {
   return g_Player && id == g_Player->Id;
 }
-
-struct TFigureStallMessagesId {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
 
 struct TIdByte {
   int32_t Id = 0;
@@ -152,13 +148,14 @@ void RevStatus(const TMessageContext& context, const TStatusRecord& f) {
 
 // --- 5/10, 5/18, 5/23 ------------------------------------------------------------------------
 
-void RevLevelUp(const TMessageContext&, const TFigureStallMessagesId& f) {
-  if (IsOwnId(f.Id)) {
+void RevLevelUp(const TMessageContext&, const TLongField& f) {
+  if (IsOwnId(f.Value)) {
     Call(FigureNeighbours.PlaySound, std::string("Sound\\Wav0153.wav"));
     g_Player->ShowRisingWord("LevelUP", 0);
     return;
   }
-  if (TPlayers* figure = FigureStallMessagesSceneFigure(f.Id)) figure->ShowRisingWord("LevelUP", 0);
+  if (TPlayers* figure = FigureStallMessagesSceneFigure(f.Value))
+    figure->ShowRisingWord("LevelUP", 0);
 }
 
 void RevLevelDisplay(const TMessageContext&, const TIdByte& f) {
@@ -255,31 +252,31 @@ void RevOtherStalls(const TOtherStalls& f, bool pets) {
 
 // --- 23/32, 23/112: stalls closed -----------------------------------------------------------
 
-void RevItemStallClosed(const TMessageContext&, const TFigureStallMessagesId& f) {
-  if (IsOwnId(f.Id)) {
+void RevItemStallClosed(const TMessageContext&, const TLongField& f) {
+  if (IsOwnId(f.Value)) {
     g_Player->LeaveItemStall();
     return;
   }
-  TPlayers* figure = FigureStallMessagesSceneFigure(f.Id);
+  TPlayers* figure = FigureStallMessagesSceneFigure(f.Value);
   if (!figure) return;
   figure->LeaveItemStall();
-  if (Ask(FigureMessageNeighbours.ItemBuyWindowSeller, 0) == f.Id) {
+  if (Ask(FigureMessageNeighbours.ItemBuyWindowSeller, 0) == f.Value) {
     Call(FigureMessageNeighbours.CloseItemBuyWindow);
     SystemNotice("對方已經收攤"_b5, kClosedNoticeMs);
   }
 }
 
-void RevPetStallClosed(const TMessageContext&, const TFigureStallMessagesId& f) {
-  if (IsOwnId(f.Id)) {
+void RevPetStallClosed(const TMessageContext&, const TLongField& f) {
+  if (IsOwnId(f.Value)) {
     // The pets lose their prices and the seller's cages empty with the stall.
     ClearPetStalls(*g_Player);
     g_Player->PetStall = 0;
     return;
   }
-  TPlayers* figure = FigureStallMessagesSceneFigure(f.Id);
+  TPlayers* figure = FigureStallMessagesSceneFigure(f.Value);
   if (!figure) return;
   figure->LeavePetStall();
-  if (Ask(FigureMessageNeighbours.PetBuyWindowSeller, 0) == f.Id) {
+  if (Ask(FigureMessageNeighbours.PetBuyWindowSeller, 0) == f.Value) {
     Call(FigureMessageNeighbours.ClosePetBuyWindow);
     SystemNotice("對方已經收攤"_b5, kClosedNoticeMs);
   }
@@ -295,7 +292,7 @@ void TPlayer::LeaveItemStall() {
 
 void InstallFigureStallMessages(TFConnect& connect) {
   connect.RegisterHandler(kStateMajor, 3, Decoded<TStatusRecord>(RevStatus));
-  connect.RegisterHandler(kStateMajor, 10, Decoded<TFigureStallMessagesId>(RevLevelUp));
+  connect.RegisterHandler(kStateMajor, 10, Decoded<TLongField>(RevLevelUp));
   connect.RegisterHandler(kStateMajor, 18, Decoded<TIdByte>(RevLevelDisplay));
   connect.RegisterHandler(kStateMajor, 23, Decoded<TIdByte>(RevCareer));
   connect.RegisterHandler(kItemMajor, 30, Decoded<TOwnStall>(RevOwnItemStall));
@@ -308,6 +305,6 @@ void InstallFigureStallMessages(TFConnect& connect) {
                           Decoded<TOtherStalls>([](const TMessageContext&, const TOtherStalls& f) {
                             RevOtherStalls(f, true);
                           }));
-  connect.RegisterHandler(kItemMajor, 32, Decoded<TFigureStallMessagesId>(RevItemStallClosed));
-  connect.RegisterHandler(kItemMajor, 112, Decoded<TFigureStallMessagesId>(RevPetStallClosed));
+  connect.RegisterHandler(kItemMajor, 32, Decoded<TLongField>(RevItemStallClosed));
+  connect.RegisterHandler(kItemMajor, 112, Decoded<TLongField>(RevPetStallClosed));
 }

@@ -6,6 +6,7 @@
 #include "characters/FNpcManage.h"
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PetWindows.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/CreationTable.h"
 #include "support/big5_literal.h"
@@ -90,11 +91,6 @@ struct TTwoBytes {
   }
 };
 
-struct TOneByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
 template <typename Apply>
 TMessageHandler TwoBytes(Apply apply) {
   return Decoded<TTwoBytes>([apply](const TMessageContext&, const TTwoBytes& f) {
@@ -165,7 +161,7 @@ void InstallPetInnMessages(TFConnect& connect) {
                             inn.StorePet(place, slot);
                           }));
   connect.RegisterHandler(kInnMajor, 4,
-                          Decoded<TOneByte>([](const TMessageContext&, const TOneByte& f) {
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                             if (!INNManage) return;
                             INNManage->ClearPlace(f.Value);
                             INNManageRefreshInnAndPotential();

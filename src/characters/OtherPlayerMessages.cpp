@@ -10,6 +10,7 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/HandlerNeeds.h"
 #include "world/AC_Npc.h"
@@ -22,12 +23,6 @@ constexpr uint8_t kOtherPlayerMessagesHighestWornSlot = 6;
 constexpr uint8_t kCostumeSlot = 2;
 constexpr uint8_t kOtherPlayerMessagesSpecialSlot = 6;
 constexpr uint8_t kOtherPlayerMessagesCostumePart = 2;
-
-// 1/1: the id of a player who left (2).
-struct TPlayerLeft {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
 
 // 5/1 and 5/2: player id (2), item id (6).
 struct TEquipChange {
@@ -155,18 +150,18 @@ void RevEquipChange(bool putOn, const TEquipChange& f) {
     ChangeFigure(*figure, putOn, slot, f.ItemId);
 }
 
-void RevPlayerLeft(const TMessageContext& context, const TPlayerLeft& f) {
-  const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(f.Id) : nullptr;
+void RevPlayerLeft(const TMessageContext& context, const TLongField& f) {
+  const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(f.Value) : nullptr;
   const std::string name = entry ? entry->Name : std::string();
-  Call(WorldPlayerNeighbours.WhisperPlayerLeft, f.Id, name);
-  if (WHumManage) WHumManage->Remove(f.Id);
-  Call(WorldPlayerNeighbours.FriendLeft, f.Id);
-  Call(WorldPlayerNeighbours.OrganMemberLeft, f.Id);
+  Call(WorldPlayerNeighbours.WhisperPlayerLeft, f.Value, name);
+  if (WHumManage) WHumManage->Remove(f.Value);
+  Call(WorldPlayerNeighbours.FriendLeft, f.Value);
+  Call(WorldPlayerNeighbours.OrganMemberLeft, f.Value);
   if (!Need(context, g_HumManage, "figure manager")) return;
-  const TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(f.Id));
+  const TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(f.Value));
   if (!figure || figure->Present == 0) return;
-  Call(WorldPlayerNeighbours.TeamMemberLeft, f.Id);
-  g_HumManage->RemoveFigure(f.Id);
+  Call(WorldPlayerNeighbours.TeamMemberLeft, f.Value);
+  g_HumManage->RemoveFigure(f.Value);
 }
 
 void RevPlayerStatus(const TMessageContext&, const TPlayerStatus& f) {
@@ -182,7 +177,7 @@ void RevPlayerStatus(const TMessageContext&, const TPlayerStatus& f) {
 }  // namespace
 
 void InstallOtherPlayerMessages(TFConnect& connect) {
-  connect.RegisterHandler(kSessionMajor, 1, Decoded<TPlayerLeft>(RevPlayerLeft));
+  connect.RegisterHandler(kSessionMajor, 1, Decoded<TLongField>(RevPlayerLeft));
   connect.RegisterHandler(kPresenceMajor, 1,
                           Decoded<TEquipChange>([](const TMessageContext&, const TEquipChange& f) {
                             RevEquipChange(false, f);

@@ -15,6 +15,7 @@
 #include "characters/PlayerStateNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_FrameLoop.h"
@@ -274,11 +275,6 @@ void RevSpringPack(const TMessageContext& context, const TStateMinutes& f) {
   }
 }
 
-struct TPlayerStateMessagesOneByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
 struct TPlayerStateMessagesTwoBytes {
   uint8_t First = 0;
   uint8_t Second = 0;
@@ -288,7 +284,7 @@ struct TPlayerStateMessagesTwoBytes {
   }
 };
 
-void RevSpringRelief(const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+void RevSpringRelief(const TMessageContext&, const TByteField& f) {
   static const std::array<std::string_view, 3> kTexts = {"呼，輕鬆了許多!"_b5, "嗯，真是舒暢!"_b5,
                                                          "哇，真是痛快!"_b5};
   const std::string_view text = f.Value >= 1 && f.Value <= 3 ? kTexts[f.Value - 1u] : kTexts[0];
@@ -466,7 +462,7 @@ void RevStrengthen(const TMessageContext& context, const TStrengthen& f) {
   }
 }
 
-void RevAdventureLevel(const TMessageContext& context, const TPlayerStateMessagesOneByte& f) {
+void RevAdventureLevel(const TMessageContext& context, const TByteField& f) {
   TPlayerEffects* effects = Effects();
   if (!Need(context, effects, "player's effects")) return;
   if (f.Value > effects->AdventureLevel) {
@@ -608,7 +604,7 @@ void RevExtraSpace(const TMessageContext& context, const TExtraSpace& f) {
   }
 }
 
-void RevBirthday(const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+void RevBirthday(const TMessageContext&, const TByteField& f) {
   switch (f.Value) {
     case 1:
       Chat("今天是您的生日，新星砂秘域祝您生日快樂!"_b5);
@@ -637,10 +633,6 @@ void RevExpPause(const TMessageContext& context, const TPlayerStateMessagesTwoBy
                                                : "解除"_b5 + name + "，經驗加倍功能已恢復"_b5,
                             kPausedNoticeMs);
 }
-
-struct TNothing {
-  void Read(TMessageView&) {}
-};
 
 // The local player or a figure of the scene by id; null for anyone else.
 const THuman* FigureById(int32_t id) {
@@ -681,8 +673,7 @@ void PlayerStateMessagesRegister(TFConnect& connect, uint8_t major, uint8_t sub,
 }
 
 void InstallAdventureMessages(TFConnect& connect) {
-  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(connect, kAccountMajor, 12,
-                                                           RevAdventureLevel);
+  PlayerStateMessagesRegister<TByteField>(connect, kAccountMajor, 12, RevAdventureLevel);
   PlayerStateMessagesRegister<TAdventureUses>(
       connect, kAccountMajor, 15, [](const TMessageContext&, const TAdventureUses& f) {
         if (!PlayerStateMessagesIsOwnId(f.Id)) return;
@@ -760,7 +751,7 @@ void InstallPointBalance(TFConnect& connect) {
 }
 
 // 23/206: a strengthened ability rose by one, or a pet's strengthening is at its limit.
-void RevAbilityRaised(const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+void RevAbilityRaised(const TMessageContext&, const TByteField& f) {
   static const std::string_view kRaised[] = {"力量上升 1"_b5, "體質上升 1"_b5, "智力上升 1"_b5,
                                              "智慧上升 1"_b5, "敏捷上升 1"_b5};
   if (f.Value < std::size(kRaised)) {
@@ -785,8 +776,8 @@ struct TRecommendPoints {
 };
 
 void InstallAccountNotices(TFConnect& connect) {
-  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(
-      connect, kAccountMajor, 7, [](const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+  PlayerStateMessagesRegister<TByteField>(
+      connect, kAccountMajor, 7, [](const TMessageContext&, const TByteField& f) {
         const std::string_view text = f.Value == 1 ? "推薦成功!"_b5
                                       : f.Value == 2
                                           ? "推薦失敗! 請確定推薦人與被推薦人資格是否符合!"_b5
@@ -801,8 +792,8 @@ void InstallAccountNotices(TFConnect& connect) {
             "被推薦獲得點數"_b5 + std::to_string(int64_t{f.First} + f.Second) + "\r",
             kRecommendNoticeMs);
       });
-  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(
-      connect, kAccountMajor, 10, [](const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+  PlayerStateMessagesRegister<TByteField>(
+      connect, kAccountMajor, 10, [](const TMessageContext&, const TByteField& f) {
         if (f.Value == 1) PlayerStateMessagesNotice("伺服器忙碌中, 請稍候再試"_b5);
       });
 }
@@ -818,25 +809,25 @@ void InstallItemMajorStates(TFConnect& connect) {
   PlayerStateMessagesRegister<TStrengthen>(connect, kItemMajor, 119, RevStrengthen);
   PlayerStateMessagesRegister<TExpGain>(connect, kItemMajor, 135, RevExpGain);
   PlayerStateMessagesRegister<TExtraSpace>(connect, kItemMajor, 136, RevExtraSpace);
-  PlayerStateMessagesRegister<TNothing>(connect, kItemMajor, 141,
-                                        [](const TMessageContext&, const TNothing&) {
-                                          PlayerStateMessagesNotice("此遊戲已關閉"_b5);
-                                        });
-  PlayerStateMessagesRegister<TNothing>(
+  PlayerStateMessagesRegister<TNoFields>(connect, kItemMajor, 141,
+                                         [](const TMessageContext&, const TNoFields&) {
+                                           PlayerStateMessagesNotice("此遊戲已關閉"_b5);
+                                         });
+  PlayerStateMessagesRegister<TNoFields>(
       connect, kItemMajor, 142,
-      [](const TMessageContext&, const TNothing&) { PlayerStateMessagesNotice("暫不開放"_b5); });
-  PlayerStateMessagesRegister<TNothing>(
-      connect, kItemMajor, 163, [](const TMessageContext&, const TNothing&) {
+      [](const TMessageContext&, const TNoFields&) { PlayerStateMessagesNotice("暫不開放"_b5); });
+  PlayerStateMessagesRegister<TNoFields>(
+      connect, kItemMajor, 163, [](const TMessageContext&, const TNoFields&) {
         PlayerStateMessagesNotice("遊樂場入場卷使用中"_b5, kShortNoticeMs);
       });
-  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(connect, kItemMajor, 203, RevBirthday);
-  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(connect, kItemMajor, 206,
-                                                           RevAbilityRaised);
+  PlayerStateMessagesRegister<TByteField>(connect, kItemMajor, 203, RevBirthday);
+  PlayerStateMessagesRegister<TByteField>(connect, kItemMajor, 206, RevAbilityRaised);
   PlayerStateMessagesRegister<TPlayerStateMessagesTwoBytes>(connect, kItemMajor, 204, RevExpPause);
-  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(
-      connect, kItemMajor, 221, [](const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
-        if (TPlayerEffects* effects = Effects()) effects->ServerMarkByte = f.Value;
-      });
+  PlayerStateMessagesRegister<TByteField>(connect, kItemMajor, 221,
+                                          [](const TMessageContext&, const TByteField& f) {
+                                            if (TPlayerEffects* effects = Effects())
+                                              effects->ServerMarkByte = f.Value;
+                                          });
 }
 
 }  // namespace
@@ -935,13 +926,13 @@ void InstallPlayerStateMessages(TFConnect& connect) {
   PlayerStateMessagesRegister<TClover>(connect, kStateMajor, 15, RevClover);
   PlayerStateMessagesRegister<TStateMinutes>(connect, kStateMajor, 16, RevSpringPack);
   PlayerStateMessagesRegister<TExpPotion>(connect, kStateMajor, 17, RevExpPotion);
-  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(
-      connect, kStateMajor, 21, [](const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
-        TPlayerEffects* effects = Effects();
-        if (effects && f.Value != 0) effects->Flag5_21 = f.Value == 1;
-      });
-  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(connect, kStateMajor, 22,
-                                                           RevSpringRelief);
+  PlayerStateMessagesRegister<TByteField>(connect, kStateMajor, 21,
+                                          [](const TMessageContext&, const TByteField& f) {
+                                            TPlayerEffects* effects = Effects();
+                                            if (effects && f.Value != 0)
+                                              effects->Flag5_21 = f.Value == 1;
+                                          });
+  PlayerStateMessagesRegister<TByteField>(connect, kStateMajor, 22, RevSpringRelief);
   PlayerStateMessagesRegister<TSceneNotice>(connect, kStateMajor, 25, RevSceneNotice);
   PlayerStateMessagesRegister<TPlayTime>(connect, kStateMajor, 27, RevPlayTimeNotice);
   PlayerStateMessagesRegister<TPlayerStateMessagesTwoBytes>(

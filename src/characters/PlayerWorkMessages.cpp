@@ -13,6 +13,7 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
@@ -41,15 +42,6 @@ TBasePlayer* PlayerOrFigure(int32_t id) {
   return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
 }
 
-struct TPlayerWorkMessagesNothing {
-  void Read(TMessageView&) {}
-};
-
-struct TByteField {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
 // 79/1: the server sends the career choice without fields (a join); a mode byte, when one
 // comes, is taken.
 struct TCareerChoiceField {
@@ -58,11 +50,6 @@ struct TCareerChoiceField {
     m.MissingFieldsReadAsZero();
     Mode = m.ReadByte();
   }
-};
-
-struct TLongField {
-  int32_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadLong(); }
 };
 
 // --- 23/40: recovered HP and SP -------------------------------------------------------------
@@ -319,20 +306,18 @@ void ConfirmStallPet(bool yes) {
 
 void InstallPlayerWorkMessages(TFConnect& connect) {
   connect.RegisterHandler(kItemMajor, 39,
-                          Decoded<TPlayerWorkMessagesNothing>(
-                              [](const TMessageContext&, const TPlayerWorkMessagesNothing&) {
-                                if (g_Player) g_Player->StartAutoWalk();
-                              }));
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            if (g_Player) g_Player->StartAutoWalk();
+                          }));
   connect.RegisterHandler(kItemMajor, 40, Decoded<TRecovered>(RevRecovered));
   connect.RegisterHandler(kItemMajor, 41,
                           Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                             if (g_Player) g_Player->BusyLightOn = f.Value != 0 ? 1 : 0;
                           }));
   connect.RegisterHandler(kItemMajor, 42,
-                          Decoded<TPlayerWorkMessagesNothing>(
-                              [](const TMessageContext&, const TPlayerWorkMessagesNothing&) {
-                                if (g_Player) g_Player->FoldOldItemIds();
-                              }));
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            if (g_Player) g_Player->FoldOldItemIds();
+                          }));
   connect.RegisterHandler(kItemMajor, 54,
                           Decoded<TLightPoints>([](const TMessageContext&, const TLightPoints& f) {
                             for (const auto& [x, y] : f.Points) AddSceneLightPair(x, y);
@@ -374,16 +359,14 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
                             if (g_Player)
                               g_Player->Work.ArmyDutyExp = static_cast<uint32_t>(f.Value);
                           }));
-  connect.RegisterHandler(
-      kOrganMajor, 53,
-      Decoded<TPlayerWorkMessagesNothing>(
-          [](const TMessageContext& context, const TPlayerWorkMessagesNothing&) {
-            WorkEnded(context, false);
-          }));
+  connect.RegisterHandler(kOrganMajor, 53,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            WorkEnded(context, false);
+                          }));
   connect.RegisterHandler(kOrganMajor, 56,
-                          Decoded<TPlayerWorkMessagesNothing>(
-                              [](const TMessageContext& context,
-                                 const TPlayerWorkMessagesNothing&) { WorkEnded(context, true); }));
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            WorkEnded(context, true);
+                          }));
   connect.RegisterHandler(kMarriageMajor, 13, Decoded<TPlace>(RevPlace));
   connect.RegisterHandler(kMarriageMajor, 14,
                           Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {

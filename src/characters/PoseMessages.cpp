@@ -10,6 +10,7 @@
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Game.h"
 #include "shell/HandlerNeeds.h"
 
@@ -31,11 +32,6 @@ TFollowNpc* PoseMessagesPlayerPet(int slot) {
   TFollowNpc* pet = g_Player ? g_Player->Pet(slot) : nullptr;
   return pet && pet->Present != 0 ? pet : nullptr;
 }
-
-struct TPoseMessagesLongField {
-  int32_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadLong(); }
-};
 
 struct TFallenFields {
   uint8_t Slot = 0;
@@ -171,37 +167,34 @@ void InstallPoseRequests(TFConnect& connect) {
 }
 
 void InstallFightPetHandlers(TFConnect& connect) {
-  connect.RegisterHandler(
-      kFightPets, 1,
-      Decoded<TPoseMessagesLongField>([](const TMessageContext&, const TPoseMessagesLongField& f) {
-        FightHook();
-        if (g_Player) g_Player->SetFightPet(f.Value);
-      }));
+  connect.RegisterHandler(kFightPets, 1,
+                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+                            FightHook();
+                            if (g_Player) g_Player->SetFightPet(f.Value);
+                          }));
   connect.RegisterHandler(kFightPets, 2, [](const TMessageContext&, TMessageView&) {
     FightHook();
     if (g_Player) g_Player->RecallFightPet();
   });
-  connect.RegisterHandler(kFightPets, 4,
-                          Decoded<TPoseMessagesLongField>(
-                              [](const TMessageContext& context, const TPoseMessagesLongField& f) {
-                                if (!Need(context, g_Player, "player")) return;
-                                TPlayer& player = *g_Player;
-                                player.FightPetId = f.Value;
-                                if (const int slot = player.PetSlotById(f.Value); slot != 0) {
-                                  player.FightPetSlot = static_cast<uint8_t>(slot);
-                                  player.CurPetSlot = static_cast<uint8_t>(slot);
-                                  player.CurPetId = static_cast<uint16_t>(f.Value);
-                                }
-                                player.UpdateFollowFlags();
-                              }));
+  connect.RegisterHandler(
+      kFightPets, 4, Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
+        if (!Need(context, g_Player, "player")) return;
+        TPlayer& player = *g_Player;
+        player.FightPetId = f.Value;
+        if (const int slot = player.PetSlotById(f.Value); slot != 0) {
+          player.FightPetSlot = static_cast<uint8_t>(slot);
+          player.CurPetSlot = static_cast<uint8_t>(slot);
+          player.CurPetId = static_cast<uint16_t>(f.Value);
+        }
+        player.UpdateFollowFlags();
+      }));
   connect.RegisterHandler(
       kFightPets, 6, Decoded<TFallenFields>([](const TMessageContext&, const TFallenFields& f) {
         if (g_Player && f.Slot >= 1 && f.Slot <= kPetSlots)
           g_Player->SiegeFallenPet[f.Slot] = f.Fallen ? 1 : 0;
       }));
   connect.RegisterHandler(
-      kFightPets, 7,
-      Decoded<TPoseMessagesLongField>([](const TMessageContext&, const TPoseMessagesLongField& f) {
+      kFightPets, 7, Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
         TPlayers* figure = g_HumManage ? SceneHuman(g_HumManage->IndexOfId(f.Value)) : nullptr;
         if (!figure) return;
         if (TFollowNpc* pet = figure->Pet(1); pet && pet->Shown != 0) pet->Shown = 0;

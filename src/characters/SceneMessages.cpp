@@ -11,6 +11,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneLights.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -482,30 +483,20 @@ void RevInScene(const TMessageContext& context) {
   Call(SceneNeighbours.ClearWayMarkPending);
 }
 
-struct TFigureId {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
-struct TSceneMessagesNothing {
-  void Read(TMessageView&) {}
-};
-
 }  // namespace
 
 void InstallSceneMessages(TFConnect& connect) {
   connect.RegisterMajorHandler(kAppearance, RevAppearance);
   connect.RegisterMajorHandler(kJoin, RevJoin);
-  connect.RegisterHandler(
-      kState, 4,
-      Decoded<TSceneMessagesNothing>([](const TMessageContext& context,
-                                        const TSceneMessagesNothing&) { RevInScene(context); }));
-  connect.RegisterHandler(
-      kState, 6,
-      Decoded<TSceneMessagesNothing>([](const TMessageContext&, const TSceneMessagesNothing&) {}));
+  connect.RegisterHandler(kState, 4,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            RevInScene(context);
+                          }));
+  connect.RegisterHandler(kState, 6,
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {}));
   connect.RegisterHandler(kState, 26,
-                          Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
-                            if (g_Player && f.Id == g_Player->Id)
+                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+                            if (g_Player && f.Value == g_Player->Id)
                               SystemNotice("使用傳送功能進入遊樂場者無法組隊"_b5, kTeamNoticeMs);
                           }));
   connect.RegisterMajorHandler(kWarp, Decoded<TWarp>(RevWarp));

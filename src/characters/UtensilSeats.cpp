@@ -6,6 +6,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "world/CY_Map.h"
 
@@ -127,14 +128,9 @@ void RevUtensilLeft(const TMessageContext&, const TLeftFields& f) {
   figure->DoAction(kStandUpAction, kNoFrame, kNoFrame);
 }
 
-struct TIdFields {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
 // 23/76: a training ends; another figure's utensil is free again.
-void RevTrainingEnded(const TMessageContext&, const TIdFields& f) {
-  THuman* figure = UtensilSeatsPlayerOrFigure(f.Id);
+void RevTrainingEnded(const TMessageContext&, const TLongField& f) {
+  THuman* figure = UtensilSeatsPlayerOrFigure(f.Value);
   if (!figure) return;
   if (figure != g_Player) {
     if (TUtensilRecord* record = PlayerUtensil(figure->UseUtensil)) record->SeatTaken = false;
@@ -257,7 +253,7 @@ void SetSpecialFloor(uint8_t floor, uint8_t kind, uint16_t value, uint8_t flag) 
 void InstallUtensilSeats(TFConnect& connect) {
   connect.RegisterHandler(kItemMajor, kSeatMessage, Decoded<TSeatFields>(RevSeat));
   connect.RegisterHandler(kItemMajor, 74, Decoded<TLeftFields>(RevUtensilLeft));
-  connect.RegisterHandler(kItemMajor, 76, Decoded<TIdFields>(RevTrainingEnded));
+  connect.RegisterHandler(kItemMajor, 76, Decoded<TLongField>(RevTrainingEnded));
   connect.RegisterBuilder(kItemMajor, kUseRequest, [](TMessageWriter& m, uint8_t, int32_t number) {
     m.Long(PlayerHomeId()).Word(static_cast<uint16_t>(number));
     return true;

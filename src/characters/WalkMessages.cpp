@@ -5,6 +5,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/HandlerNeeds.h"
@@ -32,12 +33,6 @@ struct TWalkFields {
     X = m.ReadWord();
     Y = m.ReadWord();
   }
-};
-
-// 6/2: the walk lock byte.
-struct TStopFields {
-  uint8_t WalkLock = 0;
-  void Read(TMessageView& m) { WalkLock = m.ReadByte(); }
 };
 
 // 6/3: figure id (long), x, y (words).
@@ -122,8 +117,8 @@ void InstallWalkMessages(TFConnect& connect) {
         WalkFigure(*figure, f.X, f.Y);
       }));
   connect.RegisterHandler(kWalkMessagesMajor, 2,
-                          Decoded<TStopFields>([](const TMessageContext&, const TStopFields& f) {
-                            if (g_Player) g_Player->RevStop(f.WalkLock);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (g_Player) g_Player->RevStop(f.Value);
                           }));
   connect.RegisterHandler(
       kWalkMessagesMajor, 3,

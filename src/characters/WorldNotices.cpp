@@ -8,6 +8,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "support/big5_chars.h"
@@ -49,12 +50,6 @@ void Show(const std::optional<TNoticeText>& notice) {
   else
     SystemNotice(std::string(notice->Text), notice->Ms);
 }
-
-// A code byte at position 2; a message without it shows nothing.
-struct TCode {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
 
 // Counted lists whose 32-bit counts and lengths come from the server: each read goes only as
 // far as bytes remain, so no count makes the reader run past the message or allocate for it.
@@ -131,9 +126,9 @@ void RevContestRanking(const TMessageContext&, TMessageView& m) {
   }
 }
 
-void RevContestNotice(const TMessageContext&, const TCode& f) {
-  Show(ContestNotice(f.Code));
-  if (f.Code != kArenaRankingCode) return;
+void RevContestNotice(const TMessageContext&, const TByteField& f) {
+  Show(ContestNotice(f.Value));
+  if (f.Value != kArenaRankingCode) return;
   const double date = Ask(WorldPlayerNeighbours.ServerDate, 0.0);
   Call(WorldPlayerNeighbours.ChooseRankingList,
        DayOfWeek(date) == kFriday ? kFridayList : kOtherDayList);
@@ -153,10 +148,10 @@ void SetEventMusic(bool on) {
 }
 
 // 23/57: the event's line, then what the code switches.
-void RevWorldEvent(const TMessageContext&, const TCode& f) {
-  Show(EventNotice(f.Code));
+void RevWorldEvent(const TMessageContext&, const TByteField& f) {
+  Show(EventNotice(f.Value));
   TPlayer* player = g_Player;
-  switch (f.Code) {
+  switch (f.Value) {
     case 41:
     case 49:
     case 99:
@@ -184,15 +179,15 @@ void RevWorldEvent(const TMessageContext&, const TCode& f) {
       break;
     case 97:
     case 98:
-      if (player) player->ExtraEventFlag = f.Code == 97;
+      if (player) player->ExtraEventFlag = f.Value == 97;
       break;
     default:
       break;
   }
 }
 
-void RevBouquetResult(const TMessageContext&, const TCode& f) {
-  switch (f.Code) {
+void RevBouquetResult(const TMessageContext&, const TByteField& f) {
+  switch (f.Value) {
     case 1:
       WorldNoticesChat(0, std::string("您的花束已順利送達"_b5), kWorldNoticesPlain);
       break;
@@ -207,13 +202,8 @@ void RevBouquetResult(const TMessageContext&, const TCode& f) {
   }
 }
 
-struct TSender {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
-void RevBouquetReceived(const TMessageContext&, const TSender& f) {
-  const TWorldPlayer* sender = WHumManage ? WHumManage->FindById(f.Id) : nullptr;
+void RevBouquetReceived(const TMessageContext&, const TLongField& f) {
+  const TWorldPlayer* sender = WHumManage ? WHumManage->FindById(f.Value) : nullptr;
   if (sender) WorldNoticesChat(0, "您收到"_b5 + sender->Name + "寄送的花束"_b5, kWorldNoticesPlain);
 }
 
@@ -262,19 +252,20 @@ int DayOfWeek(double dateTime) {
 }
 
 void InstallWorldNotices(TFConnect& connect) {
-  connect.RegisterHandler(
-      kArenaMajor, 3,
-      Decoded<TCode>([](const TMessageContext&, const TCode& f) { Show(ArenaNotice(f.Code)); }));
+  connect.RegisterHandler(kArenaMajor, 3,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            Show(ArenaNotice(f.Value));
+                          }));
   connect.RegisterHandler(kArenaMajor, 5, RevArenaPlaces);
-  connect.RegisterHandler(kWorldNoticesGadgetMajor, 1, Decoded<TCode>(RevContestNotice));
+  connect.RegisterHandler(kWorldNoticesGadgetMajor, 1, Decoded<TByteField>(RevContestNotice));
   connect.RegisterHandler(kWorldNoticesGadgetMajor, 2, RevContestRanking);
   connect.RegisterHandler(kWorldNoticesGadgetMajor, 3,
-                          Decoded<TCode>([](const TMessageContext&, const TCode& f) {
-                            Show(FourPlayerNotice(f.Code));
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            Show(FourPlayerNotice(f.Value));
                           }));
-  connect.RegisterHandler(kItemMajor, 57, Decoded<TCode>(RevWorldEvent));
-  connect.RegisterHandler(kTradeMajor, 31, Decoded<TCode>(RevBouquetResult));
-  connect.RegisterHandler(kTradeMajor, 32, Decoded<TSender>(RevBouquetReceived));
+  connect.RegisterHandler(kItemMajor, 57, Decoded<TByteField>(RevWorldEvent));
+  connect.RegisterHandler(kTradeMajor, 31, Decoded<TByteField>(RevBouquetResult));
+  connect.RegisterHandler(kTradeMajor, 32, Decoded<TLongField>(RevBouquetReceived));
   connect.RegisterHandler(kTableGameMajor, 10, RevLottoWinners);
   connect.RegisterHandler(kWorldNoticesAccountMajor, 13, Decoded<TCardEnd>(RevCardEndDate));
 }

@@ -52,10 +52,6 @@ void SetCursor(int32_t kind) {
   if (MouseInfo) MouseInfo->SetCursorState(kind);
 }
 
-void CommandNotice(const std::string& text, int32_t ms) {
-  SystemNotice(text, ms);
-}
-
 bool Spectating() {
   return g_FightManage && g_FightManage->Spectating != 0;
 }
@@ -374,7 +370,7 @@ void TFightField::ChooseSkill(uint16_t actionId, uint8_t mode) {
       allowed = own || learned(g_Player ? g_Player->CurPetSlot : 0);
     }
     if (!allowed) {
-      CommandNotice("無學此特技"_b5, 2000);
+      SystemNotice("無學此特技"_b5, 2000);
       return;
     }
     SetCursor(7);
@@ -393,32 +389,32 @@ void TFightField::UseItem(uint16_t itemId, int bagSlot) {
   if (PlayerStores) {
     const TThing& held = PlayerStores->Bag[bagSlot];
     if (held.ItemId == itemId && held.Count == 0) {
-      CommandNotice("道具數量不夠"_b5, 1200);
+      SystemNotice("道具數量不夠"_b5, 1200);
       return;
     }
   }
   if (item.Kind == 127 || item.Kind == 128) {
-    CommandNotice(notice::kInFight, notice::kQuickMs);
+    SystemNotice(std::string(notice::kInFight), notice::kQuickMs);
     return;
   }
   if (item.Category == 24) {
     const bool motion = g_MotionSkill && g_MotionSkill->IndexOfId(item.SkillId) >= 1 &&
                         g_MotionSkill->IndexOfId(item.SkillId) <= g_MotionSkill->Count();
     if (KnownSkillIndex(item.SkillId) == 0 || !motion) {
-      CommandNotice("無法使用"_b5, 1200);
+      SystemNotice("無法使用"_b5, 1200);
       return;
     }
   } else {
     if (item.EquipSlot != 8) {
-      CommandNotice("無法使用"_b5, 1200);
+      SystemNotice("無法使用"_b5, 1200);
       return;
     }
     if (TFItem::IsNoFightItem(itemId) || TFItem::IsId34168(itemId)) {
-      CommandNotice(notice::kInFight, notice::kQuickMs);
+      SystemNotice(std::string(notice::kInFight), notice::kQuickMs);
       return;
     }
     if (item.Effect1 == 0) {
-      CommandNotice("無法使用"_b5, 1200);
+      SystemNotice("無法使用"_b5, 1200);
       return;
     }
   }
@@ -456,7 +452,7 @@ bool TFightField::TakeElementCrystal(uint16_t actionId) {
         return false;
       }
     }
-    CommandNotice(rule.Notice, 2000);
+    SystemNotice(rule.Notice, 2000);
     ResetActingCommand();
     if (RE_BattleMainForm) RE_BattleMainForm->SetButtonsVisible(true);
     return true;

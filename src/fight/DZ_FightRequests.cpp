@@ -43,10 +43,6 @@ enum : uint8_t {
   kCursorWatch = 4,
 };
 
-void FightRequestsNotice(const std::string& text, int32_t ms) {
-  SystemNotice(text, ms);
-}
-
 uint16_t Scene() {
   return MapPlayer.SceneId();
 }
@@ -67,25 +63,25 @@ bool RefusedByOwnState(std::initializer_list<TOwnCheck> order, const THuman* tar
     switch (check) {
       case TOwnCheck::kFishing:
         if (g_Player->Fishing != 0) {
-          FightRequestsNotice("正在釣魚中，取消動作"_b5, kOwnCheckMs);
+          SystemNotice("正在釣魚中，取消動作"_b5, kOwnCheckMs);
           return true;
         }
         break;
       case TOwnCheck::kGathering:
         if (g_Player->AutoGather != 0) {
-          FightRequestsNotice("自動採集中，取消動作"_b5, kOwnCheckMs);
+          SystemNotice("自動採集中，取消動作"_b5, kOwnCheckMs);
           return true;
         }
         break;
       case TOwnCheck::kTargetBathing:
         if (target && Bathing(*target)) {
-          FightRequestsNotice("對方洗澡中，取消動作"_b5, kOwnCheckMs);
+          SystemNotice("對方洗澡中，取消動作"_b5, kOwnCheckMs);
           return true;
         }
         break;
       case TOwnCheck::kBathing:
         if (Bathing(*g_Player)) {
-          FightRequestsNotice("洗澡中，取消動作"_b5, kOwnCheckMs);
+          SystemNotice("洗澡中，取消動作"_b5, kOwnCheckMs);
           return true;
         }
         break;
@@ -128,7 +124,7 @@ void FightRequestsSend(uint8_t sub) {
 
 void TFightManage::Challenge(THuman& target, bool byDoubleClick) {
   if (!g_Player) return;
-  if (SceneForbidsChallenges()) return FightRequestsNotice("此場景不能PK"_b5, 2000);
+  if (SceneForbidsChallenges()) return SystemNotice("此場景不能PK"_b5, 2000);
   if (RefusedByOwnState({TOwnCheck::kFishing, TOwnCheck::kGathering, TOwnCheck::kTargetBathing,
                          TOwnCheck::kBathing},
                         &target))
@@ -136,26 +132,23 @@ void TFightManage::Challenge(THuman& target, bool byDoubleClick) {
   RequestTargetId = 0;
   RequestSceneIndex = 0;
   const auto* other = dynamic_cast<const TBasePlayer*>(&target);
-  if (other && other->FishingFlag != 0) return FightRequestsNotice("對方釣魚中"_b5, 2000);
-  if (target.AutoGather != 0) return FightRequestsNotice("對方自動採集中"_b5, 2000);
+  if (other && other->FishingFlag != 0) return SystemNotice("對方釣魚中"_b5, 2000);
+  if (target.AutoGather != 0) return SystemNotice("對方自動採集中"_b5, 2000);
   if (Ask(FightNeighbours.FigureBusy, false, target))
-    return FightRequestsNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
+    return SystemNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
   if (TooFar(target, byDoubleClick ? kDoubleClickReach : kChallengeReach))
-    return FightRequestsNotice("距離太遠"_b5, 1500);
-  if (IsWatching(target.InFight)) return FightRequestsNotice("對方在觀戰中,無法PK"_b5, 1500);
+    return SystemNotice("距離太遠"_b5, 1500);
+  if (IsWatching(target.InFight)) return SystemNotice("對方在觀戰中,無法PK"_b5, 1500);
   const uint8_t account = AccountKindOfId(target.Id);
-  if (account >= kFirstCupid && account <= kLastCupid)
-    return FightRequestsNotice("不能Pk邱比特"_b5, 1000);
+  if (account >= kFirstCupid && account <= kLastCupid) return SystemNotice("不能Pk邱比特"_b5, 1000);
   if (!Ask(FightNeighbours.BattleRoyaleMap, false) && Ask(FightNeighbours.PkSwitchOff, false))
-    return FightRequestsNotice("PK 開關關閉無法 PK 玩家"_b5, 1000);
-  if (other && other->RunsStall()) return FightRequestsNotice("不可對擺攤者進行PK"_b5, 1000);
-  if (Ask(FightNeighbours.InTrainingScene, false))
-    return FightRequestsNotice("修行場景禁止PK"_b5, 1200);
-  if (!byDoubleClick && IsTrainingAreaScene(Scene()))
-    return FightRequestsNotice("練功區禁止PK"_b5, 2000);
+    return SystemNotice("PK 開關關閉無法 PK 玩家"_b5, 1000);
+  if (other && other->RunsStall()) return SystemNotice("不可對擺攤者進行PK"_b5, 1000);
+  if (Ask(FightNeighbours.InTrainingScene, false)) return SystemNotice("修行場景禁止PK"_b5, 1200);
+  if (!byDoubleClick && IsTrainingAreaScene(Scene())) return SystemNotice("練功區禁止PK"_b5, 2000);
   const int32_t chosen = LeaderOrSelf(target);
   if (chosen != target.Id && chosen == g_Player->Id)
-    return FightRequestsNotice("不能pk自己的隊員"_b5, 1000);
+    return SystemNotice("不能pk自己的隊員"_b5, 1000);
   RequestTargetId = chosen;
   if (RequestTargetId == 0) return;
   RequestKind = byDoubleClick && IsFightingOrWatching(FightStateOf(chosen, target))
@@ -176,12 +169,11 @@ void TFightManage::ChallengeByDoubleClick(THuman& target) {
 void TFightManage::ChallengeNpc(THuman& npc) {
   if (!g_Player || SceneForbidsChallenges()) return;
   if (RefusedByOwnState({TOwnCheck::kFishing, TOwnCheck::kBathing}, nullptr)) return;
-  if (IsTrainingAreaScene(Scene())) return FightRequestsNotice("練功區禁止PK"_b5, 2000);
+  if (IsTrainingAreaScene(Scene())) return SystemNotice("練功區禁止PK"_b5, 2000);
   if (RefusedByOwnState({TOwnCheck::kGathering}, nullptr)) return;
   const uint16_t record =
       FNpc && npc.Id >= 0 && npc.Id <= 65535 ? FNpc->IndexOfId(static_cast<uint16_t>(npc.Id)) : 0;
-  if (record != 0 && FNpc->Record(record).NoChallenge == 1)
-    return FightRequestsNotice("不可PK"_b5, 1200);
+  if (record != 0 && FNpc->Record(record).NoChallenge == 1) return SystemNotice("不可PK"_b5, 1200);
   RequestTargetId = npc.Id;
   RequestSceneIndex = static_cast<uint16_t>(MapNpcIndex(npc));
   RequestKind = kChallengeNpc;
@@ -207,11 +199,11 @@ void TFightManage::WatchPlayerFight(THuman& target) {
                          TOwnCheck::kBathing},
                         &target))
     return;
-  if (IsTrainingAreaScene(Scene())) return FightRequestsNotice("練功區禁止參戰"_b5, 2000);
+  if (IsTrainingAreaScene(Scene())) return SystemNotice("練功區禁止參戰"_b5, 2000);
   if (Ask(FightNeighbours.FigureBusy, false, target))
-    return FightRequestsNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
+    return SystemNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
   if (!IsFightingOrWatching(target.InFight)) return;
-  if (TooFar(target, kChallengeReach)) return FightRequestsNotice("距離太遠"_b5, 1500);
+  if (TooFar(target, kChallengeReach)) return SystemNotice("距離太遠"_b5, 1500);
   RequestTargetId = LeaderOrSelf(target);
   RequestSceneIndex = 0;
   RequestKind = kWatchPlayer;

@@ -4,6 +4,7 @@
 #include "fight/DZ_Fight.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "support/guarded.h"
 
 namespace {
@@ -18,10 +19,6 @@ struct TRecentSkillFields {
     Second = m.ReadWord();
     Third = m.ReadWord();
   }
-};
-
-struct TNoFields {
-  void Read(TMessageView&) {}
 };
 
 }  // namespace

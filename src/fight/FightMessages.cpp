@@ -14,6 +14,7 @@
 #include "fight/RoundMessages.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/FightState.h"
 #include "shell/HandlerNeeds.h"
@@ -39,10 +40,6 @@ THuman* FightMessagesSceneFigure(int32_t id) {
   return SceneHuman(g_HumManage->IndexOfId(id));
 }
 
-void FightMessagesNotice(const std::string& text, int32_t ms) {
-  SystemNotice(text, ms);
-}
-
 // A row and column pair of a message.
 struct TCellFields {
   uint8_t Row = 0;
@@ -51,16 +48,6 @@ struct TCellFields {
     Row = m.ReadByte();
     Column = m.ReadByte();
   }
-};
-
-struct TByteField {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
-struct TLongField {
-  int32_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadLong(); }
 };
 
 struct TLeaveFields {
@@ -236,13 +223,13 @@ void RevFighterLeave(const TMessageContext&, const TCellFields& cell) {
 void RevJoinRefused(const TMessageContext&, const TByteField& reason) {
   switch (reason.Value) {
     case 1:
-      return FightMessagesNotice("人數己滿無法參戰"_b5, 1000);
+      return SystemNotice("人數己滿無法參戰"_b5, 1000);
     case 2:
-      return FightMessagesNotice("沒有寵物位置,寵物暫時無法出戰"_b5, 1000);
+      return SystemNotice("沒有寵物位置,寵物暫時無法出戰"_b5, 1000);
     case 3:
-      return FightMessagesNotice("觀戰人數已滿"_b5, 1000);
+      return SystemNotice("觀戰人數已滿"_b5, 1000);
     case 4:
-      return FightMessagesNotice("戰鬥己經結束"_b5, 1000);
+      return SystemNotice("戰鬥己經結束"_b5, 1000);
     default:
       return;
   }
@@ -260,8 +247,8 @@ void RevAutoPills(const TMessageContext& context, const TTwoBytes& pills) {
   if (!Need(context, g_Player, "player")) return;
   g_Player->AddAutoFightCharges(pills.First, pills.Second);
   const std::string charges = std::to_string(g_Player->AutoFightCharges);
-  if (pills.First == 1) FightMessagesNotice("使用自動攻擊丸"_b5 + charges + "次"_b5, 1500);
-  if (pills.First == 2) FightMessagesNotice("使用自動F1丸"_b5 + charges + "次"_b5, 1500);
+  if (pills.First == 1) SystemNotice("使用自動攻擊丸"_b5 + charges + "次"_b5, 1500);
+  if (pills.First == 2) SystemNotice("使用自動F1丸"_b5 + charges + "次"_b5, 1500);
   if (g_FightField) {
     Call(FightNeighbours.ClearFightLock);
     Call(FightNeighbours.SetFightButtons, uint8_t{1});
@@ -272,7 +259,7 @@ void RevAutoPotions(const TMessageContext& context, const TTwoBytes& potions) {
   if (!Need(context, g_Player, "player")) return;
   g_Player->AutoPotionCount = potions.First;
   if (potions.Second == 1)
-    FightMessagesNotice("使用自動補血丸"_b5 + std::to_string(potions.First) + "次"_b5, 2000);
+    SystemNotice("使用自動補血丸"_b5 + std::to_string(potions.First) + "次"_b5, 2000);
 }
 
 void RevFightType(const TMessageContext& context, const TByteField& type) {
@@ -559,7 +546,7 @@ void InstallFightMessages(TFConnect& connect) {
   connect.RegisterHandler(kEvents, 9, Decoded<TLongField>(RevCollectedNpc));
   connect.RegisterHandler(kEvents, 10, Decoded<TCollectionBitsFields>(RevCollectionBits));
   connect.RegisterHandler(kEvents, 11, [](const TMessageContext&, TMessageView&) {
-    FightMessagesNotice("樁腳的效用使打飛的身體穩住了！"_b5, 3000);
+    SystemNotice("樁腳的效用使打飛的身體穩住了！"_b5, 3000);
   });
   connect.RegisterHandler(kMapNpcMajor, 4, Decoded<TMapNpcFields>(RevMapNpcStates));
   InstallRoundMessages(connect);

@@ -13,6 +13,7 @@
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
@@ -272,16 +273,6 @@ void TCY_OrganManage::SendRules(const std::string& text) {
 
 namespace {
 
-struct TAllyLong {
-  int32_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadLong(); }
-};
-
-struct TAllyByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
 struct TAllyResult {
   uint8_t Result = 0;
   int32_t OrgId = 0;
@@ -325,24 +316,25 @@ TMessageHandler OnAllies(Apply apply) {
 }  // namespace
 
 void InstallAllyMessages(TFConnect& c) {
-  c.RegisterHandler(kAllyMajor, 1, OnAllies<TAllyLong>([](TCY_OrganManage& o, const TAllyLong& f) {
-                      o.RevAllyInvite(f.Value);
-                    }));
+  c.RegisterHandler(kAllyMajor, 1,
+                    OnAllies<TLongField>(
+                        [](TCY_OrganManage& o, const TLongField& f) { o.RevAllyInvite(f.Value); }));
   c.RegisterHandler(kAllyMajor, 2,
                     OnAllies<TAllyResult>([](TCY_OrganManage& o, const TAllyResult& f) {
                       o.RevAllyResult(f.Result, f.OrgId, f.AllyId);
                     }));
-  c.RegisterHandler(kAllyMajor, 3, OnAllies<TAllyByte>([](TCY_OrganManage& o, const TAllyByte& f) {
-                      o.RevAllyLeave(f.Value);
-                    }));
+  c.RegisterHandler(kAllyMajor, 3,
+                    OnAllies<TByteField>(
+                        [](TCY_OrganManage& o, const TByteField& f) { o.RevAllyLeave(f.Value); }));
   c.RegisterHandler(kAllyMajor, 4,
                     OnAllies<TAllyRecords>([](TCY_OrganManage& o, const TAllyRecords& f) {
                       o.RevAllyList(f.Records);
                     }));
-  c.RegisterHandler(kAllyMajor, 5, OnAllies<TAllyLong>([](TCY_OrganManage& o, const TAllyLong& f) {
-                      o.RevAllyEnded(f.Value);
-                    }));
-  c.RegisterHandler(kAllyMajor, 6, OnAllies<TAllyByte>([](TCY_OrganManage& o, const TAllyByte& f) {
+  c.RegisterHandler(kAllyMajor, 5,
+                    OnAllies<TLongField>(
+                        [](TCY_OrganManage& o, const TLongField& f) { o.RevAllyEnded(f.Value); }));
+  c.RegisterHandler(kAllyMajor, 6,
+                    OnAllies<TByteField>([](TCY_OrganManage& o, const TByteField& f) {
                       o.RevAllySiegeRefusal(f.Value);
                     }));
   c.RegisterBuilder(kAllyMajor, 1, [](TMessageWriter& m, uint8_t, int32_t) {

@@ -10,6 +10,7 @@
 #include "graphics/draw_target.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "shell/HandlerNeeds.h"
@@ -636,10 +637,6 @@ void InstallTop100Form() {
 
 namespace {
 
-struct TTop100NoFields {
-  void Read(TMessageView&) {}
-};
-
 struct TTop100DamageRecordFields {
   int32_t Best = 0;
   int32_t Rank = 0;
@@ -656,11 +653,6 @@ struct TTop100DamageModeFields {
   void Read(TMessageView& m) { Damage = m.ReadBool(); }
 };
 
-struct TTop100ThisDamageFields {
-  int32_t ThisTime = 0;
-  void Read(TMessageView& m) { ThisTime = m.ReadLong(); }
-};
-
 }  // namespace
 
 void InstallTop100Messages(TFConnect& connect) {
@@ -670,7 +662,7 @@ void InstallTop100Messages(TFConnect& connect) {
     return true;
   });
   connect.RegisterHandler(kTop100Major, kTopShowSub,
-                          Decoded<TTop100NoFields>([](const TMessageContext& context, const auto&) {
+                          Decoded<TNoFields>([](const TMessageContext& context, const auto&) {
                             if (Need(context, LD_Top100Form, "ranking window"))
                               LD_Top100Form->Show();
                           }));
@@ -693,10 +685,10 @@ void InstallTop100Messages(TFConnect& connect) {
                                 if (Need(context, LD_Top100Form, "ranking window"))
                                   LD_Top100Form->RevDamageMode(f.Damage);
                               }));
-  connect.RegisterHandler(kTop100Major, kTopThisDamageSub,
-                          Decoded<TTop100ThisDamageFields>(
-                              [](const TMessageContext& context, const TTop100ThisDamageFields& f) {
-                                if (Need(context, LD_Top100Form, "ranking window"))
-                                  LD_Top100Form->RevThisDamage(static_cast<uint32_t>(f.ThisTime));
-                              }));
+  connect.RegisterHandler(
+      kTop100Major, kTopThisDamageSub,
+      Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
+        if (Need(context, LD_Top100Form, "ranking window"))
+          LD_Top100Form->RevThisDamage(static_cast<uint32_t>(f.Value));
+      }));
 }

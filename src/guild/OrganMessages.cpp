@@ -12,6 +12,7 @@
 #include "guild/se_ArmyWork.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/HandlerNeeds.h"
@@ -26,20 +27,6 @@ constexpr uint8_t kTaskAction = 42;
 constexpr uint32_t kHourMs = 3'600'000;
 constexpr uint32_t kThreeHoursMs = 10'800'000;
 constexpr uint8_t kNoDirection = 255;
-
-struct TByteField {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
-struct TLongField {
-  int32_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadLong(); }
-};
-
-struct TNothing {
-  void Read(TMessageView&) {}
-};
 
 struct TRestText {
   std::string Text;
@@ -356,7 +343,7 @@ void RegisterHandlers(TFConnect& c) {
                     OnManager<TDateField>([](TCY_OrganManage& o, const TDateField& f) {
                       o.RevDissolveDate(f.Value);
                     }));
-  c.RegisterHandler(kOrganMajor, 17, OnManager<TNothing>([](TCY_OrganManage& o, const TNothing&) {
+  c.RegisterHandler(kOrganMajor, 17, OnManager<TNoFields>([](TCY_OrganManage& o, const TNoFields&) {
                       o.RevDefaultRules();
                     }));
   c.RegisterHandler(kOrganMajor, 18,
@@ -367,7 +354,8 @@ void RegisterHandlers(TFConnect& c) {
                     OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
                       o.RevLeaderOffer(f.Value);
                     }));
-  c.RegisterHandler(kOrganMajor, 20, Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
+  c.RegisterHandler(kOrganMajor, 20,
+                    Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
                       ShowSystemNotice("組織信箱已滿!!"_b5, 1200);
                     }));
   c.RegisterHandler(kOrganMajor, 21, OnManager<TCounter>([](TCY_OrganManage& o, const TCounter& f) {
@@ -426,7 +414,7 @@ void RegisterHandlers(TFConnect& c) {
                     OnManager<TByteField>(
                         [](TCY_OrganManage& o, const TByteField& f) { o.RevAllySwitch(f.Value); }));
   c.RegisterHandler(kOrganMajor, 40,
-                    Decoded<TNothing>([](const TMessageContext& context, const TNothing&) {
+                    Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
                       if (Need(context, ArmyCreateForm, "army creation window"))
                         ArmyCreateForm->Show();
                     }));
@@ -509,7 +497,7 @@ void RegisterJobHandlers(TFConnect& c) {
                       g_Player->DoAction(kTaskAction, kNoDirection, kNoDirection);
                     }));
   c.RegisterHandler(kOrganMajor, 59,
-                    Decoded<TNothing>([](const TMessageContext& context, const TNothing&) {
+                    Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
                       if (!Need(context, g_Player, "player")) return;
                       g_Player->Work.TaskFlag = 0;
                       g_Player->SetPose(8);

@@ -10,6 +10,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/BK_ImgLists.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Loader.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_chars.h"
@@ -74,10 +75,6 @@ struct TRankPageFields {
     }
     Taken = true;
   }
-};
-
-struct TNoFields {
-  void Read(TMessageView&) {}
 };
 
 // Draws the ranks in front of the rows, over the list; never hit.

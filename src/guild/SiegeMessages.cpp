@@ -8,6 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "guild/CastleManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "shell/HandlerNeeds.h"
 
@@ -58,11 +59,6 @@ struct TClearLabel {
     Castle = m.ReadByte();
     Slot = m.ReadByte();
   }
-};
-
-struct TSiegeByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
 
 struct TDestroyed {
@@ -176,7 +172,7 @@ TMessageHandler OnCastle(Apply apply) {
 void RegisterSiegeHandlers(TFConnect& c) {
   c.RegisterHandler(kSiegeMajor, 1, Decoded<TSiegeNotice>(ApplySiegeNotice));
   c.RegisterHandler(kSiegeMajor, 2,
-                    Decoded<TSiegeByte>([](const TMessageContext& context, const TSiegeByte& f) {
+                    Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
                       if (Need(context, g_Player, "player")) g_Player->SiegeRounds = f.Value;
                     }));
   c.RegisterHandler(kSiegeMajor, 6, OnCastle<TDestroyed>([](TCastleManage& m, const TDestroyed& f) {
@@ -217,7 +213,7 @@ struct TWins {
 
 void RegisterRoyaleHandlers(TFConnect& c) {
   c.RegisterHandler(kRoyaleMajor, 1,
-                    Decoded<TSiegeByte>([](const TMessageContext& context, const TSiegeByte& f) {
+                    Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
                       if (Need(context, BrManage, "royale manager")) BrManage->RevNotice(f.Value);
                     }));
   c.RegisterHandler(kRoyaleMajor, 2,

@@ -22,6 +22,7 @@
 #include "items/WindowMarks.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_FormServices.h"
 #include "support/big5_chars.h"
@@ -100,11 +101,6 @@ struct TTentRecord {
     StyleA = m.ReadByte();
     StyleB = m.ReadByte();
   }
-};
-
-struct TOwnerOnly {
-  int32_t Owner = 0;
-  void Read(TMessageView& m) { Owner = m.ReadLong(); }
 };
 
 struct TStyleFields {
@@ -396,8 +392,8 @@ void InstallTentMessages(TFConnect& connect) {
     Re_CampManage().RevTentList(m.bytes());
   });
   c.RegisterHandler(kTentMajor, 4,
-                    Decoded<TOwnerOnly>([](const TMessageContext&, const TOwnerOnly& r) {
-                      Re_CampManage().RevTentRemoved(r.Owner);
+                    Decoded<TLongField>([](const TMessageContext&, const TLongField& r) {
+                      Re_CampManage().RevTentRemoved(r.Value);
                     }));
   c.RegisterHandler(kTentMajor, 5, [](const TMessageContext&, TMessageView&) {
     SystemNotice("屋主已經收起帳篷"_b5, notice::kPlainMs);

@@ -23,10 +23,12 @@
 #include "items/RE_GarageForm.h"
 #include "items/VehicleForms.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "trade/CY_Trade.h"
 #include "ui/Notices.h"
 #include "world/GameFunctions.h"
 
@@ -336,12 +338,7 @@ void RevGoodsSold(const TMessageContext&, const TGoodsSold& f) {
 
 // --- refusals (25) ----------------------------------------------------------------------
 
-struct TReason {
-  uint8_t Reason = 0;
-  void Read(TMessageView& m) { Reason = m.ReadByte(); }
-};
-
-void RevRefusal(const TMessageContext&, const TReason& f) {
+void RevRefusal(const TMessageContext&, const TByteField& f) {
   static const std::array<std::string, 8> kTexts = {
       "",
       "此種傢俱販售物品數量已達上限"_b5,
@@ -352,7 +349,7 @@ void RevRefusal(const TMessageContext&, const TReason& f) {
       "您床舖的空間已用完，無法再放入寵物"_b5,
       "您的車庫空間已滿，無法再放入物品！"_b5,
   };
-  if (f.Reason >= 1 && f.Reason < kTexts.size()) SystemNotice(kTexts[f.Reason], 2000);
+  if (f.Value >= 1 && f.Value < kTexts.size()) SystemNotice(kTexts[f.Value], 2000);
 }
 
 // --- capsule machines (31..34) ----------------------------------------------------------
@@ -699,14 +696,14 @@ void RevCaseOut(const TMessageContext&, const TStoredOut& f) {
   if (UseCarCaseForm != nullptr) UseCarCaseForm->ClearSlot(f.Place);
 }
 
-void RevCaseWindow(const TMessageContext& context, const TReason& f) {
+void RevCaseWindow(const TMessageContext& context, const TByteField& f) {
   if (!Need(context, UseCarCaseForm, "car case window")) return;
-  UseCarCaseForm->RestrainMode = f.Reason;
+  UseCarCaseForm->RestrainMode = f.Value;
   UseCarCaseForm->Show();
 }
 
-void RevDisplayWindow(const TMessageContext& context, const TReason& f) {
-  if (Need(context, UseApronForm, "apron window")) UseApronForm->RestrainMode = f.Reason;
+void RevDisplayWindow(const TMessageContext& context, const TByteField& f) {
+  if (Need(context, UseApronForm, "apron window")) UseApronForm->RestrainMode = f.Value;
   bool found = false;
   for (int i = 1; i <= TUtensilManage::kSlots; ++i) {
     if (Home().Utensils[static_cast<size_t>(i)].ItemId != kCarCaseItem) continue;
@@ -800,21 +797,8 @@ void RevStoreUpdate(const TMessageContext& context, const TStoreUpdate& f) {
 }  // namespace
 
 uint16_t PriceColour(int32_t price) {
-  int digits = 0;
-  for (int64_t v = price < 0 ? -static_cast<int64_t>(price) : price; v > 0; v /= 10) ++digits;
-  if (price == 0) digits = 1;
-  switch (digits) {
-    case 4:
-      return 0x0540;
-    case 5:
-      return 0x001F;
-    case 6:
-      return 0xF81F;
-    case 7:
-      return 0xF800;
-    default:
-      return 0x0841;
-  }
+  // By the count of the digits, a minus sign not counted.
+  return MoneyDigitsColor(std::to_string(price < 0 ? -static_cast<int64_t>(price) : price));
 }
 
 int IceBoxStoreKind(uint16_t furnitureItem) {
@@ -887,7 +871,7 @@ void InstallGoodsMessages(TFConnect& c) {
   c.RegisterHandler(h, 21, Decoded<TGoodsOn>(RevGoodsOn));
   c.RegisterHandler(h, 22, Decoded<TGoodsOff>(RevGoodsOff));
   c.RegisterHandler(h, 24, Decoded<TGoodsSold>(RevGoodsSold));
-  c.RegisterHandler(h, 25, Decoded<TReason>(RevRefusal));
+  c.RegisterHandler(h, 25, Decoded<TByteField>(RevRefusal));
   c.RegisterHandler(h, 31, Decoded<TCapsuleEntry>(RevCapsuleEntry));
   c.RegisterHandler(h, 32, Decoded<TCapsulePrice>(RevCapsulePrice));
   c.RegisterHandler(h, 33, Decoded<TNumberPlace>(RevCapsuleTaken));
@@ -898,8 +882,8 @@ void InstallGoodsMessages(TFConnect& c) {
   c.RegisterHandler(h, 44, Decoded<TBedOut>(RevBedOut));
   c.RegisterHandler(h, 47, Decoded<TCaseIn>(RevCaseIn));
   c.RegisterHandler(h, 48, Decoded<TStoredOut>(RevCaseOut));
-  c.RegisterHandler(h, 51, Decoded<TReason>(RevCaseWindow));
-  c.RegisterHandler(h, 54, Decoded<TReason>(RevDisplayWindow));
+  c.RegisterHandler(h, 51, Decoded<TByteField>(RevCaseWindow));
+  c.RegisterHandler(h, 54, Decoded<TByteField>(RevDisplayWindow));
   c.RegisterHandler(h, 55, Decoded<TExhibit>(RevExhibit));
   c.RegisterHandler(h, 57, Decoded<TStoreUpdate>(RevStoreUpdate));
 

@@ -125,21 +125,8 @@ void HouseholdOpenBoard() {
 // the logs: every "*.dat" file in it, then the folder.
 void DeleteHomeMailLog(int32_t roleId) {
   if (ReadFurMailBoxForm) ReadFurMailBoxForm->Reset();
-  const platform::ResolvedPath p = platform::ResolvePath(
-      MailLogFolder(3, FCtrl ? FCtrl->ServerNumber : 0, FCtrl && FCtrl->ServerFlag != 0, roleId),
-      platform::PathAccess::kWrite);
-  if (!p.found()) return;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(p.path, ec))) return;
-  std::vector<std::filesystem::path> files;
-  for (std::filesystem::directory_iterator it(p.path, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::string ext = it->path().extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".dat") files.push_back(it->path());
-  }
-  for (const auto& file : files) std::filesystem::remove(file, ec);
-  std::filesystem::remove(p.path, ec);
+  RemoveDatFolder(
+      MailLogFolder(3, FCtrl ? FCtrl->ServerNumber : 0, FCtrl && FCtrl->ServerFlag != 0, roleId));
 }
 
 void FillHomeMailSeams() {

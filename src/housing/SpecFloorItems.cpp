@@ -14,6 +14,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -60,11 +61,6 @@ struct TPlaceFields {
     Spot = m.ReadByte();
     Owner = m.ReadLong();
   }
-};
-
-struct TIdFields {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
 };
 
 }  // namespace
@@ -181,8 +177,8 @@ void InstallSpecFloorMessages(TFConnect& connect) {
                             SpecFloorItem().RevPlaceItem(f.Kind, f.Item, f.Spot, f.Owner);
                           }));
   connect.RegisterHandler(kFloorItemMajor, 2,
-                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
-                            SpecFloorItem().RevItemTaken(f.Id);
+                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+                            SpecFloorItem().RevItemTaken(f.Value);
                           }));
   connect.RegisterHandler(kFloorItemMajor, 4, [](const TMessageContext&, TMessageView&) {
     SpecFloorItem().RevOwnItemGone();

@@ -21,6 +21,7 @@
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
@@ -333,20 +334,14 @@ void RevRestoreUtensil(const TMessageContext&, const TRestored& f) {
   RefreshRetained(true);
 }
 
-// 62/45: a doorplate cleared.
-struct TPlayerId {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
 std::string* DoorplateOf(int32_t id) {
   if (OwnPlayer(id)) return &g_Player->DoorplateText;
   TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr;
   return entry ? &entry->DoorplateText : nullptr;
 }
 
-void RevDoorplateCleared(const TMessageContext&, const TPlayerId& f) {
-  if (std::string* text = DoorplateOf(f.Id)) text->clear();
+void RevDoorplateCleared(const TMessageContext&, const TLongField& f) {
+  if (std::string* text = DoorplateOf(f.Value)) text->clear();
 }
 
 // 62/46: doorplate texts, each kept within 14 bytes on a whole character.
@@ -370,14 +365,8 @@ void RevDoorplates(const TMessageContext&, const TDoorplates& f) {
   }
 }
 
-// 62/49: a broken utensil.
-struct TByteNumber {
-  uint8_t Number = 0;
-  void Read(TMessageView& m) { Number = m.ReadByte(); }
-};
-
-void RevBroken(const TMessageContext&, const TByteNumber& f) {
-  const uint16_t slot = M().FindByNumber(f.Number);
+void RevBroken(const TMessageContext&, const TByteField& f) {
+  const uint16_t slot = M().FindByNumber(f.Value);
   const uint16_t item = slot != 0 ? static_cast<uint16_t>(M().Utensils[slot].ItemId) : 0;
   Notice(Within(ItemName(item), "因損壞而消失了！"_b5, 30), 3000);
 }
@@ -691,9 +680,9 @@ void InstallUtensilMessages(TFConnect& c) {
   c.RegisterHandler(h, 16, Synced<TStored>(RevStoreUtensil));
   c.RegisterHandler(h, 17, Synced<TRestored>(RevRestoreUtensil));
   c.RegisterHandler(h, 18, [](const TMessageContext&, TMessageView&) {});
-  c.RegisterHandler(h, 45, Decoded<TPlayerId>(RevDoorplateCleared));
+  c.RegisterHandler(h, 45, Decoded<TLongField>(RevDoorplateCleared));
   c.RegisterHandler(h, 46, Decoded<TDoorplates>(RevDoorplates));
-  c.RegisterHandler(h, 49, Decoded<TByteNumber>(RevBroken));
+  c.RegisterHandler(h, 49, Decoded<TByteField>(RevBroken));
   c.RegisterHandler(h, 52, Synced<TTentDelivery>(RevTentDelivery));
   c.RegisterHandler(h, 53, Decoded<TStateFields>(RevFurnitureState));
   c.RegisterHandler(h, 56, Decoded<TRental>(RevRentalNotice));

@@ -7,6 +7,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/VehicleForms.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -16,10 +17,6 @@ constexpr uint8_t kNoEggSub = 71;
 constexpr uint8_t kNoRoomSub = 120;
 constexpr uint8_t kApronSub = 144;
 constexpr int32_t kUtensilNoticeMs = 2000;
-
-struct TNoEggFields {
-  void Read(TMessageView&) {}
-};
 
 struct TNoRoomFields {
   uint8_t Kind = 0;
@@ -45,7 +42,7 @@ struct TApronFields {
 
 void InstallUtensilNoticeMessages(TFConnect& connect) {
   connect.RegisterHandler(kUtensilNoticeMajor, kNoEggSub,
-                          Decoded<TNoEggFields>([](const TMessageContext&, const TNoEggFields&) {
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
                             ShowSystemNotice("轉蛋機沒蛋可以轉了"_b5, kUtensilNoticeMs);
                           }));
   // The bag short of cells (their number told), or the furniture pick-up area full; another

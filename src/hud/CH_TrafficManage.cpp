@@ -22,6 +22,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/CreationTable.h"
@@ -1018,14 +1019,10 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
             TrafficManage->RevPlaced(f.BagSlot, f.OwnerId, f.ItemId, f.MapX, f.MapY, sub == 18);
         }));
   }
-  struct TRecalled {
-    uint8_t BagSlot = 0;
-    void Read(TMessageView& m) { BagSlot = m.ReadByte(); }
-  };
-  RegisterPetsAndVehiclesHandler(connect, 13,
-                                 Decoded<TRecalled>([](const TMessageContext&, const TRecalled& f) {
-                                   if (TrafficManage) TrafficManage->RevRecalled(f.BagSlot);
-                                 }));
+  RegisterPetsAndVehiclesHandler(
+      connect, 13, Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+        if (TrafficManage) TrafficManage->RevRecalled(f.Value);
+      }));
   struct TWear {
     uint8_t BagSlot = 0;
     int32_t PlayerId = 0;
@@ -1063,13 +1060,9 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
       connect, 16, Decoded<TPetMount>([](const TMessageContext&, const TPetMount& f) {
         if (TrafficManage) TrafficManage->RevPetMount(f.PetSlot, f.PlayerId, f.NpcId, f.Equip);
       }));
-  struct TPetDismount {
-    int32_t PlayerId = 0;
-    void Read(TMessageView& m) { PlayerId = m.ReadLong(); }
-  };
   RegisterPetsAndVehiclesHandler(
-      connect, 17, Decoded<TPetDismount>([](const TMessageContext&, const TPetDismount& f) {
-        if (TrafficManage) TrafficManage->RevPetDismount(f.PlayerId);
+      connect, 17, Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+        if (TrafficManage) TrafficManage->RevPetDismount(f.Value);
       }));
   struct TBroken {
     int32_t OwnerId = 0;

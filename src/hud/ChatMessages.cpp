@@ -11,6 +11,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -33,11 +34,6 @@ struct TSpokenLine {
 struct TTextOnly {
   std::string Text;
   void Read(TMessageView& m) { Text = std::string(m.ReadRest()); }
-};
-
-struct TByteField {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
 
 struct TCrossServerLine {

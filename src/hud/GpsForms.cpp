@@ -22,6 +22,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/WorldNames.h"
@@ -53,10 +54,6 @@ constexpr uint8_t kUpgradeGps = 4;
 constexpr int32_t kFuelFloor = 500;
 constexpr uint8_t kUnderSeaSceneKind = 14;
 
-void GpsFormsNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
-}
-
 std::string ItemName(uint16_t itemId) {
   return FItem != nullptr ? FItem->GetName(itemId) : std::string();
 }
@@ -71,7 +68,7 @@ template <size_t N>
 bool Refused(const std::array<TRefusal, N>& refusals) {
   for (const TRefusal& r : refusals) {
     if (!r.Applies) continue;
-    GpsFormsNotice(r.Text, r.Ms);
+    ShowSystemNotice(r.Text, r.Ms);
     return true;
   }
   return false;
@@ -207,7 +204,7 @@ void TGPSForm::Draw() {
 void TGPSForm::SetPointClick() {
   if (g_Player == nullptr) return;
   if (IsFightingOrWatching(g_Player)) {
-    GpsFormsNotice(notice::kInFight, notice::kShortMs);
+    ShowSystemNotice(std::string(notice::kInFight), notice::kShortMs);
     Hide();
     return;
   }
@@ -232,7 +229,7 @@ void TGPSForm::TeleportClick() {
   if (g_Player == nullptr) return;
   const TPlayer& p = *g_Player;
   if (IsFightingOrWatching(g_Player)) {
-    GpsFormsNotice(notice::kInFight, notice::kShortMs);
+    ShowSystemNotice(std::string(notice::kInFight), notice::kShortMs);
     Hide();
     return;
   }
@@ -260,7 +257,7 @@ void TGPSForm::UseGpsItem(uint8_t slot) {
       ThingManage->CheckSlotLocked(slot, true, 0) != 0)
     return;
   if (!ThingManage->IsSlotFree(slot)) {
-    GpsFormsNotice(notice::kItemLocked, notice::kPlainMs);
+    ShowSystemNotice(std::string(notice::kItemLocked), notice::kPlainMs);
     return;
   }
   if (BagItemIdAt(slot) != kGpsUpgradeItem || GameTalkMsgForm == nullptr) return;
@@ -279,7 +276,7 @@ void TGPSForm::ChooseUpgrade(int32_t choice) {
       ThingManage == nullptr || ThingManage->CheckSlotLocked(upgradeSlot, true, 0) != 0)
     return;
   if (!ThingManage->IsSlotFree(upgradeSlot)) {
-    GpsFormsNotice(notice::kItemLocked, notice::kPlainMs);
+    ShowSystemNotice(std::string(notice::kItemLocked), notice::kPlainMs);
     return;
   }
   if (BagItemIdAt(upgradeSlot) != kGpsUpgradeItem) return;
@@ -301,11 +298,11 @@ void TGPSForm::ChooseUpgrade(int32_t choice) {
       gpsSlot = slot;
   }
   if (gpsSlot == 0) {
-    GpsFormsNotice("身上沒有可供升級的"_b5 + ItemName(source), 2000);
+    ShowSystemNotice("身上沒有可供升級的"_b5 + ItemName(source), 2000);
     return;
   }
   if (ThingManage->FindFreeGridSlot(target) == 0) {
-    GpsFormsNotice("身上欄位空間不足"_b5, 2000);
+    ShowSystemNotice("身上欄位空間不足"_b5, 2000);
     return;
   }
   UpgradeRequest = {static_cast<char>(upgradeSlot), static_cast<char>(gpsSlot)};
@@ -419,7 +416,7 @@ void TWS_TransmiForm::DestinationClick(int32_t row) {
   const uint8_t bagSlot = DrivenBagSlot();
   if (bagSlot >= 1 && bagSlot <= kBagSlots) {
     if (VehicleFuelLeft(g_Player->VehicleItem, bagSlot) <= kFuelFloor) {
-      GpsFormsNotice("燃料不足以傳送"_b5, 2000);
+      ShowSystemNotice("燃料不足以傳送"_b5, 2000);
     } else {
       const bool underSea = FSceneData != nullptr &&
                             FSceneData->GetSceneKind(g_Player->SceneId) == kUnderSeaSceneKind;
@@ -497,15 +494,9 @@ void InstallGpsWindows() {
 
 namespace {
 
-// 74/2: another player left by GPS; it is no longer in view.
-struct TPlayerFlagOff {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
-void RevPlayerFlagOff(const TMessageContext&, const TPlayerFlagOff& f) {
-  if (g_Player == nullptr || f.Id == g_Player->Id) return;
-  if (TBasePlayer* figure = FindFigureById(f.Id)) figure->Present = 0;
+void RevPlayerFlagOff(const TMessageContext&, const TLongField& f) {
+  if (g_Player == nullptr || f.Value == g_Player->Id) return;
+  if (TBasePlayer* figure = FindFigureById(f.Value)) figure->Present = 0;
 }
 
 bool WritePrepared(TMessageWriter& m, const std::string& prepared) {
@@ -534,5 +525,5 @@ void InstallGpsWindowMessages(TFConnect& connect) {
     m.Byte(sub);
     return true;
   });
-  connect.RegisterHandler(kGpsMajor, kTeleportToPoint, Decoded<TPlayerFlagOff>(RevPlayerFlagOff));
+  connect.RegisterHandler(kGpsMajor, kTeleportToPoint, Decoded<TLongField>(RevPlayerFlagOff));
 }

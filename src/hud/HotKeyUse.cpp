@@ -64,10 +64,6 @@ constexpr uint8_t kNoSummonSceneFlag = 0x04;
 constexpr int32_t kTargetMouseMode = 20;
 constexpr int32_t kTargetCursor = 18;
 
-void HotKeyUseNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
-}
-
 void SetCursor(int32_t state) {
   if (MouseInfo != nullptr) MouseInfo->SetCursorState(state);
 }
@@ -152,16 +148,16 @@ bool HeldUseFits(uint8_t heldKind, uint16_t heldId, const THuman& being, bool on
       bool refused = false;
       if (EffectPasses(code, being, onPet, refused)) return true;
       if (refused) {
-        HotKeyUseNotice("此物品不得對玩家使用"_b5, 1500);
+        ShowSystemNotice("此物品不得對玩家使用"_b5, 1500);
         return false;
       }
     }
-    HotKeyUseNotice("目前不需要使用"_b5, 1500);
+    ShowSystemNotice("目前不需要使用"_b5, 1500);
     return false;
   }
   const uint8_t effect = FSkill ? FSkill->GetEffectKind(heldId) : 0;
   if ((effect == 6 || effect == 14) && casterIsTarget) {
-    HotKeyUseNotice("該法術不能對自己使用"_b5, 1200);
+    ShowSystemNotice("該法術不能對自己使用"_b5, 1200);
     return false;
   }
   const bool needsSp = being.SP < being.MaxSP;
@@ -170,7 +166,7 @@ bool HeldUseFits(uint8_t heldKind, uint16_t heldId, const THuman& being, bool on
                     : effect == 7  ? needsHp
                     : effect == 14 ? (needsSp || needsHp)
                                    : true;
-  if (!fits) HotKeyUseNotice("目前不需要治療"_b5, 1200);
+  if (!fits) ShowSystemNotice("目前不需要治療"_b5, 1200);
   return fits;
 }
 
@@ -180,22 +176,22 @@ void TargetedUse(THotKeyImage& image, uint16_t id, int s, const TItemRecord& ite
   if (IsFightingOrWatching(p.InFight)) {
     if (!g_FightField || g_FightField->GetActingFighter() == nullptr) return;
     const uint8_t type = g_FightField->FightType;
-    if (type >= 14 && type <= 16) return HotKeyUseNotice("協力戰不可使用道具"_b5, 2000);
-    if (type == 12 || type == 13) return HotKeyUseNotice("不可使用道具"_b5, 2000);
+    if (type >= 14 && type <= 16) return ShowSystemNotice("協力戰不可使用道具"_b5, 2000);
+    if (type == 12 || type == 13) return ShowSystemNotice("不可使用道具"_b5, 2000);
     image.FightUse = 1;
     g_FightField->UseItem(id, s);
     return;
   }
   if (item.Category == 24) {
-    return HotKeyUseNotice("[ "_b5 + item.Name + " ]" + "僅能在戰鬥中使用"_b5, 1500);
+    return ShowSystemNotice("[ "_b5 + item.Name + " ]" + "僅能在戰鬥中使用"_b5, 1500);
   }
   if (TFItem::IsVehicleKeyItem(id)) {
     const uint16_t vehicle = TFItem::GetVehicleOfKey(id);
-    if (vehicle == 0) return HotKeyUseNotice("目前無法兌換交通工具"_b5, 2000);
+    if (vehicle == 0) return ShowSystemNotice("目前無法兌換交通工具"_b5, 2000);
     if (ThingManage == nullptr || ThingManage->FindFreeGridSlot(vehicle) == 0)
-      return HotKeyUseNotice("身上空間不足"_b5, 2000);
+      return ShowSystemNotice("身上空間不足"_b5, 2000);
     if (id == kVictoryMedal || id == kFightMedal) {
-      return HotKeyUseNotice("[ "_b5 + item.Name + " ]" + "僅能在戰鬥中使用"_b5, 1500);
+      return ShowSystemNotice("[ "_b5 + item.Name + " ]" + "僅能在戰鬥中使用"_b5, 1500);
     }
     return Use(s);
   }
@@ -212,13 +208,13 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
   if (FItem == nullptr || FItem->IndexOfId(id) == 0) return;
   const TItemRecord item = FItem->Record(FItem->IndexOfId(id));
   if (item.Category >= 236 && item.Category <= 238)
-    return HotKeyUseNotice("此種類無法對自己使用"_b5, 2000);
+    return ShowSystemNotice("此種類無法對自己使用"_b5, 2000);
   if (Yes(ItemWindowNeighbours.CrossServerLine) && FItem->IsBlockedOnCrossServer(id)) {
-    return HotKeyUseNotice("zu伺服器無法使用該物品"_b5, 3000);
+    return ShowSystemNotice("zu伺服器無法使用該物品"_b5, 3000);
   }
   const bool fighting = IsFightingOrWatching(p.InFight);
   if (TFItem::IsVehicleKeyItem(id) && fighting)
-    return HotKeyUseNotice("戰鬥中不能兌換交通工具"_b5, 2000);
+    return ShowSystemNotice("戰鬥中不能兌換交通工具"_b5, 2000);
   // The world map's compass use (its owner looks at the slot).
   if (id == kCompass && !fighting) {
     return OpenItemWindow(static_cast<uint8_t>(s), id);
@@ -230,21 +226,21 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     case 118:
       return TargetedUse(image, id, s, item);
     case 58:
-      return HotKeyUseNotice("煙火效果"_b5, 1500);
+      return ShowSystemNotice("煙火效果"_b5, 1500);
     case 120:
-      if (fighting) return HotKeyUseNotice("無法使用"_b5, 1000);
+      if (fighting) return ShowSystemNotice("無法使用"_b5, 1000);
       if (ThingManage != nullptr && ThingManage->CountFreeSlots() > 0) return Use(s);
-      return HotKeyUseNotice("最少要空出一格物品欄才可以使用"_b5, 2000);
+      return ShowSystemNotice("最少要空出一格物品欄才可以使用"_b5, 2000);
     case 121: {
-      if (fighting) return HotKeyUseNotice(notice::kInFight, notice::kBriefMs);
+      if (fighting) return ShowSystemNotice(std::string(notice::kInFight), notice::kBriefMs);
       const uint16_t ridden = Ask(ItemRuleNeighbours.RiddenItemId, uint16_t{0});
-      if (ridden == 0) return HotKeyUseNotice("未搭乘交通工具，無法使用"_b5, 1000);
-      if (!FuelFits(ridden, id)) return HotKeyUseNotice("所搭乘的交通工具無法使用該燃料"_b5, 1400);
+      if (ridden == 0) return ShowSystemNotice("未搭乘交通工具，無法使用"_b5, 1000);
+      if (!FuelFits(ridden, id)) return ShowSystemNotice("所搭乘的交通工具無法使用該燃料"_b5, 1400);
       return Use(s);
     }
     case 127:
     case 128:
-      if (fighting) return HotKeyUseNotice(notice::kInFight, notice::kBriefMs);
+      if (fighting) return ShowSystemNotice(std::string(notice::kInFight), notice::kBriefMs);
       return Use(s);
     case 130:
       return;
@@ -263,9 +259,9 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
       return Use(s);
   }
   // The general rules, in order.
-  if (item.Category == 24 && !fighting) return HotKeyUseNotice("此物品只能在戰鬥中使用"_b5, 1500);
+  if (item.Category == 24 && !fighting) return ShowSystemNotice("此物品只能在戰鬥中使用"_b5, 1500);
   if (TFItem::IsId34117(id) || TFItem::IsNoFightItem(id)) {
-    if (fighting) return HotKeyUseNotice(notice::kInFight, notice::kBriefMs);
+    if (fighting) return ShowSystemNotice(std::string(notice::kInFight), notice::kBriefMs);
     return Use(s);
   }
   if (id == 34164) {
@@ -278,32 +274,32 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
       }
       return;
     }
-    return HotKeyUseNotice("此物品只能在戰鬥中使用"_b5, 1000);
+    return ShowSystemNotice("此物品只能在戰鬥中使用"_b5, 1000);
   }
   if (id == kVictoryMedal && fighting) {
-    if (MedalFightRefused(p)) return HotKeyUseNotice("此戰鬥無法使用"_b5, 2000);
-    if (Yes(ItemRuleNeighbours.SiegeOnlooker)) return HotKeyUseNotice("觀戰者無法使用"_b5, 2000);
-    if (MedalSceneRefused(p)) return HotKeyUseNotice("此場景無法使用"_b5, 2000);
-    if (SceneFighterInState2()) return HotKeyUseNotice("此戰鬥無法使用"_b5, 2000);
-    if (LeaderFallen(p)) return HotKeyUseNotice("隊長已陣亡不可使用"_b5, 3000);
+    if (MedalFightRefused(p)) return ShowSystemNotice("此戰鬥無法使用"_b5, 2000);
+    if (Yes(ItemRuleNeighbours.SiegeOnlooker)) return ShowSystemNotice("觀戰者無法使用"_b5, 2000);
+    if (MedalSceneRefused(p)) return ShowSystemNotice("此場景無法使用"_b5, 2000);
+    if (SceneFighterInState2()) return ShowSystemNotice("此戰鬥無法使用"_b5, 2000);
+    if (LeaderFallen(p)) return ShowSystemNotice("隊長已陣亡不可使用"_b5, 3000);
     return AskVictoryMedal(static_cast<uint8_t>(s));
   }
   if (id == kFightMedal && fighting) {
-    if (MedalSceneRefused(p)) return HotKeyUseNotice("此場景無法使用"_b5, 2000);
-    if (MedalFightRefused(p)) return HotKeyUseNotice("此戰鬥無法使用"_b5, 2000);
-    if (Yes(ItemRuleNeighbours.SiegeOnlooker)) return HotKeyUseNotice("觀戰者無法使用"_b5, 2000);
+    if (MedalSceneRefused(p)) return ShowSystemNotice("此場景無法使用"_b5, 2000);
+    if (MedalFightRefused(p)) return ShowSystemNotice("此戰鬥無法使用"_b5, 2000);
+    if (Yes(ItemRuleNeighbours.SiegeOnlooker)) return ShowSystemNotice("觀戰者無法使用"_b5, 2000);
     const bool noSummons =
         FSceneData != nullptr && (FSceneData->GetSceneFlags(p.SceneId) & kNoSummonSceneFlag) != 0;
     if (noSummons || g_FightField->ActingFighterCommanded()) return;
-    if (SceneFighterInState2()) return HotKeyUseNotice("此戰鬥無法使用"_b5, 2000);
+    if (SceneFighterInState2()) return ShowSystemNotice("此戰鬥無法使用"_b5, 2000);
     if (FConnect != nullptr) FConnect->SedMessage(kItemMajor, kFightItemRequest, s);
     if (FConnect != nullptr) FConnect->SedMessage(kCommandMajor, kItemCommand, 0);
     g_FightField->FinishItemCommand();
     return;
   }
   if (const int useKind = TFItem::GetSpecialUseKind(id); useKind > 0) {
-    if (fighting) return HotKeyUseNotice(notice::kInFight, notice::kBriefMs);
-    if (Yes(FigureNeighbours.PlayerBusy)) return HotKeyUseNotice("無法使用"_b5, 1000);
+    if (fighting) return ShowSystemNotice(std::string(notice::kInFight), notice::kBriefMs);
+    if (Yes(FigureNeighbours.PlayerBusy)) return ShowSystemNotice("無法使用"_b5, 1000);
     if (ThingManage != nullptr) {
       ThingManage->UseSlot = static_cast<uint8_t>(s);
       ThingManage->UseKind = static_cast<uint8_t>(useKind);
@@ -312,8 +308,8 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     return SetCursor(kTargetCursor);
   }
   if (id == kBalloon) {
-    if (Yes(ItemRuleNeighbours.InHomeScene)) return HotKeyUseNotice("在家不可使用"_b5, 2000);
-    if (fighting) return HotKeyUseNotice("戰鬥中不可使用"_b5, 2000);
+    if (Yes(ItemRuleNeighbours.InHomeScene)) return ShowSystemNotice("在家不可使用"_b5, 2000);
+    if (fighting) return ShowSystemNotice("戰鬥中不可使用"_b5, 2000);
     return OpenItemWindow(static_cast<uint8_t>(s), id);
   }
   // The picnic and experience boxes open their windows when a box can be taken; otherwise
@@ -323,15 +319,15 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     return OpenItemWindow(static_cast<uint8_t>(s), id);
   }
   if (item.Category == 17 || item.Category == 26)
-    return HotKeyUseNotice("快捷列無法使用禮盒"_b5, 1500);
-  if (id == 34018) return HotKeyUseNotice("無法在快捷列使用該物品"_b5, 1500);
+    return ShowSystemNotice("快捷列無法使用禮盒"_b5, 1500);
+  if (id == 34018) return ShowSystemNotice("無法在快捷列使用該物品"_b5, 1500);
   if (id == kOxChoice) {
     if (Se_EquipForm2 != nullptr) Se_EquipForm2->UseCellItem(s);
     return;
   }
   if (TFItem::IsVehicleKeyItem(id) || item.Effect1 != 0 || item.Effect2 != 0)
     return TargetedUse(image, id, s, item);
-  HotKeyUseNotice("目前不需要使用"_b5, 1500);
+  ShowSystemNotice("目前不需要使用"_b5, 1500);
 }
 
 void UseSkillEntry(uint16_t id) {
@@ -350,7 +346,7 @@ void UseSkillEntry(uint16_t id) {
           effect == 1 || effect == 2 || (effect >= 10 && effect <= 13) || effect == 20;
       const bool idRefused =
           id == 15166 || id == 15222 || id == 15225 || id == 25067 || id == 25147;
-      if (!kindAllowed || idRefused) return HotKeyUseNotice("該技能封印中,無法使用"_b5, 1200);
+      if (!kindAllowed || idRefused) return ShowSystemNotice("該技能封印中,無法使用"_b5, 1200);
     }
     if (g_FightField->TakeElementCrystal(id)) return;
     g_FightField->ChooseSkill(mapped);
@@ -365,11 +361,11 @@ void UseSkillEntry(uint16_t id) {
                          : mapped;
   const uint8_t effect = FSkill ? FSkill->GetEffectKind(o) : 0;
   if ((effect != 6 && effect != 7 && effect != 14) || o == 17011)
-    return HotKeyUseNotice("該技能只能在戰鬥中使用"_b5, 1200);
+    return ShowSystemNotice("該技能只能在戰鬥中使用"_b5, 1200);
   const uint16_t key = FSkill ? FSkill->GetKey(o) : 0;
   if (key == 0 || key > kSkillKeys || p.SkillLevels[key].Level == 0)
-    return HotKeyUseNotice("無法使用該技能"_b5, 1500);
-  if (FSkill != nullptr && p.SP < FSkill->GetSpCost(o)) return HotKeyUseNotice("SP不足"_b5, 1200);
+    return ShowSystemNotice("無法使用該技能"_b5, 1500);
+  if (FSkill != nullptr && p.SP < FSkill->GetSpCost(o)) return ShowSystemNotice("SP不足"_b5, 1200);
   if (mapped == kRoleModelSkillStandIn) {
     const int model = RoleModelNumber(p.BodyType, p.HeadLook);
     const uint16_t weapon =
@@ -377,8 +373,8 @@ void UseSkillEntry(uint16_t id) {
     if (weapon == 0 || p.Equip[StarterWeaponSlot].ItemId != weapon) {
       const std::string skillName = FSkill != nullptr ? FSkill->GetName(o) : std::string();
       const std::string weaponName = FItem != nullptr ? FItem->GetName(weapon) : std::string();
-      return HotKeyUseNotice("使用["_b5 + skillName + "]" + "需裝備"_b5 + "[" + weaponName + "]",
-                             1500);
+      return ShowSystemNotice("使用["_b5 + skillName + "]" + "需裝備"_b5 + "[" + weaponName + "]",
+                              1500);
     }
   }
   SetCursor(kHeldCursor);
@@ -397,7 +393,7 @@ bool THotKeyImage::UseSlot() {
   if (SkillId == 0 || EntryKind == 0) return false;
   if (Ask(HotKeyNeighbours.MiniGameHoldsKeys, false)) return false;
   if (g_Player->SceneId == kNoUseScene) {
-    HotKeyUseNotice(notice::kNotHere, notice::kQuickMs);
+    ShowSystemNotice(std::string(notice::kNotHere), notice::kQuickMs);
     return false;
   }
   if (Form1 != nullptr) Form1->SetupMouse(0);

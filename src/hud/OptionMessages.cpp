@@ -15,6 +15,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/RE_CompoundForm.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
@@ -77,11 +78,6 @@ std::string MoveRefusal(uint8_t Reason) {
       return "伺服器忙碌中, 請稍後再試"_b5;
   }
 }
-
-struct TOptionMessagesByteField {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
 
 struct TSwitchStates {
   uint8_t Pk = 0, Battle = 0, Trade = 0, Team = 0, Channels = 0, Title = 0;
@@ -154,12 +150,11 @@ void InstallOptionMessages(TFConnect& connect) {
   Send(connect, 23, 52, [](TMessageWriter&, uint8_t, int32_t) { return true; });
 
   connect.RegisterHandler(kSwitchMajor, 1,
-                          Decoded<TOptionMessagesByteField>(
-                              [](const TMessageContext&, const TOptionMessagesByteField& f) {
-                                const std::string text = SwitchRefusal(f.Value);
-                                if (!text.empty()) ShowSystemNotice(text, 2000);
-                                if (MouseInfo) MouseInfo->SetCursorState(0);
-                              }));
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            const std::string text = SwitchRefusal(f.Value);
+                            if (!text.empty()) ShowSystemNotice(text, 2000);
+                            if (MouseInfo) MouseInfo->SetCursorState(0);
+                          }));
   connect.RegisterHandler(
       kSwitchMajor, 2, Decoded<TSwitchStates>([](const TMessageContext&, const TSwitchStates& s) {
         if (Se_SystemForm) {
@@ -180,15 +175,13 @@ void InstallOptionMessages(TFConnect& connect) {
         if (jo_Charge) jo_Charge->RevCharge(f.State, f.Points, f.Date);
       }));
   connect.RegisterHandler(kMoveMajor, 1,
-                          Decoded<TOptionMessagesByteField>(
-                              [](const TMessageContext&, const TOptionMessagesByteField& f) {
-                                if (Se_SystemForm) Se_SystemForm->RevServerMove(f.Value);
-                              }));
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (Se_SystemForm) Se_SystemForm->RevServerMove(f.Value);
+                          }));
   connect.RegisterHandler(kMoveMajor, 2,
-                          Decoded<TOptionMessagesByteField>(
-                              [](const TMessageContext&, const TOptionMessagesByteField& f) {
-                                ShowSystemNotice(MoveRefusal(f.Value), 2000);
-                              }));
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            ShowSystemNotice(MoveRefusal(f.Value), 2000);
+                          }));
 }
 
 namespace {

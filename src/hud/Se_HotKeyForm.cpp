@@ -41,10 +41,6 @@ constexpr int32_t kHotKeyFormScreenHeight = platform::kFrameHeight;
 constexpr int32_t kKeepRight = 800;
 constexpr int32_t kKeepBottom = 550;
 
-void HotKeyFormNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
-}
-
 // The first bag slot 1..50 holding the item; 0 none.
 int BagSlotOf(uint16_t itemId) {
   if (PlayerStores == nullptr || itemId == 0) return 0;
@@ -301,7 +297,7 @@ void TSe_HotKeyForm::PutItem(int slot, uint16_t itemId, uint8_t page, bool send)
         FItem->GetPackedItemId(itemId) != 0 ||
         std::find(std::begin(kRefused), std::end(kRefused), itemId) != std::end(kRefused);
     if (refused) {
-      HotKeyFormNotice("此物無法放置"_b5, 1000);
+      ShowSystemNotice("此物無法放置"_b5, 1000);
       return;
     }
   }
@@ -444,7 +440,7 @@ void TSe_HotKeyForm::DropIcon(TSe_DragItem& drag, TSe_GrBasic* target) {
 void TSe_HotKeyForm::RightClear(int slot) {
   if (slot < 1 || slot > kSlots) return;
   if (g_Player != nullptr && g_Player->SceneId == kHotKeyFormNoUseScene) {
-    HotKeyFormNotice(notice::kNotHere, notice::kQuickMs);
+    ShowSystemNotice(std::string(notice::kNotHere), notice::kQuickMs);
     return;
   }
   ClearSlot(slot, Page);

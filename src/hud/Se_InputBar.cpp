@@ -73,10 +73,6 @@ std::string ChannelPicture(uint8_t channel) {
   return "btn_channel_" + std::to_string(channel) + "_1";
 }
 
-void InputBarNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
-}
-
 void InputBarAddLine(int32_t speaker, const std::string& text, uint8_t kind, uint8_t colour) {
   if (TalkMsgForm) TalkMsgForm->AddTalkMsg(speaker, text, kind, colour);
 }
@@ -358,7 +354,7 @@ bool TSe_InputBar::LocalPaused() {
     if (platform::TickElapsed(now, GmPauseTick) >= kPauseMs) {
       GmPause = false;
     } else {
-      InputBarNotice("GM發言,八秒內暫時停止使用輕頻"_b5, 2000);
+      ShowSystemNotice("GM發言,八秒內暫時停止使用輕頻"_b5, 2000);
       return true;
     }
   }
@@ -366,7 +362,7 @@ bool TSe_InputBar::LocalPaused() {
     if (platform::TickElapsed(now, AnnouncementPauseTick) >= kPauseMs) {
       AnnouncementPause = false;
     } else {
-      InputBarNotice("系統公告,八秒內暫時停止使用輕頻"_b5, 2000);
+      ShowSystemNotice("系統公告,八秒內暫時停止使用輕頻"_b5, 2000);
       return true;
     }
   }
@@ -405,7 +401,7 @@ void TSe_InputBar::AfterSend() {
 void TSe_InputBar::SendChat() {
   if (Editor->Text.empty()) return;
   if (TalkMsgForm && TalkMsgForm->Mode == 2) {
-    InputBarNotice("聊天畫面關閉中，無法輸入"_b5, 2000);
+    ShowSystemNotice("聊天畫面關閉中，無法輸入"_b5, 2000);
     return;
   }
   if (!FCtrl || FCtrl->InGame == 0) {
@@ -458,7 +454,7 @@ void TSe_InputBar::SendChat() {
       if (banned(2)) return;
       if (LocalPaused()) return;
       if (g_Player && g_Player->ChatRestriction != 0) {
-        InputBarNotice("禁止使用該功能"_b5, 1200);
+        ShowSystemNotice("禁止使用該功能"_b5, 1200);
         return;
       }
       if (g_Player && g_Player->LocalChatSilence != 0) return;
@@ -469,7 +465,7 @@ void TSe_InputBar::SendChat() {
       if (!ChannelSwitchOn(2)) return refuse("關閉密頻無法發密語"_b5);
       if (banned(3)) return;
       if (g_Player && g_Player->SceneId == kNoChatScene) {
-        InputBarNotice(notice::kNotHere, notice::kQuickMs);
+        ShowSystemNotice(std::string(notice::kNotHere), notice::kQuickMs);
         return;
       }
       if (NameEditor->Text.empty()) {

@@ -67,10 +67,6 @@ uint32_t Tick() {
   return platform::GetClock().GetTickCount();
 }
 
-void MainStatusNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
-}
-
 TSe_FixedButton* MainStatusMakeButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
                                       int32_t w, int32_t h) {
   auto* button = MakePictureButton(owner, picture, x, y, w, h);
@@ -423,7 +419,7 @@ void TSe_MainStatus::UpdateLockIcon() {
 void TSe_MainStatus::LockIconClick() {
   if (g_Player == nullptr) return;
   if (g_Player->TradeLockOpen == 1) {
-    MainStatusNotice("交易安全鎖已經解鎖，將於下次登入後自動上鎖"_b5, 1500);
+    ShowSystemNotice("交易安全鎖已經解鎖，將於下次登入後自動上鎖"_b5, 1500);
   } else if (UH_SaveTradeUnLockForm != nullptr) {
     UH_SaveTradeUnLockForm->ToggleVisible();
   }
@@ -446,7 +442,7 @@ void TSe_MainStatus::QuickRecovery() {
     if (being->SP < being->MaxSP) ++j;
   }
   if (i == 0 && j == 0) {
-    MainStatusNotice("HP與SP已滿，不需使用"_b5, kMainStatusNoticeMs);
+    ShowSystemNotice("HP與SP已滿，不需使用"_b5, kMainStatusNoticeMs);
     return;
   }
   int l = 0;
@@ -488,9 +484,9 @@ void TSe_MainStatus::QuickRecovery() {
       }
     }
   }
-  MainStatusNotice(l < i ? std::string("身上沒有補血劑"_b5) : std::string("HP已全回復"_b5),
+  ShowSystemNotice(l < i ? std::string("身上沒有補血劑"_b5) : std::string("HP已全回復"_b5),
                    kMainStatusNoticeMs);
-  MainStatusNotice(m < j ? std::string("身上沒有補魔劑"_b5) : std::string("SP已全回復"_b5),
+  ShowSystemNotice(m < j ? std::string("身上沒有補魔劑"_b5) : std::string("SP已全回復"_b5),
                    kMainStatusNoticeMs);
 }
 

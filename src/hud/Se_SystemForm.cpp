@@ -69,10 +69,6 @@ void SendRequest(uint8_t Major, uint8_t Sub, int32_t Variant = 0) {
   if (FConnect != nullptr) FConnect->SedMessage(Major, Sub, Variant);
 }
 
-void SystemFormNotice(const std::string& Text, int32_t Ms) {
-  ShowSystemNotice(Text, Ms);
-}
-
 std::string OnOffPicture(uint8_t State) {
   return State == 1 ? "Btn_On_1" : "Btn_Off_1";
 }
@@ -117,7 +113,7 @@ TSe_SystemForm::TSe_SystemForm() {
   MakePictureButton(*this, "Btn_setup_1", 143, 160, 39, 20, [] {
     if (!TH_HuminfoForm) return;
     if (!TH_HuminfoForm->Visible && IdleMode()) {
-      SystemFormNotice("掛機模式下，無法顯示其他玩家寵物資訊"_b5, 1000);
+      ShowSystemNotice("掛機模式下，無法顯示其他玩家寵物資訊"_b5, 1000);
     }
     TH_HuminfoForm->ToggleVisible();
   });
@@ -406,7 +402,7 @@ void TSe_SystemForm::Render(TSe_HInputDevice& Input) {
 }
 
 bool TSe_SystemForm::Refuse(bool Condition, const std::string& Text, int32_t Ms) {
-  if (Condition) SystemFormNotice(Text, Ms);
+  if (Condition) ShowSystemNotice(Text, Ms);
   return Condition;
 }
 

@@ -39,10 +39,6 @@ constexpr std::string_view kConfirmDiffers = "確認密碼與設定的交易密�
 constexpr std::string_view kSameAsSecond = "交易安全鎖密碼不得與遊戲暗碼相同"_b5;
 constexpr std::string_view kSameAsLogin = "交易安全鎖密碼不得與遊戲密碼相同"_b5;
 
-void TradeLockFormsNotice(std::string_view text, int32_t ms) {
-  ShowSystemNotice(std::string(text), ms);
-}
-
 TPoint Centred(int32_t width, int32_t height) {
   return {(platform::kFrameWidth - width) / 2, (platform::kFrameHeight - height) / 2};
 }
@@ -271,11 +267,11 @@ void TExchangeLockForm::Confirm() {
     return;
   }
   if (LockSet() == 1) {
-    TradeLockFormsNotice("需解開安全鎖才可變更設定，請輸入解鎖密碼"_b5, kLong);
+    ShowSystemNotice("需解開安全鎖才可變更設定，請輸入解鎖密碼"_b5, kLong);
     if (UH_SaveTradeUnLockForm) UH_SaveTradeUnLockForm->Show();
     return;
   }
-  TradeLockFormsNotice(kEnableFirst, kLong);
+  ShowSystemNotice(std::string(kEnableFirst), kLong);
   ToggleSetPassword();
 }
 
@@ -290,7 +286,7 @@ void TExchangeLockForm::ChangeClick() {
     if (ExchangeLockChangForm) ExchangeLockChangForm->Show();
     return;
   }
-  TradeLockFormsNotice(kEnableFirst, kLong);
+  ShowSystemNotice(std::string(kEnableFirst), kLong);
   ToggleSetPassword();
 }
 
@@ -299,12 +295,12 @@ void TExchangeLockForm::CancelClick() {
     if (ExchangeLockCancelForm) ExchangeLockCancelForm->Show();
     return;
   }
-  TradeLockFormsNotice(kEnableFirst, kShort);
+  ShowSystemNotice(std::string(kEnableFirst), kShort);
 }
 
 void TExchangeLockForm::UnlockClick() {
   if (LockOpen() == 1)
-    return TradeLockFormsNotice("交易安全鎖已經解鎖，將於下次登入後自動上鎖"_b5, kShort);
+    return ShowSystemNotice("交易安全鎖已經解鎖，將於下次登入後自動上鎖"_b5, kShort);
   if (UH_SaveTradeUnLockForm) UH_SaveTradeUnLockForm->ToggleVisible();
 }
 
@@ -325,10 +321,10 @@ void TExchangeLockForm::RevLockState(uint16_t mask) {
 void TExchangeLockForm::RevLockReply(uint8_t kind, uint8_t value) {
   switch (kind) {
     case 1:
-      if (value == 2) TradeLockFormsNotice("對方使用交易安全鎖"_b5, 2000);
+      if (value == 2) ShowSystemNotice("對方使用交易安全鎖"_b5, 2000);
       break;
     case 2:
-      TradeLockFormsNotice("交易安全鎖設定完成"_b5, 2000);
+      ShowSystemNotice("交易安全鎖設定完成"_b5, 2000);
       Hide();
       break;
     case 3:
@@ -338,7 +334,7 @@ void TExchangeLockForm::RevLockReply(uint8_t kind, uint8_t value) {
       RefreshMall();
       break;
     case 4:
-      TradeLockFormsNotice(kEnableFirst, 2000);
+      ShowSystemNotice(std::string(kEnableFirst), 2000);
       break;
     default:
       break;
@@ -407,11 +403,11 @@ void TUH_SaveTradePassSetForm::FocusField(int index) {
 void TUH_SaveTradePassSetForm::Confirm() {
   const std::string& first = Fields[1]->Text;
   const std::string& second = Fields[2]->Text;
-  if (first.empty()) return TradeLockFormsNotice("請輸入欲設定的交易密碼"_b5, kShort);
-  if (second.empty()) return TradeLockFormsNotice("請輸入確認密碼"_b5, kShort);
+  if (first.empty()) return ShowSystemNotice("請輸入欲設定的交易密碼"_b5, kShort);
+  if (second.empty()) return ShowSystemNotice("請輸入確認密碼"_b5, kShort);
   if (!TradePassLengthOk(first) || !TradePassLengthOk(second))
-    return TradeLockFormsNotice(kSixToTen, kShort);
-  if (!TradePassEqual(first, second)) return TradeLockFormsNotice(kConfirmDiffers, kShort);
+    return ShowSystemNotice(std::string(kSixToTen), kShort);
+  if (!TradePassEqual(first, second)) return ShowSystemNotice(std::string(kConfirmDiffers), kShort);
   TradeLockFormsSend(35, 5);
   WipeFields();
 }
@@ -423,7 +419,7 @@ void TUH_SaveTradePassSetForm::RevSetPassword(uint8_t result) {
         g_Player->TradeLockSet = 1;
         g_Player->TradeLockOpen = 1;
       }
-      TradeLockFormsNotice("交易安全鎖密碼設定成功"_b5, 3000);
+      ShowSystemNotice("交易安全鎖密碼設定成功"_b5, 3000);
       RefreshMall();
       if (TalkMsgForm) {
         TalkMsgForm->AddTalkMsg(0, std::string("交易安全鎖密碼設定成功，將於下次豋入後啟用"_b5), 0,
@@ -434,13 +430,13 @@ void TUH_SaveTradePassSetForm::RevSetPassword(uint8_t result) {
       Hide();
       break;
     case 3:
-      TradeLockFormsNotice(kSameAsSecond, kShort);
+      ShowSystemNotice(std::string(kSameAsSecond), kShort);
       break;
     case 4:
-      TradeLockFormsNotice(kSameAsLogin, kShort);
+      ShowSystemNotice(std::string(kSameAsLogin), kShort);
       break;
     default:
-      TradeLockFormsNotice("交易安全鎖密碼設定失敗"_b5, kShort);
+      ShowSystemNotice("交易安全鎖密碼設定失敗"_b5, kShort);
       break;
   }
 }
@@ -478,7 +474,7 @@ void TUH_SaveTradeUnLockForm::FocusField() {
 
 void TUH_SaveTradeUnLockForm::Confirm() {
   if (!TradePassLengthOk(Field->Text)) {
-    TradeLockFormsNotice(kSixToTen, kShort);
+    ShowSystemNotice(std::string(kSixToTen), kShort);
     return FocusField();
   }
   TradeLockFormsSend(35, 6);
@@ -487,12 +483,12 @@ void TUH_SaveTradeUnLockForm::Confirm() {
 
 void TUH_SaveTradeUnLockForm::RevUnlock(uint8_t result) {
   if (result != 1) {
-    TradeLockFormsNotice(kWrongPassword, kShort);
+    ShowSystemNotice(std::string(kWrongPassword), kShort);
     WipeEditor(*Field);
     return FocusField();
   }
   if (g_Player) g_Player->TradeLockOpen = 1;
-  TradeLockFormsNotice("解鎖成功"_b5, kShort);
+  ShowSystemNotice("解鎖成功"_b5, kShort);
   RefreshMall();
   Hide();
 }
@@ -551,13 +547,13 @@ void TExchangeLockChangForm::Confirm() {
   const std::string& present = Fields[1]->Text;
   const std::string& fresh = Fields[2]->Text;
   const std::string& again = Fields[3]->Text;
-  if (present.empty()) return TradeLockFormsNotice("請輸入原始密碼"_b5, kShort);
-  if (fresh.empty()) return TradeLockFormsNotice("請輸入欲設定的交易密碼"_b5, kShort);
-  if (again.empty()) return TradeLockFormsNotice("請輸入確認密碼"_b5, kShort);
+  if (present.empty()) return ShowSystemNotice("請輸入原始密碼"_b5, kShort);
+  if (fresh.empty()) return ShowSystemNotice("請輸入欲設定的交易密碼"_b5, kShort);
+  if (again.empty()) return ShowSystemNotice("請輸入確認密碼"_b5, kShort);
   if (!TradePassLengthOk(present) || !TradePassLengthOk(fresh) || !TradePassLengthOk(again))
-    return TradeLockFormsNotice(kSixToTen, kShort);
-  if (!TradePassEqual(fresh, again)) return TradeLockFormsNotice(kConfirmDiffers, kShort);
-  if (TradePassEqual(present, fresh)) return TradeLockFormsNotice("新舊密碼相同"_b5, kShort);
+    return ShowSystemNotice(std::string(kSixToTen), kShort);
+  if (!TradePassEqual(fresh, again)) return ShowSystemNotice(std::string(kConfirmDiffers), kShort);
+  if (TradePassEqual(present, fresh)) return ShowSystemNotice("新舊密碼相同"_b5, kShort);
   TradeLockFormsSend(35, 7);
   WipeFields();
 }
@@ -565,17 +561,17 @@ void TExchangeLockChangForm::Confirm() {
 void TExchangeLockChangForm::RevChange(uint8_t result) {
   switch (result) {
     case 0:
-      TradeLockFormsNotice("改變密碼成功"_b5, kShort);
+      ShowSystemNotice("改變密碼成功"_b5, kShort);
       Hide();
       break;
     case 6:
-      TradeLockFormsNotice(kSameAsSecond, kShort);
+      ShowSystemNotice(std::string(kSameAsSecond), kShort);
       break;
     case 7:
-      TradeLockFormsNotice(kSameAsLogin, kShort);
+      ShowSystemNotice(std::string(kSameAsLogin), kShort);
       break;
     default:
-      TradeLockFormsNotice(kWrongPassword, kShort);
+      ShowSystemNotice(std::string(kWrongPassword), kShort);
       break;
   }
 }
@@ -612,8 +608,8 @@ void TExchangeLockCancelForm::Draw() {
 }
 
 void TExchangeLockCancelForm::Confirm() {
-  if (Field->Text.empty()) return TradeLockFormsNotice("請輸入原始密碼"_b5, kShort);
-  if (!TradePassLengthOk(Field->Text)) return TradeLockFormsNotice(kSixToTen, kShort);
+  if (Field->Text.empty()) return ShowSystemNotice("請輸入原始密碼"_b5, kShort);
+  if (!TradePassLengthOk(Field->Text)) return ShowSystemNotice(std::string(kSixToTen), kShort);
   AskQuestion(
       "停用交易安全鎖後，將停止詢問交易安全的密碼確認程序，但會增加個人帳號風險，是否確定?"_b5,
       [this] { SendCancel(); }, [this] { Hide(); });
@@ -625,8 +621,8 @@ void TExchangeLockCancelForm::SendCancel() {
 }
 
 void TExchangeLockCancelForm::RevCancel(uint8_t result) {
-  if (result != 0) return TradeLockFormsNotice(kWrongPassword, kShort);
-  TradeLockFormsNotice("已取消交易安全鎖"_b5, kShort);
+  if (result != 0) return ShowSystemNotice(std::string(kWrongPassword), kShort);
+  ShowSystemNotice("已取消交易安全鎖"_b5, kShort);
   Hide();
   if (g_Player) {
     g_Player->TradeLockSet = 0;

@@ -7,6 +7,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -357,10 +358,6 @@ struct TBankPlaced {
     Item = ReadBankRecord(m, false);
     Preferred = m.ReadByte();
   }
-};
-
-struct TNoFields {
-  void Read(TMessageView&) {}
 };
 
 void RevBankList(const TMessageContext&, const TBankList& list) {

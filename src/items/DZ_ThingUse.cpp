@@ -63,10 +63,6 @@ struct TPetItemEntry {
 };
 constexpr std::array<TPetItemEntry, 0> kPetItemTable{};
 
-void ThingUseNotice(const std::string& text, int32_t ms) {
-  SystemNotice(text, ms);
-}
-
 void ThingUseSend(uint8_t sub, int32_t variant = 0) {
   if (FConnect) FConnect->SedMessage(kItemMajor, sub, variant);
 }
@@ -140,21 +136,21 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
     case 0:
       if (item.Effect1 == kFriendlinessCode || item.Effect2 == kFriendlinessCode) {
         if (!onPet) {
-          ThingUseNotice("此物品不得對玩家使用"_b5, 2000);
+          SystemNotice("此物品不得對玩家使用"_b5, 2000);
           return true;
         }
         if (ThingUseIsMercenary(target)) {
-          ThingUseNotice("此人無法使用!"_b5, 1500);
+          SystemNotice("此人無法使用!"_b5, 1500);
           return true;
         }
       }
       if (TFItem::IsId34117(item.Id)) {
         if (onPet) {
-          ThingUseNotice("此物品不可使用"_b5, 2000);
+          SystemNotice("此物品不可使用"_b5, 2000);
           return true;
         }
         if (HotSpringPackActive()) {
-          ThingUseNotice("已使用溫泉包中！"_b5, 2000);
+          SystemNotice("已使用溫泉包中！"_b5, 2000);
           return true;
         }
       }
@@ -165,7 +161,7 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
       return false;
     case 25:
       if (target.HP >= target.MaxHP) {
-        ThingUseNotice("目前不需要使用"_b5, 2000);
+        SystemNotice("目前不需要使用"_b5, 2000);
         return true;
       }
       return false;
@@ -174,33 +170,33 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
       return true;
     case 113:
       if (Ask(ItemUseNeighbours.ExperienceAtLimit, false, targetSlot)) {
-        ThingUseNotice("經驗值已達上限，無法使用"_b5, 2000);
+        SystemNotice("經驗值已達上限，無法使用"_b5, 2000);
         return true;
       }
       return false;
     case 114:
       if (!onPet && item.Id == 34420) {
-        ThingUseNotice("此物品只能對寵物使用"_b5, 1200);
+        SystemNotice("此物品只能對寵物使用"_b5, 1200);
         return true;
       }
       if (onPet && item.Id == 34419) {
-        ThingUseNotice("此物品只能對玩家使用"_b5, 1200);
+        SystemNotice("此物品只能對玩家使用"_b5, 1200);
         return true;
       }
       if (item.Level != 0 && target.GetAttr(kAttrTotalLevel) > item.Level) {
-        ThingUseNotice("已超過物品使用等級上限"_b5, 1200);
+        SystemNotice("已超過物品使用等級上限"_b5, 1200);
         return true;
       }
       return false;
     case 127:
       if (onPet) {
-        ThingUseNotice("此物品不可使用"_b5, 2000);
+        SystemNotice("此物品不可使用"_b5, 2000);
         return true;
       }
       return false;
     case 128:
       if (onPet) {
-        ThingUseNotice("只有玩家可使用"_b5, 2000);
+        SystemNotice("只有玩家可使用"_b5, 2000);
         return true;
       }
       return false;
@@ -216,7 +212,7 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
       const bool hpFull = target.HP >= target.MaxHP;
       const bool spFull = target.SP >= target.MaxSP;
       if (((refill == 1 || refill == 3) && hpFull) || ((refill == 2 || refill == 4) && spFull)) {
-        ThingUseNotice("目前不需要使用"_b5, 2000);
+        SystemNotice("目前不需要使用"_b5, 2000);
         return true;
       }
       return false;
@@ -263,13 +259,13 @@ bool ById(const TItemRecord& item, int slot) {
       Call(ItemUseNeighbours.UseMagicMap, s, uint8_t{2});
       return true;
     case 34165:
-      if (!IsFightingOrWatching(g_Player)) ThingUseNotice("戰鬥中才可以使用"_b5, 2000);
+      if (!IsFightingOrWatching(g_Player)) SystemNotice("戰鬥中才可以使用"_b5, 2000);
       return true;
     case 34166:
       if (IsFightingOrWatching(g_Player))
         ThingUseSend(kFightUseRequest, slot);
       else
-        ThingUseNotice("戰鬥中才可以使用"_b5, 2000);
+        SystemNotice("戰鬥中才可以使用"_b5, 2000);
       return true;
     case 34270:
       Call(ItemUseNeighbours.OpenCapsule, s);
@@ -305,7 +301,7 @@ bool PlainUseRefused(const TItemRecord& item, int targetSlot, THuman& target) {
   const bool onPet = targetSlot != 0;
   const uint8_t kind = item.Kind;
   const auto refuse = [](const std::string& text, int32_t ms) {
-    ThingUseNotice(text, ms);
+    SystemNotice(text, ms);
     return true;
   };
   if (onPet) {
@@ -379,7 +375,7 @@ void TThingManage::MoveItem(int from, int count, bool searchNearby, int to) {
   if (!source || source->Count == 0 || count < 1 || count > source->Count) return;
   if (CheckSlotLocked(from, true, 0) != 0) return;
   if (!IsSlotFree(from)) {
-    ThingUseNotice(notice::kItemLocked, notice::kPlainMs);
+    SystemNotice(std::string(notice::kItemLocked), notice::kPlainMs);
     return;
   }
   const TThing* onto = ThingUseBagSlot(to);
@@ -392,7 +388,7 @@ void TThingManage::MoveItem(int from, int count, bool searchNearby, int to) {
   if (hpCharge || spCharge) {
     const int32_t store = !g_Player ? 0 : hpCharge ? g_Player->HpStore : g_Player->SpStore;
     if (store > kStoreFull) {
-      ThingUseNotice("填充瓶已滿"_b5, 2000);
+      SystemNotice("填充瓶已滿"_b5, 2000);
       return;
     }
   } else if (!otherCharge) {
@@ -416,26 +412,26 @@ void TThingManage::DropItem(int slot, int count, bool discard) {
   if (!atHome && !household && Ask(ItemUseNeighbours.CheckTradeSafetyLock, false, kSafetyLockDrop))
     return;
   if (g_Player && IsHotSpringScene(g_Player->SceneId)) {
-    ThingUseNotice("維護溫泉的清潔，請勿亂丟東西"_b5, 2000);
+    SystemNotice("維護溫泉的清潔，請勿亂丟東西"_b5, 2000);
     return;
   }
   const TItemRecord item = RecordOf(id);
   if (item.Id == 0 || CheckSlotLocked(slot, true, 0) != 0) return;
   const TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
   if (lock.AnyBusy()) {
-    ThingUseNotice(notice::kItemLocked, notice::kPlainMs);
+    SystemNotice(std::string(notice::kItemLocked), notice::kPlainMs);
     return;
   }
   if (lock.VehicleCell != 0) {
-    ThingUseNotice("交通工具使用中，無法執行這個動作"_b5, 2000);
+    SystemNotice("交通工具使用中，無法執行這個動作"_b5, 2000);
     return;
   }
   if (int64_t{Ask(ItemUseNeighbours.GroundCount, 0)} + count >= kThingUseGroundLimit) {
-    ThingUseNotice("地上物品己滿達上限,請稍後再丟"_b5, 1500);
+    SystemNotice("地上物品己滿達上限,請稍後再丟"_b5, 1500);
     return;
   }
   if (!atHome && household) {
-    ThingUseNotice("器具類不得丟棄在地上"_b5, 1500);
+    SystemNotice("器具類不得丟棄在地上"_b5, 1500);
     return;
   }
   if (atHome) {
@@ -445,14 +441,14 @@ void TThingManage::DropItem(int slot, int count, bool discard) {
     if (specialA || specialB) {
       switch (batch) {
         case 1:
-          ThingUseNotice("一般物品不得丟在家裡地上"_b5, 3000);
+          SystemNotice("一般物品不得丟在家裡地上"_b5, 3000);
           return;
         case 2:
-          ThingUseNotice(
+          SystemNotice(
               std::string(CutBig5(item.Name + "請放在工作平台中使用"_b5, kBatchNoticeBytes)), 3000);
           return;
         case 3:
-          ThingUseNotice("小型零件不得丟在家裡地上"_b5, 3000);
+          SystemNotice("小型零件不得丟在家裡地上"_b5, 3000);
           return;
         default:
           break;
@@ -464,11 +460,11 @@ void TThingManage::DropItem(int slot, int count, bool discard) {
     }
   }
   if ((item.Flags & kItemFlagNoDiscard) != 0) {
-    ThingUseNotice("此物品不可丟棄"_b5, 1500);
+    SystemNotice("此物品不可丟棄"_b5, 1500);
     return;
   }
   if (Ask(ItemUseNeighbours.OpenTentItemId, uint16_t{0}) == id) {
-    ThingUseNotice("帳棚開啟中,無法丟棄"_b5, 1500);
+    SystemNotice("帳棚開啟中,無法丟棄"_b5, 1500);
     return;
   }
   // Pieces of these categories are only ever dropped, never destroyed.

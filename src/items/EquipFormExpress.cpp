@@ -13,6 +13,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -74,10 +75,6 @@ struct TExpressArrived {
     ItemId = m.ReadWord();
     Count = m.ReadByte();
   }
-};
-
-struct TAnyFields {
-  void Read(TMessageView&) {}
 };
 
 }  // namespace
@@ -198,5 +195,5 @@ void InstallExpressMessages(TFConnect& connect) {
       }));
   // Sent by the server and of no use to the client.
   connect.RegisterHandler(kExpressMajor, kExpressOther,
-                          Decoded<TAnyFields>([](const TMessageContext&, const TAnyFields&) {}));
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {}));
 }

@@ -12,6 +12,7 @@
 #include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
@@ -87,11 +88,6 @@ void RevEquipList(const TMessageContext& context, const TEquipList& list) {
 
 // --- 23/12 and 23/16: a piece of the player comes off ---------------------------------------
 
-struct TSlot {
-  uint8_t Slot = 0;
-  void Read(TMessageView& m) { Slot = m.ReadByte(); }
-};
-
 struct TSlotToBag {
   uint8_t Slot = 0;
   uint8_t BagSlot = 0;
@@ -115,9 +111,9 @@ void TakeOffPlayerPiece(uint8_t slot) {
   Call(WornEquipNeighbours.EmotionEquipChanged);
 }
 
-void RevEquipRemoved(const TMessageContext& context, const TSlot& s) {
-  if (!Need(context, g_Player, "player") || !IsWornSlot(s.Slot)) return;
-  TakeOffPlayerPiece(s.Slot);
+void RevEquipRemoved(const TMessageContext& context, const TByteField& s) {
+  if (!Need(context, g_Player, "player") || !IsWornSlot(s.Value)) return;
+  TakeOffPlayerPiece(s.Value);
 }
 
 void RevUnequipToBag(const TMessageContext& context, const TSlotToBag& s) {
@@ -132,10 +128,10 @@ void RevUnequipToBag(const TMessageContext& context, const TSlotToBag& s) {
 
 // --- 23/19, 23/51: a slot emptied with its skill --------------------------------------------
 
-void RevEquipCleared(const TMessageContext& context, const TSlot& s) {
-  if (!Need(context, g_Player, "player") || !IsClearableSlot(s.Slot)) return;
-  g_Player->Equip[s.Slot].Clear();
-  g_Player->RemoveSkill(s.Slot);
+void RevEquipCleared(const TMessageContext& context, const TByteField& s) {
+  if (!Need(context, g_Player, "player") || !IsClearableSlot(s.Value)) return;
+  g_Player->Equip[s.Value].Clear();
+  g_Player->RemoveSkill(s.Value);
 }
 
 struct TPetSlot {
@@ -328,10 +324,6 @@ void ExpireWornPiece(uint8_t place, uint8_t slot, uint8_t pet, uint16_t newItemI
   }
 }
 
-struct TAnything {
-  void Read(TMessageView&) {}
-};
-
 // --- requests -------------------------------------------------------------------------------
 
 // A request's fields from the manager; nothing without it or with a field outside its range.
@@ -361,11 +353,11 @@ void InstallEquipMessages(TFConnect& connect) {
     connect.RegisterHandler(kItemMajor, sub, std::move(handler));
   };
   on(11, Decoded<TEquipList>(RevEquipList));
-  on(12, Decoded<TSlot>(RevEquipRemoved));
+  on(12, Decoded<TByteField>(RevEquipRemoved));
   on(16, Decoded<TSlotToBag>(RevUnequipToBag));
   on(17, Decoded<TBagToSlot>(RevEquipFromBag));
-  on(19, Decoded<TSlot>(RevEquipCleared));
-  on(20, Decoded<TAnything>([](const TMessageContext&, const TAnything&) {}));
+  on(19, Decoded<TByteField>(RevEquipCleared));
+  on(20, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {}));
   on(21, Decoded<TPetSlot>(RevPetEquipRemoved));
   on(22, Decoded<TPetSlotToBag>(RevPetUnequipToBag));
   on(23, Decoded<TBagToSlot>(RevPetEquipFromBag));

@@ -16,6 +16,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
@@ -84,11 +85,6 @@ struct TEndFields {
     PetSlot = m.ReadByte();
     Result = m.ReadByte();
   }
-};
-
-struct TBoneMarkFields {
-  uint8_t Slot = 0;
-  void Read(TMessageView& m) { Slot = m.ReadByte(); }
 };
 
 }  // namespace
@@ -419,9 +415,8 @@ void InstallForageMessages(TFConnect& connect) {
                           Decoded<TEndFields>([](const TMessageContext&, const TEndFields& f) {
                             if (ForageForm != nullptr) ForageForm->RevEnd(f.PetSlot, f.Result);
                           }));
-  connect.RegisterHandler(
-      kItemMajor, kBoneMark,
-      Decoded<TBoneMarkFields>([](const TMessageContext&, const TBoneMarkFields& f) {
-        if (ForageForm != nullptr) ForageForm->RevBoneMark(f.Slot);
-      }));
+  connect.RegisterHandler(kItemMajor, kBoneMark,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (ForageForm != nullptr) ForageForm->RevBoneMark(f.Value);
+                          }));
 }

@@ -17,6 +17,7 @@
 #include "items/ItemPicRect.h"
 #include "items/ItemUseNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_FrameLoop.h"
@@ -543,10 +544,6 @@ struct TMoneyPlaced {
   }
 };
 
-struct TNothing {
-  void Read(TMessageView&) {}
-};
-
 }  // namespace
 
 void InstallGroundMessages(TFConnect& connect) {
@@ -591,7 +588,7 @@ void InstallGroundMessages(TFConnect& connect) {
                             GdThingManage->AddMoney(p.Amount, p.X, p.Y, p.Flying);
                           }));
   connect.RegisterHandler(kItemMajor, kNotYet,
-                          Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
                             SystemNotice("該物品暫時無法撿取"_b5, 1500);
                           }));
 }

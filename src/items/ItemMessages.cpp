@@ -10,6 +10,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "support/big5_chars.h"
@@ -218,11 +219,6 @@ struct TStoreAdd {
     Attr2 = m.ReadByte();
     Attr3 = m.ReadByte();
   }
-};
-
-struct TSlotOnly {
-  uint8_t Slot = 0;
-  void Read(TMessageView& m) { Slot = m.ReadByte(); }
 };
 
 template <size_t N>
@@ -505,10 +501,6 @@ void RevItemState(const TMessageContext&, const TItemState& s) {
   });
 }
 
-struct TItemMessagesNoFields {
-  void Read(TMessageView&) {}
-};
-
 }  // namespace
 
 bool ApplyItemCondition(uint8_t place, uint8_t slot, uint8_t pet, uint32_t value) {
@@ -556,10 +548,8 @@ void InstallItemMessages(TFConnect& connect) {
        if (d.Shown == 1) SystemNotice(ItemMessagesItemName(d.ItemId) + "消滅了"_b5, kDestroyedMs);
      }));
   for (const uint8_t sub : {uint8_t{15}, uint8_t{36}})
-    on(sub, Decoded<TItemMessagesNoFields>(
-                [](const TMessageContext&, const TItemMessagesNoFields&) { PlayGainSound(); }));
-  on(50,
-     Decoded<TItemMessagesNoFields>([](const TMessageContext&, const TItemMessagesNoFields&) {}));
+    on(sub, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) { PlayGainSound(); }));
+  on(50, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {}));
 
   on(43, Decoded<TSmallList>([](const TMessageContext&, const TSmallList& l) {
        if (PlayerStores) FillStore(PlayerStores->CastleWare, l);
@@ -579,14 +569,14 @@ void InstallItemMessages(TFConnect& connect) {
   on(60, Decoded<TStoreAdd<true>>([](const TMessageContext&, const TStoreAdd<true>& a) {
        AddItemToThirdExtraBag(StoreAddRecord(a));
      }));
-  on(45, Decoded<TSlotOnly>([](const TMessageContext&, const TSlotOnly& s) {
-       if (PlayerStores) ClearStoreSlot(PlayerStores->CastleWare, s.Slot);
+  on(45, Decoded<TByteField>([](const TMessageContext&, const TByteField& s) {
+       if (PlayerStores) ClearStoreSlot(PlayerStores->CastleWare, s.Value);
      }));
-  on(49, Decoded<TSlotOnly>([](const TMessageContext&, const TSlotOnly& s) {
-       if (PlayerStores) ClearStoreSlot(PlayerStores->SecondWare, s.Slot);
+  on(49, Decoded<TByteField>([](const TMessageContext&, const TByteField& s) {
+       if (PlayerStores) ClearStoreSlot(PlayerStores->SecondWare, s.Value);
      }));
-  on(62, Decoded<TSlotOnly>([](const TMessageContext&, const TSlotOnly& s) {
-       if (PlayerStores) ClearStoreSlot(PlayerStores->WebSale, s.Slot);
+  on(62, Decoded<TByteField>([](const TMessageContext&, const TByteField& s) {
+       if (PlayerStores) ClearStoreSlot(PlayerStores->WebSale, s.Value);
      }));
 
   on(52, Decoded<TUseList>(RevItemsUsed));

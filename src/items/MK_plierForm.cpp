@@ -15,6 +15,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -55,10 +56,6 @@ struct TDismantled {
     Slot = m.ReadByte();
     Condition = m.ReadLong();
   }
-};
-
-struct TPlierFormNoFields {
-  void Read(TMessageView&) {}
 };
 
 }  // namespace
@@ -220,8 +217,8 @@ void InstallPlierMessages(TFConnect& connect) {
                               MK_plierForm->RevDismantled(d.Place, d.Slot, d.Condition);
                             }
                           }));
-  connect.RegisterHandler(
-      kItemMajor, kDismantleFailed,
-      Decoded<TPlierFormNoFields>(
-          [](const TMessageContext&, const TPlierFormNoFields&) { Notice("拆卸失敗"_b5, 1000); }));
+  connect.RegisterHandler(kItemMajor, kDismantleFailed,
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            Notice("拆卸失敗"_b5, 1000);
+                          }));
 }

@@ -14,6 +14,7 @@
 #include "items/ItemRules.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
@@ -805,11 +806,6 @@ struct TParkResult {
   }
 };
 
-struct TCodeOnly {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
-
 struct TTankRowFields {
   uint8_t Code = 0;
   uint8_t Row = 0;
@@ -878,9 +874,9 @@ void InstallVehicleWindowMessages(TFConnect& connect) {
     if (ParkForm != nullptr) ParkForm->ClearSlots();
   });
   connect.RegisterHandler(kItemMajor, kParkOpen,
-                          Decoded<TCodeOnly>([](const TMessageContext&, const TCodeOnly& f) {
-                            if (f.Code == 1 && ParkForm != nullptr) ParkForm->Show();
-                            if (f.Code == 2) Notice(kNoticeParkFull, 1000);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (f.Value == 1 && ParkForm != nullptr) ParkForm->Show();
+                            if (f.Value == 2) Notice(kNoticeParkFull, 1000);
                           }));
   connect.RegisterHandler(
       kItemMajor, kTankRow,

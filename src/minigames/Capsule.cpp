@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "characters/DZ_Player.h"
+#include "graphics/LoadedPicture.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
@@ -104,17 +105,6 @@ void EggShowExitButton(bool shown) {
   } else {
     CH_GameExplain->ExitButton->SetVisible(false);
   }
-}
-
-// The picture of `name`, loaded from the picture archives when the cache lacks it.
-int EggLoadedPic(const char* name) {
-  if (!CachePicDB) return -1;
-  int index = CachePicDB->GetPicIndex(name);
-  if (index == -1) {
-    CachePicDB->LoadFromMrg(name, 0, false, 0);
-    index = CachePicDB->GetPicIndex(name);
-  }
-  return index;
 }
 
 std::string EggItemNameOf(int32_t itemId) {
@@ -307,9 +297,9 @@ TTrunEggGame::TTrunEggGame(uint8_t op) : TEggMachine(op) {
   CapsuleTime = now;
   const bool second = op == kCapsule2Op;
   BackgroundPic = MachineJpgIndex(second ? "TrunEggBG2" : "TrunEggBG");
-  HandlePic = EggLoadedPic(second ? "TrunEggButton2" : "TrunEggButton");
-  CapsulePic = EggLoadedPic("TrunEggA");
-  PrizeFramePic = EggLoadedPic("TrunEggItemDB");
+  HandlePic = LoadedPicIndex(second ? "TrunEggButton2" : "TrunEggButton");
+  CapsulePic = LoadedPicIndex("TrunEggA");
+  PrizeFramePic = LoadedPicIndex("TrunEggItemDB");
   platform::GetClock().Sleep(kEggPauseMs);
   TakeMachineWindow();
 }
@@ -500,7 +490,7 @@ void TTrunEggForm::SetupForMachine(uint8_t op) {
   const char* picture = op == kCapsule2Op ? "TrunEggButton2"
                         : capsule         ? "TrunEggButton"
                                           : "SlotmachBtnBG";
-  const int index = EggLoadedPic(picture);
+  const int index = LoadedPicIndex(picture);
   const int32_t width = CachePicDB ? CachePicDB->GetPicWidth(index) : 0;
   const int32_t height = CachePicDB ? CachePicDB->GetPicHeight(index) : 0;
   if (capsule) {
@@ -514,7 +504,7 @@ void TTrunEggForm::SetupForMachine(uint8_t op) {
     const int32_t id = PrizeItem(table, i).value_or(0);
     const TItemRecord r = EggItemRecordOf(id);
     const std::string icon = CountText(r.Icon);
-    const int iconIndex = EggLoadedPic(icon.c_str());
+    const int iconIndex = LoadedPicIndex(icon.c_str());
     const int32_t w = CachePicDB ? CachePicDB->GetPicWidth(iconIndex) : 0;
     const int32_t h = CachePicDB ? CachePicDB->GetPicHeight(iconIndex) : 0;
     const TPoint at = capsule ? TPoint{CapsulePrizePos(i).X + 6, CapsulePrizePos(i).Y + 6}
@@ -624,7 +614,7 @@ void TTrunEggForm::Draw() {
   TTrunEggGame* capsule = EggRunningCapsule();
   if (capsule && !capsule->Turning) MachineButton->SetVisible(true);
   if (IsSlotOp(MachineOp) && LuckyStarButton->Visible && CachePicDB && UIDisplay.BackSurface) {
-    const int icon = EggLoadedPic(LuckyStarOn ? "Icon_LSUse" : "Icon_LSNoUse");
+    const int icon = LoadedPicIndex(LuckyStarOn ? "Icon_LSUse" : "Icon_LSNoUse");
     const TRect r = LuckyStarButton->GetScreenRect();
     if (icon != -1) CachePicDB->DrawPicToBuf(icon, r.Left, r.Bottom + 3, *UIDisplay.BackSurface);
   }

@@ -47,7 +47,7 @@ int DigPictureIndex(const std::string& name) {
 }
 
 void ShowDigBagFull() {
-  ShowMachineNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
+  ShowSystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ void TDigHole::AskPay() {
 
 void TDigHole::Pay(uint8_t) {
   if (Points < kPricePoints) {
-    ShowMachineNotice("點數不足，請補充！"_b5, kMachineNoticeMs);
+    ShowSystemNotice("點數不足，請補充！"_b5, kMachineNoticeMs);
     return;
   }
   if (!BagHasFreeCell()) {
@@ -219,7 +219,7 @@ void TDigHole::RevRefused() {
   Playing = false;
   Pointing = false;
   Poking = false;
-  ShowMachineNotice("點數不足，請補充！"_b5, kMachineNoticeMs);
+  ShowSystemNotice("點數不足，請補充！"_b5, kMachineNoticeMs);
 }
 
 void TDigHole::RevealStep() {
@@ -233,7 +233,7 @@ void TDigHole::RevealStep() {
     RevealPhase = 0;
     PickedColumn = 0;
     PickedRow = 0;
-    ShowMachineNotice("得到 "_b5 + PrizeCount + " 個 "_b5 + PrizeName, kDigPrizeNoticeMs);
+    ShowSystemNotice("得到 "_b5 + PrizeCount + " 個 "_b5 + PrizeName, kDigPrizeNoticeMs);
     PlaySoundFile(kMachineEndSound);
     AskPlayAgain();
     return;

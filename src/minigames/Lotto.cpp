@@ -6,6 +6,7 @@
 #include "minigames/TableWindows.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/HandlerNeeds.h"
@@ -31,16 +32,6 @@ struct TLottoTicketFields {
   }
 };
 
-struct TLottoLong {
-  int32_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadLong(); }
-};
-
-struct TLottoByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
 struct TLottoPrizeFields {
   uint8_t Level = 0;
   int32_t Winners = 0, Sum = 0;
@@ -56,10 +47,6 @@ struct TLottoDrawnFields {
   void Read(TMessageView& m) {
     for (uint8_t& n : Numbers) n = m.ReadByte();
   }
-};
-
-struct TLottoNoFields {
-  void Read(TMessageView&) {}
 };
 
 void LottoNotice(const std::string& text) {
@@ -216,22 +203,22 @@ void InstallLottoMessages(TFConnect& connect) {
         if (Need(context, LottoGame, "lotto window")) LottoGame->RevTicket(f.Status, f.Numbers);
       }));
   connect.RegisterHandler(
-      kLottoMajor, 2, Decoded<TLottoLong>([](const TMessageContext& context, const TLottoLong& f) {
+      kLottoMajor, 2, Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
         if (!Need(context, LottoGame, "lotto window")) return;
         LottoGame->PeriodAmount = f.Value;
         OpenLottoBetting();
       }));
   connect.RegisterHandler(
-      kLottoMajor, 3, Decoded<TLottoByte>([](const TMessageContext& context, const TLottoByte& f) {
+      kLottoMajor, 3, Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
         if (Need(context, LottoGame, "lotto window")) LottoGame->RevBetReply(f.Value);
       }));
-  connect.RegisterHandler(
-      kLottoMajor, 4, Decoded<TLottoNoFields>([](const TMessageContext&, const TLottoNoFields&) {
-        Call(WorldPlayerNeighbours.AddTalkMsg, 0, std::string("樂透號碼已開出，請至樂賭場查詢"_b5),
-             0);
-      }));
+  connect.RegisterHandler(kLottoMajor, 4,
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            Call(WorldPlayerNeighbours.AddTalkMsg, 0,
+                                 std::string("樂透號碼已開出，請至樂賭場查詢"_b5), 0);
+                          }));
   connect.RegisterHandler(kLottoMajor, 5,
-                          Decoded<TLottoByte>([](const TMessageContext&, const TLottoByte& f) {
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                             const std::string text = LottoNoticeText(f.Value);
                             if (!text.empty()) SystemNotice(text, LottoNoticeMs(f.Value));
                           }));

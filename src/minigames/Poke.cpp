@@ -16,6 +16,7 @@
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 
@@ -152,7 +153,7 @@ bool TPoke::BagTestPasses() {
 }
 
 void TPoke::ShowBagTooFull() {
-  ShowMachineNotice("物品欄空間不足\r請先清出2格空間以獲得獎品"_b5, kMachineNoticeMs);
+  ShowSystemNotice("物品欄空間不足\r請先清出2格空間以獲得獎品"_b5, kMachineNoticeMs);
 }
 
 void TPoke::MouseDown(uint8_t button, uint8_t, int32_t, int32_t) {

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -91,10 +92,6 @@ std::string PrizeItemName(int32_t itemId) {
   const bool inTable = itemId > 0 && itemId <= UINT16_MAX;
   const int index = inTable ? FItem->IndexOfId(static_cast<uint16_t>(itemId)) : 0;
   return FItem->Record(index).Name;
-}
-
-void ShowMachineNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
 }
 
 void ShowMachineMidNotice(const std::string& text, int32_t ms) {
@@ -172,17 +169,17 @@ bool TPrizeMachine::BagHasFreeCell() {
 }
 
 void TPrizeMachine::ShowBagFull() {
-  ShowMachineNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
+  ShowSystemNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
 }
 
 bool TPrizeMachine::CoversPrice(uint8_t kind) const {
   if (kind == kPayPoints) {
     if (Points < price_.Points) {
-      ShowMachineNotice("點數不足，請補充！"_b5, kMachineNoticeMs);
+      ShowSystemNotice("點數不足，請補充！"_b5, kMachineNoticeMs);
       return false;
     }
   } else if (CountItem(TokenOf(kind)) < price_.Tokens) {
-    ShowMachineNotice("代幣數不足喔"_b5, kMachineNoticeMs);
+    ShowSystemNotice("代幣數不足喔"_b5, kMachineNoticeMs);
     return false;
   }
   return true;

@@ -112,8 +112,7 @@ void FillMachineBlack(const TDrawTarget& target);
 int MachineJpgIndex(const char* name);
 std::string CountText(int64_t n);
 
-// The texts and boxes of the flow.
-void ShowMachineNotice(const std::string& text, int32_t ms);     // the system notice box
+// The texts and boxes of the flow (its system notices go through ShowSystemNotice).
 void ShowMachineMidNotice(const std::string& text, int32_t ms);  // the mid-screen box
 inline constexpr int32_t kMachineNoticeMs = 1300;
 

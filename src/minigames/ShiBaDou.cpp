@@ -6,6 +6,7 @@
 #include "minigames/TableWindows.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/HandlerNeeds.h"
@@ -17,11 +18,6 @@ TMR_ShiBaDouGame* ShiBaDouGame = nullptr;
 namespace {
 
 constexpr int32_t kThreeDiceNoticeMs = notice::kQuickMs;
-
-struct TThreeDiceByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
 
 // 59/2 as far as it is there: the handler itself stops at the first bad die, so a cut
 // message is read only up to its end and changes nothing.
@@ -145,7 +141,7 @@ void InstallThreeDiceMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kThreeDiceMajor, 1,
-      Decoded<TThreeDiceByte>([](const TMessageContext& context, const TThreeDiceByte& f) {
+      Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
         if (!Need(context, ShiBaDouGame, "dice game")) return;
         ShiBaDouGame->RevState(f.Value);
         if (f.Value == 1 || f.Value == 2) OpenThreeDiceTable();
@@ -157,7 +153,7 @@ void InstallThreeDiceMessages(TFConnect& connect) {
       }));
   connect.RegisterHandler(
       kThreeDiceMajor, 3,
-      Decoded<TThreeDiceByte>([](const TMessageContext& context, const TThreeDiceByte& f) {
+      Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
         if (Need(context, ShiBaDouGame, "dice game")) ShiBaDouGame->RevOutcome(f.Value);
       }));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "characters/DZ_Player.h"
+#include "graphics/LoadedPicture.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -33,16 +34,6 @@ constexpr TPoint kReelBannerAt{235, 43};
 constexpr const char* kReelMusic = "Sound\\BGM0019.wav";
 constexpr const char* kReelResultSound = "sound\\wav9916.wav";
 constexpr const char* kReelSpinSound = "sound\\wav9915.wav";
-
-int ReelLoadedPicture(const char* name) {
-  if (!CachePicDB) return -1;
-  int index = CachePicDB->GetPicIndex(name);
-  if (index == -1) {
-    CachePicDB->LoadFromMrg(name, 0, false, 0);
-    index = CachePicDB->GetPicIndex(name);
-  }
-  return index;
-}
 
 bool ReelLucky7On() {
   return g_Player && g_Player->Lucky7Active;
@@ -83,9 +74,9 @@ TSlotmachGame::TSlotmachGame(uint8_t op) : TEggMachine(op) {
   LastStep = ReelNow();
   SpinStart = LastStep;
   BackgroundPic = MachineJpgIndex("SlotmachBG");
-  ReelLoadedPicture("SlotmachBtnBG");
-  RingPic = ReelLoadedPicture("SlotmachRing");
-  HighlightPic = ReelLoadedPicture("SlotmachItemT");
+  LoadedPicIndex("SlotmachBtnBG");
+  RingPic = LoadedPicIndex("SlotmachRing");
+  HighlightPic = LoadedPicIndex("SlotmachItemT");
   if (CachePicDB) {
     if (CachePicDB->GetPicIndex("SlotmachText") == -1)
       CachePicDB->LoadBmpFile("pic\\", "SlotmachText", false, 0);

@@ -18,6 +18,7 @@
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/picture_button.h"
 
 TMarioForm* MarioForm = nullptr;
@@ -386,7 +387,7 @@ void TSportMario::StartClick() {
     const bool confirmed = CH_GameStartForm && CH_GameStartForm->PriceConfirmed;
     if (MachineOp() == kSpinnerOp) {
       if (!BagHasFreeCell()) {
-        ShowMachineNotice("物品欄空間不足\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
+        ShowSystemNotice("物品欄空間不足\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
       } else if (confirmed) {
         Pay(kPayPoints);
       } else {
@@ -555,7 +556,7 @@ void InstallSpinnerMessages(TFConnect& connect) {
     replies.Kinds[3] = result;
     replies.Kinds[4] = result;
     replies.Kinds[5] = [](TBaseSport&, TMessageView&, uint8_t) {
-      ShowMachineNotice("物品欄空間不足\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
+      ShowSystemNotice("物品欄空間不足\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
     };
     InstallMachineReplies(connect, op, std::move(replies));
   }

@@ -12,6 +12,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "minigames/GameStartForm.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "quests/BK_EventManage.h"
 #include "quests/CH_MiniMapForm.h"
@@ -130,15 +131,6 @@ struct TStartFields {
     Start.GameMode = m.ReadByte();
     if (Start.Op == kThrowOp) Start.ThrowGround = m.ReadByte();
   }
-};
-
-struct TNoFields {
-  void Read(TMessageView&) {}
-};
-
-struct TRefusalFields {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
 };
 
 }  // namespace
@@ -348,10 +340,11 @@ void InstallMiniGameMessages(TFConnect& connect) {
                           Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
                             if (Need(context, SportManage, "sport manager")) SportManage->EndGame();
                           }));
-  connect.RegisterHandler(
-      kMiniGameMajor, 3,
-      Decoded<TRefusalFields>([](const TMessageContext&, const TRefusalFields& f) {
-        if (f.Code == 1) ShowSystemNotice("目前禁止此功能"_b5, kRefusalNoticeMs);
-        if (f.Code == 2) ShowSystemNotice("該玩家目前禁止此功能"_b5, kRefusalNoticeMs);
-      }));
+  connect.RegisterHandler(kMiniGameMajor, 3,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (f.Value == 1)
+                              ShowSystemNotice("目前禁止此功能"_b5, kRefusalNoticeMs);
+                            if (f.Value == 2)
+                              ShowSystemNotice("該玩家目前禁止此功能"_b5, kRefusalNoticeMs);
+                          }));
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/DZ_Player.h"
+#include "graphics/LoadedPicture.h"
 #include "graphics/draw_target.h"
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -86,16 +87,6 @@ bool WheelGameRuns() {
 
 bool WheelTopUpShown() {
   return ReFillForm && ReFillForm->Visible;
-}
-
-int WheelPicture(const char* name) {
-  if (!CachePicDB) return -1;
-  int index = CachePicDB->GetPicIndex(name);
-  if (index == -1) {
-    CachePicDB->LoadFromMrg(name, 0, false, 0);
-    index = CachePicDB->GetPicIndex(name);
-  }
-  return index;
 }
 
 platform::TDateTime WheelNow() {
@@ -205,7 +196,7 @@ void TFrameEffect::Draw(const TDrawTarget& target) {
 TTurnGameForm::TTurnGameForm() {
   Name = "TTurnGameForm";
   SetVisible(false);
-  const int picture = WheelPicture("Form_TurnGame");
+  const int picture = LoadedPicIndex("Form_TurnGame");
   const int32_t width = CachePicDB && picture != -1 ? CachePicDB->GetPicWidth(picture) : 680;
   const int32_t height = CachePicDB && picture != -1 ? CachePicDB->GetPicHeight(picture) : 490;
   FormLeft = (800 - width) / 2;
@@ -226,7 +217,7 @@ TTurnGameForm::TTurnGameForm() {
   // caller that shows it reaches the click.
   ReFillButton = make("Btn_TGReFill_1", 432, [] { RefillClick(); });
   ReFillButton->SetVisible(false);
-  const int exitPic = WheelPicture("Poke_Exit_Btn");
+  const int exitPic = LoadedPicIndex("Poke_Exit_Btn");
   const int32_t exitWidth = CachePicDB && exitPic != -1 ? CachePicDB->GetPicWidth(exitPic) : 0;
   const int32_t exitHeight =
       CachePicDB && exitPic != -1 ? CachePicDB->GetPicHeight(exitPic) / 3 : 0;
@@ -351,7 +342,7 @@ void TTurnGameForm::SetCell(int cell, uint8_t code, const TBoardPrize& prize, bo
     const char* marker = mark == 1   ? "Icon_TGPrize_A"
                          : mark == 2 ? "Icon_TGPrize_B"
                                      : "Icon_TGPrize_C";
-    Frames[static_cast<size_t>(slot)].Setup(WheelPicture(marker), c.X, c.Y);
+    Frames[static_cast<size_t>(slot)].Setup(LoadedPicIndex(marker), c.X, c.Y);
     return;
   }
 }
@@ -696,7 +687,7 @@ void TTurnGameForm::AnimateLight(const TDrawTarget& target) {
     BlinkPhase ^= 1;
   }
   const bool lit = WheelState == 2 || (WheelState == 1 && BlinkPhase == 0);
-  const int light = WheelPicture("Icon_TGGetPrize");
+  const int light = LoadedPicIndex("Icon_TGGetPrize");
   if (lit && CachePicDB && light != -1) {
     const TPoint at = CellPos(LightCell);
     CachePicDB->DrawPicRectToBuf(light, at.X - 8, at.Y - 8,
@@ -733,9 +724,9 @@ void TTurnGameForm::DrawGrandPrize(const TDrawTarget& target) {
 void TTurnGameForm::DrawFrame() {
   if (!Visible) return;
   const TDrawTarget target = FrameTarget();
-  const int picture = WheelPicture("Form_TurnGame");
+  const int picture = LoadedPicIndex("Form_TurnGame");
   if (CachePicDB && picture != -1) CachePicDB->DrawPicToBuf(picture, FormLeft, FormTop, target);
-  const int unknown = WheelPicture("Icon_UnKnow");
+  const int unknown = LoadedPicIndex("Icon_UnKnow");
   const int shift = WheelState != 0 ? 4 : 0;
   for (int cell = 1; cell <= kWheelCells; ++cell) {
     const RTGPrizeRd& c = Ring[static_cast<size_t>(cell)];
@@ -750,7 +741,7 @@ void TTurnGameForm::DrawFrame() {
                {DoubleButton, "Icon_TGDouble_G"},
                {StartButton, "Icon_TGStart_G"}};
   for (const auto& g : greys) {
-    const int grey = WheelPicture(g.Grey);
+    const int grey = LoadedPicIndex(g.Grey);
     if (!g.Button->Visible && CachePicDB && grey != -1)
       CachePicDB->DrawPicToBuf(grey, FormLeft + g.Button->Left, FormTop + g.Button->Top, target);
   }
@@ -762,7 +753,7 @@ void TTurnGameForm::DrawFrame() {
   }
   for (TFrameEffect& f : Frames) f.Draw(target);
   AnimateLight(target);
-  const int x2 = WheelPicture("Icon_X2");
+  const int x2 = LoadedPicIndex("Icon_X2");
   if (Doubled && BlinkPhase == 0 && CachePicDB && x2 != -1)
     CachePicDB->DrawPicToBuf(x2, 187, 293, target);
   DrawGrandPrize(target);

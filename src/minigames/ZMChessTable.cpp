@@ -10,6 +10,7 @@
 #include "characters/DZ_Player.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_GameGlobals.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"

@@ -15,6 +15,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/files.h"
 #include "quests/BK_EventManage.h"
@@ -139,11 +140,6 @@ struct TActivityStates {
       Changes.emplace_back(number, m.ReadByte());
     }
   }
-};
-
-struct TActivityNotice {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
 };
 
 // A refusal's notice and its time.
@@ -638,8 +634,8 @@ void InstallActivityMessages(TFConnect& connect) {
       kListMajor, 1, Decoded<TActivityStates>([](const TMessageContext&, const TActivityStates& f) {
         if (ActionListForm) ActionListForm->RevStates(f.NewDay, f.Changes);
       }));
-  connect.RegisterHandler(
-      kListMajor, 2, Decoded<TActivityNotice>([](const TMessageContext&, const TActivityNotice& f) {
-        if (ActionListForm) ActionListForm->RevNotice(f.Code);
-      }));
+  connect.RegisterHandler(kListMajor, 2,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (ActionListForm) ActionListForm->RevNotice(f.Value);
+                          }));
 }

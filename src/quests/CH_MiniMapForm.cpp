@@ -8,6 +8,7 @@
 
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
+#include "graphics/LoadedPicture.h"
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/Se_SystemForm.h"
@@ -532,16 +533,6 @@ namespace {
 std::string WorldPictureName(uint16_t scene) {
   const uint16_t shown = scene >= 10031 && scene <= 10040 ? 10003 : scene;
   return std::to_string(shown) + "_Mini_Form";
-}
-
-int LoadedPicIndex(const std::string& name) {
-  if (!CachePicDB) return -1;
-  int index = CachePicDB->GetPicIndex(name);
-  if (index == -1) {
-    CachePicDB->LoadFromMrg(name, 0, false, 0);
-    index = CachePicDB->GetPicIndex(name);
-  }
-  return index;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "quests/AC_Mark.h"
 #include "quests/MZ_DupMis.h"
@@ -105,11 +106,6 @@ struct TDetailMessage {
       Members.emplace_back(std::move(name), m.ReadLong());
     }
   }
-};
-
-struct TJoinResult {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
 };
 
 TDupOrderList* OrderList() {
@@ -438,7 +434,7 @@ void InstallDupOrderMessages(TFConnect& connect) {
         if (DupDetailForm) DupDetailForm->RevDetail(f.Scene, f.Members);
       }));
   connect.RegisterHandler(kMissionMajor, 3,
-                          Decoded<TJoinResult>([](const TMessageContext&, const TJoinResult& f) {
-                            if (DupDetailForm) DupDetailForm->RevJoinResult(f.Code);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (DupDetailForm) DupDetailForm->RevJoinResult(f.Value);
                           }));
 }

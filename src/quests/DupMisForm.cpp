@@ -16,6 +16,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "quests/AC_Mark.h"
 #include "quests/CreateDupMisForm.h"
@@ -85,10 +86,6 @@ bool InCopyScene() {
          DupMisManage->IsDupScene(g_Player->SceneId);
 }
 
-void DupMisFormNotice(std::string_view text, int32_t ms) {
-  ShowSystemNotice(std::string(text), ms);
-}
-
 void ChatLine(std::string_view text) {
   if (TalkMsgForm) TalkMsgForm->AddTalkMsg(0, std::string(text), 0, 255);
 }
@@ -104,12 +101,6 @@ std::string BeatenLine(uint16_t npcId, const std::string& names) {
   line = std::string(CutBig5(line + "已被"_b5, 18));
   return line + names + "等人給擊敗!"_b5;
 }
-
-// 85/2, 85/9, 85/13: one value.
-struct TCodeMessage {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
 
 struct TTimeLeft {
   uint8_t Kind = 0;
@@ -665,7 +656,7 @@ void TDupMisForm::LeaveClick() {
       "是否確定要離開目前的副本?"_b5, false, false,
       [this] {
         if (IsFightingOrWatching(g_Player))
-          DupMisFormNotice(notice::kInFight, notice::kShortMs);
+          SystemNotice(std::string(notice::kInFight), notice::kShortMs);
         else
           SendSub(6);
       },
@@ -679,7 +670,7 @@ void TDupMisForm::EnterClick() {
       [this] {
         if (CanTeleportNow() || g_Player == nullptr) return;
         if (IsNoTeleportScene(g_Player->SceneId) || g_Player->SceneId == kNoEnterScene) {
-          DupMisFormNotice("此處無法傳送"_b5, 1500);
+          SystemNotice("此處無法傳送"_b5, 1500);
           return;
         }
         SendSub(9);
@@ -693,7 +684,7 @@ void TDupMisForm::StartClick() {
 
 void TDupMisForm::CreateDupClick() {
   if (PlayerDupState() != 0) {
-    DupMisFormNotice("請先離開已加入的副本"_b5, 1500);
+    SystemNotice("請先離開已加入的副本"_b5, 1500);
     return;
   }
   if (CreateDupMisForm != nullptr && !CreateDupMisForm->Visible) CreateDupMisForm->Show();
@@ -728,20 +719,20 @@ void TDupMisForm::RevCreateResult(uint8_t code) {
   switch (code) {
     case 0:
       SendSub(1);
-      DupMisFormNotice("創造副本成功"_b5, 1500);
+      SystemNotice("創造副本成功"_b5, 1500);
       break;
     case 1:
-      DupMisFormNotice("該副本數量已達上限"_b5, 1500);
+      SystemNotice("該副本數量已達上限"_b5, 1500);
       break;
     case 2:
-      DupMisFormNotice("等級不足"_b5, 1500);
+      SystemNotice("等級不足"_b5, 1500);
       break;
     case 3:
-      DupMisFormNotice("今日已解過此副本"_b5, 1500);
+      SystemNotice("今日已解過此副本"_b5, 1500);
       break;
     case 4:
       if (inCopy) {
-        DupMisFormNotice("此副本已完成請趕快領取獎勵喔\r系統將在10分鐘後清除副本"_b5, 5000);
+        SystemNotice("此副本已完成請趕快領取獎勵喔\r系統將在10分鐘後清除副本"_b5, 5000);
         ChatLine("此副本已完成請趕快領取獎勵喔"_b5);
         ChatLine("系統將在10分鐘後清除副本"_b5);
       }
@@ -749,18 +740,18 @@ void TDupMisForm::RevCreateResult(uint8_t code) {
       break;
     case 5:
       if (inCopy) {
-        DupMisFormNotice("系統將在5分鐘後清除副本\r請還在副本的玩家儘快離開喔"_b5, 5000);
+        SystemNotice("系統將在5分鐘後清除副本\r請還在副本的玩家儘快離開喔"_b5, 5000);
         ChatLine("系統將在5分鐘後清除副本"_b5);
         ChatLine("請還在副本的玩家儘快離開喔"_b5);
       }
       clearing(5);
       break;
     case 6:
-      DupMisFormNotice("此副本已進行清除，無法傳送"_b5, 1500);
+      SystemNotice("此副本已進行清除，無法傳送"_b5, 1500);
       break;
     case 7:
       if (inCopy) {
-        DupMisFormNotice("此副本已超過完成時限"_b5, 5000);
+        SystemNotice("此副本已超過完成時限"_b5, 5000);
         ChatLine("此副本已超過完成時限"_b5);
       }
       clearing(10);
@@ -772,17 +763,17 @@ void TDupMisForm::RevCreateResult(uint8_t code) {
       busy("玩家忙碌中無法傳送至副本"_b5);
       break;
     case 10:
-      DupMisFormNotice("系統清除副本場景"_b5, 3000);
+      SystemNotice("系統清除副本場景"_b5, 3000);
       ChatLine("系統清除副本場景"_b5);
       break;
     case 11:
-      DupMisFormNotice("此副本暫不開放"_b5, 3000);
+      SystemNotice("此副本暫不開放"_b5, 3000);
       break;
     case 12:
-      DupMisFormNotice("請稍候再建立副本"_b5, 3000);
+      SystemNotice("請稍候再建立副本"_b5, 3000);
       break;
     case 255:
-      DupMisFormNotice("創造副本失敗"_b5, 1500);
+      SystemNotice("創造副本失敗"_b5, 1500);
       break;
     default:
       break;
@@ -811,8 +802,8 @@ void TDupMisForm::RevOwnStatus(uint8_t kind, uint8_t state, uint16_t sceneId, ui
       p.DupState = 0;
       p.DupSceneId = 0;
       OwnMission = TDupDetail{};
-      if (kind == 4) DupMisFormNotice("創造者婉拒你加入此副本"_b5, 5000);
-      DupMisFormNotice("已離開目前的副本"_b5, kind == 4 ? 5000 : 1500);
+      if (kind == 4) SystemNotice("創造者婉拒你加入此副本"_b5, 5000);
+      SystemNotice("已離開目前的副本"_b5, kind == 4 ? 5000 : 1500);
       break;
     case 3:
       p.DupState = 2;
@@ -860,7 +851,7 @@ void TDupMisForm::RevMemberLeft(uint8_t count, int32_t playerId, uint16_t sceneI
 
 void TDupMisForm::RevTimeLeft(uint8_t kind, int32_t minutes) {
   if (kind == 1) OwnMission.MinutesLeft = minutes;
-  if (kind == 2) DupMisFormNotice("副本等待清除中"_b5, 1300);
+  if (kind == 2) SystemNotice("副本等待清除中"_b5, 1300);
 }
 
 void TDupMisForm::RevKills(uint8_t kind, uint8_t index, uint16_t value, uint16_t npcId,
@@ -960,8 +951,8 @@ void InstallDupMisFormMessages(TFConnect& connect) {
     return true;
   });
   connect.RegisterHandler(kMissionMajor, 2,
-                          Decoded<TCodeMessage>([](const TMessageContext&, const TCodeMessage& f) {
-                            if (DupMisForm) DupMisForm->RevCreateResult(f.Code);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (DupMisForm) DupMisForm->RevCreateResult(f.Value);
                           }));
   connect.RegisterHandler(
       kMissionMajor, 5, Decoded<TOwnStatus>([](const TMessageContext&, const TOwnStatus& f) {

@@ -6,6 +6,7 @@
 #include "characters/DZ_Player.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
@@ -129,15 +130,6 @@ void Show(const TAnnouncement& a, int32_t speaker = OwnId()) {
 void ShowListed(uint8_t sub, uint8_t k) {
   if (const TAnnouncement* a = Find(sub, k)) Show(*a);
 }
-
-struct TNoFields {
-  void Read(TMessageView&) {}
-};
-
-struct TByteField {
-  uint8_t K = 0;
-  void Read(TMessageView& m) { K = m.ReadByte(); }
-};
 
 struct TWordField {
   uint16_t Value = 0;
@@ -269,7 +261,7 @@ void InstallEventNotices(TFConnect& connect, void (*before)()) {
         kMajor, sub,
         Decoded<TByteField>([before, apply](const TMessageContext&, const TByteField& f) {
           before();
-          apply(f.K);
+          apply(f.Value);
         }));
   };
   for (const uint8_t sub :

@@ -7,6 +7,7 @@
 #include "characters/DZ_Player.h"
 #include "hud/AllFormManager.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/EventNotices.h"
@@ -26,11 +27,6 @@ constexpr uint8_t kEventStepsNextStep = 6;
 constexpr uint8_t kEventStepsAnswer = 9;
 constexpr uint8_t kProximity = 2;
 constexpr uint8_t kEventStepsHeldMovie = 2;
-
-// An empty message: only its sub-code.
-struct TEventStepsNoFields {
-  void Read(TMessageView&) {}
-};
 
 // 20/42: result kind (1), value (2).
 struct TSignUpFields {
@@ -143,9 +139,9 @@ void Register(TFConnect& connect, uint8_t sub, Apply apply) {
 }
 
 void RegisterPlain(TFConnect& connect, uint8_t sub, std::function<void()> apply) {
-  Register<TEventStepsNoFields>(
+  Register<TNoFields>(
       connect, sub,
-      [apply = std::move(apply)](const TMessageContext&, const TEventStepsNoFields&) { apply(); });
+      [apply = std::move(apply)](const TMessageContext&, const TNoFields&) { apply(); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
+#include "graphics/LoadedPicture.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/MainChecks.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -20,12 +21,14 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Loader.h"
 #include "support/WorldNames.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
@@ -152,10 +155,6 @@ constexpr int32_t kGlobeUnits = 12000;
 constexpr int32_t kPlaceLeft = 146;
 constexpr int32_t kPlaceTop = 17;
 
-void HLWorldMapFormNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
-}
-
 bool IsSailingMap(uint16_t scene) {
   return scene == kSailingMapA || scene == kSailingMapB;
 }
@@ -167,16 +166,6 @@ uint16_t PlayerScene() {
 uint16_t BagItem(int slot) {
   const TThing* thing = BagThingAt(slot);
   return thing ? thing->ItemId : 0;
-}
-
-int HLWorldMapFormLoadedPicIndex(const std::string& name) {
-  if (!CachePicDB) return -1;
-  int index = CachePicDB->GetPicIndex(name);
-  if (index == -1) {
-    CachePicDB->LoadFromMrg(name, 0, false, 0);
-    index = CachePicDB->GetPicIndex(name);
-  }
-  return index;
 }
 
 // The refusals of the teleport window, each with its notice; the numbers are their places
@@ -195,32 +184,32 @@ bool Refused(TTeleportCheck check) {
   const TPlayer* p = g_Player;
   switch (check) {
     case TTeleportCheck::kTeam:
-      if (p && p->TeamRole != 0) return HLWorldMapFormNotice("組隊中不可使用"_b5, kNoticeMs), true;
+      if (p && p->TeamRole != 0) return SystemNotice("組隊中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kStall:
-      if (p && p->RunsStall()) return HLWorldMapFormNotice("擺攤中不可使用"_b5, kNoticeMs), true;
+      if (p && p->RunsStall()) return SystemNotice("擺攤中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kEvent:
       if (EventManage && EventManage->EventBusy != 0) {
-        return HLWorldMapFormNotice("事件中不可使用"_b5, kNoticeMs), true;
+        return SystemNotice("事件中不可使用"_b5, kNoticeMs), true;
       }
       return false;
     case TTeleportCheck::kMaking:
       if (p && p->Work.CurrentMaking != 0) {
-        return HLWorldMapFormNotice("製作中不可使用"_b5, kNoticeMs), true;
+        return SystemNotice("製作中不可使用"_b5, kNoticeMs), true;
       }
       return false;
     case TTeleportCheck::kFight:
-      if (IsFighting(g_Player)) return HLWorldMapFormNotice("戰鬥中不可使用"_b5, kNoticeMs), true;
+      if (IsFighting(g_Player)) return SystemNotice("戰鬥中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kMiniGame:
       if (Ask(MapNeighbours.MiniGameCode, uint8_t{0}) != 0) {
-        return HLWorldMapFormNotice("小遊戲中不可使用"_b5, kNoticeMs), true;
+        return SystemNotice("小遊戲中不可使用"_b5, kNoticeMs), true;
       }
       return false;
     case TTeleportCheck::kHome:
       if (IsHomeScene(PlayerScene()) || (p && HomeFloorSceneId(p->HomeFloor) != 0)) {
-        return HLWorldMapFormNotice("此場景不可使用"_b5, kNoticeMs), true;
+        return SystemNotice("此場景不可使用"_b5, kNoticeMs), true;
       }
       return false;
   }
@@ -340,16 +329,16 @@ void THL_WorldMapForm::Hide() {
 void THL_WorldMapForm::UseCompass(uint8_t slot) {
   if (Visible && State == 1) return;
   if (!ThingManage || ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
-  if (!ThingManage->IsSlotFree(slot)) return HLWorldMapFormNotice(item_rules::kNoticeLocked, 2000);
+  if (!ThingManage->IsSlotFree(slot)) return SystemNotice(item_rules::kNoticeLocked, 2000);
   if (!TFItem::IsCompassItem(BagItem(slot))) return;
   ScaleX = ScaleY = 0;
   if (!IsSailingMap(PlayerScene())) {
-    return HLWorldMapFormNotice("指南針只能在航海大地圖中使用"_b5, 1500);
+    return SystemNotice("指南針只能在航海大地圖中使用"_b5, 1500);
   }
   MapScene = PlayerScene();
   Slot = slot;
   const std::string name = std::to_string(MapScene) + "_Mini_Form";
-  const int picture = HLWorldMapFormLoadedPicIndex(name);
+  const int picture = LoadedPicIndex(name);
   if (picture == -1) {
     PicIndex = -1;
     MinButton->PicIndex = -1;
@@ -412,7 +401,7 @@ namespace {
 // a button on each place of `places`.
 template <typename Form, size_t N>
 void SetUpGlobe(Form& form, const std::array<TGlobePlace, N>& places) {
-  HLWorldMapFormLoadedPicIndex("GlobaMap");  // the globe lies in the picture archives
+  LoadedPicIndex("GlobaMap");  // the globe lies in the picture archives
   form.SetPicture("GlobaMap", 30, 30, 667, 538, false, 0, 0, 0, 0);
   form.CloseButton = MakeCloseButton(form);
   form.ScaleX = double(kGlobeUnits) / (667 - 167);
@@ -439,13 +428,13 @@ void TMagicMap::UseItem(uint8_t slot, uint8_t variant) {
   if (Refused(TTeleportCheck::kTeam)) return;
   if (!ThingManage || ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
   if (!ThingManage->IsSlotFree(slot)) {
-    return HLWorldMapFormNotice(item_rules::kNoticeLocked, kNoticeMs);
+    return SystemNotice(item_rules::kNoticeLocked, kNoticeMs);
   }
   if (AnyRefused({TTeleportCheck::kStall, TTeleportCheck::kEvent, TTeleportCheck::kMaking,
                   TTeleportCheck::kFight, TTeleportCheck::kMiniGame, TTeleportCheck::kHome})) {
     return;
   }
-  if (IsNoTeleportScene(PlayerScene())) return HLWorldMapFormNotice("此場景不可使用"_b5, kNoticeMs);
+  if (IsNoTeleportScene(PlayerScene())) return SystemNotice("此場景不可使用"_b5, kNoticeMs);
   // A second teleport item taking over the open window lets the first one go: its cell would
   // stay locked with nothing left to release it.
   if (ItemSlot != 0 && ItemSlot != slot) ClearBagMark(ItemSlot, kTeleportLock);
@@ -465,7 +454,7 @@ void TMagicMap::PlaceClick(int32_t row) {
     return;
   }
   if (MagicMapTargets[row].SceneId == PlayerScene()) {
-    return HLWorldMapFormNotice("同場景不可使用"_b5, kNoticeMs);
+    return SystemNotice("同場景不可使用"_b5, kNoticeMs);
   }
   if (!Se_TalkMsgFormPlus) return;
   const std::string question = "移動至#R#B"_b5 + std::string(MagicPlaceTable[size_t(row)].Name) +
@@ -530,11 +519,6 @@ struct TConditionFields {
   }
 };
 
-struct TReleaseFields {
-  uint8_t Slot = 0;
-  void Read(TMessageView& m) { Slot = m.ReadByte(); }
-};
-
 }  // namespace
 
 void InstallWorldMaps() {
@@ -585,8 +569,8 @@ void InstallWorldMapMessages(TFConnect& connect) {
       23, 168, Decoded<TConditionFields>([](const TMessageContext&, const TConditionFields& f) {
         ApplyItemCondition(f.Place, f.Slot, f.Pet, f.Value);
       }));
-  connect.RegisterHandler(
-      23, 169, Decoded<TReleaseFields>([](const TMessageContext&, const TReleaseFields& f) {
-        if (MagicMap) MagicMap->RevReleaseSlot(f.Slot);
-      }));
+  connect.RegisterHandler(23, 169,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (MagicMap) MagicMap->RevReleaseSlot(f.Value);
+                          }));
 }

@@ -11,6 +11,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -255,18 +256,7 @@ void InstallNPCUpgradeForm() {
   SetWindowMaker("TSe_NPCUpgradeForm", Se_NPCUpgradeForm);
 }
 
-namespace {
-
-struct TRebirthResult {
-  uint8_t Result = 0;
-  void Read(TMessageView& m) { Result = m.ReadByte(); }
-};
-
-struct TNPCUpgradeFormNoFields {
-  void Read(TMessageView&) {}
-};
-
-}  // namespace
+namespace {}  // namespace
 
 void InstallNPCUpgradeMessages(TFConnect& connect) {
   connect.RegisterBuilder(kRebirthMajor, 1, [](TMessageWriter& m, uint8_t, int32_t) {
@@ -274,15 +264,13 @@ void InstallNPCUpgradeMessages(TFConnect& connect) {
     m.Byte(Se_NPCUpgradeForm->ChosenPetSlot);
     return true;
   });
-  connect.RegisterHandler(
-      kRebirthMajor, 1,
-      Decoded<TRebirthResult>([](const TMessageContext&, const TRebirthResult& r) {
-        const std::string text = RebirthResultText(r.Result);
-        if (!text.empty()) ShowSystemNotice(text, kNPCUpgradeFormResultMs);
-      }));
-  connect.RegisterHandler(
-      kRebirthMajor, 2,
-      Decoded<TNPCUpgradeFormNoFields>([](const TMessageContext&, const TNPCUpgradeFormNoFields&) {
-        if (Se_NPCUpgradeForm != nullptr) Se_NPCUpgradeForm->Show();
-      }));
+  connect.RegisterHandler(kRebirthMajor, 1,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& r) {
+                            const std::string text = RebirthResultText(r.Value);
+                            if (!text.empty()) ShowSystemNotice(text, kNPCUpgradeFormResultMs);
+                          }));
+  connect.RegisterHandler(kRebirthMajor, 2,
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            if (Se_NPCUpgradeForm != nullptr) Se_NPCUpgradeForm->Show();
+                          }));
 }

@@ -10,6 +10,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "items/Se_EquipForm2.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "quests/AC_Mark.h"
 #include "quests/AC_Talk.h"
@@ -310,10 +311,6 @@ struct TPartnerState {
   void Read(TMessageView& m) { NpcId = m.ReadWord(); }
 };
 
-struct TRebornFormNoFields {
-  void Read(TMessageView&) {}
-};
-
 template <typename Fields, typename Apply>
 void OnForm(TFConnect& connect, uint8_t sub, Apply apply) {
   connect.RegisterHandler(kRebornMajor, sub,
@@ -328,18 +325,15 @@ void InstallRebornMessages(TFConnect& connect) {
   OnForm<TPartnerList>(connect, 11, [](TRe_RebornForm& form, const TPartnerList& f) {
     form.RevPartnerList(f.Listed);
   });
-  OnForm<TRebornFormNoFields>(
-      connect, 12, [](TRe_RebornForm& form, const TRebornFormNoFields&) { form.Show(); });
+  OnForm<TNoFields>(connect, 12, [](TRe_RebornForm& form, const TNoFields&) { form.Show(); });
   OnForm<TPartnerState>(connect, 13, [](TRe_RebornForm& form, const TPartnerState& f) {
     form.RevPartnerState(f.NpcId);
   });
   OnForm<TPartnerCodes>(connect, 14, [](TRe_RebornForm& form, const TPartnerCodes& f) {
     form.RevPartnerCodes(f.Keys);
   });
-  OnForm<TRebornFormNoFields>(
-      connect, 15, [](TRe_RebornForm& form, const TRebornFormNoFields&) { form.Open(); });
-  OnForm<TRebornFormNoFields>(
-      connect, 16, [](TRe_RebornForm& form, const TRebornFormNoFields&) { form.ShowPrayer(); });
+  OnForm<TNoFields>(connect, 15, [](TRe_RebornForm& form, const TNoFields&) { form.Open(); });
+  OnForm<TNoFields>(connect, 16, [](TRe_RebornForm& form, const TNoFields&) { form.ShowPrayer(); });
   connect.RegisterBuilder(kRebornMajor, 11, [](TMessageWriter& m, uint8_t, int32_t) {
     if (!Re_RebornForm || Re_RebornForm->PayNpcId == 0) return false;
     m.Word(Re_RebornForm->PayNpcId);

@@ -12,6 +12,7 @@
 #include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "quests/BK_EventManage.h"
 #include "services/EightTwelveForm.h"
 #include "shell/DZ_Loader.h"
@@ -428,14 +429,7 @@ void InstallCareerForms() {
   };
 }
 
-namespace {
-
-struct TReplyFields {
-  uint8_t Result = 0;
-  void Read(TMessageView& m) { Result = m.ReadByte(); }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 void InstallCareerMessages(TFConnect& connect) {
   connect.RegisterBuilder(kCareerMajor, kJoinRequest, [](TMessageWriter& m, uint8_t, int32_t) {
@@ -451,7 +445,7 @@ void InstallCareerMessages(TFConnect& connect) {
     return true;
   });
   connect.RegisterHandler(kCareerMajor, kCareerReply,
-                          Decoded<TReplyFields>([](const TMessageContext&, const TReplyFields& f) {
-                            TCareerForm::RevCareerReply(f.Result);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            TCareerForm::RevCareerReply(f.Value);
                           }));
 }

@@ -13,6 +13,7 @@
 #include "items/LookPreviews.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "services/RepairForm.h"
 #include "shell/DZ_FormServices.h"
@@ -46,12 +47,6 @@ bool StyleSendable(int32_t style, uint8_t family) {
   if (family == kFixedStyleFamily) return style >= 1 && style <= kSingleTentStyle;
   return style >= 0 && style <= 255 && StylePicture(static_cast<uint8_t>(style), family) != 0;
 }
-
-// 23/158: why the server refused the style change.
-struct TCampRefusal {
-  uint8_t Kind = 0;
-  void Read(TMessageView& m) { Kind = m.ReadByte(); }
-};
 
 // 23/159: the style book's slot and family.
 struct TCampOpen {
@@ -252,13 +247,11 @@ void InstallChangeCampMessages(TFConnect& connect) {
         ChangeCampForm->TentFamily = f.Family;
         ChangeCampForm->RevOpen();
       }));
-  connect.RegisterHandler(kItemMajor, kRefusalSub,
-                          Decoded<TCampRefusal>([](const TMessageContext&, const TCampRefusal& f) {
-                            static const std::string_view kTexts[] = {"已是此造型"_b5,
-                                                                      "只能使用於普通帳蓬"_b5,
-                                                                      "身上無帳篷，無法使用"_b5};
-                            if (f.Kind < 3) SystemNotice(std::string(kTexts[f.Kind]), kRefusalMs);
-                            if (ChangeCampForm != nullptr && ChangeCampForm->Visible)
-                              ChangeCampForm->Hide();
-                          }));
+  connect.RegisterHandler(
+      kItemMajor, kRefusalSub, Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+        static const std::string_view kTexts[] = {"已是此造型"_b5, "只能使用於普通帳蓬"_b5,
+                                                  "身上無帳篷，無法使用"_b5};
+        if (f.Value < 3) SystemNotice(std::string(kTexts[f.Value]), kRefusalMs);
+        if (ChangeCampForm != nullptr && ChangeCampForm->Visible) ChangeCampForm->Hide();
+      }));
 }

@@ -13,6 +13,7 @@
 #include "items/AC_Item.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
 #include "shell/DZ_Loader.h"
@@ -539,10 +540,6 @@ struct TPointsFields {
     m.MissingFieldsReadAsZero();
     Points = m.ReadLong();
   }
-};
-
-struct TNoFields {
-  void Read(TMessageView&) {}
 };
 
 template <typename Fields, typename Apply>

@@ -452,11 +452,8 @@ void TTH_ExpressForm::FillNameList() {
 
 void TTH_ExpressForm::ToggleSource(int source) {
   if (source < 1 || source > 3) return;
-  uint8_t& on = SourceOn[static_cast<size_t>(source)];
-  on = on != 0 ? 0 : 1;
-  if (TSe_GrBasic* box = SourceBoxes[static_cast<size_t>(source)]; box != nullptr)
-    box->SetPicture(on != 0 ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, box->Width,
-                    box->Height, false, 0, 0, 0, 0);
+  ToggleSourceCheck(SourceOn[static_cast<size_t>(source)],
+                    SourceBoxes[static_cast<size_t>(source)]);
   FillNameList();
 }
 

@@ -102,3 +102,10 @@ void ShowNames(TSe_SelectText* list, const std::vector<std::string>& names) {
   for (const std::string& name : names) list->AddItem(name, "", "");
   list->ScrollToTop();
 }
+
+void ToggleSourceCheck(uint8_t& on, TSe_GrBasic* box) {
+  on = on != 0 ? 0 : 1;
+  if (box != nullptr)
+    box->SetPicture(on != 0 ? "btn_Check_1" : "btn_UnCheck_1", box->Left, box->Top, box->Width,
+                    box->Height, false, 0, 0, 0, 0);
+}

@@ -35,6 +35,9 @@ TNameListWidgets MakeNameList(TSe_GrBasic& owner, const TNameListPlace& place,
                               std::function<void(const std::string&)> pick);
 // The list's rows become the names, from the top.
 void ShowNames(TSe_SelectText* list, const std::vector<std::string>& names);
+// One of the check boxes that choose where the names come from, pressed: its switch turns
+// over and the box (when there is one) shows the new state.
+void ToggleSourceCheck(uint8_t& on, TSe_GrBasic* box);
 
 // The name editor of a window that picks a player: at most 14 bytes typed in the dark name
 // colour, over `place` (window coordinates), on the editor panel "Panel26" when `panel`.

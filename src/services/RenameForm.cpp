@@ -10,6 +10,7 @@
 #include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
@@ -35,17 +36,6 @@ constexpr uint8_t kRenameStandingFrame = 11;
 constexpr uint8_t kRenamePortraitFrame = 2;
 constexpr TPoint kRenameStandingAt{290, 170};
 constexpr TPoint kRenamePortraitAt{100, 135};
-
-// 10/4 from the server: the result byte.
-struct TRenameResult {
-  uint8_t Result = 0;
-  void Read(TMessageView& m) { Result = m.ReadByte(); }
-};
-
-struct TRenameWindowValue {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
 
 }  // namespace
 
@@ -177,15 +167,15 @@ void InstallRenameMessages(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kItemMajor, kRenameWindowSub,
-      Decoded<TRenameWindowValue>([](const TMessageContext& context, const TRenameWindowValue& f) {
+      Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
         if (!Need(context, ChangeRoleName, "rename window")) return;
         if (f.Value == 1) ChangeRoleName->Show();
         if (f.Value == 2) ChangeRoleName->ShowRenamed();
       }));
   connect.RegisterHandler(
       kNameMajor, kRenameSub,
-      Decoded<TRenameResult>([](const TMessageContext& context, const TRenameResult& f) {
+      Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
         if (Need(context, ChangeRoleName, "rename window"))
-          ChangeRoleName->RevRenameResult(f.Result);
+          ChangeRoleName->RevRenameResult(f.Value);
       }));
 }

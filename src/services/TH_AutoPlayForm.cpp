@@ -9,6 +9,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "services/HL_AutoPlayFormPlus.h"
 #include "shell/DZ_Ctrl.h"
@@ -54,12 +55,6 @@ constexpr int32_t kApSliderTops[5] = {0, 161, 183, 227, 249};
 constexpr int32_t kApBarLeft = 106;
 constexpr int32_t kApBarWidth = 70;
 constexpr int32_t kApBarHintHeight = 6;
-
-// 23/78 from the server: the answer to the settings sent.
-struct TApApplyAnswer {
-  uint8_t K = 0;
-  void Read(TMessageView& m) { K = m.ReadByte(); }
-};
 
 const char* ApBoxPicture(uint8_t on) {
   return on != 0 ? "btn_Check_1" : "btn_UnCheck_1";
@@ -591,11 +586,10 @@ void InstallAutoPlayFormMessages(TFConnect& connect) {
   });
   connect.RegisterBuilder(kItemMajor, kAutoPlayStopSub,
                           [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterHandler(
-      kItemMajor, kAutoPlayApplySub,
-      Decoded<TApApplyAnswer>([](const TMessageContext&, const TApApplyAnswer& f) {
-        if (f.K == 1) SystemNotice("調整能力成功"_b5, notice::kShortMs);
-      }));
+  connect.RegisterHandler(kItemMajor, kAutoPlayApplySub,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (f.Value == 1) SystemNotice("調整能力成功"_b5, notice::kShortMs);
+                          }));
   connect.RegisterHandler(kItemMajor, kAutoPlayStopSub,
                           [](const TMessageContext& context, TMessageView&) {
                             if (Need(context, TH_AutoPlayForm, "auto-play window"))

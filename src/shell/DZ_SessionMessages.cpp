@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/files.h"
 #include "shell/DZ_Ctrl.h"
@@ -150,15 +151,10 @@ void DropStaleUpdateFiles() {
   }
 }
 
-struct TDisconnectFields {
-  uint8_t Reason = 0;
-  void Read(TMessageView& m) { Reason = m.ReadByte(); }
-};
-
-void RevDisconnect(const TMessageContext& context, const TDisconnectFields& fields) {
+void RevDisconnect(const TMessageContext& context, const TByteField& fields) {
   // The notice answers a login too: no time-out comes after it.
   ClearLoginWait();
-  const TDisconnectNotice notice = DisconnectNotice(fields.Reason, PlayerLogin().CharacterId);
+  const TDisconnectNotice notice = DisconnectNotice(fields.Value, PlayerLogin().CharacterId);
   context.Ctrl().DisconnectText = notice.Text;
   if (notice.Number == kVersionMismatch) DropStaleUpdateFiles();
   const TTransportHooks& hooks = context.Transport().Hooks;
@@ -196,7 +192,7 @@ void InstallSessionMessages(TFConnect& connect) {
   // The session-open request is the major byte alone, whatever the sub-code.
   connect.RegisterMajorBuilder(kSessionMajor,
                                [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterMajorHandler(kSessionMajor, Decoded<TDisconnectFields>(RevDisconnect));
+  connect.RegisterMajorHandler(kSessionMajor, Decoded<TByteField>(RevDisconnect));
   // The leave request 23/54 of the close question: no fields.
   connect.RegisterBuilder(23, 54, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   connect.RegisterHandler(

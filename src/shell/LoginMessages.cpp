@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -25,20 +26,6 @@ constexpr uint8_t kServerTransferMajor = 56;
 constexpr int32_t kSecondsPerDay = 86400;
 constexpr uint32_t kPasswordNoticeMs = 2000;
 // What the player's password copy becomes after a change.
-
-struct TNoFields {
-  void Read(TMessageView&) {}
-};
-
-struct TLockFields {
-  int32_t Seconds = 0;
-  void Read(TMessageView& m) { Seconds = m.ReadLong(); }
-};
-
-struct TResultFields {
-  uint8_t Result = 0;
-  void Read(TMessageView& m) { Result = m.ReadByte(); }
-};
 
 void Refusal(std::string_view text) {
   ClearLoginWait();
@@ -156,8 +143,8 @@ void InstallLoginMessages(TFConnect& connect) {
     const bool account = lockNotice.second;
     connect.RegisterHandler(
         kLoginMajor, lockNotice.first,
-        Decoded<TLockFields>([account](const TMessageContext& context, const TLockFields& lock) {
-          LockNotice(context, account, lock.Seconds);
+        Decoded<TLongField>([account](const TMessageContext& context, const TLongField& lock) {
+          LockNotice(context, account, lock.Value);
         }));
   }
   connect.RegisterHandler(kAccountMajor, 1, [](const TMessageContext&, TMessageView& message) {
@@ -166,10 +153,10 @@ void InstallLoginMessages(TFConnect& connect) {
     if (LoginNeighbours.ReloginAfterRoleList) LoginNeighbours.ReloginAfterRoleList();
     if (Se_IDPassored) Se_IDPassored->RememberAccount();
   });
-  connect.RegisterHandler(
-      kAccountMajor, 2, Decoded<TResultFields>([](const TMessageContext&, const TResultFields& f) {
-        if (SetAccountForm) SetAccountForm->RevSetAccount(f.Result);
-      }));
+  connect.RegisterHandler(kAccountMajor, 2,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (SetAccountForm) SetAccountForm->RevSetAccount(f.Value);
+                          }));
   // The server-transfer messages carry nothing this client acts on: each is read and let go,
   // and being expected it leaves no "ignored" line in the memo.
   connect.RegisterMajorHandler(kServerTransferMajor, [](const TMessageContext&, TMessageView&) {});

@@ -26,6 +26,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
@@ -84,7 +85,7 @@ CH_TTrafficTool* VehicleOf(const THuman& f) {
 
 // A refusal: the notice, and the attempt ends.
 bool Refused(const std::string& text, int32_t ms) {
-  TeamNotice(text, ms);
+  SystemNotice(text, ms);
   return true;
 }
 
@@ -96,10 +97,6 @@ std::string NameOfAsked() {
 }
 
 }  // namespace
-
-void TeamNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
-}
 
 void TeamChatLine(int32_t speaker, const std::string& text) {
   if (TalkMsgForm) TalkMsgForm->AddTalkMsg(speaker, text, 10, 255);
@@ -132,7 +129,7 @@ bool TCY_TeamManage::WalkToFigure(TBasePlayer& goal) {
   const bool walked = WalkTo ? WalkTo(*g_Player, goal.TargetX, goal.TargetY)
                              : g_Player->WalkTo(goal.TargetX, goal.TargetY);
   if (!walked) {
-    TeamNotice("無法組隊!!"_b5, kNoPathMs);
+    SystemNotice("無法組隊!!"_b5, kNoPathMs);
     return false;
   }
   if (CY_FNpcTeamMenu) CY_FNpcTeamMenu->AskedIndex = TeamSceneIndexOf(goal);
@@ -301,7 +298,7 @@ void TCY_TeamManage::RevLeaveTeam(int32_t id) {
     // The team breaks up.
     if (l.Id == g_Player->TeamLeaderId) {
       const std::string text = l.Name + "解散隊伍"_b5;
-      TeamNotice(text, 1200);
+      SystemNotice(text, 1200);
       TeamChatLine(id, text);
     }
     if (vehicle) vehicle->DismountTeam(l);
@@ -331,7 +328,7 @@ void TCY_TeamManage::RevLeaveTeam(int32_t id) {
     }
     if (!name.empty()) {
       const std::string text = name + "離開隊伍"_b5;
-      TeamNotice(text, 1200);
+      SystemNotice(text, 1200);
       TeamChatLine(id, text);
     }
   }
@@ -370,8 +367,8 @@ void TCY_TeamManage::RevJoinTeam(int32_t leaderId, int32_t joinerId) {
   TBasePlayer* leader = TeamFigureById(leaderId);
   TBasePlayer* joiner = TeamFigureById(joinerId);
   if (joiner && joiner != g_Player) {
-    if (Fishing(*joiner)) return TeamNotice("對方釣魚中"_b5, 2000);
-    if (joiner->AutoGather != 0) return TeamNotice("對方自動採集中"_b5, 2000);
+    if (Fishing(*joiner)) return SystemNotice("對方釣魚中"_b5, 2000);
+    if (joiner->AutoGather != 0) return SystemNotice("對方自動採集中"_b5, 2000);
   }
   if (!leader || !joiner || leader == joiner || leader->TeamCount >= kMaxMembers) return;
   TBasePlayer& l = *leader;
@@ -388,7 +385,7 @@ void TCY_TeamManage::RevJoinTeam(int32_t leaderId, int32_t joinerId) {
     const std::string name = &j == g_Player ? g_Player->Name : GetPlayerDisplayName(j.Id);
     const std::string text = "歡迎 ["_b5 + name + "] 加入本隊伍中"_b5;
     TeamChatLine(j.Id, text);
-    TeamNotice(text, 2000);
+    SystemNotice(text, 2000);
     HideHomeWindows();
   }
   if (&l == g_Player) SetTeamButton(2);
@@ -467,17 +464,17 @@ void TCY_TeamManage::RevLeaderAnswer(uint8_t result, int32_t askedId) {
   if (result < 2 || result > 5) return;
   LeaderCandidateId = 0;
   LeaderAnswer = 0;
-  if (result == 2) TeamNotice(GetPlayerDisplayName(askedId) + "拒絕接任這個隊伍的隊長"_b5, 2000);
-  if (result == 3) TeamNotice("對方無回應"_b5, 2000);
-  if (result == 5) TeamNotice("對方忙碌中"_b5, 2000);
+  if (result == 2) SystemNotice(GetPlayerDisplayName(askedId) + "拒絕接任這個隊伍的隊長"_b5, 2000);
+  if (result == 3) SystemNotice("對方無回應"_b5, 2000);
+  if (result == 5) SystemNotice("對方忙碌中"_b5, 2000);
 }
 
 void TCY_TeamManage::RevChangeLeader(int32_t newLeaderId, int32_t oldLeaderId) {
   TBasePlayer* leader = TeamFigureById(newLeaderId);
   TBasePlayer* old = TeamFigureById(oldLeaderId);
   if (old && old != g_Player) {
-    if (Fishing(*old)) return TeamNotice("對方釣魚中"_b5, 2000);
-    if (old->AutoGather != 0) return TeamNotice("對方自動採集中"_b5, 2000);
+    if (Fishing(*old)) return SystemNotice("對方釣魚中"_b5, 2000);
+    if (old->AutoGather != 0) return SystemNotice("對方自動採集中"_b5, 2000);
   }
   if (!leader || !old || leader == old) return;
   TBasePlayer& l = *leader;
@@ -497,7 +494,7 @@ void TCY_TeamManage::RevChangeLeader(int32_t newLeaderId, int32_t oldLeaderId) {
     LeaderAnswer = 0;
     const std::string text = GetPlayerDisplayName(oldLeaderId) + "指定你為新隊長"_b5;
     TeamChatLine(oldLeaderId, text);
-    TeamNotice(text, 2000);
+    SystemNotice(text, 2000);
     SetTeamButton(2);
     return;
   }
@@ -510,23 +507,23 @@ void TCY_TeamManage::RevChangeLeader(int32_t newLeaderId, int32_t oldLeaderId) {
   HideHomeWindows();
   const std::string text = GetPlayerDisplayName(newLeaderId) + "接任為隊長"_b5;
   TeamChatLine(oldLeaderId, text);
-  TeamNotice(text, 2000);
+  SystemNotice(text, 2000);
 }
 
 void TCY_TeamManage::RevJoinAnswer(uint8_t kind, int32_t askedId) {
   if (askedId != TargetId || TargetId == 0) return;
   const std::string name = NameOfAsked();
-  if (kind == 1) TeamNotice(name + "同意你的加入"_b5, 1000);
-  if (kind == 2) TeamNotice(name + "拒絕你的加入"_b5, 1000);
-  if (kind == 3) TeamNotice(name + "無回應"_b5, 1000);
+  if (kind == 1) SystemNotice(name + "同意你的加入"_b5, 1000);
+  if (kind == 2) SystemNotice(name + "拒絕你的加入"_b5, 1000);
+  if (kind == 3) SystemNotice(name + "無回應"_b5, 1000);
 }
 
 void TCY_TeamManage::RevInviteAnswer(uint8_t kind, int32_t invitedId) {
   if (!g_HumManage || g_HumManage->IndexOfId(invitedId) == 0) return;
   const std::string name = NameOfAsked();
-  if (kind == 1) TeamNotice(name + "同意你的邀請"_b5, 1000);
-  if (kind == 2) TeamNotice(name + "拒絕你的邀請"_b5, 1000);
-  if (kind == 3) TeamNotice(name + "無回應"_b5, 1000);
+  if (kind == 1) SystemNotice(name + "同意你的邀請"_b5, 1000);
+  if (kind == 2) SystemNotice(name + "拒絕你的邀請"_b5, 1000);
+  if (kind == 3) SystemNotice(name + "無回應"_b5, 1000);
 }
 
 void TCY_TeamManage::RevShowBanner(const std::vector<int32_t>& ids) {
@@ -555,18 +552,18 @@ void TCY_TeamManage::RevTeamRefuse(uint8_t reason) {
   const bool tower = scene >= kFirstTowerScene && scene <= kLastTowerScene;
   switch (reason) {
     case 1:
-      return TeamNotice("對方對伍人數己滿"_b5, 1200);
+      return SystemNotice("對方對伍人數己滿"_b5, 1200);
     case 2:
-      return TeamNotice("本隊人數己滿"_b5, 1200);
+      return SystemNotice("本隊人數己滿"_b5, 1200);
     case 3:
-      return TeamNotice("該玩家忙碌中,暫無法組隊"_b5, 1200);
+      return SystemNotice("該玩家忙碌中,暫無法組隊"_b5, 1200);
     case 4:
-      if (arena) TeamNotice("不可與戰勝場次比自己多的玩家組隊喔!"_b5, 2000);
-      if (tower) TeamNotice("你在試煉之塔挑戰的樓層低於此隊伍!無法與本隊伍組隊。"_b5, 2000);
+      if (arena) SystemNotice("不可與戰勝場次比自己多的玩家組隊喔!"_b5, 2000);
+      if (tower) SystemNotice("你在試煉之塔挑戰的樓層低於此隊伍!無法與本隊伍組隊。"_b5, 2000);
       return;
     case 5:
-      if (arena) TeamNotice("不可讓戰勝場次比自己低的人入隊喔!"_b5, 2000);
-      if (tower) TeamNotice("對方在試煉之塔挑戰的樓層低於本隊伍，因此無法入隊。"_b5, 2000);
+      if (arena) SystemNotice("不可讓戰勝場次比自己低的人入隊喔!"_b5, 2000);
+      if (tower) SystemNotice("對方在試煉之塔挑戰的樓層低於本隊伍，因此無法入隊。"_b5, 2000);
       return;
     default:
       return;

@@ -82,6 +82,5 @@ class TCY_TeamManage {
 
 extern TCY_TeamManage* CY_TeamManage;
 
-// The texts of the notices: the system notice box and the chat window's line (kind 10).
-void TeamNotice(const std::string& text, int32_t ms);
+// A team notice's line in the chat window (kind 10).
 void TeamChatLine(int32_t speaker, const std::string& text);

@@ -12,6 +12,7 @@
 #include "social/CY_Team.h"
 #include "social/TeamMessages.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 TCY_AskTeamMenu* CY_AskTeamMenu = nullptr;
 TCY_InviteTeamMenu* CY_InviteTeamMenu = nullptr;
@@ -46,7 +47,7 @@ void CancelDrag() {
 }
 
 bool BoxRefused(const std::string& text, int32_t ms) {
-  TeamNotice(text, ms);
+  SystemNotice(text, ms);
   return true;
 }
 
@@ -148,7 +149,7 @@ void TCY_AskTeamMenu::Render(TSe_HInputDevice& Input) {
   keep(FullTop, FullHeight, kScreenHeight);
   TSe_TalkMsgFormPlus::Render(Input);
   if (Visible && platform::TickElapsed(Tick(), ShownTick) >= kAnswerMs) {
-    TeamNotice("你太久沒有回應組隊訊息,己關閉"_b5, 1000);
+    SystemNotice("你太久沒有回應組隊訊息,己關閉"_b5, 1000);
     Answer(3);
   }
 }
@@ -170,7 +171,7 @@ void TCY_InviteTeamMenu::Ask() {
 
 void TCY_InviteTeamMenu::RevInvite(int32_t inviterId) {
   if (g_Player && SitsInVehicle(*g_Player)) {
-    TeamNotice("請先取消交通工具"_b5, 1200);
+    SystemNotice("請先取消交通工具"_b5, 1200);
     return;
   }
   if (!SceneFigure(inviterId)) return;
@@ -219,7 +220,7 @@ void TCY_InviteTeamMenu::AcceptClick() {
 void TCY_InviteTeamMenu::Render(TSe_HInputDevice& Input) {
   TSe_TalkMsgFormPlus::Render(Input);
   if (Visible && platform::TickElapsed(Tick(), ShownTick) >= kAnswerMs) {
-    TeamNotice("你太久沒有回應組隊訊息,己關閉"_b5, 1000);
+    SystemNotice("你太久沒有回應組隊訊息,己關閉"_b5, 1000);
     Answer(3);
   }
 }

@@ -6,6 +6,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/HandlerNeeds.h"
 #include "social/AC_ICQList.h"
 #include "social/HL_BlackNameList.h"
@@ -17,11 +18,6 @@
 namespace {
 
 using TFriendContext = const TMessageContext&;
-
-struct TFriendId {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
 
 struct TFriendIdAndByte {
   int32_t Id = 0;
@@ -39,15 +35,6 @@ struct TFriendIdAndText {
     Id = m.ReadLong();
     Text = CutFriendText(m.ReadString());
   }
-};
-
-struct TFriendCode {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
-
-struct TFriendNoFields {
-  void Read(TMessageView&) {}
 };
 
 struct TFriendAddedFields {
@@ -69,10 +56,6 @@ struct TBlacklistFields {
     Rest = std::string(m.ReadRest());
   }
 };
-
-void FriendNotice(const std::string& text, int32_t ms) {
-  SystemNotice(text, ms);
-}
 
 void InstallFriendBuilders(TFConnect& connect) {
   connect.RegisterBuilder(kFriendMajor, kFriendAsk, [](TMessageWriter& m, uint8_t, int32_t) {
@@ -155,9 +138,9 @@ void TMagnetFields::Read(TMessageView& m) {
 void InstallFriendMessages(TFConnect& connect) {
   InstallFriendBuilders(connect);
   connect.RegisterHandler(kFriendMajor, 2,
-                          Decoded<TFriendId>([](TFriendContext context, const TFriendId& f) {
+                          Decoded<TLongField>([](TFriendContext context, const TLongField& f) {
                             if (Need(context, FriendsWindow, "friends window"))
-                              FriendsWindow->RevFriendRequest(f.Id);
+                              FriendsWindow->RevFriendRequest(f.Value);
                           }));
   connect.RegisterHandler(
       kFriendMajor, 3,
@@ -166,9 +149,9 @@ void InstallFriendMessages(TFConnect& connect) {
           FriendsWindow->RevRequestResult(f.Id, f.Value);
       }));
   connect.RegisterHandler(kFriendMajor, 4,
-                          Decoded<TFriendId>([](TFriendContext context, const TFriendId& f) {
+                          Decoded<TLongField>([](TFriendContext context, const TLongField& f) {
                             if (Need(context, FriendsWindow, "friends window"))
-                              FriendsWindow->RevFriendRemoved(f.Id);
+                              FriendsWindow->RevFriendRemoved(f.Value);
                           }));
   connect.RegisterHandler(
       kFriendMajor, 5,
@@ -179,9 +162,8 @@ void InstallFriendMessages(TFConnect& connect) {
         // The friend list brings the old friend mail log into the mail box, once.
         if (FriendMailReader) FriendMailReader->ImportLog();
       }));
-  connect.RegisterHandler(kFriendMajor, 6,
-                          Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
-                            FriendNotice("好友信箱已滿!!"_b5, notice::kPlainMs);
+  connect.RegisterHandler(kFriendMajor, 6, Decoded<TNoFields>([](TFriendContext, const TNoFields&) {
+                            SystemNotice("好友信箱已滿!!"_b5, notice::kPlainMs);
                           }));
   connect.RegisterHandler(kFriendMajor, 7, Decoded<TFriendIdAndText>(RevFriendSecondTextMessage));
   connect.RegisterHandler(
@@ -192,8 +174,8 @@ void InstallFriendMessages(TFConnect& connect) {
         FriendsWindow->Refresh();
       }));
   connect.RegisterHandler(kFriendMajor, 10,
-                          Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
-                            FriendNotice("寄出的信件已經滿了"_b5, notice::kPlainMs);
+                          Decoded<TNoFields>([](TFriendContext, const TNoFields&) {
+                            SystemNotice("寄出的信件已經滿了"_b5, notice::kPlainMs);
                           }));
   connect.RegisterHandler(
       kFriendMajor, 11,
@@ -203,8 +185,8 @@ void InstallFriendMessages(TFConnect& connect) {
         FriendsWindow->Refresh();
       }));
   connect.RegisterHandler(kFriendMajor, 12,
-                          Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
-                            FriendNotice("對方好友已經滿了"_b5, notice::kShortMs);
+                          Decoded<TNoFields>([](TFriendContext, const TNoFields&) {
+                            SystemNotice("對方好友已經滿了"_b5, notice::kShortMs);
                           }));
   connect.RegisterHandler(
       kFriendMajor, 13,
@@ -213,13 +195,13 @@ void InstallFriendMessages(TFConnect& connect) {
           BlackNameListForm->RevBlackList(f.Result, f.Rest);
       }));
   connect.RegisterHandler(kFriendMajor, 14,
-                          Decoded<TFriendCode>([](TFriendContext context, const TFriendCode& f) {
+                          Decoded<TByteField>([](TFriendContext context, const TByteField& f) {
                             if (Need(context, BlackNameListForm, "blacklist window"))
-                              BlackNameListForm->RevRefused(f.Code);
+                              BlackNameListForm->RevRefused(f.Value);
                           }));
   connect.RegisterHandler(kFriendMajor, 15,
-                          Decoded<TFriendNoFields>([](TFriendContext, const TFriendNoFields&) {
-                            FriendNotice("對方在小遊戲中，無法與您結交好友"_b5, notice::kShortMs);
+                          Decoded<TNoFields>([](TFriendContext, const TNoFields&) {
+                            SystemNotice("對方在小遊戲中，無法與您結交好友"_b5, notice::kShortMs);
                           }));
   connect.RegisterHandler(
       kItemMajorMagnet, kMagnetEvent,

@@ -53,8 +53,14 @@ bool IsUnreadLog(const std::filesystem::path& file) {
   return name == "unreadmsg.dat";
 }
 
-// Every "*.dat" file of a folder deleted, then the folder removed when it is empty. Links
-// are removed as links, never followed.
+// One record taken from an old log, with its sort key.
+struct TImported {
+  std::string Key;
+  TMailRecord Mail;
+};
+
+}  // namespace
+
 void RemoveDatFolder(const std::string& relative) {
   const platform::ResolvedPath p = platform::ResolvePath(relative, platform::PathAccess::kWrite);
   if (!p.found()) return;
@@ -68,14 +74,6 @@ void RemoveDatFolder(const std::string& relative) {
   for (const auto& file : files) std::filesystem::remove(file, ec);
   std::filesystem::remove(p.path, ec);
 }
-
-// One record taken from an old log, with its sort key.
-struct TImported {
-  std::string Key;
-  TMailRecord Mail;
-};
-
-}  // namespace
 
 const TMailRecord* TMailSaveBoxForm::TStore::At(int p) const {
   if (p < 1 || p > Count()) return nullptr;

@@ -21,6 +21,10 @@
 
 class TSe_FixedButton;
 
+// Every "*.dat" file of a folder (relative to the program folder) deleted, then the folder
+// removed when it is empty. Links are removed as links, never followed.
+void RemoveDatFolder(const std::string& relative);
+
 // Where a box's files live and whose they are.
 struct TMailOwner {
   uint16_t Server = 0;

@@ -453,21 +453,7 @@ void TSe_ReadMailForm::ImportLog() {
 
 void TSe_ReadMailForm::DeleteLogFolder(uint16_t server, bool serverFlag, int32_t playerId) {
   Reset();
-  const platform::ResolvedPath p =
-      platform::ResolvePath(MailLogFolder(ReaderKind == 0 ? 1 : 2, server, serverFlag, playerId),
-                            platform::PathAccess::kWrite);
-  if (!p.found()) return;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(p.path, ec))) return;
-  std::vector<std::filesystem::path> files;
-  for (std::filesystem::directory_iterator it(p.path, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::string ext = it->path().extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".dat") files.push_back(it->path());
-  }
-  for (const auto& file : files) std::filesystem::remove(file, ec);
-  std::filesystem::remove(p.path, ec);
+  RemoveDatFolder(MailLogFolder(ReaderKind == 0 ? 1 : 2, server, serverFlag, playerId));
 }
 
 void TSe_ReadMailForm::Reset() {

@@ -5,6 +5,7 @@
 #include "characters/DZ_Player.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/HandlerNeeds.h"
 #include "social/LoveFlower.h"
 #include "social/MailForms.h"
@@ -29,20 +30,6 @@ std::string ReadCounted(TMessageView& m, int64_t count) {
   }
   return std::string(m.ReadBytes(static_cast<size_t>(count)));
 }
-
-struct TMarryIdField {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
-struct TMarryByteField {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
-struct TMarryNoFields {
-  void Read(TMessageView&) {}
-};
 
 struct TSpouseEquipFields {
   uint8_t TakenOff = 0;
@@ -120,7 +107,7 @@ void On(TFConnect& connect, uint8_t sub, Apply apply) {
 }
 
 void SceneNotice(TFConnect& connect, uint8_t sub, std::string text, bool chat) {
-  On<TMarryNoFields>(connect, sub, [text = std::move(text), chat](const TMarryNoFields&) {
+  On<TNoFields>(connect, sub, [text = std::move(text), chat](const TNoFields&) {
     SystemNotice(text, kSceneNoticeMs);
     if (chat) MarryChatLine(text);
   });
@@ -176,22 +163,22 @@ void InstallMarriageBuilders(TFConnect& connect) {
 }
 
 void InstallApplicationHandlers(TFConnect& connect) {
-  On<TMarryIdField>(connect, 1, [](const TMarryIdField& f) {
-    if (MarryApplication) MarryApplication->RevApplication(f.Id);
+  On<TLongField>(connect, 1, [](const TLongField& f) {
+    if (MarryApplication) MarryApplication->RevApplication(f.Value);
   });
-  On<TMarryIdField>(connect, 2, [](const TMarryIdField& f) {
-    if (MarrySubForm) MarrySubForm->RevAgree(f.Id);
+  On<TLongField>(connect, 2, [](const TLongField& f) {
+    if (MarrySubForm) MarrySubForm->RevAgree(f.Value);
   });
-  On<TMarryIdField>(connect, 11, [](const TMarryIdField& f) {
-    if (MarrySubForm) MarrySubForm->RevRefuse(f.Id);
+  On<TLongField>(connect, 11, [](const TLongField& f) {
+    if (MarrySubForm) MarrySubForm->RevRefuse(f.Value);
   });
-  On<TMarryByteField>(connect, 12, [](const TMarryByteField& f) {
+  On<TByteField>(connect, 12, [](const TByteField& f) {
     if (g_Player) g_Player->DoAction(f.Value, kNoFrame, kNoFrame);
   });
-  On<TMarryIdField>(connect, 17, [](const TMarryIdField& f) {
-    if (MarrySubForm) MarrySubForm->RevSecondRefuse(f.Id);
+  On<TLongField>(connect, 17, [](const TLongField& f) {
+    if (MarrySubForm) MarrySubForm->RevSecondRefuse(f.Value);
   });
-  On<TMarryByteField>(connect, 19, [](const TMarryByteField& f) {
+  On<TByteField>(connect, 19, [](const TByteField& f) {
     if (MarrySubForm) MarrySubForm->RevWaitNotice(f.Value);
   });
   On<TMarryNotice>(connect, 20, [](const TMarryNotice& f) {
@@ -202,7 +189,7 @@ void InstallApplicationHandlers(TFConnect& connect) {
   On<TCeremonyFields>(connect, 21, [](const TCeremonyFields& f) {
     if (MarryApplication) MarryApplication->RevCeremonyStep(f.Step, f.Named, f.Groom, f.Bride);
   });
-  On<TMarryByteField>(connect, 22, [](const TMarryByteField& f) {
+  On<TByteField>(connect, 22, [](const TByteField& f) {
     if (g_Player) g_Player->WalkReportOff = f.Value != 0 ? 1 : 0;
   });
   SceneNotice(connect, 26, "此場景不可組隊"_b5, false);
@@ -212,16 +199,16 @@ void InstallApplicationHandlers(TFConnect& connect) {
 }
 
 void InstallDivorceHandlers(TFConnect& connect) {
-  On<TMarryIdField>(connect, 16, [](const TMarryIdField& f) {
-    if (MarrySubForm) MarrySubForm->RevDivorceQuestion(f.Id);
+  On<TLongField>(connect, 16, [](const TLongField& f) {
+    if (MarrySubForm) MarrySubForm->RevDivorceQuestion(f.Value);
   });
-  On<TMarryNoFields>(connect, 18, [](const TMarryNoFields&) {
+  On<TNoFields>(connect, 18, [](const TNoFields&) {
     if (MarrySubForm) MarrySubForm->RevBothAgreeDivorce();
   });
   On<TDivorceRequestFields>(connect, 23, [](const TDivorceRequestFields& f) {
     if (MarryDivorce) MarryDivorce->RevDivorceRequest(f.Id, f.Asked);
   });
-  On<TMarryByteField>(connect, 24, [](const TMarryByteField& f) {
+  On<TByteField>(connect, 24, [](const TByteField& f) {
     if (!MarryDivorce) return;
     MarryDivorce->RevDivorceNotice(f.Value);
     MarryDivorce->Hide();
@@ -240,7 +227,7 @@ void InstallCardHandlers(TFConnect& connect) {
   On<TSpouseNicknameFields>(connect, 5, [](const TSpouseNicknameFields& f) {
     if (MarryCard) MarryCard->RevSpouseNickname(f.Text);
   });
-  On<TMarryByteField>(connect, 6, [](const TMarryByteField& f) {
+  On<TByteField>(connect, 6, [](const TByteField& f) {
     if (MarryCard) MarryCard->RevSpouseStatus(f.Value);
   });
   On<TSpouseOrgNameFields>(connect, 7, [](const TSpouseOrgNameFields& f) {
@@ -249,8 +236,8 @@ void InstallCardHandlers(TFConnect& connect) {
   On<TSpouseStatsFields>(connect, 8, [](const TSpouseStatsFields& f) {
     if (MarryCard) MarryCard->RevSpouseStats(f.Stats);
   });
-  On<TMarryIdField>(connect, 9, [](const TMarryIdField& f) {
-    if (MarryCard) MarryCard->RevSpouseId(f.Id);
+  On<TLongField>(connect, 9, [](const TLongField& f) {
+    if (MarryCard) MarryCard->RevSpouseId(f.Value);
   });
   On<TSpouseLocationFields>(connect, 10, [](const TSpouseLocationFields& f) {
     if (MarryCard) MarryCard->RevSpouseLocation(f.Text, f.SceneId);

@@ -6,6 +6,7 @@
 #include "guild/CY_Organ.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "social/MailForms.h"
 #include "social/NoticeBoards.h"
@@ -26,15 +27,6 @@ void CutShort(TMessageView& m) {
   m.Seek(m.size() + 1);
   m.ReadByte();
 }
-
-struct TNoFields {
-  void Read(TMessageView&) {}
-};
-
-struct TByteField {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
 
 struct TPagingFields {
   int32_t Total = 0;

@@ -5,11 +5,13 @@
 #include "characters/DZ_Player.h"
 #include "hud/RE_BtnForms.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/HandlerNeeds.h"
 #include "social/CY_Team.h"
 #include "social/CY_TeamMenu.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -17,16 +19,6 @@ namespace {
 size_t Remaining(const TMessageView& m) {
   return m.size() + 1 > m.cursor() ? m.size() + 1 - m.cursor() : 0;
 }
-
-struct TLongId {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
-struct TCode {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
 
 struct TKindAndId {
   uint8_t Kind = 0;
@@ -44,10 +36,6 @@ struct TTwoIds {
     First = m.ReadLong();
     Second = m.ReadLong();
   }
-};
-
-struct TNoFields {
-  void Read(TMessageView&) {}
 };
 
 struct TMapNpcStateFields {
@@ -135,9 +123,9 @@ void InstallBuilders(TFConnect& connect) {
   });
 }
 
-void RevLeft(TFields context, const TLongId& f) {
-  if (Need(context, TeamManager(), "team manager")) TeamManager()->RevLeaveTeam(f.Id);
-  if (g_Player && (f.Id == g_Player->Id || g_Player->TeamRole == 0) && RE_FuncBtnForm)
+void RevLeft(TFields context, const TLongField& f) {
+  if (Need(context, TeamManager(), "team manager")) TeamManager()->RevLeaveTeam(f.Value);
+  if (g_Player && (f.Value == g_Player->Id || g_Player->TeamRole == 0) && RE_FuncBtnForm)
     RE_FuncBtnForm->SetTeamButton(1);
 }
 
@@ -181,12 +169,13 @@ void TLeadershipFields::Read(TMessageView& m) {
 
 void InstallTeamMessages(TFConnect& connect) {
   InstallBuilders(connect);
-  connect.RegisterHandler(kTeamMajor, 1, Decoded<TLongId>([](TFields context, const TLongId& f) {
+  connect.RegisterHandler(kTeamMajor, 1,
+                          Decoded<TLongField>([](TFields context, const TLongField& f) {
                             if (Need(context, CY_AskTeamMenu, "team request window"))
-                              CY_AskTeamMenu->RevJoinRequest(f.Id);
+                              CY_AskTeamMenu->RevJoinRequest(f.Value);
                           }));
-  connect.RegisterHandler(kTeamMajor, 2, Decoded<TCode>([](TFields, const TCode& f) {
-                            if (f.Code == 1) TeamNotice("對方忙碌中"_b5, 2000);
+  connect.RegisterHandler(kTeamMajor, 2, Decoded<TByteField>([](TFields, const TByteField& f) {
+                            if (f.Value == 1) SystemNotice("對方忙碌中"_b5, 2000);
                           }));
   connect.RegisterHandler(kTeamMajor, 3,
                           Decoded<TKindAndId>([](TFields context, const TKindAndId& f) {
@@ -194,7 +183,7 @@ void InstallTeamMessages(TFConnect& connect) {
                               CY_AskTeamMenu->ReplyKind = f.Kind;
                             if (TeamManager()) TeamManager()->RevJoinAnswer(f.Kind, f.Id);
                           }));
-  connect.RegisterHandler(kTeamMajor, 4, Decoded<TLongId>(RevLeft));
+  connect.RegisterHandler(kTeamMajor, 4, Decoded<TLongField>(RevLeft));
   connect.RegisterHandler(kTeamMajor, 5, Decoded<TTwoIds>([](TFields context, const TTwoIds& f) {
                             if (Need(context, TeamManager(), "team manager"))
                               TeamManager()->RevJoinTeam(f.First, f.Second);
@@ -204,15 +193,17 @@ void InstallTeamMessages(TFConnect& connect) {
                             if (Need(context, TeamManager(), "team manager"))
                               TeamManager()->RevTeamList(f.Records);
                           }));
-  connect.RegisterHandler(kTeamMajor, 7, Decoded<TLongId>([](TFields context, const TLongId& f) {
-                            if (Need(context, g_Player, "player")) g_Player->TeamMarkId = f.Id;
+  connect.RegisterHandler(kTeamMajor, 7,
+                          Decoded<TLongField>([](TFields context, const TLongField& f) {
+                            if (Need(context, g_Player, "player")) g_Player->TeamMarkId = f.Value;
                           }));
   connect.RegisterHandler(kTeamMajor, 8, Decoded<TNoFields>([](TFields context, const TNoFields&) {
                             if (Need(context, g_Player, "player")) g_Player->TeamMarkId = 0;
                           }));
-  connect.RegisterHandler(kTeamMajor, 9, Decoded<TLongId>([](TFields context, const TLongId& f) {
+  connect.RegisterHandler(kTeamMajor, 9,
+                          Decoded<TLongField>([](TFields context, const TLongField& f) {
                             if (Need(context, CY_InviteTeamMenu, "team invitation window"))
-                              CY_InviteTeamMenu->RevInvite(f.Id);
+                              CY_InviteTeamMenu->RevInvite(f.Value);
                           }));
   connect.RegisterHandler(kTeamMajor, 10,
                           Decoded<TKindAndId>([](TFields context, const TKindAndId& f) {
@@ -223,17 +214,19 @@ void InstallTeamMessages(TFConnect& connect) {
       kTeamMajor, 11, Decoded<TTeamBannerFields>([](TFields context, const TTeamBannerFields& f) {
         if (Need(context, TeamManager(), "team manager")) TeamManager()->RevShowBanner(f.Ids);
       }));
-  connect.RegisterHandler(kTeamMajor, 12, Decoded<TLongId>([](TFields context, const TLongId& f) {
+  connect.RegisterHandler(kTeamMajor, 12,
+                          Decoded<TLongField>([](TFields context, const TLongField& f) {
                             if (Need(context, TeamManager(), "team manager"))
-                              TeamManager()->RevHideBanner(f.Id);
+                              TeamManager()->RevHideBanner(f.Value);
                           }));
-  connect.RegisterHandler(kTeamMajor, 13, Decoded<TCode>([](TFields context, const TCode& f) {
+  connect.RegisterHandler(kTeamMajor, 13,
+                          Decoded<TByteField>([](TFields context, const TByteField& f) {
                             if (Need(context, TeamManager(), "team manager"))
-                              TeamManager()->RevTeamRefuse(f.Code);
+                              TeamManager()->RevTeamRefuse(f.Value);
                           }));
-  connect.RegisterHandler(kTeamMajor, 14, Decoded<TCode>([](TFields, const TCode& f) {
-                            if (f.Code == 1) TeamNotice("變身不能搭乘交通工具"_b5, 2000);
-                            if (f.Code == 2 || f.Code == 3) TeamNotice("變身不能泡澡"_b5, 2000);
+  connect.RegisterHandler(kTeamMajor, 14, Decoded<TByteField>([](TFields, const TByteField& f) {
+                            if (f.Value == 1) SystemNotice("變身不能搭乘交通工具"_b5, 2000);
+                            if (f.Value == 2 || f.Value == 3) SystemNotice("變身不能泡澡"_b5, 2000);
                           }));
   connect.RegisterHandler(kTeamMajor, 15, Decoded<TLeadershipFields>(RevLeadership));
   connect.RegisterHandler(

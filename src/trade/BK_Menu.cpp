@@ -11,6 +11,7 @@
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_InputBar.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "quests/BK_EventManage.h"
@@ -622,9 +623,6 @@ void InstallBoardMessages(TFConnect& connect) {
     return true;
   });
 
-  struct TNone {
-    void Read(TMessageView&) {}
-  };
   struct TText {
     std::string Text;
     void Read(TMessageView& m) { Text = std::string(m.ReadRest()); }
@@ -651,7 +649,8 @@ void InstallBoardMessages(TFConnect& connect) {
       Reason = m.ReadByte();
     }
   };
-  connect.RegisterHandler(36, 1, Decoded<TNone>([](const TMessageContext& context, const TNone&) {
+  connect.RegisterHandler(36, 1,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
                             if (Need(context, BK_AnnounceForm, "stall announcement window"))
                               BK_AnnounceForm->Show();
                           }));
@@ -659,7 +658,8 @@ void InstallBoardMessages(TFConnect& connect) {
                             if (Need(context, BK_AnnounceForm, "stall announcement window"))
                               BK_AnnounceForm->ShowText(t.Text);
                           }));
-  connect.RegisterHandler(36, 3, Decoded<TNone>([](const TMessageContext& context, const TNone&) {
+  connect.RegisterHandler(36, 3,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
                             if (Need(context, BK_LeaveWordForm, "stall message window"))
                               BK_LeaveWordForm->Show();
                           }));

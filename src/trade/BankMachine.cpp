@@ -17,6 +17,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/display.h"
 #include "quests/BK_EventManage.h"
@@ -474,13 +475,6 @@ void BankMachineServiceChosen(int32_t row) {
 
 namespace {
 
-struct TAtmNoFields {
-  void Read(TMessageView&) {}
-};
-struct TAtmLong {
-  int32_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadLong(); }
-};
 struct TAtmTwoLongs {
   int32_t First = 0;
   int32_t Second = 0;
@@ -488,10 +482,6 @@ struct TAtmTwoLongs {
     First = m.ReadLong();
     Second = m.ReadLong();
   }
-};
-struct TAtmByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
 struct TExchangeNotice {
   uint8_t Kind = 0;
@@ -585,23 +575,23 @@ void InstallBankMachineMessages(TFConnect& connect) {
           AtmChatLine("已將金額"_b5 + std::to_string(f.First) + std::string("轉入"_b5) + name +
                       std::string("帳戶中"_b5));
       }));
-  connect.RegisterHandler(kMoneyMajor, 10,
-                          Decoded<TAtmLong>([](const TMessageContext& context, const TAtmLong& f) {
-                            if (Need(context, g_Player, "player"))
-                              g_Player->AtmBalance = static_cast<uint32_t>(f.Value);
-                          }));
-  connect.RegisterHandler(kMoneyMajor, 11, AtmOn<TAtmNoFields>([](const TAtmNoFields&) {
+  connect.RegisterHandler(
+      kMoneyMajor, 10, Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
+        if (Need(context, g_Player, "player"))
+          g_Player->AtmBalance = static_cast<uint32_t>(f.Value);
+      }));
+  connect.RegisterHandler(kMoneyMajor, 11, AtmOn<TNoFields>([](const TNoFields&) {
                             SystemNotice("對方已超過ATM的存款額度"_b5, 2000);
                           }));
-  connect.RegisterHandler(kExchangeMajor, 165, AtmOn<TAtmByte>([](const TAtmByte& f) {
+  connect.RegisterHandler(kExchangeMajor, 165, AtmOn<TByteField>([](const TByteField& f) {
                             if (f.Value == 1 && ATMDepositForm) ATMDepositForm->Show();
                             if (f.Value == 2 && ATMTransferForm) ATMTransferForm->Show();
                           }));
-  connect.RegisterHandler(kExchangeMajor, 200,
-                          Decoded<TAtmLong>([](const TMessageContext& context, const TAtmLong& f) {
-                            if (Need(context, Exchange, "exchange window"))
-                              Exchange->RevOpen(f.Value);
-                          }));
+  connect.RegisterHandler(
+      kExchangeMajor, 200,
+      Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
+        if (Need(context, Exchange, "exchange window")) Exchange->RevOpen(f.Value);
+      }));
   connect.RegisterHandler(
       kExchangeMajor, 201,
       Decoded<TAtmTwoLongs>([](const TMessageContext& context, const TAtmTwoLongs& f) {

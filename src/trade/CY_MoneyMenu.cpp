@@ -16,6 +16,7 @@
 #include "items/AC_Item.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
@@ -292,11 +293,6 @@ std::optional<TTradeNotice> StallNotice(uint8_t code) {
 
 namespace {
 
-struct TStallCodeFields {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
-
 // 23/139: the card bought or not, or an item that lights up (its id follows kind 3).
 struct TCardBoughtFields {
   uint8_t Kind = 0;
@@ -315,11 +311,11 @@ void ChatAndNotice(const std::string& text) {
 }  // namespace
 
 void InstallBusinessMessages(TFConnect& connect) {
-  connect.RegisterHandler(
-      kThrowMoneyMajor, 59,
-      Decoded<TStallCodeFields>([](const TMessageContext&, const TStallCodeFields& f) {
-        if (const auto notice = StallNotice(f.Code)) SystemNotice(notice->Text, notice->Ms);
-      }));
+  connect.RegisterHandler(kThrowMoneyMajor, 59,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (const auto notice = StallNotice(f.Value))
+                              SystemNotice(notice->Text, notice->Ms);
+                          }));
   connect.RegisterHandler(
       kThrowMoneyMajor, 139,
       Decoded<TCardBoughtFields>([](const TMessageContext&, const TCardBoughtFields& f) {

@@ -12,6 +12,7 @@
 #include "items/AC_Item.h"
 #include "items/ItemNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/HandlerNeeds.h"
@@ -100,7 +101,7 @@ bool Stops(TCheck check, TTradeKind kind, THuman& target) {
   switch (check) {
     case TCheck::kScene:
       if (!IsRestrictedSceneC(g_Player->SceneId)) return false;
-      TradeNotice("本場景無法進行交易"_b5, 1200);
+      SystemNotice("本場景無法進行交易"_b5, 1200);
       return true;
     case TCheck::kMiniGame:
       if (!TradeMiniGameRuns()) return false;
@@ -108,36 +109,36 @@ bool Stops(TCheck check, TTradeKind kind, THuman& target) {
       return true;
     case TCheck::kSwitch:
       if (!TradeSwitchOff()) return false;
-      if (kind == TTradeKind::kItems) TradeNotice("交易開關關閉，無法交易"_b5, 2000);
+      if (kind == TTradeKind::kItems) SystemNotice("交易開關關閉，無法交易"_b5, 2000);
       EndTrade(kind);
       return true;
     case TCheck::kFishing:
       if (!TargetFishing(target)) return false;
-      TradeNotice("對方釣魚中"_b5, 2000);
+      SystemNotice("對方釣魚中"_b5, 2000);
       return true;
     case TCheck::kOwnStall:
       if (!PlayerRunsStall()) return false;
-      TradeNotice("擺攤中，取消動作"_b5, 2000);
+      SystemNotice("擺攤中，取消動作"_b5, 2000);
       return true;
     case TCheck::kTargetStall:
       if (!FigureRunsStall(&target)) return false;
-      TradeNotice("對方擺攤中，取消動作"_b5, 2000);
+      SystemNotice("對方擺攤中，取消動作"_b5, 2000);
       return true;
     case TCheck::kGathering:
       if (target.AutoGather == 0) return false;
-      TradeNotice("對方自動採集中"_b5, 2000);
+      SystemNotice("對方自動採集中"_b5, 2000);
       return true;
     case TCheck::kBusy:
       if (!Ask(FightNeighbours.FigureBusy, false, static_cast<const THuman&>(target))) return false;
-      TradeNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
+      SystemNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
       return true;
     case TCheck::kWatching:
       if (!IsWatching(target.InFight)) return false;
-      TradeNotice("對方在觀戰中,無法交易"_b5, 1500);
+      SystemNotice("對方在觀戰中,無法交易"_b5, 1500);
       return true;
     case TCheck::kLevel:
       if (target.GetAttr(kTotalLevel) >= kTradeLevel) return false;
-      TradeNotice("該玩家等級未滿25級！"_b5, 1500);
+      SystemNotice("該玩家等級未滿25級！"_b5, 1500);
       return true;
   }
   return false;
@@ -159,16 +160,6 @@ struct TPartnerItemsFields {
     Items.reserve(records);
     for (size_t k = 0; k < records; ++k) Items.push_back(ReadTradeItemRecord(m));
   }
-};
-
-struct TIdFields {
-  int32_t Id = 0;
-  void Read(TMessageView& m) { Id = m.ReadLong(); }
-};
-
-struct TCodeFields {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
 };
 
 // 25/12: every field, the counted ones included, must lie inside the message.
@@ -233,10 +224,6 @@ bool BuildTargetId(TMessageWriter& m, int32_t id) {
 }
 
 }  // namespace
-
-void TradeNotice(const std::string& text, int32_t ms) {
-  ShowSystemNotice(text, ms);
-}
 
 uint8_t CursorOf(TTradeKind kind) {
   switch (kind) {
@@ -469,7 +456,7 @@ bool TTradeStart::Request(TTradeKind kind, THuman& target, int32_t& targetId) {
     if (Stops(check, kind, target)) return false;
   targetId = target.Id;
   if (IsGameMasterKind(AccountKindOfId(target.Id))) {
-    TradeNotice("不能和邱比特交易"_b5, 1200);
+    SystemNotice("不能和邱比特交易"_b5, 1200);
     return false;
   }
   SendTrade(RequestOf(kind));
@@ -490,7 +477,7 @@ void TTradeManage::RevTradeResult(uint8_t code) {
   if (TradeMiniGameRuns() || TradeSwitchOff()) return;
   const bool open = Re_TradeItemForm != nullptr && Re_TradeItemForm->Visible;
   const TTradeNotice notice = TradeResultNotice(TTradeKind::kItems, code, open);
-  TradeNotice(notice.Text, notice.Ms);
+  SystemNotice(notice.Text, notice.Ms);
   if (Re_TradeItemForm) Re_TradeItemForm->CloseTrade();
 }
 
@@ -501,7 +488,7 @@ void TTradeManage::RevPartnerOffer(int32_t money, const std::vector<TTradeItemRe
   for (const TTradeItemRecord& item : items) {
     const TRE_ItemGrid::Size size = form->Grid.GetItemSize(item.ItemId, FItem);
     if (size.Width > kMaxItemWidth || size.Height > kMaxItemHeight) {
-      TradeNotice("對方的東西太大了無法直接交易！"_b5, 2000);
+      SystemNotice("對方的東西太大了無法直接交易！"_b5, 2000);
       form->CloseTrade();
       return;
     }
@@ -529,7 +516,7 @@ void TTradeFNpcManage::RevTradeResult(uint8_t code) {
   if (TradeMiniGameRuns() || TradeSwitchOff()) return;
   const bool open = CY_TradeFNpcMenu != nullptr && CY_TradeFNpcMenu->Visible;
   const TTradeNotice notice = TradeResultNotice(TTradeKind::kPets, code, open);
-  TradeNotice(notice.Text, notice.Ms);
+  SystemNotice(notice.Text, notice.Ms);
   if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->Hide();
 }
 
@@ -600,13 +587,12 @@ void InstallTradeMessages(TFConnect& connect) {
   });
 
   connect.RegisterHandler(
-      kTradeMajor, 1, Decoded<TIdFields>([](const TMessageContext& context, const TIdFields& f) {
-        if (Need(context, TradeManage, "trade manager")) TradeManage->RevTradeStart(f.Id);
+      kTradeMajor, 1, Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
+        if (Need(context, TradeManage, "trade manager")) TradeManage->RevTradeStart(f.Value);
       }));
   connect.RegisterHandler(
-      kTradeMajor, 2,
-      Decoded<TCodeFields>([](const TMessageContext& context, const TCodeFields& f) {
-        if (Need(context, TradeManage, "trade manager")) TradeManage->RevTradeResult(f.Code);
+      kTradeMajor, 2, Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
+        if (Need(context, TradeManage, "trade manager")) TradeManage->RevTradeResult(f.Value);
       }));
   connect.RegisterHandler(kTradeMajor, 3,
                           Decoded<TPartnerItemsFields>(
@@ -615,15 +601,14 @@ void InstallTradeMessages(TFConnect& connect) {
                                   TradeManage->RevPartnerOffer(f.Money, f.Items);
                               }));
   connect.RegisterHandler(
-      kTradeMajor, 10, Decoded<TIdFields>([](const TMessageContext& context, const TIdFields& f) {
+      kTradeMajor, 10, Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
         if (Need(context, TradeFNpcManage, "NPC trade manager"))
-          TradeFNpcManage->RevTradeStart(f.Id);
+          TradeFNpcManage->RevTradeStart(f.Value);
       }));
   connect.RegisterHandler(
-      kTradeMajor, 11,
-      Decoded<TCodeFields>([](const TMessageContext& context, const TCodeFields& f) {
+      kTradeMajor, 11, Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
         if (Need(context, TradeFNpcManage, "NPC trade manager"))
-          TradeFNpcManage->RevTradeResult(f.Code);
+          TradeFNpcManage->RevTradeResult(f.Value);
       }));
   connect.RegisterHandler(
       kTradeMajor, 12,
@@ -632,9 +617,9 @@ void InstallTradeMessages(TFConnect& connect) {
           CY_TradeFNpcMenu->RevPartnerOffer(f.Offer);
       }));
   connect.RegisterHandler(
-      kTradeMajor, 40, Decoded<TIdFields>([](const TMessageContext& context, const TIdFields& f) {
+      kTradeMajor, 40, Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
         if (Need(context, Re_TradeUtensilForm, "furniture trade window"))
-          Re_TradeUtensilForm->RevTradeStart(f.Id);
+          Re_TradeUtensilForm->RevTradeStart(f.Value);
       }));
   connect.RegisterHandler(kTradeMajor, 41,
                           Decoded<TUtensilOfferFields>(
@@ -643,21 +628,19 @@ void InstallTradeMessages(TFConnect& connect) {
                                   Re_TradeUtensilForm->RevPartnerOffer(f.Money, f.Records);
                               }));
   connect.RegisterHandler(
-      kTradeMajor, 42,
-      Decoded<TCodeFields>([](const TMessageContext& context, const TCodeFields& f) {
+      kTradeMajor, 42, Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
         if (Need(context, Re_TradeUtensilForm, "furniture trade window"))
-          Re_TradeUtensilForm->RevTradeResult(f.Code);
+          Re_TradeUtensilForm->RevTradeResult(f.Value);
       }));
   connect.RegisterHandler(kTradeMajor, 43,
-                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
-                            if (const auto notice = TradeRefusalNotice(f.Code))
-                              TradeNotice(notice->Text, notice->Ms);
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (const auto notice = TradeRefusalNotice(f.Value))
+                              SystemNotice(notice->Text, notice->Ms);
                           }));
   connect.RegisterHandler(
-      kTradeMajor, 44,
-      Decoded<TCodeFields>([](const TMessageContext& context, const TCodeFields& f) {
+      kTradeMajor, 44, Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
         if (!Need(context, g_Player, "player")) return;
-        if (f.Code == 1) g_Player->OnlineTimeEnough = false;
-        if (f.Code == 2) g_Player->OnlineTimeEnough = true;
+        if (f.Value == 1) g_Player->OnlineTimeEnough = false;
+        if (f.Value == 2) g_Player->OnlineTimeEnough = true;
       }));
 }

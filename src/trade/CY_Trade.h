@@ -139,8 +139,6 @@ bool PlayerRunsStall();
 bool FigureRunsStall(const THuman* figure);
 // The scene figure of an id; none when it is not in the scene.
 TPlayers* SceneFigureOfId(int32_t id);
-// Trade notices go to the system notice box.
-void TradeNotice(const std::string& text, int32_t ms);
 
 // Makes the managers (the start-up sequence's step) and frees them.
 void CreateTradeManagers();

@@ -241,7 +241,7 @@ bool TRe_TradeItemForm::PressRefused(int32_t slot, bool show) {
   if (itemId == 0) return false;
   const TRE_ItemGrid::Size size = ItemBlockSize(itemId);
   const auto refuse = [show](const std::string& text, int32_t ms) {
-    if (show) TradeNotice(text, ms);
+    if (show) SystemNotice(text, ms);
     return true;
   };
   if (size.Width > kMaxWidth || size.Height > kMaxHeight)
@@ -292,7 +292,7 @@ void TRe_TradeItemForm::AddOfferItem(int32_t slot) {
   const uint16_t itemId = BagItemIdAt(slot);
   if (PressRefused(slot, true)) return;
   if (FItem != nullptr && FItem->IsCategory53Item(itemId))
-    return TradeNotice("不是物品類"_b5, 2000);
+    return SystemNotice("不是物品類"_b5, 2000);
   const TThing* thing = BagThingAt(slot);
   if (thing == nullptr || thing->Count == 0) return;
   if (Untransferable(itemId)) return;
@@ -446,7 +446,7 @@ bool TRe_TradeItemForm::CloseByEsc() {
 
 void TRe_TradeItemForm::ConfirmOffer() {
   if (OfferSent || g_Player == nullptr) return;
-  if (TypedMoney(*OwnMoney) > g_Player->Money) return TradeNotice("身上金錢不足夠"_b5, 1200);
+  if (TypedMoney(*OwnMoney) > g_Player->Money) return SystemNotice("身上金錢不足夠"_b5, 1200);
   OfferBlock.clear();
   for (int k = 1; k <= kOfferSlots; ++k)
     if (const uint8_t slot = OwnOfferSlots[static_cast<size_t>(k)]; slot != 0)
@@ -486,8 +486,8 @@ bool TRe_TradeItemForm::CanTakePartnerItems() {
 }
 
 void TRe_TradeItemForm::ConfirmTrade() {
-  if (TradeMiniGameRuns()) return TradeNotice("目前禁止此功能"_b5, 2000);
-  if (!CanTakePartnerItems()) return TradeNotice("你的物品欄滿了無法交易！"_b5, 2000);
+  if (TradeMiniGameRuns()) return SystemNotice("目前禁止此功能"_b5, 2000);
+  if (!CanTakePartnerItems()) return SystemNotice("你的物品欄滿了無法交易！"_b5, 2000);
   TradeState = 1;
   Send(3);
   ConfirmButton->Visible = false;
@@ -631,8 +631,8 @@ void TCY_TradeFNpcMenu::OpenTrade(int32_t partnerId) {
   const TPlayers* figure = SceneFigureOfId(partnerId);
   if (figure == nullptr) return;
   PartnerIndex = g_HumManage->IndexOfId(partnerId);
-  if (PlayerRunsStall()) return TradeNotice("擺攤中，取消動作"_b5, 2000);
-  if (FigureRunsStall(figure)) return TradeNotice("對方擺攤中，取消動作"_b5, 2000);
+  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
+  if (FigureRunsStall(figure)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
   PartnerName->SetText(figure->Name);
   Show();
 }
@@ -766,14 +766,14 @@ bool TCY_TradeFNpcMenu::LevelTooLow() const {
 
 bool TCY_TradeFNpcMenu::StallRefused() const {
   if (PlayerRunsStall()) {
-    TradeNotice("擺攤中，取消動作"_b5, 2000);
+    SystemNotice("擺攤中，取消動作"_b5, 2000);
     return true;
   }
   const TPlayers* partner = PartnerIndex >= 1 && PartnerIndex <= kSceneHumans
                                 ? g_Humans[static_cast<size_t>(PartnerIndex)].get()
                                 : nullptr;
   if (FigureRunsStall(partner)) {
-    TradeNotice("對方擺攤中，取消動作"_b5, 2000);
+    SystemNotice("對方擺攤中，取消動作"_b5, 2000);
     return true;
   }
   return false;
@@ -797,7 +797,7 @@ bool CrystalInlaid(const TEquip& worn) {
 }
 
 bool Refuse(const std::string& text, int32_t ms) {
-  TradeNotice(text, ms);
+  SystemNotice(text, ms);
   return true;
 }
 
@@ -847,9 +847,9 @@ bool TCY_TradeFNpcMenu::PetRefused(bool forTrade) const {
 
 void TCY_TradeFNpcMenu::ConfirmPetOffer() {
   if (OfferSent || g_Player == nullptr) return;
-  if (LevelTooLow()) return TradeNotice("你的等級不足"_b5, 2000);
+  if (LevelTooLow()) return SystemNotice("你的等級不足"_b5, 2000);
   if (StallRefused() || PetRefused(false)) return;
-  if (TypedMoney(*OwnMoney) > g_Player->Money) return TradeNotice("身上金錢不足夠"_b5, 1200);
+  if (TypedMoney(*OwnMoney) > g_Player->Money) return SystemNotice("身上金錢不足夠"_b5, 1200);
   Send(11);
   OfferSent = true;
   ConfirmButton->Visible = false;
@@ -857,14 +857,14 @@ void TCY_TradeFNpcMenu::ConfirmPetOffer() {
 }
 
 void TCY_TradeFNpcMenu::ConfirmPetTrade() {
-  if (LevelTooLow()) return TradeNotice("你的等級不足"_b5, 2000);
+  if (LevelTooLow()) return SystemNotice("你的等級不足"_b5, 2000);
   if (StallRefused()) return;
   if (OwnPetSlot != 0 && g_Player != nullptr) {
     const TFollowNpc* pet = g_Player->Pet(OwnPetSlot);
     if (pet != nullptr && GrowKeyed(static_cast<uint16_t>(pet->Id)))
-      return TradeNotice("這寵物不能交易"_b5, 1200);
+      return SystemNotice("這寵物不能交易"_b5, 1200);
   }
-  if (TradeMiniGameRuns()) return TradeNotice("目前禁止此功能"_b5, 1200);
+  if (TradeMiniGameRuns()) return SystemNotice("目前禁止此功能"_b5, 1200);
   if (PetRefused(true)) return;
   TradeState = 1;
   Send(12);
@@ -1063,15 +1063,15 @@ void TRe_TradeUtensilForm::ToggleUtensil(int32_t slot) {
   if (itemId == 0 || FItem->IndexOfId(itemId) == 0) return;
   if (!FItem->IsHouseholdItem(itemId) && !FItem->IsVehicleItem(itemId) &&
       !FItem->IsCategory53Item(itemId))
-    return TradeNotice("此物品不得做器具交易"_b5, 2000);
+    return SystemNotice("此物品不得做器具交易"_b5, 2000);
   TBagCellLock* lock = LockOf(slot);
   if (lock == nullptr) return;
-  if (lock->VehicleCell != 0) return TradeNotice("交通工具使用中，無法執行這個動作"_b5, 2000);
+  if (lock->VehicleCell != 0) return SystemNotice("交通工具使用中，無法執行這個動作"_b5, 2000);
   const TThing& thing = *BagThingAt(slot);
   if (Untransferable(itemId) || thing.LookItemId != 0 || thing.Attr14 == 1)
-    return TradeNotice("為不可轉讓的物品, 無法交易"_b5, 2000);
+    return SystemNotice("為不可轉讓的物品, 無法交易"_b5, 2000);
   if (SlotLocked(slot, true) != 0) return;
-  if (!SlotFree(slot)) return TradeNotice(notice::kItemLocked, notice::kBriefMs);
+  if (!SlotFree(slot)) return SystemNotice(std::string(notice::kItemLocked), notice::kBriefMs);
   if (lock->LockCode == kTradeMark) {
     lock->LockCode = 0;
     if (SelectedCount > 0) --SelectedCount;
@@ -1095,14 +1095,14 @@ bool TRe_TradeUtensilForm::CloseByEsc() {
 void TRe_TradeUtensilForm::ConfirmUtensilOffer() {
   if (!OfferMessage.empty() || g_Player == nullptr) return;
   const int64_t money = TypedMoney(*OwnMoney);
-  if (money > g_Player->Money) return TradeNotice("身上金錢不足夠"_b5, 1200);
-  if (PlayerRunsStall()) return TradeNotice("擺攤中，取消動作"_b5, 2000);
+  if (money > g_Player->Money) return SystemNotice("身上金錢不足夠"_b5, 1200);
+  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
   const TPlayers* partner = PartnerIndex >= 1 && PartnerIndex <= kSceneHumans
                                 ? g_Humans[static_cast<size_t>(PartnerIndex)].get()
                                 : nullptr;
-  if (FigureRunsStall(partner)) return TradeNotice("對方擺攤中，取消動作"_b5, 2000);
+  if (FigureRunsStall(partner)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
   if (Ask(SystemFormNeighbours.VehicleInUse, false))
-    return TradeNotice("交通工具請先收起來才可以交易！"_b5, 1200);
+    return SystemNotice("交通工具請先收起來才可以交易！"_b5, 1200);
   TMessageWriter m;
   m.Byte(kTradeMajor).Byte(41).Long(static_cast<int32_t>(money));
   uint8_t written = 0;
@@ -1119,14 +1119,14 @@ void TRe_TradeUtensilForm::ConfirmUtensilOffer() {
 }
 
 void TRe_TradeUtensilForm::ConfirmUtensilTrade() {
-  if (TradeMiniGameRuns()) return TradeNotice("目前禁止此功能"_b5, 1200);
-  if (PlayerRunsStall()) return TradeNotice("擺攤中，取消動作"_b5, 2000);
+  if (TradeMiniGameRuns()) return SystemNotice("目前禁止此功能"_b5, 1200);
+  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
   const TPlayers* partner = PartnerIndex >= 1 && PartnerIndex <= kSceneHumans
                                 ? g_Humans[static_cast<size_t>(PartnerIndex)].get()
                                 : nullptr;
-  if (FigureRunsStall(partner)) return TradeNotice("對方擺攤中，取消動作"_b5, 2000);
+  if (FigureRunsStall(partner)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
   if (Ask(SystemFormNeighbours.VehicleInUse, false))
-    return TradeNotice("交通工具請先收起來才可以交易！"_b5, 1200);
+    return SystemNotice("交通工具請先收起來才可以交易！"_b5, 1200);
   TradeState = 1;
   Send(42);
   TradeButton->Visible = false;
@@ -1137,8 +1137,8 @@ void TRe_TradeUtensilForm::RevTradeStart(int32_t partnerId) {
   const TPlayers* figure = SceneFigureOfId(partnerId);
   if (figure == nullptr) return;
   PartnerIndex = g_HumManage->IndexOfId(partnerId);
-  if (PlayerRunsStall()) return TradeNotice("擺攤中，取消動作"_b5, 2000);
-  if (FigureRunsStall(figure)) return TradeNotice("對方擺攤中，取消動作"_b5, 2000);
+  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
+  if (FigureRunsStall(figure)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
   PartnerName->SetText(figure->Name);
 }
 
@@ -1161,7 +1161,7 @@ void TRe_TradeUtensilForm::RevPartnerOffer(int32_t money,
 
 void TRe_TradeUtensilForm::RevTradeResult(uint8_t code) {
   const TTradeNotice notice = TradeResultNotice(TTradeKind::kUtensils, code, Visible);
-  TradeNotice(notice.Text, notice.Ms);
+  SystemNotice(notice.Text, notice.Ms);
   Hide();
 }
 

@@ -25,6 +25,7 @@
 #include "items/ReadLuckyBag.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/display.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -1366,11 +1367,6 @@ struct TMallForgeResultFields {
   }
 };
 
-struct TMallGameCornerFields {
-  uint8_t Enabled = 0;
-  void Read(TMessageView& m) { Enabled = m.ReadByte(); }
-};
-
 }  // namespace
 
 void InstallMallFormMessages(TFConnect& connect) {
@@ -1391,10 +1387,9 @@ void InstallMallFormMessages(TFConnect& connect) {
                                 if (Need(context, ShoppingForm, "shopping window"))
                                   ShoppingForm->RevForgeResult(f.Kind, f.Slot, f.Level, f.Bound);
                               }));
-  connect.RegisterHandler(kMallFormMajor, 7,
-                          Decoded<TMallGameCornerFields>(
-                              [](const TMessageContext& context, const TMallGameCornerFields& f) {
-                                if (Need(context, ShoppingForm, "shopping window"))
-                                  ShoppingForm->RevGameCorner(f.Enabled);
-                              }));
+  connect.RegisterHandler(
+      kMallFormMajor, 7,
+      Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
+        if (Need(context, ShoppingForm, "shopping window")) ShoppingForm->RevGameCorner(f.Value);
+      }));
 }

@@ -13,6 +13,7 @@
 #include "items/RE_ItemGrid.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
@@ -559,11 +560,6 @@ struct TShoppingResultFields {
   }
 };
 
-struct TShoppingByteFields {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-
 struct TShoppingWordFields {
   uint16_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadWord(); }
@@ -599,8 +595,7 @@ void InstallMallMessages(TFConnect& connect) {
   OnShopping<TShoppingResultFields>(connect, 4, [](M& s, const TShoppingResultFields& f) {
     s.RevBuyResult(f.ItemId, f.Category, f.Count, f.GoodsNumber, f.Success);
   });
-  OnShopping<TShoppingByteFields>(
-      connect, 5, [](M& s, const TShoppingByteFields& f) { s.RevBuyRefused(f.Value); });
+  OnShopping<TByteField>(connect, 5, [](M& s, const TByteField& f) { s.RevBuyRefused(f.Value); });
   OnShopping<TShoppingWordFields>(
       connect, 8, [](M& s, const TShoppingWordFields& f) { s.RevBonusBalance(f.Value); });
   OnShopping<TShoppingBoughtFields>(connect, 9, [](M& s, const TShoppingBoughtFields& f) {

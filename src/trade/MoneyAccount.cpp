@@ -14,6 +14,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/SleepingPlayer.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/display.h"
 #include "quests/BK_EventManage.h"
@@ -405,22 +406,6 @@ void TINNFNpcForm::Hide() {
 
 // ---- messages ----
 
-namespace {
-
-struct TAccountNoFields {
-  void Read(TMessageView&) {}
-};
-struct TInnResult {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
-struct TInnFee {
-  int32_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadLong(); }
-};
-
-}  // namespace
-
 void InstallMoneyAccountMessages(TFConnect& connect) {
   for (const uint8_t sub : {uint8_t{1}, uint8_t{2}}) {
     connect.RegisterBuilder(kBankMoneyMajor, sub, [](TMessageWriter& m, uint8_t, int32_t) {
@@ -430,40 +415,37 @@ void InstallMoneyAccountMessages(TFConnect& connect) {
     });
   }
   connect.RegisterBuilder(kInnMajor, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterHandler(
-      kBankMoneyMajor, 5,
-      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
-        if (Need(context, MoneyAccountForm, "money account window")) MoneyAccountForm->Show();
-      }));
-  connect.RegisterHandler(
-      kBankMoneyMajor, 7,
-      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
-        if (Need(context, MoneyAccountForm, "money account window"))
-          MoneyAccountForm->WithdrawPending = false;
-      }));
-  connect.RegisterHandler(
-      kBankMoneyMajor, 8,
-      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
-        if (Need(context, MoneyAccountForm, "money account window"))
-          MoneyAccountForm->DepositPending = false;
-      }));
-  connect.RegisterHandler(
-      kInnMajor, 1, Decoded<TInnResult>([](const TMessageContext& context, const TInnResult& r) {
-        if (Need(context, INNAnsForm, "inn answer window")) INNAnsForm->RevRestResult(r.Value);
-      }));
-  connect.RegisterHandler(kInnMajor, 2,
-                          Decoded<TInnFee>([](const TMessageContext& context, const TInnFee& f) {
-                            if (Need(context, INNAskForm, "inn question window"))
-                              INNAskForm->RevFee(f.Value);
+  connect.RegisterHandler(kBankMoneyMajor, 5,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, MoneyAccountForm, "money account window"))
+                              MoneyAccountForm->Show();
+                          }));
+  connect.RegisterHandler(kBankMoneyMajor, 7,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, MoneyAccountForm, "money account window"))
+                              MoneyAccountForm->WithdrawPending = false;
+                          }));
+  connect.RegisterHandler(kBankMoneyMajor, 8,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, MoneyAccountForm, "money account window"))
+                              MoneyAccountForm->DepositPending = false;
                           }));
   connect.RegisterHandler(
-      kInnMajor, 9,
-      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
-        if (Need(context, INNFNpcForm, "inn window")) INNFNpcForm->BlinkSecond = false;
+      kInnMajor, 1, Decoded<TByteField>([](const TMessageContext& context, const TByteField& r) {
+        if (Need(context, INNAnsForm, "inn answer window")) INNAnsForm->RevRestResult(r.Value);
       }));
   connect.RegisterHandler(
-      kInnMajor, 10,
-      Decoded<TAccountNoFields>([](const TMessageContext& context, const TAccountNoFields&) {
-        if (Need(context, INNAnsForm, "inn answer window")) INNAnsForm->StartRest();
+      kInnMajor, 2, Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
+        if (Need(context, INNAskForm, "inn question window")) INNAskForm->RevFee(f.Value);
       }));
+  connect.RegisterHandler(kInnMajor, 9,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, INNFNpcForm, "inn window"))
+                              INNFNpcForm->BlinkSecond = false;
+                          }));
+  connect.RegisterHandler(kInnMajor, 10,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, INNAnsForm, "inn answer window"))
+                              INNAnsForm->StartRest();
+                          }));
 }

@@ -10,6 +10,7 @@
 #include "characters/ExchangeActivities.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "trade/HL_Shop.h"
@@ -22,11 +23,6 @@ constexpr uint8_t kNpcShopEntryMajor = 1;
 constexpr uint8_t kNpcShopExchangeTable = 13;
 constexpr int32_t kNpcShopResultMs = 2000;
 
-struct TNpcShopResult {
-  uint8_t Code = 0;
-  void Read(TMessageView& m) { Code = m.ReadByte(); }
-};
-
 // 27/7: a code, and for code 1 the item that was short.
 struct TNpcExchangeResult {
   uint8_t Code = 0;
@@ -35,10 +31,6 @@ struct TNpcExchangeResult {
     Code = m.ReadByte();
     if (Code == 1) ItemId = m.ReadWord();
   }
-};
-
-struct TNpcShopNoFields {
-  void Read(TMessageView&) {}
 };
 
 // Result 0 is a success and shows nothing; a code past the table shows an empty line.
@@ -75,29 +67,26 @@ void InstallNpcShopMessages(TFConnect& connect) {
   });
 
   connect.RegisterHandler(
-      kNpcShopMajor, 1,
-      Decoded<TNpcShopResult>([](const TMessageContext&, const TNpcShopResult& r) {
-        ShowNpcShopResult(r.Code, {"抱歉，你的金錢不夠喔！"_b5, "抱歉，你的物品欄已經滿了！"_b5,
-                                   "抱歉，你買的數量物品欄放不下喔！"_b5, "抱歉，交易失敗"_b5});
+      kNpcShopMajor, 1, Decoded<TByteField>([](const TMessageContext&, const TByteField& r) {
+        ShowNpcShopResult(r.Value, {"抱歉，你的金錢不夠喔！"_b5, "抱歉，你的物品欄已經滿了！"_b5,
+                                    "抱歉，你買的數量物品欄放不下喔！"_b5, "抱歉，交易失敗"_b5});
       }));
   connect.RegisterHandler(
-      kNpcShopMajor, 2,
-      Decoded<TNpcShopResult>([](const TMessageContext&, const TNpcShopResult& r) {
-        ShowNpcShopResult(r.Code, {"抱歉，你的金錢已經滿了！"_b5, "抱歉，你的物品欄沒這物品喔！"_b5,
-                                   "抱歉，你所賣的物品沒有這麼多喔！"_b5, "抱歉，交易失敗"_b5});
+      kNpcShopMajor, 2, Decoded<TByteField>([](const TMessageContext&, const TByteField& r) {
+        ShowNpcShopResult(r.Value,
+                          {"抱歉，你的金錢已經滿了！"_b5, "抱歉，你的物品欄沒這物品喔！"_b5,
+                           "抱歉，你所賣的物品沒有這麼多喔！"_b5, "抱歉，交易失敗"_b5});
       }));
   connect.RegisterHandler(
       kNpcShopMajor, 3,
-      Decoded<TNpcShopNoFields>(
-          [](const TMessageContext&, const TNpcShopNoFields&) { OpenNpcSale(1); }));
+      Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) { OpenNpcSale(1); }));
   connect.RegisterHandler(
       kNpcShopMajor, 4,
-      Decoded<TNpcShopNoFields>(
-          [](const TMessageContext&, const TNpcShopNoFields&) { OpenNpcSale(0); }));
+      Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) { OpenNpcSale(0); }));
   connect.RegisterHandler(
       kNpcShopMajor, 5,
-      Decoded<TNpcShopResult>([](const TMessageContext& context, const TNpcShopResult& r) {
-        if (Need(context, g_Player, "player")) g_Player->Lucky7Count = r.Code;
+      Decoded<TByteField>([](const TMessageContext& context, const TByteField& r) {
+        if (Need(context, g_Player, "player")) g_Player->Lucky7Count = r.Value;
       }));
   connect.RegisterHandler(
       kNpcShopMajor, 7,

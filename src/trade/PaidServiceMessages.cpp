@@ -15,6 +15,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/HandlerNeeds.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
@@ -38,15 +39,6 @@ constexpr uint8_t kPaidAdventureTableSub = 14;
 size_t PaidLeft(const TMessageView& m) {
   return m.size() + 1 >= m.cursor() ? m.size() + 1 - m.cursor() : 0;
 }
-
-struct TPaidNoFields {
-  void Read(TMessageView&) {}
-};
-
-struct TPaidOneByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
 
 // 104/2: the user, game type and server, then a hash of n bytes; a length past the message
 // end (or below 0) is a cut message.
@@ -104,11 +96,6 @@ struct TMobileResult {
     Currency = m.ReadLong();
     EventCurrency = m.ReadLong();
   }
-};
-
-struct TMobileCoins {
-  int32_t Amount = 0;
-  void Read(TMessageView& m) { Amount = m.ReadLong(); }
 };
 
 struct TMobileCode {
@@ -193,27 +180,23 @@ TPaidServices* PaidState() {
   return PaidServices;
 }
 
-void PaidNotice(const std::string& text, int64_t ms) {
-  SystemNotice(text, ms);
-}
-
 void PaidTopUpResult(uint8_t code) {
   const std::string texts[] = {"儲值成功"_b5, "儲值失敗"_b5, "卡片帳號錯誤"_b5,
                                "密碼錯誤"_b5, "卡已用過"_b5, "已儲過開卡點數"_b5};
   if (code < 1 || code > 6) return;
-  PaidNotice(texts[code - 1], 2000);
+  SystemNotice(texts[code - 1], 2000);
 }
 
 void PaidCodeResult(uint8_t kind) {
   switch (kind) {
     case 1:
-      return PaidNotice("無效的序號，請檢查輸入的序號是否正確"_b5, 2000);
+      return SystemNotice("無效的序號，請檢查輸入的序號是否正確"_b5, 2000);
     case 2:
-      return PaidNotice("已領取過該序號獎勵"_b5, 2000);
+      return SystemNotice("已領取過該序號獎勵"_b5, 2000);
     case 3:
-      return PaidNotice("物品欄空間不足，請先確認物品欄空間再進行兌換"_b5, 2000);
+      return SystemNotice("物品欄空間不足，請先確認物品欄空間再進行兌換"_b5, 2000);
     case 4:
-      return PaidNotice("該序號已被使用"_b5, 2000);
+      return SystemNotice("該序號已被使用"_b5, 2000);
     case 9:
       if (PaidState()) PaidState()->ExchangeCode.clear();
       return;
@@ -303,52 +286,52 @@ void InstallPaidServiceMessages(TFConnect& connect) {
   for (const uint8_t mode : {uint8_t{1}, uint8_t{2}}) {
     connect.RegisterHandler(
         kPaidRefillMajor, mode,
-        Decoded<TPaidNoFields>([mode](const TMessageContext& context, const TPaidNoFields&) {
+        Decoded<TNoFields>([mode](const TMessageContext& context, const TNoFields&) {
           if (Need(context, PaidState(), "paid service state")) PaidState()->OpenRefill(mode);
         }));
   }
   connect.RegisterHandler(kPaidRefillMajor, 3,
-                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
-                            PaidNotice("帳號或密碼錯誤"_b5, 1500);
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            SystemNotice("帳號或密碼錯誤"_b5, 1500);
                           }));
 
   // ---- account major: top-up, code, badges
   connect.RegisterHandler(kAccountMajor35, 3,
-                          Decoded<TPaidOneByte>([](const TMessageContext&, const TPaidOneByte& f) {
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                             PaidTopUpResult(f.Value);
                           }));
-  connect.RegisterHandler(
-      kAccountMajor35, 6,
-      Decoded<TPaidNoFields>([](const TMessageContext& context, const TPaidNoFields&) {
-        if (Need(context, PaidState(), "paid service state")) PaidState()->ForceTopUp();
-      }));
-  connect.RegisterHandler(
-      kAccountMajor35, 11,
-      Decoded<TPaidNoFields>([](const TMessageContext& context, const TPaidNoFields&) {
-        if (Need(context, PaidState(), "paid service state")) PaidState()->ReleaseTopUp();
-      }));
+  connect.RegisterHandler(kAccountMajor35, 6,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, PaidState(), "paid service state"))
+                              PaidState()->ForceTopUp();
+                          }));
+  connect.RegisterHandler(kAccountMajor35, 11,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, PaidState(), "paid service state"))
+                              PaidState()->ReleaseTopUp();
+                          }));
   connect.RegisterHandler(kAccountMajor35, 14,
-                          Decoded<TPaidOneByte>([](const TMessageContext&, const TPaidOneByte& f) {
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                             PaidCodeResult(f.Value);
                           }));
   connect.RegisterHandler(kAccountMajor35, 20,
-                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
-                            PaidNotice("冒險者徽章不足，無法領取額外加碼獎勵"_b5, 2000);
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            SystemNotice("冒險者徽章不足，無法領取額外加碼獎勵"_b5, 2000);
                           }));
 
   // ---- internet-cafe number
-  connect.RegisterHandler(
-      kPaidCafeMajor, 1,
-      Decoded<TPaidNoFields>([](const TMessageContext& context, const TPaidNoFields&) {
-        if (Need(context, PaidState(), "paid service state")) PaidState()->ShowCafe();
-      }));
+  connect.RegisterHandler(kPaidCafeMajor, 1,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, PaidState(), "paid service state"))
+                              PaidState()->ShowCafe();
+                          }));
   connect.RegisterHandler(kPaidCafeMajor, 2,
-                          Decoded<TPaidOneByte>([](const TMessageContext&, const TPaidOneByte& f) {
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                             if (f.Value == 1) {
-                              PaidNotice("輸入成功"_b5, 2000);
+                              SystemNotice("輸入成功"_b5, 2000);
                               if (PaidState()) PaidState()->CafeShown = false;
                             } else if (f.Value == 2) {
-                              PaidNotice("輸入失敗"_b5, 2000);
+                              SystemNotice("輸入失敗"_b5, 2000);
                               if (PaidState()) PaidState()->ShowCafe();
                             }
                           }));
@@ -378,7 +361,7 @@ void InstallPaidServiceMessages(TFConnect& connect) {
       if (!update) return;
       paid->MobileShown = false;
       paid->MobileSubShown = false;
-      PaidNotice("拾珍閣商品清單更新"_b5, 2000);
+      SystemNotice("拾珍閣商品清單更新"_b5, 2000);
     });
   };
   connect.RegisterHandler(kPaidMobileMajor, 1, list(false));
@@ -386,7 +369,8 @@ void InstallPaidServiceMessages(TFConnect& connect) {
   connect.RegisterHandler(kPaidMobileMajor, 3,
                           Decoded<TMobileOpen>([](const TMessageContext&, const TMobileOpen& f) {
                             TPaidServices* paid = PaidState();
-                            if (f.Kind == 0) return PaidNotice("目前無酷幣，功能無法開啟"_b5, 2000);
+                            if (f.Kind == 0)
+                              return SystemNotice("目前無酷幣，功能無法開啟"_b5, 2000);
                             if (f.Kind != 1 || paid == nullptr) return;
                             paid->Currency = f.Currency;
                             paid->EventCurrency = f.EventCurrency;
@@ -399,18 +383,18 @@ void InstallPaidServiceMessages(TFConnect& connect) {
         if (paid == nullptr) return;
         paid->Currency = f.Currency;
         paid->EventCurrency = f.EventCurrency;
-        if (f.Result == 0) return PaidNotice("酷幣不足，無法購買"_b5, 3000);
+        if (f.Result == 0) return SystemNotice("酷幣不足，無法購買"_b5, 3000);
         if (f.Result != 1) return;
         paid->CodeTries = 0;
-        PaidNotice("兌換成功"_b5, 3000);
+        SystemNotice("兌換成功"_b5, 3000);
       }));
   connect.RegisterHandler(
-      kPaidMobileMajor, 5, Decoded<TMobileCoins>([](const TMessageContext&, const TMobileCoins& f) {
+      kPaidMobileMajor, 5, Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
         TPaidServices* paid = PaidState();
         if (paid == nullptr) return;
         paid->EventCurrency = static_cast<int32_t>(static_cast<uint32_t>(paid->EventCurrency) +
-                                                   static_cast<uint32_t>(f.Amount));
-        PaidNotice("獲得活動酷幣"_b5 + std::to_string(f.Amount), 3000);
+                                                   static_cast<uint32_t>(f.Value));
+        SystemNotice("獲得活動酷幣"_b5 + std::to_string(f.Value), 3000);
         PlaySoundFile("sound\\wav0152.wav");
       }));
   connect.RegisterHandler(kPaidMobileMajor, 6,
@@ -419,28 +403,27 @@ void InstallPaidServiceMessages(TFConnect& connect) {
                             if (paid == nullptr) return;
                             if (paid->CodeTries >= 2) {
                               paid->CodeTries = 0;
-                              return PaidNotice("驗證碼錯誤三次取消交易"_b5, 3000);
+                              return SystemNotice("驗證碼錯誤三次取消交易"_b5, 3000);
                             }
                             paid->Purchase = f.Goods;
                             ++paid->CodeTries;
                             paid->MobileShown = false;
                             paid->ShowMobileSub();
-                            PaidNotice("驗證碼錯誤!請至拾珍閣手機WAP網頁進行確認"_b5, 3000);
+                            SystemNotice("驗證碼錯誤!請至拾珍閣手機WAP網頁進行確認"_b5, 3000);
                           }));
-  connect.RegisterHandler(
-      kPaidMobileMajor, 7,
-      Decoded<TPaidNoFields>([](const TMessageContext& context, const TPaidNoFields&) {
-        if (Need(context, PaidState(), "paid service state")) {
-          PaidState()->MobileShown = false;
-          PaidState()->MobilePage = 0;
-        }
-      }));
+  connect.RegisterHandler(kPaidMobileMajor, 7,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, PaidState(), "paid service state")) {
+                              PaidState()->MobileShown = false;
+                              PaidState()->MobilePage = 0;
+                            }
+                          }));
   connect.RegisterHandler(kPaidMobileMajor, 8,
-                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
-                            PaidNotice("身上物品空間已滿，請預留物品空間以利補發"_b5, 2000);
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            SystemNotice("身上物品空間已滿，請預留物品空間以利補發"_b5, 2000);
                           }));
   connect.RegisterHandler(kPaidMobileMajor, 9,
-                          Decoded<TPaidNoFields>([](const TMessageContext&, const TPaidNoFields&) {
-                            PaidNotice("無法獲得酷幣，詳見拾珍閣手機WAP網頁"_b5, 2000);
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            SystemNotice("無法獲得酷幣，詳見拾珍閣手機WAP網頁"_b5, 2000);
                           }));
 }

@@ -210,58 +210,6 @@ void TPropertyForm::Draw() {
 
 // ---- the item pop-up ----
 
-namespace {
-
-std::string WaifLabel(uint16_t code) {
-  switch (code) {
-    case 25:
-      return "Hp";
-    case 26:
-      return "Sp";
-    case 36:
-      return "經驗值"_b5;
-    case 64:
-      return "友好度"_b5;
-    case 100:
-      return "抗射擊力"_b5;
-    case 207:
-      return "MaxHp";
-    case 208:
-      return "MaxSp";
-    case 210:
-      return "ATK";
-    case 211:
-      return "DEF";
-    case 214:
-      return "SPD";
-    case 215:
-      return "MATK";
-    case 216:
-      return "MDEF";
-    default:
-      return {};
-  }
-}
-
-bool WaifBoostCode(uint16_t code) {
-  switch (code) {
-    case 25:
-    case 26:
-    case 207:
-    case 208:
-    case 210:
-    case 211:
-    case 214:
-    case 215:
-    case 216:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 TWaifInfo WaifInfoOf(const TFItem& items, const TPropertyEntry& entry, int32_t useCounter) {
   TWaifInfo info;
   if (!PropertyKnownItem(&items, entry.ItemId)) return info;
@@ -293,7 +241,7 @@ TWaifInfo WaifInfoOf(const TFItem& items, const TPropertyEntry& entry, int32_t u
   int enhancement = 0;
   if (equipment && entry.Level > 0) {
     int boosted = 0;
-    for (int i = 0; i < 2; ++i) boosted += WaifBoostCode(codes[i]) && values[i] > 100 ? 1 : 0;
+    for (int i = 0; i < 2; ++i) boosted += IsRefineEffect(codes[i]) && values[i] > 100 ? 1 : 0;
     enhancement = boosted == 1 ? 2 * entry.Level : boosted == 2 ? entry.Level : 0;
   }
   int inlay = 0;
@@ -308,7 +256,7 @@ TWaifInfo WaifInfoOf(const TFItem& items, const TPropertyEntry& entry, int32_t u
   for (int i = 0; i < 2; ++i) {
     const int64_t value = values[i];
     if (value == 0 || value == 100 || codes[i] == 250) continue;
-    const std::string label = WaifLabel(codes[i]);
+    const std::string label(ItemEffectLabel(codes[i]));
     std::string line = label.empty() ? std::string() : label + ": ";
     line += value > 100 ? "+" + std::to_string(value - 100) : "-" + std::to_string(100 - value);
     if ((r.Kind == 113 && codes[i] == 36) || (r.Kind == 119 && codes[i] == 100)) line += "%";

@@ -11,6 +11,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_Thing.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "trade/MiniThingGridForm.h"
@@ -26,15 +27,6 @@ constexpr uint8_t kLostMajor = TPropertyForm::kMajor;
 constexpr uint8_t kStorageSaleItemMajor = 23;
 constexpr uint8_t kStorageSaleMoneyMajor = 26;
 constexpr size_t kStorageContentStep = 30;
-
-struct TStorageNoFields {
-  void Read(TMessageView&) {}
-};
-
-struct TStorageOneByte {
-  uint8_t Value = 0;
-  void Read(TMessageView& m) { Value = m.ReadByte(); }
-};
 
 struct TStorageOneWord {
   uint16_t Value = 0;
@@ -116,7 +108,7 @@ void StorageRevRetrieved(const TMessageContext& context, const TStorageOneWord& 
                           kColourByKind);
 }
 
-void StorageRevRetrieveRefused(const TMessageContext&, const TStorageOneByte& f) {
+void StorageRevRetrieveRefused(const TMessageContext&, const TByteField& f) {
   if (f.Value == 1) SystemNotice("身上空間不足，無法提領失物"_b5, 1000);
   if (f.Value == 2) SystemNotice("目前沒有失蹤物品可領取"_b5, 1000);
 }
@@ -156,15 +148,13 @@ void InstallExtraBagMessages(TFConnect& connect) {
                               Re_MiniThingGridForm->RevContents(f.Records);
                           }));
   for (const uint8_t sub : {uint8_t{5}, uint8_t{6}, uint8_t{7}, uint8_t{8}})
-    connect.RegisterHandler(
-        kExtraBagMajor, sub,
-        Decoded<TStorageNoFields>([](const TMessageContext&, const TStorageNoFields&) {}));
-  connect.RegisterHandler(
-      kExtraBagMajor, 9,
-      Decoded<TStorageNoFields>([](const TMessageContext& context, const TStorageNoFields&) {
-        if (Need(context, Re_MiniThingGridForm, "storage grid window"))
-          Re_MiniThingGridForm->Show();
-      }));
+    connect.RegisterHandler(kExtraBagMajor, sub,
+                            Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {}));
+  connect.RegisterHandler(kExtraBagMajor, 9,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, Re_MiniThingGridForm, "storage grid window"))
+                              Re_MiniThingGridForm->Show();
+                          }));
 }
 
 void InstallLostPropertyMessages(TFConnect& connect) {
@@ -179,7 +169,7 @@ void InstallLostPropertyMessages(TFConnect& connect) {
         if (Need(context, PropertyForm, "property window")) PropertyForm->LoadList(f.Entries);
       }));
   connect.RegisterHandler(kLostMajor, 2, Decoded<TStorageOneWord>(StorageRevRetrieved));
-  connect.RegisterHandler(kLostMajor, 3, Decoded<TStorageOneByte>(StorageRevRetrieveRefused));
+  connect.RegisterHandler(kLostMajor, 3, Decoded<TByteField>(StorageRevRetrieveRefused));
 }
 
 void InstallWebSaleMessages(TFConnect& connect) {
@@ -212,21 +202,19 @@ void InstallWebSaleMessages(TFConnect& connect) {
         if (Need(context, CY_SaleNetMenu, "web sale window"))
           CY_SaleNetMenu->RevWebList(f.SiteMoney, f.Records);
       }));
-  connect.RegisterHandler(
-      kStorageSaleItemMajor, 64,
-      Decoded<TStorageNoFields>([](const TMessageContext& context, const TStorageNoFields&) {
-        if (Need(context, CY_SaleMenu, "sale window")) CY_SaleMenu->Show();
-      }));
-  connect.RegisterHandler(
-      kStorageSaleItemMajor, 65,
-      Decoded<TStorageNoFields>([](const TMessageContext& context, const TStorageNoFields&) {
-        if (Need(context, CY_SaleMenu, "sale window")) CY_SaleMenu->WebSaleBusy = 0;
-      }));
-  connect.RegisterHandler(
-      kStorageSaleItemMajor, 67,
-      Decoded<TStorageOneByte>([](const TMessageContext&, const TStorageOneByte& f) {
-        if (f.Value == 1) SystemNotice("無法和網站取得連繫"_b5, 2000);
-      }));
+  connect.RegisterHandler(kStorageSaleItemMajor, 64,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, CY_SaleMenu, "sale window")) CY_SaleMenu->Show();
+                          }));
+  connect.RegisterHandler(kStorageSaleItemMajor, 65,
+                          Decoded<TNoFields>([](const TMessageContext& context, const TNoFields&) {
+                            if (Need(context, CY_SaleMenu, "sale window"))
+                              CY_SaleMenu->WebSaleBusy = 0;
+                          }));
+  connect.RegisterHandler(kStorageSaleItemMajor, 67,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (f.Value == 1) SystemNotice("無法和網站取得連繫"_b5, 2000);
+                          }));
 }
 
 }  // namespace
