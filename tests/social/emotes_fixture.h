@@ -65,7 +65,13 @@ class EmoteScene : public FriendsScene {
   }();
   TSe_InputBar& bar = h.AddWindow<TSe_InputBar>();
   TSe_SendMailForm& composer = h.AddWindow<TSe_SendMailForm>();
-  TSe_TalkMsgFormPlus& ask = h.AddWindow<TSe_TalkMsgFormPlus>();
+  // The question box the program makes without dialogue mode: the windows under it go on
+  // being drawn while it asks and while it closes.
+  TSe_TalkMsgFormPlus& ask = [this]() -> TSe_TalkMsgFormPlus& {
+    TSe_TalkMsgFormPlus& box = h.AddWindow<TSe_TalkMsgFormPlus>();
+    box.SetModal(false);
+    return box;
+  }();
   TSe_EmotiomForm& emotion = h.AddWindow<TSe_EmotiomForm>();
   CH_StarSystem stars;
   TFCtrl ctrl;

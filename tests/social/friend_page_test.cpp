@@ -26,10 +26,12 @@ class FriendPage : public MailScene {
     emotion.Show();
     h.Frame();
   }
-  // The page arrows, the mail button under the list, and row k's mail icon and check box.
+  // The page arrows, the mail and delete buttons under the list, and row k's mail icon and check
+  // box.
   TPoint PrevPage() const { return PointIn(emotion, 134 + 5, 392 + 5); }
   TPoint NextPage() const { return PointIn(emotion, 197 + 5, 392 + 5); }
   TPoint MailChecked() const { return PointIn(emotion, 111 + 5, 420 + 5); }
+  TPoint DeleteChecked() const { return PointIn(emotion, 179 + 5, 420 + 5); }
   TPoint MailIcon(int k) const { return PointIn(emotion, 305 + 5, 66 * k + 7 + 5); }
   TPoint CheckBox(int k) const { return PointIn(emotion, 305 + 5, 65 * k + 42 + 5); }
   // The composer's send and close buttons.
@@ -162,21 +164,30 @@ TEST_F(FriendPage, AMailIconPressedWithTheMouseWritesToItsFriend) {
 
 TEST_F(FriendPage, DeletingAsksOnceAndSendsEach) {
   Friends(4);
-  emotion.DeleteCheckedClick();
+  ShowWindow();
+  h.ClickAt(DeleteChecked());
   EXPECT_EQ(LastNotice().Text, std::string("請先勾選好友，才可以刪除"_b5));
-  emotion.CheckBoxClick(3);
-  emotion.DeleteCheckedClick();
+  h.ClickAt(CheckBox(3));
+  h.ClickAt(DeleteChecked());
   ASSERT_TRUE(speaker.Visible);
   EXPECT_NE(Asked().find(std::string("你確定要刪除此好友?"_b5) + "F2"), std::string::npos);
   EXPECT_EQ(emotion.CheckedCount, 0);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"0E 04 62 AE 0A 00"});
 
   sent.clear();
-  for (int k : {2, 3, 4}) emotion.CheckBoxClick(k);
-  emotion.DeleteCheckedClick();
+  // The box shrinks away over a few frames in dialogue mode, and the window under it takes no
+  // press until it is gone.
+  for (int i = 0; i < 50 && speaker.Visible; ++i) h.Frame();
+  ASSERT_FALSE(speaker.Visible);
+  for (int k : {2, 3, 4}) h.ClickAt(CheckBox(k));
+  EXPECT_EQ(emotion.CheckedCount, 3);
+  h.ClickAt(DeleteChecked());
+  ASSERT_TRUE(speaker.Visible);
   EXPECT_NE(Asked().find(std::string("您確定要刪除這些好友嗎？"_b5)), std::string::npos);
-  speaker.OkClick();
+  TextOut(speaker);
+  h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, (std::vector<std::string>{"0E 04 61 AE 0A 00", "0E 04 62 AE 0A 00",
                                             "0E 04 63 AE 0A 00"}));
   EXPECT_EQ(emotion.CheckedCount, 0);

@@ -25,9 +25,10 @@ class ProfilePage : public EmoteScene {
     emotion.PixelHit = false;  // no skin here: the window is hit by its rectangle
     emotion.Show();
   }
-  // The set-up page's state options and its close.
+  // The set-up page's state options, its close and the profile's OK.
   TPoint StateOption(int n) const { return OnWindow(n == 1 ? 144 + 5 : 199 + 5, 107 + 5); }
   TPoint Close() const { return OnWindow(304 + 5, 24 + 5); }
+  TPoint ProfileOk() const { return OnWindow(122 + 5, 458 + 5); }
   void Date(const std::string& y, const std::string& m, const std::string& d) {
     emotion.DateEditor(1)->SetText(y);
     emotion.DateEditor(2)->SetText(m);
@@ -93,9 +94,10 @@ TEST_F(ProfilePage, ASavedProfileSendsTheNicknameTheProfileAndTheSave) {
   emotion.BloodTypeClick(2);
   h.Frame();
   EXPECT_TRUE(emotion.ProfileButtonsShown());
-  emotion.ProfileOkClick();
+  h.ClickAt(ProfileOk());
   EXPECT_TRUE(sent.empty()) << "asked first";
-  ask.OkClick();
+  TextOut(ask);
+  h.ClickOn(*ask.OkButton);
   EXPECT_EQ(sent, (std::vector<std::string>{"0A 01 06 A8 A3 B2 DF A5 CD", "0A 02 07 02 5A 03 15",
                                             "0A 03"}));
   EXPECT_EQ(player.Title, "見習生"_b5);
