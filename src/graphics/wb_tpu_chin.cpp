@@ -259,8 +259,9 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
   // end; the pixels are those the copies make.
   UnderlineShape shape;
   bool shapeKnown = false;
-  std::array<std::pair<int, int>, UnderlineShape::kMaxRows> waiting{};  // [from, to) a row
-  int waitingY = 0;  // the line's y
+  // What waits, [from, to) a row, and the y of its line.
+  std::array<std::pair<int, int>, UnderlineShape::kMaxRows> waiting{};
+  int waitingY = 0;
   bool anyWaiting = false;
   const auto drawWaiting = [&] {
     for (int r = 0; r < shape.Rows; ++r) {
@@ -317,8 +318,8 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
         to = std::max(to, right);
         return;
       }
-      if (from < to) DrawRun(target, from, waitingY + shape.Runs[r].Row, to - from,
-                             shape.Runs[r].Colour);
+      if (from < to)
+        DrawRun(target, from, waitingY + shape.Runs[r].Row, to - from, shape.Runs[r].Colour);
       from = left;
       to = right;
     };
@@ -420,8 +421,9 @@ Twb_Chinese::UnderlineShape Twb_Chinese::ShapeOfUnderline() {
                                 background_, foreground_, variant_});
   if (lastUnderlineKey_ != key) {
     const int slot = SlotOf(kNormalAscii, '_');
-    lastUnderline_ = ShapeOf(*pages_[kNormalAscii],
-                             DrawnRect(kNormalAscii, slot - kSets[kNormalAscii].groupStart, style_));
+    lastUnderline_ =
+        ShapeOf(*pages_[kNormalAscii],
+                DrawnRect(kNormalAscii, slot - kSets[kNormalAscii].groupStart, style_));
     lastUnderlineKey_ = key;
   }
   return lastUnderline_;
@@ -432,12 +434,12 @@ Twb_Chinese::UnderlineShape Twb_Chinese::ShapeOf(const Twb_PlainPic& page, const
   const int pitch = page.Pitch / 2;
   for (int py = rect.Top; py < rect.Bottom; ++py) {
     const uint16_t* row = page.Pixels + py * pitch;
-    const uint16_t* first = std::find_if(row + rect.Left, row + rect.Right,
-                                         [](uint16_t p) { return p != 0; });
+    const uint16_t* first =
+        std::find_if(row + rect.Left, row + rect.Right, [](uint16_t p) { return p != 0; });
     if (first == row + rect.Right) continue;
     const uint16_t colour = *first;
-    const uint16_t* past = std::find_if(first, row + rect.Right,
-                                        [colour](uint16_t p) { return p != colour; });
+    const uint16_t* past =
+        std::find_if(first, row + rect.Right, [colour](uint16_t p) { return p != colour; });
     if (std::any_of(past, row + rect.Right, [](uint16_t p) { return p != 0; })) return {};
     if (shape.Rows == UnderlineShape::kMaxRows) return {};
     shape.Runs[shape.Rows++] = {py - rect.Top, static_cast<int>(first - row) - rect.Left,

@@ -385,9 +385,9 @@ void DrawUnderlinedByHand(Twb_Chinese& engine, Surface& surface, int x, int y,
   int cy = y;
   for (size_t i = 0; i < text.size();) {
     const bool twoBytes =
-        i + 1 < text.size() && Twb_Chinese::Big5GlyphIndex(static_cast<uint8_t>(text[i]),
-                                                           static_cast<uint8_t>(text[i + 1])) <
-                                   ff::kBig5GlyphCount;
+        i + 1 < text.size() &&
+        Twb_Chinese::Big5GlyphIndex(static_cast<uint8_t>(text[i]),
+                                    static_cast<uint8_t>(text[i + 1])) < ff::kBig5GlyphCount;
     const int advance = twoBytes ? 2 * single : single;
     if (cx - x + advance > style.WrapWidth) {
       cx = x;
@@ -451,8 +451,8 @@ TEST(FontTest, UnderlinesDrawWhatTheirUnderscoresDraw) {
         }
         fast.DrawText(drawn, at.X, at.Y, text, styles[s]);
         DrawUnderlinedByHand(slow, expected, at.X, at.Y, text, styles[s]);
-        EXPECT_TRUE(std::equal(drawn.Pixels, drawn.Pixels + drawn.Width * drawn.Height,
-                               expected.Pixels))
+        EXPECT_TRUE(
+            std::equal(drawn.Pixels, drawn.Pixels + drawn.Width * drawn.Height, expected.Pixels))
             << font.name << ", style " << s << ", at " << at.X << "," << at.Y;
       }
     }
