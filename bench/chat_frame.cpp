@@ -27,7 +27,7 @@ constexpr int kListed = 1500;
 constexpr int kLines = 99;
 
 const TFontFiles& Files() {
-  return bench_support::RandomFontFiles();
+  return bench_support::RandomFontFilesWithPlainSpaceAndUnderscore();
 }
 
 struct Frame : Twb_PlainPic {

@@ -1,6 +1,7 @@
 #pragma once
 // Glyph bitmaps of random bits for the font engine of a benchmark: the drawing cost does not
 // depend on their shapes.
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -16,6 +17,24 @@ inline const TFontFiles& RandomFontFiles() {
     for (std::string* file : {&f.Normal, &f.Large}) {
       for (char& b : *file) b = static_cast<char>(random() & random());
     }
+    return f;
+  }();
+  return files;
+}
+
+// The same, but for two glyphs that every font draws alike and that the engine draws by their
+// shapes: the space blank (nothing to draw) and the underscore a line along the bottom row
+// (an underline is drawn as runs of it), as the sample folder's font has them. For text with
+// spaces and underlines, such as chat lines with links.
+inline const TFontFiles& RandomFontFilesWithPlainSpaceAndUnderscore() {
+  static const TFontFiles files = [] {
+    TFontFiles f = RandomFontFiles();
+    const auto ascii = [&f](char code) {
+      return f.Normal.begin() + code * static_cast<int>(font_format::kNormalAsciiBytes);
+    };
+    std::fill_n(ascii(' '), font_format::kNormalAsciiBytes, '\0');
+    std::fill_n(ascii('_'), font_format::kNormalAsciiBytes, '\0');
+    ascii('_')[font_format::kNormalHeight - 1] = static_cast<char>(0xFE);
     return f;
   }();
   return files;

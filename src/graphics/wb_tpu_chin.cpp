@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <span>
 
 #include "graphics/kx_draw.h"
 #include "graphics/mmxutil.h"
@@ -250,24 +251,107 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
 
   const SizeSets& sets = SetsOf(style.Size);
   const bool decorated = style.Size == TTextSize::Normal;
+
+  // An underline is copies of '_' under each character (two under a single-byte one, three
+  // under a double-byte one). Where the '_' is runs and drawn keyed, the copies of a line
+  // wait as one run a row and are drawn as such: before any glyph that covers their rows
+  // (which the copies were drawn before), when the next copies do not touch them, and at the
+  // end; the pixels are those the copies make.
+  UnderlineShape shape;
+  bool shapeKnown = false;
+  // What waits, [from, to) a row, and the y of its line.
+  std::array<std::pair<int, int>, UnderlineShape::kMaxRows> waiting{};
+  int waitingY = 0;
+  bool anyWaiting = false;
+  const auto drawWaiting = [&] {
+    for (int r = 0; r < shape.Rows; ++r) {
+      auto& [from, to] = waiting[r];
+      const UnderlineShape::Run& run = shape.Runs[r];
+      if (from < to) DrawRun(target, from, waitingY + run.Row, to - from, run.Colour);
+      from = to = 0;
+    }
+    anyWaiting = false;
+  };
+  // The last glyph's slot, as a run of the same glyph (spaces) need not look it up again;
+  // good while no glyph was rendered since, which may have taken its slot.
+  int lastSet = -1, lastGlyph = -1, lastSlot = -1;
+  int64_t lastRendered = -1;
+  const auto glyphAt = [&](TGlyphSet set, int glyph, int gx, int gy) {
+    if (set != lastSet || glyph != lastGlyph || rendered_ != lastRendered) {
+      lastSlot = SlotOf(set, glyph);
+      lastSet = set;
+      lastGlyph = glyph;
+      lastRendered = rendered_;
+    }
+    const int slot = lastSlot;
+    if (style.Transparent && slots_[slot].Blank) return;
+    if (anyWaiting) {
+      for (int r = 0; r < shape.Rows; ++r) {
+        const int row = waitingY + shape.Runs[r].Row;
+        if (waiting[r].first < waiting[r].second && row >= gy && row < gy + kSets[set].height) {
+          drawWaiting();
+          break;
+        }
+      }
+    }
+    DrawSlot(set, slot, gx, gy, style.Transparent, target);
+  };
+  static constexpr int kSingleOffsets[] = {0, 1};
+  static constexpr int kDoubleOffsets[] = {0, 4, 9};
+  const auto underline = [&](int cx, int cy, bool doubleByte) {
+    const std::span<const int> offsets(doubleByte ? std::span<const int>(kDoubleOffsets)
+                                                  : std::span<const int>(kSingleOffsets));
+    if (!shapeKnown) {
+      if (style.Transparent) shape = ShapeOfUnderline();
+      shapeKnown = true;
+    }
+    if (!shape.Valid) {
+      for (const int dx : offsets) glyphAt(kNormalAscii, '_', cx + dx, cy + 2);
+      return;
+    }
+    if (anyWaiting && waitingY != cy + 2) drawWaiting();
+    waitingY = cy + 2;
+    const auto add = [&](int r, int left, int right) {
+      auto& [from, to] = waiting[r];
+      if (from < to && left <= to && right >= from) {
+        from = std::min(from, left);
+        to = std::max(to, right);
+        return;
+      }
+      if (from < to)
+        DrawRun(target, from, waitingY + shape.Runs[r].Row, to - from, shape.Runs[r].Colour);
+      from = left;
+      to = right;
+    };
+    for (int r = 0; r < shape.Rows; ++r) {
+      const UnderlineShape::Run& run = shape.Runs[r];
+      // Copies whose gaps the run's width closes make one run.
+      const int widest = run.To - run.From;
+      const bool joined = doubleByte ? widest >= 5 : widest >= 1;
+      if (joined) {
+        add(r, cx + run.From, cx + offsets.back() + run.To);
+      } else {
+        for (const int dx : offsets) add(r, cx + dx + run.From, cx + dx + run.To);
+      }
+    }
+    anyWaiting = true;
+  };
+
   const TPoint end = LayOut(text, x, y, style, [&](const Character& c) {
     if (c.doubleByte) {
-      DrawGlyph(sets.big5, c.glyph, c.x, c.y, style.Transparent, target);
+      glyphAt(sets.big5, c.glyph, c.x, c.y);
       if (!decorated) return;
-      if (style.Bold) DrawGlyph(sets.big5, c.glyph, c.x + 1, c.y, style.Transparent, target);
-      if (style.Underline == kUnderlineAll) {
-        for (const int dx : {0, 4, 9})
-          DrawGlyph(kNormalAscii, '_', c.x + dx, c.y + 2, style.Transparent, target);
-      }
+      if (style.Bold) glyphAt(sets.big5, c.glyph, c.x + 1, c.y);
+      if (style.Underline == kUnderlineAll) underline(c.x, c.y, true);
     } else {
-      DrawGlyph(sets.ascii, c.glyph, c.x, c.y, style.Transparent, target);
+      glyphAt(sets.ascii, c.glyph, c.x, c.y);
       if (decorated && (style.Underline == kUnderlineAll ||
                         (style.Underline == kUnderlineSingleByte && c.glyph != ' '))) {
-        for (const int dx : {0, 1})
-          DrawGlyph(kNormalAscii, '_', c.x + dx, c.y + 2, style.Transparent, target);
+        underline(c.x, c.y, false);
       }
     }
   });
+  if (anyWaiting) drawWaiting();
 
   foreground_ = savedForeground;
   background_ = savedBackground;
@@ -290,8 +374,7 @@ int TextWidth(std::string_view text, const TTextStyle& style) {
   return widest;
 }
 
-void Twb_Chinese::DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transparent,
-                            const TDrawTarget& target) {
+int Twb_Chinese::SlotOf(TGlyphSet set, int glyph) {
   const SetInfo& info = kSets[set];
   const Slot wanted{SlotCode(set, glyph), static_cast<uint8_t>(style_), background_, foreground_,
                     variant_};
@@ -307,18 +390,84 @@ void Twb_Chinese::DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transpa
     index.Insert(key, slot);
     RenderCell(set, glyph);
     CopyCellToPage(set, slot - first);
+    const TRect rect = DrawnRect(set, slot - first, style_);
+    const Twb_PlainPic& page = *pages_[set];
+    const int pitch = page.Pitch / 2;
+    bool blank = true;
+    for (int py = rect.Top; blank && py < rect.Bottom; ++py) {
+      const uint16_t* row = page.Pixels + py * pitch;
+      blank = std::all_of(row + rect.Left, row + rect.Right, [](uint16_t p) { return p == 0; });
+    }
+    slots_[slot].Blank = blank;
   }
-  const int s = slot - first;
-  const int outlined = style_ == kFontOutlined ? 1 : 0;
-  const int left = (s % kCellsPerRow) * info.cellWidth;
-  const int top = (s / kCellsPerRow) * info.cellHeight;
-  const TRect rect{left, top, left + info.advance[outlined], top + info.height};
+  return slot;
+}
+
+void Twb_Chinese::DrawSlot(TGlyphSet set, int slot, int x, int y, bool transparent,
+                           const TDrawTarget& target) const {
+  const TRect rect = DrawnRect(set, slot - kSets[set].groupStart, style_);
   const Twb_PlainPic& page = *pages_[set];
   if (transparent) {
     kx_Clipper_ColorKey_Blt(target, page, x, y, rect);
   } else {
     kx_Clipper_Blt(target, page, x, y, rect);
   }
+}
+
+Twb_Chinese::UnderlineShape Twb_Chinese::ShapeOfUnderline() {
+  // A glyph's cell is made from the font files, the style and the colours alone: the shape
+  // found for a key stays its shape.
+  const uint64_t key = Key(Slot{SlotCode(kNormalAscii, '_'), static_cast<uint8_t>(style_),
+                                background_, foreground_, variant_});
+  if (lastUnderlineKey_ != key) {
+    const int slot = SlotOf(kNormalAscii, '_');
+    lastUnderline_ =
+        ShapeOf(*pages_[kNormalAscii],
+                DrawnRect(kNormalAscii, slot - kSets[kNormalAscii].groupStart, style_));
+    lastUnderlineKey_ = key;
+  }
+  return lastUnderline_;
+}
+
+Twb_Chinese::UnderlineShape Twb_Chinese::ShapeOf(const Twb_PlainPic& page, const TRect& rect) {
+  UnderlineShape shape;
+  const int pitch = page.Pitch / 2;
+  for (int py = rect.Top; py < rect.Bottom; ++py) {
+    const uint16_t* row = page.Pixels + py * pitch;
+    const uint16_t* first =
+        std::find_if(row + rect.Left, row + rect.Right, [](uint16_t p) { return p != 0; });
+    if (first == row + rect.Right) continue;
+    const uint16_t colour = *first;
+    const uint16_t* past =
+        std::find_if(first, row + rect.Right, [colour](uint16_t p) { return p != colour; });
+    if (std::any_of(past, row + rect.Right, [](uint16_t p) { return p != 0; })) return {};
+    if (shape.Rows == UnderlineShape::kMaxRows) return {};
+    shape.Runs[shape.Rows++] = {py - rect.Top, static_cast<int>(first - row) - rect.Left,
+                                static_cast<int>(past - row) - rect.Left, colour};
+  }
+  shape.Valid = true;
+  return shape;
+}
+
+void Twb_Chinese::DrawRun(const TDrawTarget& target, int x, int y, int length, uint16_t colour) {
+  // The keyed blit's clip: rows of the pitch's pixels at most, nothing outside the block.
+  if (target.Pixels == nullptr || target.Pitch <= 0 || (target.Pitch & 1) != 0) return;
+  if (y < 0 || y >= target.Height) return;
+  const int64_t width = std::min(target.Width, target.Pitch / 2);
+  const int64_t from = std::max<int64_t>(x, 0);
+  const int64_t to = std::min<int64_t>(int64_t{x} + length, width);
+  if (from >= to) return;
+  uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<char*>(target.Pixels) +
+                                              static_cast<int64_t>(y) * target.Pitch);
+  std::fill(row + from, row + to, colour);
+}
+
+TRect Twb_Chinese::DrawnRect(TGlyphSet set, int slot, int style) {
+  const SetInfo& info = kSets[set];
+  const int outlined = style == kFontOutlined ? 1 : 0;
+  const int left = (slot % kCellsPerRow) * info.cellWidth;
+  const int top = (slot / kCellsPerRow) * info.cellHeight;
+  return {left, top, left + info.advance[outlined], top + info.height};
 }
 
 void Twb_Chinese::RenderCell(TGlyphSet set, int glyph) {

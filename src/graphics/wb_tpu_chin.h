@@ -138,6 +138,22 @@ class Twb_Chinese {
     uint16_t Background = 0;
     uint16_t Foreground = 0;
     uint16_t Variant = 0;
+    // The part drawn from the page holds only the colour key: a keyed draw changes nothing.
+    bool Blank = false;
+  };
+
+  // The normal-size '_' of a style and colours as runs, where each of its rows holds at most
+  // one run of one colour: copies of it side by side then make one run a row, drawn as such
+  // instead of glyph by glyph. Valid false: it is not so shaped.
+  struct UnderlineShape {
+    static constexpr int kMaxRows = 4;
+    struct Run {
+      int Row, From, To;  // in the drawn part of the cell, To exclusive
+      uint16_t Colour;
+    };
+    bool Valid = false;
+    int Rows = 0;
+    std::array<Run, kMaxRows> Runs{};
   };
 
   static uint64_t Key(const Slot& slot);
@@ -164,9 +180,19 @@ class Twb_Chinese {
     int shift_ = 63;
   };
 
-  // Draws a glyph (ASCII code or Big5 glyph index) of a set at (x, y).
-  void DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transparent,
-                 const TDrawTarget& target);
+  // The slot that holds a glyph (ASCII code or Big5 glyph index) of a set in the current
+  // style and colours, rendered into it first where none does.
+  int SlotOf(TGlyphSet set, int glyph);
+  // Draws the glyph of a slot at (x, y).
+  void DrawSlot(TGlyphSet set, int slot, int x, int y, bool transparent,
+                const TDrawTarget& target) const;
+  // The shape of the '_' in the current style and colours.
+  UnderlineShape ShapeOfUnderline();
+  static UnderlineShape ShapeOf(const Twb_PlainPic& page, const TRect& rect);
+  // The part of a slot's cell that is drawn: the advance of the style wide.
+  static TRect DrawnRect(TGlyphSet set, int slot, int style);
+  // Draws a run of one colour on row y, clipped as the keyed blit clips.
+  static void DrawRun(const TDrawTarget& target, int x, int y, int length, uint16_t colour);
   void RenderCell(TGlyphSet set, int glyph);
   void CopyCellToPage(TGlyphSet set, int slot);
 
@@ -179,6 +205,9 @@ class Twb_Chinese {
   std::array<int, kGlyphSetCount> counter_{};
   std::array<std::unique_ptr<Twb_PlainPic>, kGlyphSetCount> pages_;
   Twb_PlainPic cell_;  // where a glyph is rendered before it is copied to its page
+  // The last underline shape found and the key of its '_'.
+  uint64_t lastUnderlineKey_ = ~uint64_t{0};
+  UnderlineShape lastUnderline_;
   uint16_t foreground_ = kDefaultForeground;
   uint16_t background_ = kDefaultBackground;
   uint16_t outline_ = kDefaultOutline;

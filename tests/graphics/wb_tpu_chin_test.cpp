@@ -1,9 +1,12 @@
 #include "graphics/wb_tpu_chin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +368,95 @@ TEST(FontTest, BoldAndUnderline) {
   Surface medium;
   engine.DrawText(medium, 0, 0, "發"_b5, {.Size = TTextSize::Medium, .WrapWidth = 100});
   EXPECT_EQ(medium.Columns(0, kWhite), (std::vector<int>{0}));
+}
+
+// An underline drawn the slow way: after each character's glyph, its copies of '_' two
+// pixels down (at 0 and 1 under a single-byte character, at 0, 4 and 9 under a double-byte
+// one), one glyph at a time.
+void DrawUnderlinedByHand(Twb_Chinese& engine, Surface& surface, int x, int y,
+                          std::string_view text, const TTextStyle& style) {
+  TTextStyle glyph = style;
+  glyph.Underline = kUnderlineNone;
+  glyph.WrapWidth = INT_MAX;
+  TTextStyle bar = glyph;
+  bar.Bold = false;
+  const int single = style.Effect == kFontOutlined ? 9 : 8;
+  int cx = x;
+  int cy = y;
+  for (size_t i = 0; i < text.size();) {
+    const bool twoBytes =
+        i + 1 < text.size() &&
+        Twb_Chinese::Big5GlyphIndex(static_cast<uint8_t>(text[i]),
+                                    static_cast<uint8_t>(text[i + 1])) < ff::kBig5GlyphCount;
+    const int advance = twoBytes ? 2 * single : single;
+    if (cx - x + advance > style.WrapWidth) {
+      cx = x;
+      cy += style.LineHeight;
+    }
+    engine.DrawText(surface, cx, cy, text.substr(i, twoBytes ? 2 : 1), glyph);
+    const bool under = style.Underline == kUnderlineAll ||
+                       (style.Underline == kUnderlineSingleByte && !twoBytes && text[i] != ' ');
+    if (under) {
+      for (const int dx : twoBytes ? std::vector<int>{0, 4, 9} : std::vector<int>{0, 1})
+        engine.DrawText(surface, cx + dx, cy + 2, "_", bar);
+    }
+    cx += advance;
+    i += twoBytes ? 2 : 1;
+  }
+}
+
+// Underlines are drawn as runs where the '_' is one run of one colour a row; the picture is
+// the one the '_' copies make, whatever the '_' looks like, the style, the wrapping (lines
+// closer than a glyph, so that the next line's glyphs cover the underline) and the clipping.
+TEST(FontTest, UnderlinesDrawWhatTheirUnderscoresDraw) {
+  TestFont line;  // a '_' of two rows and a glyph reaching the bottom row
+  for (int x = 0; x < 7; ++x) {
+    line.NormalAscii('_', x, 13);
+    line.NormalAscii('_', x, 14);
+  }
+  for (int y = 0; y < 15; ++y) line.NormalAscii('a', 3, y);
+  line.NormalBig5(Twb_Chinese::Big5GlyphIndex(0xB5, 0x6F), 15, 14);  // 發
+  TestFont broken;  // a '_' with a gap: two runs in a row
+  for (const int x : {0, 1, 2, 5, 6}) broken.NormalAscii('_', x, 14);
+  broken.NormalAscii('a', 0, 0);
+  TestFont blank;  // no '_' at all
+  const struct {
+    const char* name;
+    TFontFiles files;
+  } fonts[] = {{"real", testing_support::RenderedFontFiles(kFontTraditional)},
+               {"two rows", line.files},
+               {"gap", broken.files},
+               {"blank", blank.files}};
+  const TTextStyle styles[] = {
+      {.Underline = kUnderlineAll},
+      {.Foreground = 0xF800, .Effect = kFontShadowed, .Underline = kUnderlineAll},
+      {.Foreground = 0xFFE0, .Effect = kFontOutlined, .Bold = true, .Underline = kUnderlineAll},
+      {.Background = kBack, .Underline = kUnderlineSingleByte, .Transparent = false},
+      {.Foreground = 0, .Effect = kFontShadowed, .Underline = kUnderlineAll},
+      {.Effect = kFontShadowed, .Underline = kUnderlineAll, .WrapWidth = 40, .LineHeight = 2},
+      {.Underline = kUnderlineSingleByte, .WrapWidth = 56, .LineHeight = 16},
+  };
+  const std::string text = "a_ b" + std::string("發"_b5) + "aa  " + std::string("發發"_b5) + "a";
+  const TPoint places[] = {{3, 4}, {-13, 50}, {90, -14}, {60, 70}};
+  for (const auto& font : fonts) {
+    for (size_t s = 0; s < std::size(styles); ++s) {
+      for (const TPoint& at : places) {
+        Twb_Chinese fast(font.files, 0, false, kFontTraditional);
+        Twb_Chinese slow(font.files, 0, false, kFontTraditional);
+        Surface drawn;
+        Surface expected;
+        for (Surface* surface : {&drawn, &expected}) {
+          for (int i = 0; i < surface->Width * surface->Height; ++i)
+            surface->Pixels[i] = static_cast<uint16_t>(i * 37);
+        }
+        fast.DrawText(drawn, at.X, at.Y, text, styles[s]);
+        DrawUnderlinedByHand(slow, expected, at.X, at.Y, text, styles[s]);
+        EXPECT_TRUE(
+            std::equal(drawn.Pixels, drawn.Pixels + drawn.Width * drawn.Height, expected.Pixels))
+            << font.name << ", style " << s << ", at " << at.X << "," << at.Y;
+      }
+    }
+  }
 }
 
 TEST(FontTest, MediumScalesTheNormalBitmaps) {

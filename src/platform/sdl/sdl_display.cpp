@@ -78,6 +78,10 @@ SDL_Renderer* CheapestRenderer(SDL_Window* window) {
   if (renderer == nullptr || (chosen != nullptr && *chosen != '\0')) return renderer;
   if (!IsSoftwareGl(GlRendererOf(renderer))) return renderer;
   SDL_DestroyRenderer(renderer);
+  // The software renderer draws into the window's surface, which SDL would by default hand on
+  // to a GL texture of its own (the same GL on the processor, on its eight threads, every
+  // frame): it goes to the window as it is. A value set by hand is kept.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
