@@ -22,6 +22,7 @@
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Loader.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/WorldNames.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
@@ -144,7 +145,6 @@ constexpr std::array<TGlobePlace, 42> MakeGlobePlaces() {
 }
 
 constexpr int32_t kDisplayWidth = 800;  // the game frame's width
-constexpr uint16_t kSailingMapA = 58001;
 constexpr uint16_t kSailingMapB = 58002;
 constexpr int kBagSlotCount = 50;
 constexpr int32_t kNoticeMs = 2000;
@@ -157,7 +157,7 @@ void HLWorldMapFormNotice(const std::string& text, int32_t ms) {
 }
 
 bool IsSailingMap(uint16_t scene) {
-  return scene == kSailingMapA || scene == kSailingMapB;
+  return scene == kSailingScene || scene == kSailingMapB;
 }
 
 uint16_t PlayerScene() {
@@ -214,7 +214,7 @@ bool Refused(TTeleportCheck check) {
       if (IsFighting(g_Player)) return HLWorldMapFormNotice("戰鬥中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kMiniGame:
-      if (Ask(MapNeighbours.MiniGameCode, uint8_t{0}) != 0) {
+      if (RunningMiniGame() != 0) {
         return HLWorldMapFormNotice("小遊戲中不可使用"_b5, kNoticeMs), true;
       }
       return false;
