@@ -223,7 +223,7 @@ void THumManage::DblClickSelected() {
   if (RunningMiniGame() != 0 || Ask(FigureNeighbours.QuizShown, false)) return;
   if (!FCtrl || FCtrl->InGame == 0) return;
   ClearFigureHighlights();
-  if (Pointed.Flag == 0 || RunningMiniGame() == 1) return;
+  if (Pointed.Flag == 0) return;
   const int32_t number = Pointed.Number;
   SetSelectedObject(number);
   THuman* figure = nullptr;

@@ -359,10 +359,10 @@ TEST_F(DblClickTest, NothingOutsideTheGameOrDuringAMiniGame) {
   ctrl_.InGame = 0;
   EXPECT_TRUE(DblClick(5).empty());
   ctrl_.InGame = 1;
-  // In the mini-game manager's play state the highlights go but nothing is picked.
+  // Op 1 is a running game like any other: nothing is picked and the highlights stay.
   MiniGameNeighbours.RunningOp = [] { return uint8_t{1}; };
   EXPECT_TRUE(DblClick(5).empty());
-  EXPECT_EQ(g_Humans[5]->Highlighted, 0);
+  EXPECT_EQ(g_Humans[5]->Highlighted, 1);
 }
 
 }  // namespace
