@@ -24,6 +24,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "world/AC_SceneData.h"
 #include "world/FT_SceneEffect.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 
 namespace {
@@ -58,7 +59,7 @@ Effects& TheEffects() {
     e->cache->LoadNames(effectwriters::SampleEffectPictureNames(), kMrgBmp, false, 0);
 
     TSceneRecord house, snow, rain;
-    house.Id = TFSceneData::kHouseTemplateScene;
+    house.Id = kHouseTemplateScene;
     snow.Id = kSnowScene;
     snow.EffectKind = 2;
     rain.Id = kRainScene;

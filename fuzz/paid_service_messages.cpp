@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "characters/PlayerStateMessages.h"
 #include "code_table.h"
 #include "dispatch_rig.h"
 #include "game_rig.h"
@@ -26,7 +27,7 @@ const TFItem& Items() {
   static const TFItem table = [] {
     TItemRecord card = RigItem(30500, kGiftCardCategory);
     TItemRecord herb = RigItem(30001);
-    return fuzz_game::LoadItems({card, herb, RigItem(kAdventureBadge)});
+    return fuzz_game::LoadItems({card, herb, RigItem(kAdventureItem)});
   }();
   return table;
 }

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "screen_rig.h"
 #include "shell/DZ_GameGlobals.h"
+#include "world/GameFunctions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDispatchRig rig(AllFamilies());

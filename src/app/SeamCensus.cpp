@@ -61,6 +61,7 @@
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"
 #include "shell/LoginNeighbours.h"
+#include "shell/MiniGameNeighbours.h"
 #include "social/MailBoxNeighbours.h"
 #include "social/MailForms.h"
 #include "social/Se_TeamForm.h"
@@ -268,7 +269,6 @@ std::span<const char* const> SeamOwners() {
       "star sky",              // the star-sky view and the note book
       "GPS and teleporter",    // the GPS and teleporter windows and their effects
       "organisation manager",  // the organisation model, its emblems and messages
-      "siege scene rules",     // the siege and battle-royale scene predicates
       "organisation pages",    // the social windows' organisation pages
       "player trade",          // the item, pet and utensil trades between players
       "NPC shops and boards",  // the NPC store, the sale window, the boards and NPC boxes
@@ -386,7 +386,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlayerState, "characters");
     SEAM_ENTRY(StarSky, "star sky");
     SEAM_ENTRY(QuizVisible, "quiz event");
-    SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_ENTRY(MallOrMaidOpen, "item mall");
     SEAM_ENTRY(BlockingWindowOpen, "window groups");
     SEAM_ENTRY(CommandMenuMove, "hud");
@@ -526,6 +525,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetSystemVolume, "shell");
   }
   {
+    const TMiniGameNeighbours& s = MiniGameNeighbours;
+    TStructCensus taken(census, "TMiniGameNeighbours", s);
+    SEAM_ENTRY(RunningOp, "mini-games");
+  }
+  {
     const TLoginNeighbours& s = LoginNeighbours;
     TStructCensus taken(census, "TLoginNeighbours", s);
     SEAM_ENTRY(RevRoleList, "roles");
@@ -579,7 +583,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MapExists, "world");
     SEAM_ENTRY(SceneMusicResume, "world");
     SEAM_ENTRY(BattleBackdrop, "fight");
-    SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_ENTRY(PlayerMusic, "characters");
     SEAM_ENTRY(ClearVolumeFormFlag, "volume window");
     SEAM_ENTRY(SoundPointAt, "world");
@@ -588,7 +591,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TMapNeighbours& s = MapNeighbours;
     TStructCensus taken(census, "TMapNeighbours", s);
     SEAM_ENTRY(FloorState, "quests");
-    SEAM_ENTRY(MiniGameCode, "mini-games");
     SEAM_ENTRY(PuzzleActive, "mini-games");
     SEAM_ENTRY(SetTileMap, "mini-maps");
     SEAM_ENTRY(HideTileMap, "mini-maps");
@@ -652,10 +654,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawTentName, "housing");
     SEAM_ENTRY(DrawHomeCoverings, "housing");
     SEAM_ENTRY(DrawFloorItems, "housing");
-    SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_ENTRY(InBattle, "fight");
     SEAM_ENTRY(SetFightTarget, "fight");
-    SEAM_ENTRY(MiniGameState, "mini-games");
     SEAM_ENTRY(QuizShown, "quiz event");
     SEAM_ENTRY(RidePetKind, "pets and mounts");
     SEAM_ENTRY(RidePetKeepsStill, "pets and mounts");
@@ -685,7 +685,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Resting, "money services");
     SEAM_ENTRY(StarSkyShown, "star sky");
     SEAM_ENTRY(HomeIndoorFloor, "housing");
-    SEAM_ENTRY(IsSiegeScene, "siege scene rules");
     SEAM_ENTRY(DrawMakeThingTimer, "player state");
     SEAM_PLAIN(ClickTools);
     SEAM_ENTRY(PlayerBusy, "event windows");
@@ -849,7 +848,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EquipPetFighter, "fight");
     SEAM_ENTRY(PlaySceneMusic, "quests");
     SEAM_ENTRY(ChooseRankingList, "organisation");
-    SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_ENTRY(ServerDate, "items");
   }
   {
@@ -984,7 +982,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_ENTRY(PlaySound, "items");
     SEAM_ENTRY(AddTreasureLight, "figure effects");
-    SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_ENTRY(RefreshStallBuyer, "pet and utensil stalls");
     SEAM_ENTRY(RefreshRepairWindow, "services");
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
@@ -1283,8 +1280,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const THudNeighbours& s = HudNeighbours;
     TStructCensus taken(census, "THudNeighbours", s);
     SEAM_ENTRY(TradeLockLoaded, "trade safety lock");
-    SEAM_ENTRY(BattleRoyaleScene, "siege scene rules");
-    SEAM_ENTRY(SiegeArea, "siege scene rules");
     SEAM_ENTRY(BlockingWindowShown, "window groups");
     SEAM_ENTRY(SetObjectSign, "quests");
     SEAM_ENTRY(FriendCount, "friends");

@@ -6,6 +6,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_StartupSettings.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -88,7 +89,7 @@ bool AutoPlayListShown(const TAutoPlayState& state) {
 
 void DrawAutoPlayOverlay(const TDrawTarget& target) {
   if (Ask(FigureNeighbours.HumInfoShown, false) ||
-      Ask(FigureDataNeighbours.StarShowRunning, false) || Ask(FigureNeighbours.MiniGame, 0) != 0 ||
+      Ask(FigureDataNeighbours.StarShowRunning, false) || RunningMiniGame() != 0 ||
       Ask(FigureNeighbours.QuizShown, false)) {
     return;
   }

@@ -8,6 +8,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/MiniGameNeighbours.h"
 #include "world/AC_Npc.h"
 
 THumManage* g_HumManage = nullptr;
@@ -219,10 +220,10 @@ void THumManage::ClearFigureHighlights() {
 }
 
 void THumManage::DblClickSelected() {
-  if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureNeighbours.QuizShown, false)) return;
+  if (RunningMiniGame() != 0 || Ask(FigureNeighbours.QuizShown, false)) return;
   if (!FCtrl || FCtrl->InGame == 0) return;
   ClearFigureHighlights();
-  if (Pointed.Flag == 0 || Ask(FigureNeighbours.MiniGameState, uint8_t{0}) == 1) return;
+  if (Pointed.Flag == 0) return;
   const int32_t number = Pointed.Number;
   SetSelectedObject(number);
   THuman* figure = nullptr;
@@ -250,7 +251,7 @@ void THumManage::ClickSelected() {
   for (int slot = 1; slot <= kVehicleSlots; ++slot) ClearHighlight(PlacedVehicle(slot));
 
   if (Pointed.Flag == 0) return;
-  if (FigureNeighbours.MiniGame && FigureNeighbours.MiniGame() == 1) return;
+  if (RunningMiniGame() == 1) return;
   SetSelectedObject(Pointed.Number);
   if (THuman* figure = ResolveSelected()) figure->Click();
 }

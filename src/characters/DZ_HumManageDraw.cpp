@@ -15,6 +15,7 @@
 #include "graphics/DZ_Light.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/AccountKinds.h"
 #include "support/big5_chars.h"
 #include "support/seam_calls.h"
@@ -46,14 +47,14 @@ bool RidesOverScene(const THuman& figure) {
 
 // Scenes that show no pets, vehicles or tents.
 bool HidesCompanions(uint16_t scene) {
-  return scene == 10079 || scene == 10095;
+  return scene == kQuizScene || scene == kAreaAnswerScene;
 }
 
 // 1 castle siege, 2 PK arena, 3 the contest hall, 4 the contest scenes; 0 otherwise.
 uint8_t SceneState(uint16_t scene) {
-  if (Ask(FigureNeighbours.IsSiegeScene, false, scene)) return 1;
+  if (IsSiegeScene(scene)) return 1;
   if (IsPkFieldScene(scene)) return 2;
-  if (scene == 12064) return 3;
+  if (scene == kContestHallScene) return 3;
   if (scene >= 10073 && scene <= 10078) return 4;
   return 0;
 }
@@ -164,7 +165,7 @@ void THumManage::BuildDrawList() {
 }
 
 void THumManage::DrawScene(const TDrawTarget& target) {
-  if (Ask(FigureNeighbours.Resting, false) || Ask(FigureNeighbours.MiniGame, 0) != 0 ||
+  if (Ask(FigureNeighbours.Resting, false) || RunningMiniGame() != 0 ||
       Ask(FigureNeighbours.QuizShown, false) || Ask(FigureNeighbours.StarSkyShown, false)) {
     return;
   }
@@ -319,7 +320,7 @@ void THumManage::DrawPlayerMark(const TDrawTarget& target) {
 }
 
 void THumManage::DrawOverlays(const TDrawTarget& target) {
-  if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureNeighbours.QuizShown, false) ||
+  if (RunningMiniGame() != 0 || Ask(FigureNeighbours.QuizShown, false) ||
       Ask(FigureNeighbours.StarSkyShown, false)) {
     return;
   }
@@ -331,7 +332,7 @@ void THumManage::DrawOverlays(const TDrawTarget& target) {
   g_MapNpcs.Count = std::max(g_MapNpcs.Count, 0);
   if (SceneReady == 0 || DrawCount == 0) return;
   const uint16_t scene = MapPlayer.SceneId();
-  const bool siege = Ask(FigureNeighbours.IsSiegeScene, false, scene);
+  const bool siege = IsSiegeScene(scene);
   const uint8_t playerNames = Ask(FigureNeighbours.PlayerNameMode, uint8_t{1});
   const uint8_t petNames = Ask(FigureNeighbours.PetNameMode, uint8_t{1});
   // The siege structures are numbered per kind in drawing order, anew every frame.

@@ -4,6 +4,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/HomeFloorWalk.h"
 #include "characters/PoseNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "world/AC_Npc.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr uint8_t kWalkGroup = 0;
 constexpr uint8_t kStandGroup = 8;
 constexpr uint8_t kGroup46 = 46;
-constexpr uint16_t kPoseFurniture = 39126;
 
 // The pose-kind byte of a transformation NPC; 255 when the NPC is not in the table.
 uint8_t PoseKindOf(uint16_t npcId) {
@@ -110,7 +110,7 @@ bool TPlayer::IsNextToPoseFurniture() const {
   const TPoint cell = PoseNeighbours.HomeCellOf(PosX, PosY);
   const auto poseFurniture = [](int32_t column, int32_t row) {
     const TFurnitureAtCell found = PoseNeighbours.FurnitureAt(column, row);
-    return found.ItemId == kPoseFurniture ? found : TFurnitureAtCell{};
+    return found.ItemId == kFireItem ? found : TFurnitureAtCell{};
   };
   for (int k = 1; k <= 2; ++k) {
     const TFurnitureAtCell above = poseFurniture(cell.X, cell.Y - k);

@@ -11,6 +11,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "shell/DZ_Game.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int32_t kReach = 170;
 constexpr int32_t kWideReach = 250;
-constexpr uint16_t kWideReachScene = 10991;
-constexpr uint16_t kContestHall = 12064;
 constexpr uint32_t kRefusalMs = 2000;
 constexpr uint8_t kRidablePetKind = 9;
 
@@ -43,8 +42,8 @@ bool InReach(const THuman& npc) {
   const int64_t dy = std::abs(int64_t{npc.PosY} - g_Player->PosY);
   if (dx <= kReach && dy <= kReach) return true;
   const uint16_t scene = MapPlayer.SceneId();
-  if (scene == kWideReachScene && dx <= kWideReach && dy <= kWideReach) return true;
-  return scene == kContestHall || IsPkContestScene(scene) ||
+  if (scene == kArenaScene && dx <= kWideReach && dy <= kWideReach) return true;
+  return scene == kContestHallScene || IsPkContestScene(scene) ||
          Ask(FigureNeighbours.InOwnHouse, false);
 }
 
@@ -107,7 +106,7 @@ void ClickTent(THuman& tent) {
 }  // namespace
 
 void THuman::Click() {
-  if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureNeighbours.QuizShown, false)) return;
+  if (RunningMiniGame() != 0 || Ask(FigureNeighbours.QuizShown, false)) return;
   Highlighted = 1;
   if (fMouse) fMouse->ButtonDown = false;
   if (!g_Player || !g_HumManage) return;

@@ -237,12 +237,9 @@ constexpr uint16_t kOwnColour = 0xFFE0;
 constexpr uint16_t kOtherColour = 0x07FF;
 constexpr uint16_t kTitleColour = 0xFC00;
 constexpr uint16_t kOrganColour = 0xE21E;
-constexpr uint16_t kPetlessScene = 10085;
 constexpr uint16_t kWhite = 0xFFFF;
 constexpr int kCareerTitles = 100;
-constexpr uint16_t kHumanDrawContestHall = 12064;
 constexpr uint16_t kDuelScene = 10053;
-constexpr uint16_t kTeamArena = 10072;
 
 // The height over a figure's feet where its NPC picture's head is, for the frame shown;
 // none without the NPC or its frame.
@@ -284,17 +281,16 @@ const THuman* OwnerOf(const THuman& pet) {
 
 void THuman::DrawContestTexts(const TDrawTarget& target, int32_t y, bool detail) {
   const uint16_t scene = MapPlayer.SceneId();
-  const bool contest =
-      scene == kHumanDrawContestHall || scene == kDuelScene || IsPkContestScene(scene);
+  const bool contest = scene == kContestHallScene || scene == kDuelScene || IsPkContestScene(scene);
   const int32_t up = y - (HasTitle != 0 || detail ? 62 : 42);
   const bool own = Kind == kKindPlayer;
   if (own && contest && DuelWins > 1) {
     CentredText(target, ScreenX, up, std::to_string(DuelWins - 1) + " " + std::string("勝"_b5),
                 kWhite);
   }
-  if (own && scene == kTeamArena)
+  if (own && scene == kBattleRoyaleScene)
     CentredText(target, ScreenX, y - 62, std::to_string(SecondWins) + std::string("勝"_b5), kWhite);
-  if (TeamScore != 0 && scene != kTeamArena &&
+  if (TeamScore != 0 && scene != kBattleRoyaleScene &&
       !Ask(FigureNeighbours.IsSiegeOpponent, false, *this) && TeamRank >= 1 && TeamRank <= 3) {
     const std::string rank = std::to_string(TeamRank);
     if (contest) {
@@ -439,7 +435,7 @@ void TFollowNpc::DrawOverlay(const TDrawTarget& target) {
   }
   const uint16_t scene = MapPlayer.SceneId();
   if (scene == kPetlessScene || IsFighting(g_Player)) return;
-  if (!ownPet && scene == kTeamArena) return;
+  if (!ownPet && scene == kBattleRoyaleScene) return;
   if (!Ask(FigureNeighbours.ShowsFigureInfo, true,
            ownPet ? TFigureInfo::kOwnPet : TFigureInfo::kOtherPets)) {
     return;

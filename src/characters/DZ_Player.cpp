@@ -47,13 +47,11 @@ constexpr uint8_t kFacingB = 11;
 // NPCs the scenes hide.
 constexpr int32_t kNeverShownNpc = 14273;
 constexpr int32_t kRoyaleNpc = 14229;
-constexpr uint16_t kRoyaleScene = 10072;
 constexpr int32_t kTownNpcA = 14157;
 constexpr int32_t kTownNpcB = 14286;
 constexpr uint16_t kTownScene = 12000;
 constexpr uint16_t kTownServerGroup = 11;
 constexpr int32_t kEditionNpc = 12105;
-constexpr uint16_t kEditionScene = 11094;
 constexpr int32_t kTrailScatter = 30;
 constexpr uint8_t kPlayerStandGroup = 8;
 
@@ -122,12 +120,12 @@ bool TBaseNpc::UpdateVisibility() {
   const uint8_t royale = Ask<uint8_t>(WalkNeighbours.BattleRoyaleRunning, 0);
   const uint16_t serverNumber = FCtrl ? FCtrl->ServerNumber : 0;
   const bool hiddenHere =
-      Id == kNeverShownNpc || (Id == kRoyaleNpc && scene == kRoyaleScene && royale == 1) ||
+      Id == kNeverShownNpc || (Id == kRoyaleNpc && scene == kBattleRoyaleScene && royale == 1) ||
       (Id == kTownNpcA && scene == kTownScene) ||
       (Id == kTownNpcB && scene == kTownScene && serverNumber / 100 != kTownServerGroup) ||
-      (Id == kEditionNpc && scene == kEditionScene && GetClientEdition() == 1);
+      (Id == kEditionNpc && scene == kPlaygroundScene && GetClientEdition() == 1);
   if (hiddenHere) VisState = kPlayerHidden;
-  if (Id == kRoyaleNpc && scene == kRoyaleScene && royale == 0) VisState = kShown;
+  if (Id == kRoyaleNpc && scene == kBattleRoyaleScene && royale == 0) VisState = kShown;
   if (Ask(WalkNeighbours.ShowAllEventNpcs, false) && VisState != kShownForTime)
     VisState = kShownForTime;
   return VisState != kPlayerHidden && VisState != kPlayerHiddenForTime;

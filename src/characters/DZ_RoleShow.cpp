@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
@@ -404,7 +405,7 @@ uint8_t Trole_show::NpcLookCode(const THuman& figure) const {
 
 void Trole_show::DrawShadow(const TDrawTarget& target, const THuman& figure, uint8_t code) const {
   if (!traits_.Shadowed || !g_HumManage || !CachePicDB) return;
-  if (Ask<uint8_t>(FigureNeighbours.MiniGameState, 0) == kSmallMiniGameState) return;
+  if (RunningMiniGame() == kSmallMiniGameState) return;
   if (code >= 66 && code <= 73) return;
   const uint16_t scene = MapPlayer.SceneId();
   if (!InBattle() && EffectManage &&
@@ -562,8 +563,7 @@ Trole_show::Scale Trole_show::ScaleOf(const THuman& figure) const {
     s.Sd = 10;
   }
   const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
-  if (InBattle() || movie == 1 || movie == 3 || movie == 4 ||
-      Ask<uint8_t>(FigureNeighbours.MiniGameState, 0) != 0 ||
+  if (InBattle() || movie == 1 || movie == 3 || movie == 4 || RunningMiniGame() != 0 ||
       Ask(FigureNeighbours.QuizShown, false)) {
     s = Scale{figure.ScaleX, 10, figure.ScaleY, 10};
   }

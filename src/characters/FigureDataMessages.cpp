@@ -21,6 +21,7 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_WebSites.h"
 #include "shell/HandlerNeeds.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/ui_display.h"
@@ -523,8 +524,7 @@ void PlayCutScene(uint8_t n) {
   if (IsFighting(g_Player)) return;
   const uint8_t mode = FCtrl ? FCtrl->MovieMode : 0;
   if (mode == 1 || mode == 3 || mode == 4) return;
-  if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureDataNeighbours.StarShowRunning, false))
-    return;
+  if (RunningMiniGame() != 0 || Ask(FigureDataNeighbours.StarShowRunning, false)) return;
   Call(FigureDataNeighbours.PlayCutScene, kFilms[n - 1]);
 }
 
@@ -616,7 +616,7 @@ void TickNewYear(uint32_t now) {
 
 void TickCastleCountdown(TBasePlayer& player, uint32_t now) {
   const uint16_t scene = MapPlayer.SceneId();
-  if (!Ask(FigureNeighbours.IsSiegeScene, false, scene)) return;
+  if (!IsSiegeScene(scene)) return;
   if (IsFighting(player.InFight)) {
     player.CastleCounting = 0;
     return;

@@ -126,16 +126,13 @@ struct TFigureNeighbours {
   // The item lying on a home's special floor, over the ground objects under the figures
   // (nothing).
   TSeam<void(const TDrawTarget& target)> DrawFloorItems;
-  // The running mini-game's number (default 0, none).
-  TSeam<int()> MiniGame;
 
   // What the sprite sets ask while they draw a figure.
   // The local player is in a battle (default no), and the battle's command target, which
   // a pointed figure becomes there.
   TSeam<bool()> InBattle;
   TSeam<void(int32_t objectNo)> SetFightTarget;
-  // The mini-game manager's state byte (0) and whether the quiz event window is shown (no).
-  TSeam<uint8_t()> MiniGameState;
+  // Whether the quiz event window is shown (no).
   TSeam<bool()> QuizShown;
   // Mount rider positions: the ride-pet kind of an NPC (0), whether a kind's mount keeps
   // its first frame (no), and the rider's offsets on it by body kind and frame code, the
@@ -187,13 +184,12 @@ struct TFigureNeighbours {
   TSeam<bool()> DetailOption;
   // The scene: the way kind of the vehicle a figure rides (0 none; 3 drawn over the scene
   // at depth 600); the player rests, the star-sky view is open, the player is on a home's
-  // indoor floor (no all); the scene holds a castle siege (no); ground
+  // indoor floor (no all); ground
   // items, home utensils and the other scene steps come with their parts.
   TSeam<uint8_t(const THuman& figure)> VehicleWayKind;
   TSeam<bool()> Resting;
   TSeam<bool()> StarSkyShown;
   TSeam<bool()> HomeIndoorFloor;
-  TSeam<bool(uint16_t sceneId)> IsSiegeScene;
   // The making timer over the player's working pet (nothing).
   TSeam<void(THuman& pet, const TDrawTarget& target)> DrawMakeThingTimer;
   // Clicks: the features' handlers of the click tools (RegisterClickTool; a tool no one

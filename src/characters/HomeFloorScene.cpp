@@ -9,6 +9,7 @@
 #include "characters/HomeFloorWalk.h"
 #include "graphics/draw_target.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/MiniGameNeighbours.h"
 #include "world/GameFunctions.h"
 
 namespace {
@@ -116,8 +117,8 @@ void THumManage::DrawEmblems(const TDrawTarget& target) {
     });
     return;
   }
-  if (EmblemsOn == 0 || Ask(FigureNeighbours.MiniGame, 0) != 0 ||
-      Ask(FigureNeighbours.QuizShown, false) || (FCtrl && FCtrl->MovieMode != 0)) {
+  if (EmblemsOn == 0 || RunningMiniGame() != 0 || Ask(FigureNeighbours.QuizShown, false) ||
+      (FCtrl && FCtrl->MovieMode != 0)) {
     return;
   }
   const bool home = IsHomeScene(g_Player->SceneId);

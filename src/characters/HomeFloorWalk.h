@@ -22,6 +22,7 @@ inline constexpr int kHomeHeights = 4;
 inline constexpr int kHomeSlots = 130;
 inline constexpr uint8_t kHomePillarCell = 201;
 inline constexpr uint16_t kHomeSeatItem = 39025;
+inline constexpr uint16_t kFireItem = 39126;  // the figure takes a pose beside it
 
 // Whether a cell lies in the home grid (columns 28..44, rows 26..50).
 constexpr bool InHomeGrid(int x, int y) {

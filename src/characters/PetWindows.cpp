@@ -16,6 +16,7 @@
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
+#include "world/GameFunctions.h"
 
 TRe_InnForm* Re_InnForm = nullptr;
 TNJ_PetCage* NJ_PetCage = nullptr;
@@ -29,7 +30,6 @@ constexpr uint8_t kMaidClose = 250;
 constexpr uint32_t kPetWindowsRefusalMs = 2000;
 constexpr uint32_t kSpaceMs = 1500;
 constexpr uint32_t kStatusMs = 1000;
-constexpr uint16_t kNoRideScene = 10085;
 constexpr uint16_t kPetNameColor = 31;
 constexpr uint16_t kPartnerNameColor = 0xF800;
 constexpr uint16_t kInnNameColor = 0xFC00;
@@ -550,7 +550,7 @@ void CH_PetStatusForm::AssignPet(int button) {
     Hide();
     return PetWindowsNotice("目前正在訓練中，不可置換寵物"_b5, kStatusMs);
   }
-  if (button == 3 && g_Player && g_Player->SceneId == kNoRideScene) {
+  if (button == 3 && g_Player && g_Player->SceneId == kPetlessScene) {
     Hide();
     return PetWindowsNotice("此場景不可騎乘"_b5, kStatusMs);
   }

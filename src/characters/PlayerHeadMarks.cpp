@@ -17,6 +17,8 @@
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/MiniGameNeighbours.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
 
@@ -146,7 +148,7 @@ void TBasePlayer::DrawEmblem(const TDrawTarget& target) {
 
 void TBasePlayer::DrawCastleCountdown(const TDrawTarget& target) {
   if (CastleCounting == 0) return;
-  if (!Ask(FigureNeighbours.IsSiegeScene, false, MapPlayer.SceneId())) return;
+  if (!IsSiegeScene(MapPlayer.SceneId())) return;
   if (CastleCounter <= 0) {
     CastleCounting = 0;
     return;
@@ -155,8 +157,7 @@ void TBasePlayer::DrawCastleCountdown(const TDrawTarget& target) {
 }
 
 void TPlayer::DrawCountdown(const TDrawTarget& target) {
-  if (CountdownRunning == 0 || IsFighting(InFight) || Ask(FigureNeighbours.MiniGame, 0) != 0)
-    return;
+  if (CountdownRunning == 0 || IsFighting(InFight) || RunningMiniGame() != 0) return;
   if (CountdownValue < 1 || CountdownValue > kCountdownLast) return;
   DrawNumberByName(target, 400, 250, CountdownValue, "Num_YellowRed10_3", kCountdownStyle, true,
                    false);

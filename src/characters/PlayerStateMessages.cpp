@@ -48,7 +48,6 @@ constexpr uint8_t kReminder = 0;
 constexpr uint8_t kPlain = 10;
 
 constexpr uint16_t kAreaItem = 34181;
-constexpr uint16_t kAdventureItem = 30556;
 constexpr uint16_t kPauseItem = 34180;
 constexpr uint16_t kNoTeleportScene = 13050;
 constexpr uint8_t kForbiddenSceneKind = 14;
@@ -907,8 +906,7 @@ void TeleportToCentralIsland() {
     return PlayerStateMessagesNotice("搭乘交通工具中,取消操作"_b5);
   const uint16_t scene = g_Player->SceneId;
   const bool forbidden =
-      IsSpecialSceneId(scene) || IsHomeScene(scene) ||
-      Ask(FigureNeighbours.IsSiegeScene, false, scene) ||
+      IsSpecialSceneId(scene) || IsHomeScene(scene) || IsSiegeScene(scene) ||
       (FSceneData && ((FSceneData->GetSceneFlags(scene) & kNoTeleportFlag) != 0 ||
                       FSceneData->GetSceneKind(scene) == kForbiddenSceneKind));
   if (forbidden) return PlayerStateMessagesNotice("所在場景無法使用該功能"_b5);

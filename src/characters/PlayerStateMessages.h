@@ -10,6 +10,9 @@
 class TFConnect;
 class TFrameLoop;
 
+// The adventure badge, which the adventure level's rewards and the paid services name.
+inline constexpr uint16_t kAdventureItem = 30556;
+
 // The text of a play-time notice kind 0..9 (empty for the others) as 5/27 shows it.
 std::string PlayTimeNoticeText(uint8_t kind);
 // "(" names ") " of the extra spaces a bit byte names and the time of `hours`, as 23/136

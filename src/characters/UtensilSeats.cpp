@@ -5,6 +5,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/HomeFloorWalk.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageFields.h"
 #include "net/MessageMajors.h"
@@ -23,7 +24,6 @@ constexpr uint8_t kSeatMessage = 73;
 constexpr uint8_t kSeatAction = 66;
 constexpr uint8_t kStandAction = 8;
 constexpr uint8_t kStandUpAction = 12;
-constexpr uint16_t kStandingSeat = 39025;
 constexpr size_t kPartnerMessage = 12;  // the message after its major, with a partner id
 constexpr int32_t kFirstSpecialFloorSet = 10081;
 constexpr int32_t kSecondSpecialFloorSet = 10083;
@@ -51,7 +51,7 @@ const std::vector<TSeatRow>& SeatRows() {
       {{39504},
        {P{9, 29, 71}, P{45, 41, 67}, P{25, 35, 71}},
        {P{-9, 29, 69}, P{-45, 41, 73}, P{-25, 35, 69}}},
-      {{kStandingSeat},
+      {{kHomeSeatItem},
        {P{14, 21, 9}, P{-12, 13, 13}, P{0, 13, 9}},
        {P{-14, 21, 15}, P{12, 13, 11}, P{0, 13, 15}}},
   };
@@ -218,7 +218,7 @@ void SitOnUtensil(THuman& figure, bool local, uint16_t itemId, uint16_t number, 
     figure.SetMapPosition(record->X + place.Dx, record->Y + place.Dy);
     figure.Frame = place.Frame;
   }
-  figure.DoAction(itemId == kStandingSeat ? kStandAction : kSeatAction, kNoFrame, kNoFrame);
+  figure.DoAction(itemId == kHomeSeatItem ? kStandAction : kSeatAction, kNoFrame, kNoFrame);
 }
 
 void LeaveSeat(THuman& figure, bool local) {

@@ -11,6 +11,7 @@
 #include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
@@ -136,7 +137,7 @@ void RevContestNotice(const TMessageContext&, const TByteField& f) {
 
 void EndMallDoubling() {
   if (g_Player) g_Player->MallRewardDouble = false;
-  if (Ask(WorldPlayerNeighbours.MiniGameOp, uint8_t{0}) != 0) {
+  if (RunningMiniGame() != 0) {
     SystemNotice(std::string("商城小遊戲獎勵加倍活動結束囉，感謝各位玩家的參與。"_b5),
                  kMallNoticeMs);
   }

@@ -40,8 +40,6 @@ struct TWorldPlayerNeighbours {
   TSeam<void()> PlaySceneMusic;
   // The ranking window's list choice (6 or 7 the arena contest's lists).
   TSeam<void(uint8_t list)> ChooseRankingList;
-  // The running mini-game's op code (0: none).
-  TSeam<uint8_t()> MiniGameOp;
   // The server's date-time as its time message last gave it (0 none yet).
   TSeam<double()> ServerDate;
 };

@@ -3,6 +3,7 @@
 #include "characters/DZ_Player.h"
 #include "fight/DZ_Fight.h"
 #include "shell/FightState.h"
+#include "world/AC_Skill.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void TAttack::Start(int kind, int target) {
     return;
   }
   TFightHum* fighter = FighterIn(Slot);
-  const uint16_t skill = kind == kLeaveAction ? kLeaveSkill : fighter ? fighter->ActionId : 0;
+  const uint16_t skill = kind == kLeaveAction ? kEscapeSkill : fighter ? fighter->ActionId : 0;
   // A leave names no target: the fighter's own slot stands in, or its cast would never tick
   // and never end.
   if (kind == kLeaveAction && target == 0) target = Slot;

@@ -9,7 +9,6 @@
 
 inline constexpr uint16_t kEntryAction = 38;
 inline constexpr uint16_t kLeaveAction = 39;
-inline constexpr uint16_t kLeaveSkill = 60041;
 
 // The entry of a fighter at the start of a fight: it walks, glides or is put into its cell.
 class TEnterFight {

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kPlainAttack = 10001;
 constexpr uint8_t kUntypedAction = 6;
 constexpr uint8_t kSealGroup = 178;
 
@@ -204,7 +203,7 @@ void TFightField::AutoCommand(int type) {
       if (!own) return;
       const int t = FindNthLiving(OtherSide(own->Side), 1);
       if (t == 0) return;
-      ChooseSkill(kPlainAttack, 1);
+      ChooseSkill(kPlainAttackSkill, 1);
       TFightHum* acting = GetActingFighter();
       if (acting && acting->ActionId != 0) acting->TargetClick(*Fighter(t));
       return;
@@ -229,7 +228,7 @@ void TFightField::AutoCommand(int type) {
   acting->ActionId = 0;
   acting->ItemId = 0;
   if ((acting->Kind == kKindPlayer || pet) && lastKind == kUntypedAction)
-    ChooseSkill(kPlainAttack, 0);
+    ChooseSkill(kPlainAttackSkill, 0);
   for (int i = 1; i <= 3 && acting->ActionId == 0 && g_FightManage; ++i) {
     uint16_t s = g_FightManage->RecentSkills[static_cast<size_t>((pet ? 4 : 0) + i)];
     if (s == kRoleModelSkillStandIn) s = PlayerRoleModelSkill();
@@ -238,7 +237,7 @@ void TFightField::AutoCommand(int type) {
     if ((skill.EffectKind == 1 || skill.EffectKind == 2) && s != 15026)
       ChooseSkill(IsRoleModelSkill(s) ? kRoleModelSkillStandIn : s, 0);
   }
-  if (acting->ActionId == 0) ChooseSkill(kPlainAttack, 0);
+  if (acting->ActionId == 0) ChooseSkill(kPlainAttackSkill, 0);
   ResolveModelSkill(*acting);
   if (acting->ActionId != 0) {
     acting->TargetClick(*Fighter(t));
@@ -371,11 +370,11 @@ bool TFightField::AutoBySettings(const TAutoFightSettings& r) {
     done = t != 0 && trySkill(true);
   }
   if (!done) {
-    a = kPlainAttack;
+    a = kPlainAttackSkill;
     item = false;
     t = FindTargetBy(enemies, 1, 0, a, false);
     if (t == 0) return false;
-    ChooseSkill(kPlainAttack, 0);
+    ChooseSkill(kPlainAttackSkill, 0);
   }
   if (t == 0) return false;
   TFightHum* target = Fighter(t);

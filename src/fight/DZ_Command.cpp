@@ -40,7 +40,6 @@ TFightCommandNeighbours FightCommandNeighbours;
 namespace {
 
 constexpr uint8_t kStopped = 255;  // a countdown at -1
-constexpr uint16_t kCommandPlainAttack = 10001;
 constexpr uint16_t kRoleModelSkill = 15002;
 constexpr int kLastSkillRecord = 2000;
 
@@ -196,10 +195,10 @@ void TFightField::BeginCommandInput() {
     CommandTick = CommandNow();
     if (!Spectating()) {
       const uint16_t action = acting->ActionId;
-      SetCursor(action == 0                     ? 0
-                : action == kCommandPlainAttack ? 6
-                : action == kRoleModelSkill     ? 8
-                                                : 7);
+      SetCursor(action == 0                   ? 0
+                : action == kPlainAttackSkill ? 6
+                : action == kRoleModelSkill   ? 8
+                                              : 7);
     }
   }
   if (FirstRound != 0) {

@@ -38,7 +38,9 @@
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
+#include "world/AC_Skill.h"
 #include "world/CY_Map.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/Se_SmallMap.h"
 
@@ -224,7 +226,7 @@ void TFightHum::SetupFighter(const THuman& source, int row, int column, int32_t 
 std::string BattleMusicName(uint8_t eventMusic, uint16_t scene) {
   if (eventMusic == 1) return "Sound\\BGM0014.wav";
   if (eventMusic == 2 || eventMusic == 3) return "Sound\\BGM0003.wav";
-  return scene == 10991 ? "Sound\\BGM0003.wav" : "Sound\\BGM0014.wav";
+  return scene == kArenaScene ? "Sound\\BGM0003.wav" : "Sound\\BGM0014.wav";
 }
 
 int32_t NameHeightOffset(uint8_t byteA, uint8_t byteB, int32_t frameHeight) {
@@ -532,7 +534,7 @@ void TFightField::StopAction(int slot) {
 bool TFightField::IsLeaving(int slot) const {
   if (slot < 1 || slot > kFightSlots) return false;
   const TAttack* player = Attacks[static_cast<size_t>(slot)].get();
-  return player && player->Cast && player->Cast->SkillId == kLeaveSkill &&
+  return player && player->Cast && player->Cast->SkillId == kEscapeSkill &&
          player->Cast->Finished == 0;
 }
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kTargetClickPlainAttack = 10001;
-constexpr uint16_t kCapture = 10008;
 constexpr uint8_t kTargetClickSealGroup = 178;
 
 void Refuse(const std::string& text, int32_t ms = 1200) {
@@ -124,7 +122,7 @@ bool SendAction(TFightField& field, TFightHum& actor, TFightHum& target) {
     return false;
   actor.CommandSent = 1;
   if (FConnect) FConnect->SedMessage(50, 1, 0);
-  if (action == kCapture && g_Player) g_Player->WarnCapture(1, target.Slot);
+  if (action == kCaptureSkill && g_Player) g_Player->WarnCapture(1, target.Slot);
   field.RememberLastCommand(field.ActingSlot, target.Slot, action, 0);
   return true;
 }
@@ -203,7 +201,7 @@ void TFightHum::TargetClick(TFightHum& target) {
   if (!actor) return;
   if (actor->ActionId == 0 && actor->ItemId == 0 && !IsLocalPlayerFighter(target) &&
       target.Side != actor->Side)
-    field->ChooseSkill(kTargetClickPlainAttack);
+    field->ChooseSkill(kPlainAttackSkill);
   field->ClickedSlot = static_cast<int8_t>(target.Slot);
   if (target.Waiting != 0) {
     Refuse("此人物尚未就緒,無法點選"_b5, 2000);

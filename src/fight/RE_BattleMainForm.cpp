@@ -62,10 +62,6 @@ const std::array<TPoint, TRE_BattleMainForm::kButtons> TRE_BattleMainForm::kRing
 
 namespace {
 
-constexpr uint16_t kDefend = 60021;
-constexpr uint16_t kBattleMainFormCapture = 10008;
-constexpr uint16_t kEscape = 60041;
-constexpr uint16_t kBattleMainFormPlainAttack = 10001;
 constexpr int32_t kButtonSize = 28;
 
 uint32_t BattleMainFormNow() {
@@ -315,13 +311,13 @@ void TRE_BattleMainForm::PressCommand(int button) {
   switch (button) {
     case 1:
       if (a > 0 && a == ShownSlot) {
-        field.ChooseSkill(kDefend);
+        field.ChooseSkill(kDefendSkill);
         SelfTarget();
       }
       return;
     case 2:
       g_Player->WarnCapture(0, 0);
-      field.ChooseSkill(kBattleMainFormCapture);
+      field.ChooseSkill(kCaptureSkill);
       return;
     case 3:
       if (IsWatching(g_Player)) {
@@ -331,7 +327,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
         g_Player->UseAutoFightCharge();
         field.ClearAutoFight();
       } else if (a > 0) {
-        field.ChooseSkill(kEscape);
+        field.ChooseSkill(kEscapeSkill);
         SelfTarget();
       }
       return;
@@ -354,7 +350,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
       return;
     }
     case 6:
-      if (a > 0) field.ChooseSkill(kBattleMainFormPlainAttack);
+      if (a > 0) field.ChooseSkill(kPlainAttackSkill);
       return;
     case 7:
       if (a > 0 && Re_BattleSkillForm) Re_BattleSkillForm->Show();
@@ -386,7 +382,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
     case 6: {
       int t = e.TargetSlot;
       if (t < 1) return;
-      field.ChooseSkill(RepeatButton == 2 ? e.Id : kBattleMainFormPlainAttack);
+      field.ChooseSkill(RepeatButton == 2 ? e.Id : kPlainAttackSkill);
       if (acting->ActionId != 0) t = living(t);
       if (t > 0) clickOn(t);
       return;

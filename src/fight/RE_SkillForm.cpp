@@ -40,10 +40,7 @@ namespace {
 
 constexpr uint8_t kLearnMajor = 28;
 constexpr uint8_t kCastMajor = 51;
-constexpr uint16_t kSkillFormPlainAttack = 10001;
-constexpr uint16_t kGuard = 60021;
 constexpr uint16_t kFightOnlySkill = 17011;
-constexpr uint8_t kSkillTargetMode = 15;
 constexpr int32_t kTargetCursor = 7;
 constexpr int32_t kRefusalMs = 1200;
 constexpr uint8_t kSkillFormSealGroup = 178;
@@ -100,8 +97,8 @@ std::array<uint16_t, 4> NpcSkills(const TFollowNpc& pet) {
 
 // The row's name and SP text, together 20 characters.
 std::string RowName(uint16_t id, const TSkillRecord& shown) {
-  if (id == kSkillFormPlainAttack) return "普通攻擊"_b5 + std::string(12, ' ');
-  if (id == kGuard) return shown.Name + std::string(16, ' ');
+  if (id == kPlainAttackSkill) return "普通攻擊"_b5 + std::string(12, ' ');
+  if (id == kDefendSkill) return shown.Name + std::string(16, ' ');
   const std::string sp = std::to_string(shown.SpCost) + " sp";
   const size_t used = shown.Name.size() + sp.size();
   return shown.Name + std::string(used < 20 ? 20 - used : 0, ' ') + sp;
@@ -380,8 +377,8 @@ void TRe_SkillForm::FillSkillList(int tab) {
       FillSkillTree();
     } else {
       if (tab == 1) {
-        AddSkillRow(kSkillFormPlainAttack, 1);
-        AddSkillRow(kGuard, 1);
+        AddSkillRow(kPlainAttackSkill, 1);
+        AddSkillRow(kDefendSkill, 1);
       }
       for (int key = 1; key <= TFSkill::kMaxKey; ++key) {
         const uint8_t level = g_Player->SkillLevels[static_cast<size_t>(key)].Level;
@@ -399,8 +396,8 @@ void TRe_SkillForm::FillSkillList(int tab) {
     }
   } else if (tab != 5) {
     if (tab == 1) {
-      AddSkillRow(kSkillFormPlainAttack, 1);
-      AddSkillRow(kGuard, 1);
+      AddSkillRow(kPlainAttackSkill, 1);
+      AddSkillRow(kDefendSkill, 1);
     }
     const std::array<uint16_t, 4> own = NpcSkills(*pet);
     for (size_t slot = 1; slot <= 3; ++slot) {
@@ -488,7 +485,7 @@ bool TRe_SkillForm::UseOutsideFight(uint16_t skillId) {
   if (skill.EffectKind != 6 && skill.EffectKind != 7) return false;
   ChosenSkill = skillId;
   Caster = caster;
-  SkillFormSetCursor(kSkillTargetMode);
+  SkillFormSetCursor(TForm1::kHoldingMouseMode);
   Hide();
   return true;
 }
@@ -506,7 +503,7 @@ void TRe_SkillForm::UseInFight(uint16_t skillId) {
   field.ChooseSkill(skillId, 1);
   TFightHum* actor = field.GetActingFighter();
   if (actor == nullptr || actor->ActionId == 0) return;
-  SkillFormSetCursor(kSkillTargetMode);
+  SkillFormSetCursor(TForm1::kHoldingMouseMode);
   if (RE_BattleMainForm != nullptr) RE_BattleMainForm->SetButtonsVisible(false);
   if (FSkill->IsSelfOnly(actor->ActionId)) actor->TargetClick(*actor);
   Hide();
@@ -710,11 +707,11 @@ std::vector<TRe_SkillForm::TPlacedText> TRe_SkillForm::Texts() const {
   const TRowEntry& entry = Rows[static_cast<size_t>(row + 1)];
   const uint16_t shownId = SkillFormShownSkill(entry.SkillId);
   const TSkillRecord skill = RecordOf(shownId);
-  if (entry.SkillId == kSkillFormPlainAttack) {
+  if (entry.SkillId == kPlainAttackSkill) {
     texts.push_back({31, 339, "普通攻擊"_b5, 230});
     return texts;
   }
-  if (entry.SkillId == kGuard) {
+  if (entry.SkillId == kDefendSkill) {
     texts.push_back({31, 339, "防禦"_b5, 230});
     return texts;
   }
@@ -767,7 +764,7 @@ std::vector<TRe_SkillForm::TPlacedPicture> TRe_SkillForm::Pictures() const {
   const int32_t row = SkillList->Selected;
   if (row < 0 || row >= RowCount) return pictures;
   const uint16_t id = Rows[static_cast<size_t>(row + 1)].SkillId;
-  if (id == kSkillFormPlainAttack || id == kGuard || g_MotionSkill == nullptr) return pictures;
+  if (id == kPlainAttackSkill || id == kDefendSkill || g_MotionSkill == nullptr) return pictures;
   const CH_TMotionInfo_RunTime* motion = g_MotionSkill->Find(SkillFormShownSkill(id));
   if (motion == nullptr) return pictures;
   for (int i = 1; i <= 5; ++i) {

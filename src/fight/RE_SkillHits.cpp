@@ -37,7 +37,6 @@ constexpr uint16_t kGuardMotion = 60021;
 constexpr uint16_t kSkillHitsGuardMotionB = 60031;
 constexpr uint16_t kSwitchHitB = 15090;
 constexpr uint16_t kSwitchHitA = 15996;
-constexpr uint16_t kKnockOffSkill = 10008;
 constexpr uint8_t kFlinchGroup = 30;
 constexpr int32_t kMissRise = 200;
 constexpr int32_t kSelfRise = 150;
@@ -399,7 +398,7 @@ void TRE_Skill::StepHits() {
       TFightHum* f = At(slot);
       if (!Present(f) || f->Struck == 0 || f->HasHitMotion == 0) continue;
       // The caster itself stays: taking it off would end the cast that is running.
-      if (SkillId == kKnockOffSkill && slot != AttackerSlot) {
+      if (SkillId == kCaptureSkill && slot != AttackerSlot) {
         if (slot == TargetSlot) TargetTakenOff = 1;
         g_FightField->LeaveField(slot);
         continue;

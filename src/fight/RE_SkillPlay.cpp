@@ -82,7 +82,7 @@ void TRE_Skill::Create(int attacker, uint16_t skillId, int target) {
     return;
   }
   ClearCasterSounds();
-  if (SkillId == kLeaveSkill && SkillPlayEffectKind(SkillId) == kFleeKind) {
+  if (SkillId == kEscapeSkill && SkillPlayEffectKind(SkillId) == kFleeKind) {
     fighter->Fled = 1;
     if (fighter->Kind != 1 && fighter->Kind != 2 && fighter->Kind != 4) {
       const std::string text = fighter->Name + "逃離戰場"_b5;
@@ -326,7 +326,7 @@ void TRE_Skill::CheckDone() {
       StepHits();
     }
   }
-  if (HitMotionId == 0 || fighter->Leads == 0 || fighter->ActionId == kLeaveSkill) {
+  if (HitMotionId == 0 || fighter->Leads == 0 || fighter->ActionId == kEscapeSkill) {
     Finish();
     return;
   }

@@ -30,7 +30,6 @@ class Tse_SkillButton : public TSe_ItemImage {
 class TSe_NPCSkillForm : public TSe_FixedForm {
  public:
   static constexpr int kSkills = 3;
-  static constexpr uint16_t kPlaceholderSkill = 14026;
 
   TSe_NPCSkillForm();
   ~TSe_NPCSkillForm() override;

@@ -220,7 +220,7 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
     if (c == "加入隊"_b5) {
       return [] {
         if (TeamMember()) return Notice("請先離隊,才能加入其他人的隊伍"_b5, 1000);
-        SetupMouse(2);
+        SetupMouse(TForm1::kJoinTeamMouseMode);
         PlaySoundFile("sound\\wav0151.wav");
       };
     }
@@ -321,7 +321,8 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
     }
     if (c == "加入友"_b5) {
       return [] {
-        if (Ask(HudNeighbours.FriendCount, 0) < kFriendLimit) SetupMouse(5);
+        if (Ask(HudNeighbours.FriendCount, 0) < kFriendLimit)
+          SetupMouse(TForm1::kAddFriendMouseMode);
       };
     }
     if (c == "解散"_b5) {

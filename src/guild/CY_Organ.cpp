@@ -38,7 +38,6 @@ TOrganNeighbours OrganNeighbours;
 
 namespace {
 
-constexpr uint8_t kInviteMouseMode = 18;
 constexpr uint8_t kFirstCupid = 105;
 constexpr uint8_t kLastCupid = 110;
 constexpr int kFirstMember = 6;  // entries from 6 on are the ordinary members
@@ -171,7 +170,7 @@ void TCY_OrganManage::SendWithTarget(uint8_t sub, int32_t playerId) {
 }
 
 void TCY_OrganManage::InviteSelectedHuman(THuman& figure) {
-  if (!Form1 || Form1->MouseMode != kInviteMouseMode || !g_Player) return;
+  if (!Form1 || Form1->MouseMode != TForm1::kInviteMouseMode || !g_Player) return;
   if (IsRestrictedSceneC(g_Player->SceneId)) return Notice("本場景無法邀請加入組織"_b5, 1200);
   if (Ask(FightNeighbours.FigureBusy, false, figure))
     return Notice("對方忙碌中，無法執行此項動作"_b5, 1500);

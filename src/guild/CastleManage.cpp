@@ -15,22 +15,19 @@
 #include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
+#include "world/GameFunctions.h"
 
 TCastleManage* CastleManage = nullptr;
 TBrManage* BrManage = nullptr;
 
 namespace {
 
-constexpr uint16_t kFirstCastleSurrounding = 11128;
-constexpr uint16_t kLastCastleSurrounding = 11130;
-constexpr uint16_t kBattleRoyaleScene = 10072;
 constexpr int32_t kSiegeNoticeMs = 3000;
 constexpr uint8_t kNpcFighter = 7;
 constexpr uint16_t kStructureBreaker = 33037;
 constexpr int kLastEarlyRound = 3;
 
-// Per castle 1..3: its scene, its statue and its defence structure.
-constexpr uint16_t kCastleScenes[kCastles] = {10065, 10066, 10068};
+// Per castle 1..3: its statue and its defence structure.
 constexpr int32_t kStatues[kCastles] = {12083, 12084, 12085};
 constexpr int32_t kDefenceStructures[kCastles] = {20160, 20158, 20159};
 constexpr int32_t kStructure2 = 20247;
@@ -93,21 +90,6 @@ int32_t EmblemIndexOf(int32_t orgId) {
 }
 
 }  // namespace
-
-bool TCastleManage::IsSiegeScene(uint16_t sceneId) {
-  return CastleOfScene(sceneId) != 0;
-}
-
-int TCastleManage::CastleOfScene(uint16_t sceneId) {
-  for (int c = 0; c < kCastles; ++c)
-    if (kCastleScenes[c] == sceneId) return c + 1;
-  return 0;
-}
-
-bool TCastleManage::IsSiegeArea(uint16_t sceneId) {
-  return IsSiegeScene(sceneId) ||
-         (sceneId >= kFirstCastleSurrounding && sceneId <= kLastCastleSurrounding);
-}
 
 bool TCastleManage::RefuseTradeInSiege(uint16_t sceneId) {
   if (!IsSiegeScene(sceneId)) return false;
@@ -478,10 +460,6 @@ void TCastleManage::RevNotice(uint8_t kind) {
     default:
       break;
   }
-}
-
-bool TBrManage::IsBattleRoyaleScene(uint16_t sceneId) {
-  return sceneId == kBattleRoyaleScene;
 }
 
 bool TBrManage::InRunningEvent() const {

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "world/GameFunctions.h"
+
 struct TDrawTarget;
 class TFConnect;
 
-// The three castles, their scenes and NPCs (castle numbers 1..3).
-inline constexpr int kCastles = 3;
+// The three castles' NPCs (castle numbers 1..3; their scenes are the world's).
 inline constexpr int kCastleLabelSlots = 4;
 // A label as the overlay draws it: at most this many bytes, cut at a whole character.
 inline constexpr size_t kCastleLabelBytes = 17;
@@ -31,9 +32,6 @@ class TCastleManage {
   std::array<std::array<std::string, kCastleLabelSlots>, kCastles> Structure2Labels{};
   std::array<std::string, kCastles> Structure3Label{};
 
-  static bool IsSiegeScene(uint16_t sceneId);
-  // A siege scene, or one of the castles' surroundings.
-  static bool IsSiegeArea(uint16_t sceneId);
   // A siege scene refuses trading and stalls: true there, after the notice that says so.
   static bool RefuseTradeInSiege(uint16_t sceneId);
   static bool RefuseStallInSiege(uint16_t sceneId);
@@ -44,8 +42,6 @@ class TCastleManage {
   static bool IsSiegeStructure3Npc(int32_t npcId);
   // 1 a defence structure, 2 and 3 the other two kinds, 0 none.
   static uint8_t StructureKind(int32_t npcId);
-  // The castle number 1..3 of a siege scene, 0 for any other scene.
-  static int CastleOfScene(uint16_t sceneId);
 
   // A human of the player's siege scene carrying the siege mark outside the player's team.
   bool IsSiegeOpponent(int32_t playerId) const;
@@ -104,7 +100,6 @@ class TCastleManage {
 class TBrManage {
  public:
   uint8_t Running = 0;  // 1 while the battle royale runs
-  static bool IsBattleRoyaleScene(uint16_t sceneId);
   bool InRunningEvent() const;
   bool InRunningEventScene() const { return InRunningEvent(); }
   // In the running event, a scene human that follows another team's leader.

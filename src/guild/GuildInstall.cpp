@@ -30,6 +30,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Reset.h"
 #include "support/seam_calls.h"
+#include "world/GameFunctions.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ void InstallSiegeRules() {
     return CastleManage ? CastleManage->StructureLabel(sceneId, kind, number) : std::string();
   };
   FightNeighbours.SiegeInCastle = [] {
-    return CastleManage && CastleManage->Running == 1 &&
-           TCastleManage::IsSiegeScene(SiegePlayerScene());
+    return CastleManage && CastleManage->Running == 1 && IsSiegeScene(SiegePlayerScene());
   };
   FightNeighbours.BattleRoyaleMap = [] { return BrManage && BrManage->InRunningEventScene(); };
   FightCommandNeighbours.DefenderSupportClosed = [](uint8_t row, uint8_t column) {
@@ -81,7 +81,7 @@ void InstallSiegeRules() {
   };
   ItemRuleNeighbours.RestrictedScene = [] {
     const uint16_t scene = SiegePlayerScene();
-    return TCastleManage::IsSiegeArea(scene) || TBrManage::IsBattleRoyaleScene(scene);
+    return IsSiegeArea(scene) || IsBattleRoyaleScene(scene);
   };
 }
 
@@ -111,9 +111,6 @@ void InstallOrganisations() {
                                         const TDrawTarget& target) {
     if (CY_OrganManage) CY_OrganManage->DrawOrganEmblem(index, x, y, target);
   };
-  FigureNeighbours.IsSiegeScene = [](uint16_t sceneId) {
-    return TCastleManage::IsSiegeScene(sceneId);
-  };
   FigureMessageNeighbours.OrganIndexOf = [](int32_t organNumber) {
     return CY_OrganManage && organNumber != 0 ? CY_OrganManage->IndexOfEnsign(organNumber) : -1;
   };
@@ -123,10 +120,6 @@ void InstallOrganisations() {
     RefreshArmyListIfShown();
     if (CY_OrganManage && CY_OrganManage->IsAllyLeader(id) && AllyListForm && AllyListForm->Visible)
       AllyListForm->Refresh();
-  };
-  HudNeighbours.SiegeArea = [](uint16_t sceneId) { return TCastleManage::IsSiegeArea(sceneId); };
-  HudNeighbours.BattleRoyaleScene = [](uint16_t sceneId) {
-    return TBrManage::IsBattleRoyaleScene(sceneId);
   };
   InstallSiegeRules();
   RegisterClickTool(

@@ -371,7 +371,7 @@ int TNJ_PKManager::FilledChests() const {
 void TNJ_PKManager::StartBattle() {
   TPlayer* p = g_Player;
   if (!p) return;
-  if (TCastleManage::IsSiegeArea(p->SceneId)) return PkNotice("攻城戰場景不可PK"_b5);
+  if (IsSiegeArea(p->SceneId)) return PkNotice("攻城戰場景不可PK"_b5);
   if (IsHomeScene(p->SceneId)) return PkNotice("小屋中無法參加PK"_b5);
   if (p->TransformNpcId != 0) return PkNotice("變身中無法參加PK"_b5);
   if (p->TeamRole != 0) return PkNotice("組隊中無法參加PK"_b5);

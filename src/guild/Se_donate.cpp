@@ -19,6 +19,7 @@
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Loader.h"
 #include "shell/FightState.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
@@ -27,6 +28,7 @@
 #include "ui/se_Editor.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
+#include "world/GameFunctions.h"
 
 TSe_DonateForm* DonateForm = nullptr;
 TSe_ArmyWeaponBank* ArmyWeaponBank = nullptr;
@@ -37,7 +39,6 @@ constexpr uint8_t kPackageCategory = 53;
 constexpr size_t kCategoryByte = 15;
 constexpr size_t kDonationClassByte = 44;
 constexpr size_t kDonationValueByte = 45;
-constexpr uint16_t kClosedScene = 10701;
 constexpr int32_t kCellStep = 36;
 constexpr int kColumns = 5;
 constexpr int32_t kDonateCellsX = 223;
@@ -245,7 +246,7 @@ void TSe_DonateForm::Hide() {
 }
 
 void TSe_DonateForm::OpenFromArmyForm() {
-  if (Ask(FigureNeighbours.MiniGame, 0) != 0) {
+  if (RunningMiniGame() != 0) {
     SystemNotice("目前禁止此功能"_b5, notice::kQuickMs);
     return;
   }

@@ -79,7 +79,6 @@ class TSe_ArmyForm : public TSe_FixedForm {
  public:
   static constexpr int32_t kWidth = 300;
   static constexpr int32_t kHeight = 420;
-  static constexpr uint16_t kClosedScene = 10701;
   // Hit-test places, relative to the window.
   static constexpr TPoint kPreviewAt{242, 68};
   static constexpr TPoint kGridAt{25, 125};

@@ -29,7 +29,6 @@ class TSe_ArmyDuty : public TSe_Form {
   static constexpr int kSkills = 8;
   static constexpr int32_t kWidth = 230;
   static constexpr int32_t kHeight = 400;
-  static constexpr uint16_t kClosedScene = 10701;
 
   TSe_ArmyDuty();
   ~TSe_ArmyDuty() override;

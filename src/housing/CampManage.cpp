@@ -287,7 +287,7 @@ bool OwnTent(const TRe_Camp& tent) {
 
 bool TentOwnerView(const TRe_Camp& tent) {
   if (OwnTent(tent)) return true;
-  const bool siege = g_Player && TCastleManage::IsSiegeScene(g_Player->SceneId);
+  const bool siege = g_Player && IsSiegeScene(g_Player->SceneId);
   return !siege && TentOptionOn();
 }
 

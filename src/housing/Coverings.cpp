@@ -13,6 +13,7 @@
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
 #include "items/se_ItemObject.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/seam_calls.h"
 
 namespace {
@@ -128,8 +129,7 @@ void TUtensilManage::SetWallCovering(uint16_t item) {
 }
 
 std::vector<TCoveringDraw> TUtensilManage::CoveringsOfFrame(int32_t viewX, int32_t viewY) const {
-  if (Ask(FigureNeighbours.MiniGame, 0) != 0 || !Grid || !g_Player || g_Player->HomeFloor > 1)
-    return {};
+  if (RunningMiniGame() != 0 || !Grid || !g_Player || g_Player->HomeFloor > 1) return {};
   TCoveringPictures pictures;
   if (FloorCoveringItem != 0 && FloorCoveringPicture != -1) {
     pictures.Floor = FloorCoveringPicture;

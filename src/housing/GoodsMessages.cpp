@@ -43,7 +43,6 @@ constexpr int kCapsuleRecords = 60;
 constexpr int kPlaces = 10;
 constexpr uint8_t kStallBusyMark = 2;  // the bag cell's drawn mark of a stall offer
 constexpr uint16_t kCarCaseItem = 39069;
-constexpr uint16_t kDisplayItem = 39001;
 constexpr size_t kFigureNameChars = 17;
 constexpr size_t kEquipEntryBytes = 34;
 
@@ -684,7 +683,8 @@ void RevCaseIn(const TMessageContext&, const TCaseIn& f) {
   if (s != nullptr) s->Links[f.Place] = f.Record;
   if (item == kCarCaseItem && UseCarCaseForm != nullptr)
     UseCarCaseForm->SetSlotItem(f.Place, f.Block);
-  if (item == kDisplayItem && UseApronForm != nullptr) UseApronForm->SetSlotItem(f.Place, f.Block);
+  if (item == kDisplayCaseItem && UseApronForm != nullptr)
+    UseApronForm->SetSlotItem(f.Place, f.Block);
 }
 
 void RevCaseOut(const TMessageContext&, const TStoredOut& f) {

@@ -231,7 +231,6 @@ void DragOverHome(TSe_HInputDevice& input, const TDrawTarget& target) {
 
 namespace {
 
-constexpr uint16_t kDisplayCase = 39001;
 constexpr uint8_t kIntoPieceRequest = 4;
 constexpr uint8_t kDropLockAction = 5;
 constexpr size_t kUnrecyclableLimit = 24;
@@ -241,7 +240,7 @@ bool IsBin(uint16_t item) {
 }
 
 bool NeverRecycled(uint16_t item) {
-  return item == TUtensilManage::kContainer || item == 47009 || item == 39111;
+  return item == TUtensilManage::kContainer || item == kGasItem || item == kNeverStoredItem;
 }
 
 // A piece dropped on a bin is asked about: recycled into a token when the item may be made
@@ -353,7 +352,7 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
   FurnitureRecord moved = r;
   if (moved.Retained == 1) moved.Floor = g_Player->HomeFloor;
   if (Grid->HasBlockingTop(number)) return SystemNotice("請先將上面的器具取下"_b5, 2000);
-  if (item == kDisplayCase && ExhibitItem != 0)
+  if (item == kDisplayCaseItem && ExhibitItem != 0)
     return SystemNotice("展示平台上有物品，不可移動"_b5, 2000);
   moved.X = cell.x;
   moved.Y = cell.y;

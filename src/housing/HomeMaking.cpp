@@ -48,7 +48,6 @@ constexpr uint8_t kTvGameSub = 54;
 constexpr uint8_t kMakingPose = 46;
 constexpr uint8_t kStandPose = 8;
 constexpr uint8_t kNoFloor = 250;
-constexpr uint16_t kTelevisionItem = 39051;
 constexpr uint8_t kFiveInARow = 18;
 constexpr uint8_t kHourglassPending = 0x20;
 constexpr uint32_t kMusicGapMs = 1000;

@@ -7,7 +7,6 @@
 class TFConnect;
 
 inline constexpr uint16_t kDoorplateUtensil = 39056;
-inline constexpr uint16_t kBlackBoardUtensil = 39073;
 inline constexpr uint16_t kFishBowlUtensil = 39099;
 inline constexpr uint16_t kMailboxUtensil = 39084;
 inline constexpr uint16_t kSecondMailboxUtensil = 39551;

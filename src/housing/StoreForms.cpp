@@ -55,7 +55,6 @@ constexpr uint8_t kBookCaseTake = 10;
 constexpr uint8_t kBookDeskPut = 11;
 constexpr uint8_t kBookDeskTake = 12;
 constexpr uint8_t kStoringLock = 7;  // the trade safety lock's action of storing
-constexpr uint16_t kOneCellItem = 10001;
 constexpr int kBedPlaces = 4;
 constexpr int kRestRecords = 6;
 constexpr uint8_t kFirstMark = 249;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "characters/DZ_Player.h"
+#include "characters/HomeFloorWalk.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "platform/clock.h"
@@ -16,9 +17,6 @@ TUtensilManage UtensilManage;
 namespace {
 
 constexpr int32_t kInUseNoticeMs = 2000;
-constexpr uint16_t kSeatPictureItem = 39025;
-constexpr uint16_t kGasCan = 39122;
-constexpr uint16_t kSmallGas = 39123;
 constexpr uint16_t kGasStove = 39085;
 constexpr int kNearDistance = 3;
 // The snow utensil makes the scene's snow effect (its kind 2) fall in the home.
@@ -181,7 +179,7 @@ uint16_t TUtensilManage::AddUtensil(const FurnitureRecord& record, uint16_t numb
     if (record.Turned == 0) picture = Picture(std::to_string(item.FloorPicture));
     if (record.Turned == 1) picture = Picture(std::to_string(item.TurnedPicture));
     u.AltPicture =
-        effective == kSeatPictureItem
+        effective == kHomeSeatItem
             ? Picture(std::to_string(record.Turned == 1 ? item.TurnedPicture : item.FloorPicture) +
                       "_a")
             : -1;
@@ -319,9 +317,9 @@ bool TUtensilManage::MoveUtensil(uint16_t number, const FurnitureRecord& record)
     const auto near = [&](uint16_t item) {
       return static_cast<uint16_t>(Grid->FindSameItemNear(number, item, kNearDistance));
     };
-    if (id == kGasCan) {
+    if (id == kGasTankItem) {
       CompositeLinkA = near(kGasStove);
-    } else if (id == kSmallGas) {
+    } else if (id == kSmallGasTankItem) {
       CompositeLinkB = near(kGasStove);
     } else if (TFItem::IsCompositeUtensil(id)) {
       LinkGasTanks(number);
@@ -435,8 +433,10 @@ uint8_t TUtensilManage::HasEffectUtensil(uint8_t kind) const {
 
 void TUtensilManage::LinkGasTanks(uint16_t number) {
   if (!Grid || number < 1 || number > kSlots) return;
-  CompositeLinkA = static_cast<uint16_t>(Grid->FindSameItemNear(number, kGasCan, kNearDistance));
-  CompositeLinkB = static_cast<uint16_t>(Grid->FindSameItemNear(number, kSmallGas, kNearDistance));
+  CompositeLinkA =
+      static_cast<uint16_t>(Grid->FindSameItemNear(number, kGasTankItem, kNearDistance));
+  CompositeLinkB =
+      static_cast<uint16_t>(Grid->FindSameItemNear(number, kSmallGasTankItem, kNearDistance));
 }
 
 void TUtensilManage::Reset() {

@@ -36,7 +36,6 @@ constexpr size_t kDoorplateLimit = 14;
 constexpr int kMaxDoorplates = 1000;
 constexpr uint16_t kFirecracker = 39149;
 constexpr uint16_t kCuckooClock = 39152;
-constexpr uint16_t kElevator = 39014;
 // The calendar a date-time can name: 0001-01-01 .. 9999-12-31 as days since 1899-12-30.
 constexpr double kFirstDay = -693593.0;
 constexpr double kLastDay = 2958466.0;
@@ -568,7 +567,8 @@ struct TElevator {
 
 void RevElevator(const TMessageContext&, const TElevator& f) {
   if (f.Kind != 1 || f.Number > TUtensilManage::kSlots) return;
-  if (TGdUtensil* s = SpriteOfNumber(static_cast<uint8_t>(f.Number), kElevator)) s->AnimState = 0;
+  if (TGdUtensil* s = SpriteOfNumber(static_cast<uint8_t>(f.Number), kElevatorItem))
+    s->AnimState = 0;
 }
 
 // The requests built from the request parameters.

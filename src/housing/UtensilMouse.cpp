@@ -29,7 +29,6 @@ namespace {
 
 constexpr uint32_t kNoticeMs = 1500;
 constexpr uint16_t kLabelColour = 0x07E0;
-constexpr uint16_t kLabelWideItem = 37202;
 constexpr size_t kNameField = 32;
 constexpr size_t kQuestionLimit = 48;
 constexpr uint8_t kFirstSpecialKind = 105;
@@ -305,7 +304,7 @@ TPoint TUtensilManage::LabelPlace(uint16_t slot, int32_t viewX, int32_t viewY) c
   const auto length = static_cast<int32_t>(Items ? Items->GetName(item).size() : 0);
   TPoint at{u.WorldX + 15 * (b - a) - 4 * length - viewX,
             u.WorldY - viewY - facts.FootHeight * 30 - 16};
-  if (item == kLabelWideItem) {
+  if (item == kWideLabelItem) {
     at.X -= 20;
     at.Y += 40;
   }

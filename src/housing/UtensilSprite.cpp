@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "characters/DZ_Player.h"
+#include "characters/HomeFloorWalk.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "housing/GoodsItems.h"
 #include "housing/HomeMaking.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kWideSliceItem = 37202;
-constexpr uint16_t kFireItem = 39126;
-constexpr uint16_t kElevatorItem = 39014;
 constexpr uint16_t kWorkbenchItem = 39075;
 constexpr int32_t kSliceHeight = 300;
 constexpr int kHoverLevel = 15;
@@ -52,7 +50,7 @@ bool BeingDragged(const TGdUtensil& u) {
 
 TRect UtensilSliceSource(uint16_t itemId, int32_t width, int32_t height, int column, int row) {
   if (column == 0 || row == 0) return Bounds(0, 0, width, height);
-  if (itemId == kWideSliceItem && column == 1 && row == 3) return Bounds(30, 0, 60, kSliceHeight);
+  if (itemId == kWideLabelItem && column == 1 && row == 3) return Bounds(30, 0, 60, kSliceHeight);
   const int32_t stripWidth = column == 1 && row == 1 ? 60 : 30;
   int32_t left = 120;
   if (column > row) left = 120 + 30 * (column - row + 1);

@@ -68,13 +68,10 @@ constexpr uint8_t kApronRequest = 55;
 constexpr uint8_t kFishBowlRequest = 56;
 constexpr uint8_t kSwitchARequest = 64;
 constexpr uint8_t kSwitchBRequest = 65;
-constexpr uint16_t kBellUtensil = 39014;
 constexpr uint16_t kWarehouse = 39030;
 constexpr uint16_t kDecorationTool = 39065;
 constexpr uint16_t kGameConsole = 39071;
 constexpr uint16_t kSecondConsole = 39134;
-constexpr uint16_t kTelevision = 39051;
-constexpr uint16_t kSecondTelevision = 39113;
 constexpr int kTelevisionReach = 2;
 constexpr uint8_t kTeamMember = 2;
 constexpr uint16_t kComputer = 39050;
@@ -83,11 +80,7 @@ constexpr uint16_t kPairedUtensil = 39094;
 constexpr uint16_t kBankMachine = 39114;
 constexpr uint16_t kBookCase = 39054;
 constexpr uint16_t kBookDesk = 39020;
-constexpr uint16_t kGasTankUtensil = 39122;
-constexpr uint16_t kSmallGasTankUtensil = 39123;
 constexpr uint16_t kMoneyAccount = 39121;
-constexpr uint16_t kSiteTelevision = 39051;
-constexpr uint16_t kRankingTelevision = 39113;
 constexpr uint16_t kMusicCentre = 39115;
 constexpr uint16_t kSecondMusicCentre = 39550;
 constexpr uint16_t kGlobe = 39092;
@@ -281,7 +274,7 @@ void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
   if (Items->IsVendingMachineUtensil(id)) OpenVendingWindow(sprite.Number);
   if (own && OpenBed(*Items, id, sprite.Number)) return;
   if (TFItem::IsActionUtensil(id) && player.HomeFloor == 0) {
-    if (id == kBellUtensil) {
+    if (id == kElevatorItem) {
       PlaySoundFile("sound\\wav1610.wav");
       sprite.AnimState = 3;
     }
@@ -396,8 +389,8 @@ void TUtensilManage::UseReleased() {
       SitAtPiano(player, number);
   }
   if (own && item == kGameConsole) {
-    int tv = Grid->FindSameItemNear(number, kTelevision, kTelevisionReach);
-    if (tv == 0) tv = Grid->FindSameItemNear(number, kSecondTelevision, kTelevisionReach);
+    int tv = Grid->FindSameItemNear(number, kTelevisionItem, kTelevisionReach);
+    if (tv == 0) tv = Grid->FindSameItemNear(number, kSecondTelevisionItem, kTelevisionReach);
     CompositeLinkA = static_cast<uint16_t>(tv);
     if (tv != 0) {
       Send(kItemMajor, kConsoleRequest, 1);
@@ -408,20 +401,20 @@ void TUtensilManage::UseReleased() {
     Send(kItemMajor, kConsoleRequest, 2);
   }
   if (own && TFItem::IsCompositeUtensil(item)) LinkGasTanks(number);
-  if (own && (item == kGasTankUtensil || item == kSmallGasTankUtensil)) {
-    Call(HomeMakingNeighbours.ShowGasWindow, static_cast<uint8_t>(item == kGasTankUtensil ? 1 : 2));
+  if (own && (item == kGasTankItem || item == kSmallGasTankItem)) {
+    Call(HomeMakingNeighbours.ShowGasWindow, static_cast<uint8_t>(item == kGasTankItem ? 1 : 2));
     if (RE_MakeThingInfoForm) RE_MakeThingInfoForm->Hide();
   }
   if (own && item == kComputer && H_ComputerForm) H_ComputerForm->Show();
-  if (own && item == kSiteTelevision) OpenWebSite(TWebSite::kOfficial, "/");
-  if (own && item == kRankingTelevision && LD_Top100Form) LD_Top100Form->Show();
+  if (own && item == kTelevisionItem) OpenWebSite(TWebSite::kOfficial, "/");
+  if (own && item == kSecondTelevisionItem && LD_Top100Form) LD_Top100Form->Show();
   if (own && (item == kMusicCentre || item == kSecondMusicCentre) && MusicCenter)
     MusicCenter->Show();
   if (own && item == kBookCase && TH_UseBookCaseForm) TH_UseBookCaseForm->Show();
   if (own && item == kBookDesk && TH_UseBookDeskForm) TH_UseBookDeskForm->Show();
   if (item == kPairedUtensil) {
-    int tv = Grid->FindSameItemNear(number, kTelevision, kTelevisionReach);
-    if (tv == 0) tv = Grid->FindSameItemNear(number, kSecondTelevision, kTelevisionReach);
+    int tv = Grid->FindSameItemNear(number, kTelevisionItem, kTelevisionReach);
+    if (tv == 0) tv = Grid->FindSameItemNear(number, kSecondTelevisionItem, kTelevisionReach);
     CompositeLinkA = static_cast<uint16_t>(tv);
     if (tv == 0) {
       SystemNotice("附近沒有電視機"_b5, 1000);

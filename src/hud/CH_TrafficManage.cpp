@@ -28,6 +28,7 @@
 #include "shell/CreationTable.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "world/CY_Map.h"
@@ -103,14 +104,13 @@ bool CellForbidsVehicles() {
 bool SceneForbidsVehicles() {
   if (g_Player == nullptr) return false;
   const uint16_t scene = g_Player->SceneId;
-  return IsRestrictedSceneC(scene) || Ask(FigureNeighbours.IsSiegeScene, false, scene) ||
-         scene == 12064 || scene == 12065 || scene == 12766 || IsRestrictedSceneB(scene) ||
-         IsRestrictedSceneA(scene);
+  return IsRestrictedSceneC(scene) || IsSiegeScene(scene) || scene == kContestHallScene ||
+         scene == 12065 || scene == 12766 || IsRestrictedSceneB(scene) || IsRestrictedSceneA(scene);
 }
 
 // A mini-game holds the mouse, as it does for the scene's left click.
 bool GameModeBlocks() {
-  return Ask(FigureNeighbours.MiniGame, 0) == 1;
+  return RunningMiniGame() == 1;
 }
 
 void Notice(const std::string& text, int32_t ms = kNoticeMs) {

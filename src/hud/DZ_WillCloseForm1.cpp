@@ -391,7 +391,7 @@ void TCY_SystemTeam::JoinClick() {
     Refuse("請先離隊,才能加入其他人的隊伍"_b5, 1000);
     return;
   }
-  SetupMouse(2);
+  SetupMouse(TForm1::kJoinTeamMouseMode);
   PlaySoundFile("sound\\wav0151.wav");
   Hide();
 }

@@ -48,20 +48,13 @@ constexpr uint8_t kFightItemRequest = 107;
 constexpr uint8_t kCommandMajor = 50;
 constexpr uint8_t kItemCommand = 2;
 constexpr int kBagThings = 50;
-constexpr uint16_t kNoUseScene = 10701;
 constexpr uint8_t kSealGroup = 178;
 constexpr int32_t kHeldCursor = 7;
-constexpr uint16_t kCompass = 34004;
 constexpr uint16_t kVictoryMedal = 34165;
 constexpr uint16_t kFightMedal = 34166;
-constexpr uint16_t kBalloon = 34325;
-constexpr uint16_t kPicnicBox = 34376;
-constexpr uint16_t kExpBox = 34377;
 constexpr uint16_t kOxChoice = 34378;
-constexpr uint16_t kStorageTank = 34399;
 constexpr uint8_t kNoSummonSceneFlag = 0x04;
-// A special-use item waits for its target in this mouse mode and cursor state.
-constexpr int32_t kTargetMouseMode = 20;
+// A special-use item waits for its target in the target mouse mode and this cursor state.
 constexpr int32_t kTargetCursor = 18;
 
 void SetCursor(int32_t state) {
@@ -92,7 +85,7 @@ void Use(int slot) {
 
 // The medals' scene test: a restricted scene or a siege area.
 bool MedalSceneRefused(const TPlayer& p) {
-  return Yes(ItemRuleNeighbours.RestrictedScene) || Ask(HudNeighbours.SiegeArea, false, p.SceneId);
+  return Yes(ItemRuleNeighbours.RestrictedScene) || IsSiegeArea(p.SceneId);
 }
 
 // The medals' fight test: watching, fight state 2, or a fight type they do not end.
@@ -216,7 +209,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
   if (TFItem::IsVehicleKeyItem(id) && fighting)
     return ShowSystemNotice("戰鬥中不能兌換交通工具"_b5, 2000);
   // The world map's compass use (its owner looks at the slot).
-  if (id == kCompass && !fighting) {
+  if (id == kCompassItem && !fighting) {
     return OpenItemWindow(static_cast<uint8_t>(s), id);
   }
   if (s == 0) return;
@@ -304,18 +297,19 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
       ThingManage->UseSlot = static_cast<uint8_t>(s);
       ThingManage->UseKind = static_cast<uint8_t>(useKind);
     }
-    if (Form1 != nullptr) Form1->SetupMouse(kTargetMouseMode);
+    if (Form1 != nullptr) Form1->SetupMouse(TForm1::kTargetMouseMode);
     return SetCursor(kTargetCursor);
   }
-  if (id == kBalloon) {
+  if (id == kBlessBalloonItem) {
     if (Yes(ItemRuleNeighbours.InHomeScene)) return ShowSystemNotice("在家不可使用"_b5, 2000);
     if (fighting) return ShowSystemNotice("戰鬥中不可使用"_b5, 2000);
     return OpenItemWindow(static_cast<uint8_t>(s), id);
   }
   // The picnic and experience boxes open their windows when a box can be taken; otherwise
   // the rules go on.
-  if ((id == kPicnicBox || id == kExpBox) && Ask(HotKeyNeighbours.OpenFoodBox, false, id)) return;
-  if (id == kStorageTank) {
+  if ((id == kPicnicBoxItem || id == kExpBoxItem) && Ask(HotKeyNeighbours.OpenFoodBox, false, id))
+    return;
+  if (id == kFuelTankItem) {
     return OpenItemWindow(static_cast<uint8_t>(s), id);
   }
   if (item.Category == 17 || item.Category == 26)
@@ -392,7 +386,7 @@ bool THotKeyImage::UseSlot() {
   Se_HotKeyForm->HeldKind = 0;
   if (SkillId == 0 || EntryKind == 0) return false;
   if (Ask(HotKeyNeighbours.MiniGameHoldsKeys, false)) return false;
-  if (g_Player->SceneId == kNoUseScene) {
+  if (g_Player->SceneId == kClosedScene) {
     ShowSystemNotice(std::string(notice::kNotHere), notice::kQuickMs);
     return false;
   }

@@ -21,9 +21,6 @@ struct TPopSlotRecord {
 struct THudNeighbours {
   // The trade-lock window exists and has its lock loaded (false: no lock refuses anything).
   TSeam<bool()> TradeLockLoaded;
-  // The battle-royale scenes and the castle siege areas (false for every scene).
-  TSeam<bool(uint16_t sceneId)> BattleRoyaleScene;
-  TSeam<bool(uint16_t sceneId)> SiegeArea;
   // A window of the careers, points shop, park, notice board, cash machines or furniture
   // mail that takes every press while it is up: each feature with such windows listens, and
   // any of them answering yes is enough (no listener: false).

@@ -276,8 +276,7 @@ bool IsNoTeleportScene(uint16_t sceneId) {
   return IsRestrictedSceneD(sceneId) || IsHomeScene(sceneId) ||
          (FSceneData != nullptr && (FSceneData->GetSceneFlags(sceneId) & kNoTeleportFlag) != 0) ||
          IsRestrictedSceneB(sceneId) || IsRestrictedSceneA(sceneId) ||
-         Ask(HudNeighbours.BattleRoyaleScene, false, sceneId) ||
-         Ask(HudNeighbours.SiegeArea, false, sceneId) || IsRestrictedSceneC(sceneId);
+         IsBattleRoyaleScene(sceneId) || IsSiegeArea(sceneId) || IsRestrictedSceneC(sceneId);
 }
 
 bool CanTeleportNow() {

@@ -17,6 +17,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -270,7 +271,7 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
     ShowSystemNotice("本場景無法使用此功能"_b5, 2000);
     return;
   }
-  if ((tag == 5 || tag == 6) && scene == 10701) {
+  if ((tag == 5 || tag == 6) && scene == kClosedScene) {
     ShowSystemNotice(notice::kNotHere, kBtnFormsNoticeMs);
     return;
   }
@@ -318,7 +319,7 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
     case 6:
       if (CrossServerMode())
         ShowSystemNotice(CrossServerRefusal(), 3000);
-      else if (scene == 10072)
+      else if (scene == kBattleRoyaleScene)
         ShowSystemNotice("本場景無法使用此功能"_b5, 1000);
       else if (Ask(HudNeighbours.FriendCount, 0) < 50)
         Target({5, 5});
@@ -326,13 +327,13 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
     case 7:
       if (CrossServerMode())
         ShowSystemNotice(CrossServerRefusal(), 3000);
-      else if (scene == 10072)
+      else if (scene == kBattleRoyaleScene)
         ShowSystemNotice("本場景無法使用此功能"_b5, 1000);
       else if (Form1 != nullptr)
         Call(Form1->InputHooks.ToggleMoneyMenu);
       break;
     case 8:
-      if (scene == 10072)
+      if (scene == kBattleRoyaleScene)
         ShowSystemNotice("本場景無法使用此功能"_b5, 1000);
       else
         Target({18, 2});
@@ -353,9 +354,7 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
 
 void TRE_FuncBtnForm::MallClick() {
   if (IsFightingOrWatching(g_Player)) return;
-  if (Form1 != nullptr &&
-      (Ask(Form1->InputHooks.MiniGame, 0) != 0 || Ask(Form1->InputHooks.StarSky, false)))
-    return;
+  if (Form1 != nullptr && (RunningMiniGame() != 0 || Ask(Form1->InputHooks.StarSky, false))) return;
   if (!Ask(HudNeighbours.MallListReceived, false)) {
     ShowSystemNotice("未取得商品清單"_b5, 1000);
     return;

@@ -32,10 +32,6 @@ namespace {
 constexpr uint8_t kHotKeyFormEntrySub = 1;
 constexpr size_t kEntryBytes = 5;
 constexpr int kHotKeyFormBagThings = 50;
-constexpr uint16_t kPlainAttack = 10001;
-constexpr uint16_t kFreeSkill = 60021;
-constexpr uint16_t kLeaveFightItem = 34164;
-constexpr uint16_t kHotKeyFormNoUseScene = 10701;
 constexpr int32_t kHotKeyFormScreenWidth = platform::kFrameWidth;
 constexpr int32_t kHotKeyFormScreenHeight = platform::kFrameHeight;
 constexpr int32_t kKeepRight = 800;
@@ -197,9 +193,9 @@ std::string TSe_HotKeyForm::ItemHint(uint16_t itemId) {
 }
 
 std::string TSe_HotKeyForm::SkillHint(uint16_t skillId) {
-  if (skillId == kPlainAttack) return "普通攻擊"_b5;
+  if (skillId == kPlainAttackSkill) return "普通攻擊"_b5;
   if (FSkill == nullptr) return {};
-  if (skillId == kFreeSkill) return FSkill->GetName(skillId);
+  if (skillId == kDefendSkill) return FSkill->GetName(skillId);
   return FSkill->GetName(skillId) + " SP:" + std::to_string(FSkill->GetSpCost(skillId));
 }
 
@@ -312,7 +308,7 @@ void TSe_HotKeyForm::PutItem(int slot, uint16_t itemId, uint8_t page, bool send)
 void TSe_HotKeyForm::PutSkill(int slot, uint16_t skillId, uint8_t page, bool send) {
   if (page == kCurrentPage) page = Page;
   if (page < 1 || page > kPages || slot < 1 || slot > kSlots || g_Player == nullptr) return;
-  if (skillId != kPlainAttack && skillId != kFreeSkill) {
+  if (skillId != kPlainAttackSkill && skillId != kDefendSkill) {
     if (IsRoleModelSkill(skillId)) skillId = kRoleModelSkillStandIn;
     int refusals = 0;
     const uint16_t key = FSkill ? FSkill->GetKey(skillId) : 0;
@@ -439,7 +435,7 @@ void TSe_HotKeyForm::DropIcon(TSe_DragItem& drag, TSe_GrBasic* target) {
 
 void TSe_HotKeyForm::RightClear(int slot) {
   if (slot < 1 || slot > kSlots) return;
-  if (g_Player != nullptr && g_Player->SceneId == kHotKeyFormNoUseScene) {
+  if (g_Player != nullptr && g_Player->SceneId == kClosedScene) {
     ShowSystemNotice(std::string(notice::kNotHere), notice::kQuickMs);
     return;
   }

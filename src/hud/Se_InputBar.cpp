@@ -28,6 +28,7 @@
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
 #include "ui/virtual_keys.h"
+#include "world/GameFunctions.h"
 
 TSe_InputBar* Se_InputBar = nullptr;
 
@@ -464,7 +465,7 @@ void TSe_InputBar::SendChat() {
     case 3:
       if (!ChannelSwitchOn(2)) return refuse("關閉密頻無法發密語"_b5);
       if (banned(3)) return;
-      if (g_Player && g_Player->SceneId == kNoChatScene) {
+      if (g_Player && g_Player->SceneId == kClosedScene) {
         ShowSystemNotice(std::string(notice::kNotHere), notice::kQuickMs);
         return;
       }

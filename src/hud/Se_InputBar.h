@@ -21,7 +21,6 @@ class TSe_InputBar : public TSe_FixedForm {
   static constexpr size_t kHistory = 10;
   static constexpr size_t kWhisperNames = 10;
   static constexpr double kTransceiverMs = 5000;
-  static constexpr uint16_t kNoChatScene = 10701;
 
   TSe_InputBar();
 

@@ -195,7 +195,7 @@ bool CanTransfer(const TFItem& items, const TPopIcon& icon) {
   if ((items.GetFlags(id) & 0x02) != 0) return false;
   if (TFItem::CrystalIndex(icon.Inlay) != 0) return false;
   if (icon.Look != 0 || icon.Saddle != 0) return false;
-  return !(icon.ItemId != 34515 && icon.Bound == 1);
+  return !(icon.ItemId != kBoundExemptItem && icon.Bound == 1);
 }
 
 int32_t WornCareerSet(const TFItem& items, const std::array<uint16_t, 6>& worn) {

@@ -28,6 +28,7 @@
 #include "ui/Notices.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
+#include "world/GameFunctions.h"
 
 TSe_StatusInfoForm* Se_StatusInfoForm = nullptr;
 TSe_MoralForm* Se_MoralForm = nullptr;
@@ -37,8 +38,6 @@ namespace {
 
 constexpr uint8_t kStatusInfoFormPointsMajor = 8;
 constexpr uint8_t kPointsSub = 1;
-constexpr uint16_t kClosedScene = 10701;
-constexpr uint8_t kSkillTargetMode = 15;
 constexpr uint8_t kPreviewPose = 17;
 constexpr TPoint kPreviewPlace = {107, 170};
 constexpr TRect kPreviewArea = {107 - 30, 170 - 80, 107 + 30, 170};
@@ -459,7 +458,7 @@ void TSe_StatusInfoForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
 
 void TSe_StatusInfoForm::Click() {
   TSe_FixedForm::Click();
-  if (Form1 == nullptr || Form1->MouseMode != kSkillTargetMode) return;
+  if (Form1 == nullptr || Form1->MouseMode != TForm1::kHoldingMouseMode) return;
   const TPoint at = GetScreenPos();
   const TPoint inWindow = {PressedAt.X - at.X, PressedAt.Y - at.Y};
   if (inWindow.X < kPreviewArea.Left || inWindow.X >= kPreviewArea.Right ||

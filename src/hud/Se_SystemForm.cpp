@@ -37,7 +37,6 @@ constexpr int32_t kMusicBarY = 117;
 constexpr int32_t kSoundBarY = 187;
 // The fixed text that replaces the kept login password once the re-login has it.
 constexpr const char* kPasswordFiller = "******";
-constexpr uint16_t kPlaygroundScene = 11094;
 constexpr uint8_t kWaterSceneKind = 14;
 
 int32_t LevelVolume(int Step) {
@@ -458,7 +457,7 @@ void TSe_SystemForm::ReturnToRebirthPoint() {
   const uint16_t scene = SystemFormPlayerScene();
   if (Refuse(Ask(n.InHomeScene, false), "在帳篷中，無法回重生點"_b5, 1500) ||
       Refuse(scene == 10009, "在外掛場中，無法回重生點"_b5, 1500) ||
-      Refuse(scene == 10004, "在監牢中，無法回重生點"_b5, 1500) ||
+      Refuse(scene == kJailScene, "在監牢中，無法回重生點"_b5, 1500) ||
       Refuse(Ask(n.EventRunning, false), "執行事件中，無法回重生點"_b5, 1500) ||
       Refuse(g_Player && g_Player->RunsStall(), "擺攤中，無法回重生點"_b5, 1500) ||
       Refuse(Ask(n.VehicleInUse, false), "交通工具使用中，無法回重生點"_b5, 1500) ||
@@ -497,8 +496,8 @@ void TSe_SystemForm::ChooseReturnPoint(int Index) {
       if (Refuse(scene == kPlaygroundScene, "已經在遊樂場了"_b5, 1500) ||
           Refuse(FSceneData && FSceneData->GetSceneKind(scene) == kWaterSceneKind,
                  "水中場景不可使用"_b5, 1500) ||
-          Refuse(scene == 12064 || scene == 11073 || IsPkFieldScene(scene), "此場景不可使用"_b5,
-                 1500)) {
+          Refuse(scene == kContestHallScene || scene == kTeamFightScene || IsPkFieldScene(scene),
+                 "此場景不可使用"_b5, 1500)) {
         return;
       }
       break;

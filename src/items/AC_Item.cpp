@@ -452,7 +452,7 @@ uint8_t TFItem::GetKind141SubIndex(uint16_t itemId) const {
 }
 
 uint8_t TFItem::GetUtensilGrade(uint16_t itemId) const {
-  return itemId == 39073 ? RecordU8(Known(itemId), kSubIndex) : 0;
+  return itemId == kBlackBoardUtensil ? RecordU8(Known(itemId), kSubIndex) : 0;
 }
 
 bool TFItem::IsLargeItem(uint16_t itemId) const {

@@ -13,6 +13,29 @@
 
 #include "support/DatFormat.h"
 
+// Item ids that rules across the program test by name.
+inline constexpr uint16_t kOneCellItem = 10001;  // a 1 x 1 item, for free-cell tests
+inline constexpr uint16_t kCompassItem = 34004;
+inline constexpr uint16_t kCharmMagnetItem = 34021;
+inline constexpr uint16_t kQueryItem = 34179;  // opens the material query
+inline constexpr uint16_t kLeaveFightItem = 34164;
+inline constexpr uint16_t kBlessBalloonItem = 34325;
+inline constexpr uint16_t kPicnicBoxItem = 34376;
+inline constexpr uint16_t kExpBoxItem = 34377;
+inline constexpr uint16_t kFuelTankItem = 34399;
+inline constexpr uint16_t kBoundExemptItem = 34515;
+inline constexpr uint16_t kTentItem = 36002;
+inline constexpr uint16_t kWideLabelItem = 37202;
+inline constexpr uint16_t kDisplayCaseItem = 39001;
+inline constexpr uint16_t kElevatorItem = 39014;
+inline constexpr uint16_t kTelevisionItem = 39051;
+inline constexpr uint16_t kBlackBoardUtensil = 39073;
+inline constexpr uint16_t kNeverStoredItem = 39111;
+inline constexpr uint16_t kSecondTelevisionItem = 39113;
+inline constexpr uint16_t kGasTankItem = 39122;
+inline constexpr uint16_t kSmallGasTankItem = 39123;
+inline constexpr uint16_t kGasItem = 47009;
+
 // An item record's fields by name (words and values no rule reads are left out).
 struct TItemRecord {
   std::string Name;  // at most 14 bytes

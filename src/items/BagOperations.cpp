@@ -90,7 +90,7 @@ int NextBagSlotOf(uint16_t itemId, int after) {
   for (int slot = after + 1; slot <= kBagSlots; ++slot) {
     const TThing& t = PlayerStores->Bag[slot];
     if (t.ItemId != itemId || t.Count == 0) continue;
-    if (itemId == kLockedSkipItem && (!ThingManage || !ThingManage->IsSlotFree(slot))) continue;
+    if (itemId == kLeaveFightItem && (!ThingManage || !ThingManage->IsSlotFree(slot))) continue;
     return slot;
   }
   return 0;

@@ -10,8 +10,6 @@
 class TFConnect;
 class THuman;
 
-inline constexpr uint16_t kLockedSkipItem = 34164;  // found only in a slot free of marks
-
 // Takes pieces of an item out of the bag, slot after slot (any count); a slot left empty
 // loses its cell's marks. Answers the pieces taken.
 int64_t RemoveItemFromBag(uint16_t itemId, int64_t count);

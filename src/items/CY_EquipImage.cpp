@@ -11,10 +11,10 @@
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/ui_display.h"
+#include "world/GameFunctions.h"
 
 namespace {
 
-constexpr uint16_t kNoItemUseScene = 10701;
 constexpr uint32_t kRefusedNoticeMs = 1200;
 constexpr uint8_t kVehicleCategory = 39;
 
@@ -126,7 +126,7 @@ void TCY_EquipImage::Render(TSe_HInputDevice& Input) {
 
 bool TCY_EquipImage::RefusedHere() {
   if (Handler == nullptr || !Handler->Neighbours.PlayerScene) return false;
-  if (Handler->Neighbours.PlayerScene() != kNoItemUseScene) return false;
+  if (Handler->Neighbours.PlayerScene() != kClosedScene) return false;
   SystemNotice(notice::kNotHere, kRefusedNoticeMs);
   return true;
 }

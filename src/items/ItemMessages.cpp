@@ -13,6 +13,7 @@
 #include "net/MessageFields.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
@@ -51,7 +52,7 @@ void PlayGainSound() {
 
 // Mini-games whose own notices the gained item would cover.
 bool MiniGameHidesGain() {
-  const uint8_t op = Ask(ItemNeighbours.MiniGameOp, uint8_t{0});
+  const uint8_t op = RunningMiniGame();
   return (op >= 6 && op <= 12) || op == 14 || (op >= 19 && op <= 22);
 }
 

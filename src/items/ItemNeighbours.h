@@ -15,8 +15,6 @@ struct TItemNeighbours {
   TSeam<void(const std::string& file)> PlaySound;
   // The item's picture as a light over the player (kind 1).
   TSeam<void(int32_t x, int32_t y, uint8_t kind, uint16_t itemId)> AddTreasureLight;
-  // The running mini-game's op code (0: none).
-  TSeam<uint8_t()> MiniGameOp;
   // The furniture-stall buyer's view, when open, clears its slots and marks the bag again.
   TSeam<void()> RefreshStallBuyer;
   // The repair window and the plier (crystal removal) window refresh before an item of theirs

@@ -29,6 +29,7 @@
 #include "ui/se_Editor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Skill.h"
+#include "world/GameFunctions.h"
 
 using item_rules::Notice;
 

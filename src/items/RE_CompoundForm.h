@@ -24,7 +24,6 @@ class TRe_CompoundForm : public TRe_ItemGridForm {
   static constexpr int kSlots = 5;
   static constexpr uint16_t kMiddleSkill = 15998;
   static constexpr uint16_t kHighSkill = 15999;
-  static constexpr uint16_t kJailScene = 10004;
   // The frame of the cauldron's play at which the result starts flying.
   static constexpr int kFlyFrame = 14;
 

@@ -25,6 +25,7 @@
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
 #include "world/AC_SceneData.h"
+#include "world/GameFunctions.h"
 
 TItemRuleNeighbours ItemRuleNeighbours;
 
@@ -98,11 +99,8 @@ constexpr uint8_t kFurnitureCategory = 30;
 constexpr uint8_t kBookKind = 103;
 constexpr uint16_t kNoSaleFlag = 0x02;
 constexpr uint16_t kNoStoreFlag = 0x20;
-constexpr uint16_t kNoThrowScene = 10085;
 constexpr int kCapsuleMachineMinimum = 10;
-constexpr uint16_t kTentItem = 36002;
 constexpr uint16_t kNoWarehouseA = 34106;
-constexpr uint16_t kNoWarehouseB = 39111;
 constexpr size_t kNameNoticeBytes = 28;
 constexpr int kGoodsRows = 5;
 
@@ -163,7 +161,8 @@ bool LockRefuses(int slot) {
 }
 
 bool SplitMode() {
-  return Form1 != nullptr && (Form1->MouseMode == 12 || Form1->MouseMode == 20);
+  return Form1 != nullptr &&
+         (Form1->MouseMode == 12 || Form1->MouseMode == TForm1::kTargetMouseMode);
 }
 
 uint16_t CurrentScene() {
@@ -357,7 +356,7 @@ void TRe_ItemGridForm::DropOnCell(TSe_DragItem& Drag, TCY_EquipImage& Source,
     if (Ask(n.WarehouseOutOfRoom, false)) return;
     if (LockRefuses(from)) return;
     if (itemId == kTentItem) return Notice("帳篷類的物品不得放入倉庫中"_b5, 2000);
-    if (itemId == kNoWarehouseA || itemId == kNoWarehouseB) {
+    if (itemId == kNoWarehouseA || itemId == kNeverStoredItem) {
       return Notice(NameNotice(itemId, "不得放入倉庫中"_b5, kNameNoticeBytes), 2000);
     }
     const int head = HeadSlot(to, gx, gy, kCells);
@@ -408,7 +407,7 @@ void TRe_ItemGridForm::DropOnCell(TSe_DragItem& Drag, TCY_EquipImage& Source,
         Ask(ThrowThingNeighbours.ExtraBagSlot, TSlotHolding{}, static_cast<uint8_t>(to));
     if (there.Count != 0 && there.ItemId != itemId) return;
     if (Ask(n.ExtraBagTakeOutOnly, false)) return Notice("此物品欄目前僅有取出的功能"_b5, 2000);
-    if (itemId == kNoWarehouseB) return Notice("無法放入倉儲員"_b5, 2000);
+    if (itemId == kNeverStoredItem) return Notice("無法放入倉儲員"_b5, 2000);
     const int head = HeadSlot(to, gx, gy, kValueAddedSlots);
     if (head == 0) return;
     if (SplitMode()) {
@@ -529,7 +528,7 @@ void TRe_ItemGridForm::DropOnWorld(TCY_EquipImage& Source) {
       if (batch == 3) return Notice("小型零件不得丟在家裡地上"_b5, 3000);
     }
   }
-  if (CurrentScene() == kNoThrowScene) return Notice("此場景不可丟棄"_b5, 2000);
+  if (CurrentScene() == kPetlessScene) return Notice("此場景不可丟棄"_b5, 2000);
   if (fromBag) {
     const TThing* thing = BagThingAt(Source.Tag);
     if (thing == nullptr || thing->Count == 0) return;

@@ -19,10 +19,8 @@ TItemWindowNeighbours ItemWindowNeighbours;
 namespace {
 
 constexpr uint16_t kCellTextColor = 0x0841;
-constexpr int kHotKeyCursor = 15;
 constexpr uint8_t kRodKind = 107;
 constexpr uint8_t kRemoteControlKind = 105;
-constexpr uint16_t kCharmMagnet = 34021;
 constexpr uint32_t kCrossServerNoticeMs = 3000;
 
 // Items a click hands to the fight or to the hot-key bar.
@@ -133,7 +131,7 @@ void TRe_ItemGridForm::CellClick(int32_t Slot) {
     if (bagSlot != 0) Call(ItemWindowNeighbours.FightUseItem, itemId, bagSlot);
     return;
   }
-  if (Form1 != nullptr) Form1->SetupMouse(kHotKeyCursor);
+  if (Form1 != nullptr) Form1->SetupMouse(TForm1::kHoldingMouseMode);
   Call(ItemWindowNeighbours.HotKeyHoldItem, itemId);
 }
 
@@ -145,7 +143,7 @@ void TRe_ItemGridForm::CellRightClick(int32_t Slot) {
   const uint8_t kind = FItem->GetKind(itemId);
   if (kind == kRodKind) StopFishingWithRod();
   if (kind == kRemoteControlKind) Call(ItemWindowNeighbours.StopAutoPlayWith, Slot);
-  if (itemId == kCharmMagnet) {
+  if (itemId == kCharmMagnetItem) {
     if (Ask(ItemWindowNeighbours.CrossServerLine, false)) {
       SystemNotice("zu伺服器無法使用該物品"_b5, kCrossServerNoticeMs);
     } else {

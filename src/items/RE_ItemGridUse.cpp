@@ -22,12 +22,14 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
+#include "world/GameFunctions.h"
 
 using namespace item_rules;
 
@@ -62,15 +64,11 @@ constexpr uint8_t kRemoteKind = 105;
 constexpr uint8_t kRodKind = 107;
 constexpr uint8_t kRenameKind = 154;
 constexpr uint8_t kFightUseKind = 25;
-constexpr uint16_t kNoVehicleScene = 10085;
 constexpr uint16_t kNoFightUseFlag = 0x100;  // bit 0 of the flags' second byte
 constexpr uint8_t kMakingSpeedRequest = 108;
 constexpr uint8_t kSaddleRequest = 136;
-constexpr uint16_t kPlaygroundScene = 11094;
 constexpr uint16_t kLockedBox = 34268;
-constexpr uint16_t kTent = 36002;
 constexpr int kWaterReach = 6;
-constexpr uint8_t kTargetCursorMode = 20;
 constexpr int32_t kTargetCursorState = 18;
 constexpr int kVehicleLimit = 50;
 constexpr int kWearBase = 1800;
@@ -170,7 +168,7 @@ bool UseHereRefused() {
       {Yes(n.Riding), "使用交通工具中,不可使用"_b5, 0},
       {scene == kPlaygroundScene, "遊樂場不可使用"_b5, 0},
       {Yes(n.RestrictedScene), "此場景不可使用"_b5, 1500},
-      {Ask(FigureNeighbours.MiniGame, 0) != 0, "進行小遊戲中,不可使用"_b5, 0},
+      {RunningMiniGame() != 0, "進行小遊戲中,不可使用"_b5, 0},
       {Yes(n.Fishing), "釣魚中,不可使用"_b5, 0},
       {Yes(n.Stalling), "擺攤中,不可使用"_b5, 0},
       {Yes(n.AutoGathering), "自動採集中,不可使用"_b5, 0},
@@ -239,7 +237,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     if (Yes(FigureNeighbours.RemoteControlling)) {
       return Notice("使用遙控器，不可使用交通工具中"_b5, 1500);
     }
-    if (scene == kNoVehicleScene || sceneKind == 8 || sceneKind == 9 || sceneKind == 11 ||
+    if (scene == kPetlessScene || sceneKind == 8 || sceneKind == 9 || sceneKind == 11 ||
         sceneKind == 14) {
       return Notice("此場景不可使用交通工具"_b5, 2000);
     }
@@ -296,7 +294,8 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     tm.PendingSlot = slot;
     return Send(kItemMajor, kBoxRequest);
   }
-  if (id == 34179 || id == 34376 || id == 34377) return OpenItemWindow(slot, id);
+  if (id == kQueryItem || id == kPicnicBoxItem || id == kExpBoxItem)
+    return OpenItemWindow(slot, id);
   if (kind == kNotebookKind) {
     if (IsFighting(g_Player)) return;
     OpenItemWindow(slot, id);
@@ -335,7 +334,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     return Hide();
   }
   if (id == 34167 || id == 34170 || id == 34194 || id == 34200 || id == 34515 || id == 34516 ||
-      id == 34198 || id == 34631 || TFItem::GetReinforceItemIndex(id) != 0 || id == 34399) {
+      id == 34198 || id == 34631 || TFItem::GetReinforceItemIndex(id) != 0 || id == kFuelTankItem) {
     return OpenItemWindow(slot, id);
   }
   if (id == 34269 || id == 34289 || id == 34350 || id == 34351 || category == kGiftCardCategory) {
@@ -348,7 +347,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     tm.UseSlot = slot;
     tm.UseKind = static_cast<uint8_t>(useKind);
     // The next click on a target uses it (the input's pending-kind use).
-    if (Form1 != nullptr) Form1->SetupMouse(kTargetCursorMode);
+    if (Form1 != nullptr) Form1->SetupMouse(TForm1::kTargetMouseMode);
     if (MouseInfo != nullptr) MouseInfo->SetCursorState(kTargetCursorState);
     return;
   }
@@ -421,7 +420,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
       }
     });
   }
-  if (id == kTent && TentRefused(id)) return;
+  if (id == kTentItem && TentRefused(id)) return;
   DefaultUse(Slot, id);
 }
 

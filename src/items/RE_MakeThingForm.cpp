@@ -50,7 +50,6 @@ constexpr int kMakingSlots = 5;
 constexpr int kHomePieces = 130;
 constexpr uint16_t kNoExtraProduct = 30256;
 constexpr uint16_t kBatchUtensil = 38052;
-constexpr uint16_t kStoreMaterial = 47009;
 constexpr uint16_t kTwoSlotStorage = 39012;
 constexpr int kMaxProducts = 50;
 constexpr int kMaxMaterialUnits = 999;
@@ -572,7 +571,7 @@ bool TRe_MakeThingInfoForm::RefreshRecipe(bool announce, bool markEnough) {
     uint8_t slot = 0;
     uint16_t taken = 0;
     for (int i = 1; i <= materials; ++i) {
-      if (ids[static_cast<size_t>(i)] != kStoreMaterial) continue;
+      if (ids[static_cast<size_t>(i)] != kGasItem) continue;
       if (s.Linked && s.Amount > 0) {
         have[static_cast<size_t>(i)] += s.Amount;
         int& need = needed[static_cast<size_t>(i)];

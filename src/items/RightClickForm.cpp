@@ -30,7 +30,6 @@ constexpr int32_t kRightClickFormButtonWidth = 71;
 constexpr int32_t kRightClickFormButtonHeight = 20;
 constexpr uint16_t kHpBottle = 34298;
 constexpr uint16_t kSpBottle = 34299;
-constexpr uint16_t kStoreFiringBottle = 34399;
 // A potion's restore value carries the item table's bias of 100.
 constexpr int64_t kRestoreBias = 100;
 
@@ -64,7 +63,7 @@ void TRightClickForm::Show() {
   if (thing == nullptr) return;
   uint8_t type = 0;
   if (thing->ItemId == kHpBottle || thing->ItemId == kSpBottle) type = 1;
-  if (thing->ItemId == kStoreFiringBottle) type = 2;
+  if (thing->ItemId == kFuelTankItem) type = 2;
   if (type == 0) {
     Reset();
     Hide();
@@ -110,7 +109,7 @@ void TRightClickForm::PutIn() {
     PourPotions();
   } else if (MenuType == 2) {
     const TThing* thing = BagThingAt(MenuSlot);
-    if (thing != nullptr && thing->ItemId == kStoreFiringBottle) {
+    if (thing != nullptr && thing->ItemId == kFuelTankItem) {
       Call(ItemRuleNeighbours.StoreTankStore, MenuSlot, 0);
     }
     Hide();

@@ -51,8 +51,6 @@ constexpr uint8_t kPreviewPose = 17;
 constexpr uint8_t kPreviewSpecialPose = 13;
 // The preview figure's place is not given beyond its foot point: a figure's cell above it.
 constexpr TRect kPreviewArea = {100 - 30, 211 - 80, 100 + 30, 211};
-// The main form's mouse mode while a bag item is held for a hot-key use.
-constexpr int32_t kHeldHotKeyMode = 15;
 constexpr uint8_t kLabelAlpha = 200;
 constexpr uint16_t kGradeColour = 0xF800;
 constexpr TRect kExperienceBar = {44, 305, 44 + 64, 305 + 8};
@@ -71,7 +69,8 @@ void EquipForm2Notice(const std::string& text) {
 
 // The mouse's split mode: a drop asks the count box how many units it takes.
 bool EquipForm2SplitMode() {
-  return Form1 != nullptr && (Form1->MouseMode == 12 || Form1->MouseMode == 20);
+  return Form1 != nullptr &&
+         (Form1->MouseMode == 12 || Form1->MouseMode == TForm1::kTargetMouseMode);
 }
 
 int32_t PicWidth(int32_t pic) {
@@ -319,7 +318,7 @@ void TSe_EquipForm2::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
 
 void TSe_EquipForm2::Click() {
   TRe_ItemGridForm::Click();
-  if (Form1 == nullptr || Form1->MouseMode != kHeldHotKeyMode || DisplayMode == 2) return;
+  if (Form1 == nullptr || Form1->MouseMode != TForm1::kHoldingMouseMode || DisplayMode == 2) return;
   const TPoint at = GetScreenPos();
   if (!PointInRectInclusive({PressedAt.X - at.X, PressedAt.Y - at.Y}, kPreviewArea)) return;
   const THuman* shown = Shown();

@@ -31,8 +31,6 @@ constexpr uint8_t kSaddleRequest = 136;
 constexpr uint8_t kFightMajor = 50;
 constexpr uint8_t kFightInputDone = 2;
 constexpr uint8_t kVehicleCategory = 39;
-constexpr uint16_t kTent = 36002;
-constexpr uint16_t kRefillItem = 34399;
 constexpr uint8_t kSaddleLimit = 80;
 constexpr size_t kSaddleSlot = 6;
 constexpr uint8_t kPetWearByte = 41;  // the NPC record byte a pet must reach to wear 25540
@@ -232,7 +230,7 @@ void TSe_EquipForm2::AnswerMagnetChoice(int Chosen) {
   if (ThingManage == nullptr) return;
   const uint8_t slot = ThingManage->UseSlot;
   if (Chosen == 0) {
-    OpenItemWindow(slot, uint16_t{34021});
+    OpenItemWindow(slot, kCharmMagnetItem);
     return;
   }
   if (Chosen == 1) {
@@ -259,9 +257,9 @@ void TSe_EquipForm2::CellRightClick(int32_t Slot) {
     if (attribute != 0 && attribute != 8) return Notice("此地無法取消交通工具"_b5, 2000);
   }
   if (!vehicle) {
-    if (id == kTent) return Call(n.TakeTentBack, slot);
+    if (id == kTentItem) return Call(n.TakeTentBack, slot);
     const int refill = FItem->GetRefillBottleKind(id);
-    if (refill == 3 || refill == 4 || id == kRefillItem) return Call(n.OpenRefill, slot);
+    if (refill == 3 || refill == 4 || id == kFuelTankItem) return Call(n.OpenRefill, slot);
     return;
   }
   if (Cells[static_cast<size_t>(Slot)]->Marks().VehicleCell != 0) UseVehicleItem(Slot);

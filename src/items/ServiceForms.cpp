@@ -42,7 +42,6 @@ constexpr uint16_t kWeaponMold = 34170;
 constexpr uint16_t kPackingBox = 34200;
 constexpr uint16_t kShopPackingBox = 34516;
 constexpr uint16_t kPackedBox = 34194;
-constexpr uint16_t kShopPackedBox = 34515;
 constexpr uint16_t kMagicBox = 34198;
 constexpr uint16_t kHighMagicBox = 34631;
 // The roles by which the drop rules know the windows' cells.
@@ -456,7 +455,7 @@ TPackingForm::TPackingForm() : TServiceForm(kPackingMark, 1, kPackingRole) {
 }
 
 bool TPackingForm::IsTool(uint16_t itemId) const {
-  if (UnpackSlot != 0) return itemId == kPackedBox || itemId == kShopPackedBox;
+  if (UnpackSlot != 0) return itemId == kPackedBox || itemId == kBoundExemptItem;
   return itemId == kPackingBox || itemId == kShopPackingBox;
 }
 
@@ -493,7 +492,7 @@ std::string TPackingForm::Question(int32_t& ms) const {
   if (PieceSlots[1] == 0) return {};
   ms = 5000;
   const std::string box =
-      FItem != nullptr ? FItem->GetName(ShopBox ? kShopPackedBox : kPackedBox) : std::string();
+      FItem != nullptr ? FItem->GetName(ShopBox ? kBoundExemptItem : kPackedBox) : std::string();
   return "確定使用"_b5 + box + "?";
 }
 
@@ -777,7 +776,7 @@ void UsePackedBox(uint8_t slot) {
   const TThing* box = BagThingAt(slot);
   if (box == nullptr || box->Attr15 == 0 || PackingForm == nullptr || PackingForm->Busy) return;
   const uint16_t word20 = ServiceFormsRecordOf(box->Attr15).ValueWord;
-  if (box->ItemId != kShopPackedBox && !IsPackingKey(word20)) return;
+  if (box->ItemId != kBoundExemptItem && !IsPackingKey(word20)) return;
   AskTimed("打開包裝盒後，物品將不能交易\r確定嗎? "_b5, 5000, [slot] {
     if (PackingForm == nullptr || PackingForm->Busy) return;
     PackingForm->Reset();
@@ -819,7 +818,7 @@ void OpenServiceWindow(uint8_t slot, uint16_t itemId) {
                                  0, 237, 288);
     return HL_SewingKitForm->OpenWithTool(slot);
   }
-  if (itemId == kPackedBox || itemId == kShopPackedBox) return UsePackedBox(slot);
+  if (itemId == kPackedBox || itemId == kBoundExemptItem) return UsePackedBox(slot);
   if (itemId == kFuelTankItem) {
     if (StoreTankForm != nullptr) StoreTankForm->UseTank(slot);
     return;
@@ -847,7 +846,7 @@ void OpenServiceWindow(uint8_t slot, uint16_t itemId) {
 }  // namespace
 
 void JoinServiceSeams() {
-  for (const uint16_t item : {kSewingKit, kWeaponMold, kPackedBox, kShopPackedBox, kFuelTankItem,
+  for (const uint16_t item : {kSewingKit, kWeaponMold, kPackedBox, kBoundExemptItem, kFuelTankItem,
                               kPackingBox, kShopPackingBox, kMagicBox, kHighMagicBox})
     RegisterItemWindow(item, OpenServiceWindow, "item windows");
   // The forging items are the ones the item table gives a forging index.

@@ -12,7 +12,6 @@
 
 class TFConnect;
 
-inline constexpr uint16_t kFuelTankItem = 34399;
 inline constexpr int kVehicleCaseCells = 4;
 inline constexpr int kTankRows = 4;
 inline constexpr int kTankColumns = 5;

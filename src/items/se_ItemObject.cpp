@@ -154,7 +154,7 @@ void TSe_DragItem::CancelIfFrom(const TSe_GrBasic* Window) {
 
 TRect TSe_DragItem::HeldSourceRect(int32_t W, int32_t H) const {
   if (W == 0 || H == 0) return GetSrcRect();
-  const bool longPiece = ItemId == 37202 && W == 1 && H == 3;
+  const bool longPiece = ItemId == kWideLabelItem && W == 1 && H == 3;
   int32_t left = 0;
   if (W <= H) {
     left = (longPiece ? 90 : 120) + 30 * (W - H);

@@ -30,6 +30,7 @@
 #include "ui/jo_Cursor.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
+#include "world/GameFunctions.h"
 
 TConundrumGame* ConundrumGame = nullptr;
 

@@ -16,7 +16,6 @@ class TFConnect;
 class THuman;
 
 inline constexpr uint8_t kQuizSub = 8;
-inline constexpr uint16_t kQuizScene = 10079;
 
 class TConundrumGame : public TSe_Form {
  public:

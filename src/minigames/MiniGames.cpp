@@ -4,10 +4,8 @@
 
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerStateNeighbours.h"
-#include "characters/WorldPlayerNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "hud/Se_HotKeyForm.h"
-#include "items/ItemNeighbours.h"
 #include "minigames/Boxing.h"
 #include "minigames/Brawl.h"
 #include "minigames/Capsule.h"
@@ -37,6 +35,7 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
+#include "shell/MiniGameNeighbours.h"
 #include "sound/SoundManage.h"
 #include "world/MapNeighbours.h"
 
@@ -117,13 +116,8 @@ void InstallMiniGames() {
   FigureNeighbours.QuizShown = [] { return ConundrumGame != nullptr && ConundrumGame->Visible; };
   InstallTableGames();
 
-  SoundNeighbours.MiniGameOp = RunningOp;
-  MapNeighbours.MiniGameCode = RunningOp;
+  MiniGameNeighbours.RunningOp = RunningOp;
   MapNeighbours.PuzzleActive = PuzzleActive;
-  FigureNeighbours.MiniGame = [] { return int{RunningOp()}; };
-  FigureNeighbours.MiniGameState = RunningOp;
-  WorldPlayerNeighbours.MiniGameOp = RunningOp;
-  ItemNeighbours.MiniGameOp = RunningOp;
   FightNeighbours.EndMiniGame = EndRunningGame;
   HotKeyNeighbours.MiniGameHoldsKeys = [] { return RunningOp() == kFiveInARowOp; };
   // The pause marks of the status row give way to a game, the star sky and a film.
@@ -139,7 +133,6 @@ void InstallMiniGames() {
 
 void SetUpMiniGames(TForm1& form) {
   TFormInputHooks& h = form.InputHooks;
-  h.MiniGame = [] { return int{RunningOp()}; };
   h.MiniGameMouseDown = [](int button, TShiftState shift, int32_t x, int32_t y) {
     if (SportManage) SportManage->MouseDown(static_cast<uint8_t>(button), shift, x, y);
   };

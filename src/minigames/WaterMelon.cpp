@@ -29,6 +29,7 @@
 #include "ui/Notices.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
+#include "world/GameFunctions.h"
 
 TWaterMelonGame* WaterMelonGame = nullptr;
 

@@ -15,7 +15,6 @@ class TFConnect;
 class THuman;
 
 inline constexpr uint8_t kAreaAnswerSub = 10;
-inline constexpr uint16_t kAreaAnswerScene = 10095;
 
 class TWaterMelonGame : public TSe_FixedForm {
  public:

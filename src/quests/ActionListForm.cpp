@@ -43,7 +43,6 @@ constexpr int kMinutesPerDay = 1440;
 constexpr int kActivityButton = 9;
 constexpr uint16_t kTextColour = 0x001F;
 constexpr uint16_t kRunningColour = 0xF800;
-constexpr uint16_t kNoTeleportScene = 10085;
 
 void DrawLine(int32_t x, int32_t y, std::string_view text, uint16_t colour,
               int wrapWidth = INT_MAX) {
@@ -524,7 +523,7 @@ void TActionListForm::ConfirmTeleport() {
   const bool tradeOpen = Ask(SystemFormNeighbours.TradeWindowsOpen, false);
   const std::array<TRefusal, 15> refusals = {{
       {IsNoTeleportScene(p.SceneId), "此處無法傳送"_b5, 1500},
-      {p.SceneId == kNoTeleportScene, "此處無法傳送"_b5, 1500},
+      {p.SceneId == kPetlessScene, "此處無法傳送"_b5, 1500},
       {IsRestrictedSceneF(p.SceneId), "此處無法傳送"_b5, 1500},
       {IsFightingOrWatching(p.InFight), "戰鬥中不可使用"_b5, 2000},
       {running, "事件進行中,不可使用"_b5, 2000},

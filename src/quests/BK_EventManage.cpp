@@ -222,7 +222,7 @@ uint16_t TEventManage::SceneFileNumber() const {
   const uint16_t scene = MapPlayer.SceneId();
   const uint8_t floor = PlayerFloorState();
   if (IsHomeScene(scene)) {
-    if (IsHomeIndoorFloor(floor)) return TMap::kHomeMap;
+    if (IsHomeIndoorFloor(floor)) return kHouseTemplateScene;
     if (HomeFloorSceneId(floor) != 0) return HomeFloorSceneId(floor);
   }
   if (DupMisManage && DupMisManage->IsDupScene(scene)) return DupMisManage->GetTemplateScene(scene);

@@ -24,6 +24,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_StartupSettings.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/ui_display.h"
@@ -722,7 +723,7 @@ bool MiniMapsCovered() {
   if (TH_HuminfoForm != nullptr && TH_HuminfoForm->Visible) return true;
   const uint8_t movie = FCtrl != nullptr ? FCtrl->MovieMode : 0;
   if (movie != kMovieNone && movie != kMovieHeld) return true;
-  if (Ask(MapNeighbours.MiniGameCode, uint8_t{0}) != 0) return true;
+  if (RunningMiniGame() != 0) return true;
   return StarSystem != nullptr && StarSystem->Phase != CH_StarSystem::kIdle;
 }
 

@@ -46,7 +46,6 @@ TDupMisNeighbours DupMisNeighbours;
 
 namespace {
 
-constexpr uint16_t kNoEnterScene = 11094;
 constexpr uint16_t kStatusColour = 0xFFFF;
 constexpr int32_t kStatusLine = 15;
 constexpr double kMinuteMs = 60000.0;
@@ -669,7 +668,7 @@ void TDupMisForm::EnterClick() {
       "是否確定要進入目前副本場景?"_b5, false, false,
       [this] {
         if (CanTeleportNow() || g_Player == nullptr) return;
-        if (IsNoTeleportScene(g_Player->SceneId) || g_Player->SceneId == kNoEnterScene) {
+        if (IsNoTeleportScene(g_Player->SceneId) || g_Player->SceneId == kPlaygroundScene) {
           SystemNotice("此處無法傳送"_b5, 1500);
           return;
         }

@@ -24,6 +24,7 @@
 #include "net/MessageFields.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Loader.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/WorldNames.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
@@ -147,7 +148,6 @@ constexpr std::array<TGlobePlace, 42> MakeGlobePlaces() {
 }
 
 constexpr int32_t kDisplayWidth = 800;  // the game frame's width
-constexpr uint16_t kSailingMapA = 58001;
 constexpr uint16_t kSailingMapB = 58002;
 constexpr int kBagSlotCount = 50;
 constexpr int32_t kNoticeMs = 2000;
@@ -156,7 +156,7 @@ constexpr int32_t kPlaceLeft = 146;
 constexpr int32_t kPlaceTop = 17;
 
 bool IsSailingMap(uint16_t scene) {
-  return scene == kSailingMapA || scene == kSailingMapB;
+  return scene == kSailingScene || scene == kSailingMapB;
 }
 
 uint16_t PlayerScene() {
@@ -203,7 +203,7 @@ bool Refused(TTeleportCheck check) {
       if (IsFighting(g_Player)) return SystemNotice("戰鬥中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kMiniGame:
-      if (Ask(MapNeighbours.MiniGameCode, uint8_t{0}) != 0) {
+      if (RunningMiniGame() != 0) {
         return SystemNotice("小遊戲中不可使用"_b5, kNoticeMs), true;
       }
       return false;

@@ -46,8 +46,6 @@ bool DrawPlayerMarkFigure(THuman& figure, int32_t x, int32_t y, bool keptLook);
 
 class THL_WorldMapForm : public TSe_Form {
  public:
-  static constexpr uint16_t kCompassItem = 34004;
-
   THL_WorldMapForm();
   ~THL_WorldMapForm() override;
 

@@ -10,6 +10,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
@@ -27,7 +28,7 @@ constexpr int32_t kMarkShiftY = 12;
 constexpr int32_t kExitCursor = 10;
 
 bool MiniGameRuns() {
-  return Ask(MapNeighbours.MiniGameCode, uint8_t{0}) != 0;
+  return RunningMiniGame() != 0;
 }
 
 // The sign answers the mouse only in a home's house proper.

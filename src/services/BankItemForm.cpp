@@ -30,7 +30,6 @@ namespace {
 
 constexpr int32_t kBankNoticeMs = 2000;
 constexpr uint16_t kBankNotStorableFlag = 0x20;
-constexpr uint16_t kBankNeverStored = 39111;
 constexpr uint8_t kBankStoringLockAction = 7;
 constexpr uint8_t kBankMaidMajor = 76;
 constexpr uint8_t kBankMaidClosed = 250;
@@ -202,7 +201,7 @@ void TTH_BankItemForm::ClickBagCell(int32_t Slot) {
     return SystemNotice("此物品不得存放"_b5, kBankNoticeMs);
   if (PlayerStores->BagLocks[static_cast<size_t>(Slot)].VehicleCell != 0)
     return SystemNotice("請先將東西收起來，才可以存入！"_b5, kBankNoticeMs);
-  if (itemId == kBankNeverStored) return SystemNotice("此物品不得存放"_b5, kBankNoticeMs);
+  if (itemId == kNeverStoredItem) return SystemNotice("此物品不得存放"_b5, kBankNoticeMs);
   // The window's own mark is no lock here: a marked cell is unmarked by the same click.
   if (ThingManage->CheckSlotLocked(Slot, true, kBankChosenState) != 0) return;
   if (!ThingManage->IsSlotFree(Slot)) return SystemNotice(notice::kItemLocked, kBankNoticeMs);

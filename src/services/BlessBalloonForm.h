@@ -15,7 +15,6 @@ class TSe_SelectText;
 
 class TFConnect;
 
-inline constexpr uint16_t kBlessBalloonItem = 34325;
 inline constexpr uint8_t kBalloonMark = 28;
 inline constexpr uint8_t kBalloonResultSub = 215;
 

@@ -15,6 +15,7 @@
 #include "shell/FightState.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "world/GameFunctions.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ void SendTransform(int32_t variant) {
 }
 
 bool TransformClosedScene(const TPlayer& p) {
-  return p.SceneId == 10085 || p.SceneId == 10079 || p.HomeFloor == kTransformClosedFloor;
+  return p.SceneId == kPetlessScene || p.SceneId == kQuizScene ||
+         p.HomeFloor == kTransformClosedFloor;
 }
 
 void AskTransform(const std::string& text, TNotifyEvent ok) {

@@ -39,7 +39,6 @@ constexpr uint16_t kCompareFirstSpecialPet = 14230;
 constexpr uint16_t kCompareSecondSpecialPet = 31029;
 constexpr uint8_t kCompareRebornGearKind = 149;
 constexpr uint16_t kCompareCounterItem = 34649;
-constexpr uint16_t kCompareAlwaysTransferable = 34515;
 // The total level of level 162 with one rebirth: from there the experience cap is told.
 constexpr int32_t kCompareCapNoteLevel = 262;
 
@@ -172,8 +171,7 @@ std::vector<std::string> CompareLines(const TFItem& items, const THuman& wearer,
   lines.push_back(std::string(CutBig5("[ " + r.Name, 16)) + suffix + " ]");
   // 2
   const bool transferable = (r.Flags & 0x02) == 0 && TFItem::CrystalIndex(inlay) == 0 &&
-                            w.LookItemId == 0 &&
-                            (w.ItemId == kCompareAlwaysTransferable || w.Attr14 != 1);
+                            w.LookItemId == 0 && (w.ItemId == kBoundExemptItem || w.Attr14 != 1);
   if (r.Category == 21)
     lines.push_back("< 任務道具 >"_b5);
   else if (!transferable)

@@ -68,8 +68,6 @@ constexpr uint8_t kCourierHomePose = 11;
 constexpr int32_t kCourierPreviewX = 240;
 constexpr int32_t kCourierPreviewY = 127;
 constexpr uint16_t kNoExpressFlag = 0x02;
-// The one bound item that may still be sent.
-constexpr uint16_t kExpressBoundExempt = 34515;
 
 bool ExpressSlotInBag(int slot) {
   return slot >= 1 && slot <= kBagSlots;
@@ -236,13 +234,13 @@ void TTH_ExpressForm::AddToExpress(int slot) {
   }
   if (thing->LookItemId != 0) return ExpressNotice("造型物品無法快遞"_b5);
   if (TFItem::CrystalIndex(thing->Attr8) != 0 || thing->SaddleLevel != 0 ||
-      (thing->Attr14 == 1 && item != kExpressBoundExempt))
+      (thing->Attr14 == 1 && item != kBoundExemptItem))
     return ExpressNotice("此物品不得轉讓"_b5);
   if (ThingManage != nullptr) {
     if (ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
     if (!ThingManage->IsSlotFree(slot)) return ExpressNotice(std::string(notice::kItemLocked));
   }
-  if (item == kExpressNoDelivery) return ExpressNotice("此物品不可快遞"_b5);
+  if (item == kCharmMagnetItem) return ExpressNotice("此物品不可快遞"_b5);
   if (slot != PressedCell || DeliveryMarks[static_cast<size_t>(slot)] != 0) return;
   for (int i = 1; i <= kExpressSlots; ++i) {
     int32_t& held = ExpressSlots[static_cast<size_t>(i)];

@@ -23,7 +23,6 @@ struct TDrawTarget;
 
 inline constexpr int kExpressSlots = 5;
 inline constexpr uint8_t kExpressCellState = 6;
-inline constexpr uint16_t kExpressNoDelivery = 34021;
 
 // The walking courier of 25/21: its look (the pet's id, also its Npc.Dat id), where it starts
 // and ends relative to the player, and whether it is out.

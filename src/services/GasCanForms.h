@@ -10,7 +10,6 @@
 
 #include "items/RE_ItemGridForm.h"
 
-inline constexpr uint16_t kGasItem = 47009;
 inline constexpr uint8_t kGasStoreSub = 62;       // major 62
 inline constexpr uint8_t kSmallGasStoreSub = 63;  // major 62
 

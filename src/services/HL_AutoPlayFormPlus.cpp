@@ -97,14 +97,14 @@ uint16_t PlanSkillIcon(int32_t skill) {
 }
 
 std::string PlanBasicName(int32_t id) {
-  if (id == kNormalAttackSkill) return "普通攻擊"_b5;
+  if (id == kPlainAttackSkill) return "普通攻擊"_b5;
   if (id == kDefendSkill) return "防禦"_b5;
   if (id == kEscapeSkill) return "逃跑"_b5;
   return {};
 }
 
 std::string PlanBasicPicture(int32_t id) {
-  if (id == kNormalAttackSkill) return "Icon_sk60022s";
+  if (id == kPlainAttackSkill) return "Icon_sk60022s";
   if (id == kDefendSkill) return "Icon_sk60021s";
   if (id == kEscapeSkill) return "Icon_sk60041s";
   return {};
@@ -622,7 +622,7 @@ bool THL_AutoPlayFormPlus::ShowKey(int key, uint8_t kind, bool clear, const std:
     TargetButtons[static_cast<size_t>(key - 2)]->SetVisible(true);
   }
   if (key == 9) TargetButtons[4]->SetVisible(true);
-  if (id == kNormalAttackSkill) k->BasicAction = 1;
+  if (id == kPlainAttackSkill) k->BasicAction = 1;
   if (id == kDefendSkill) k->BasicAction = 2;
   if (id == kEscapeSkill) k->BasicAction = 3;
   return true;
@@ -704,7 +704,7 @@ void THL_AutoPlayFormPlus::StoreKey(int key, uint8_t kind, bool clear, int32_t i
 void THL_AutoPlayFormPlus::SetSkill(int key, int32_t skillId) {
   if (CurrentPlan() == nullptr || skillId == 0) return;
   int32_t id = skillId;
-  const bool basic = id == kNormalAttackSkill || id == kDefendSkill || id == kPlanBasicSkillForPets;
+  const bool basic = id == kPlainAttackSkill || id == kDefendSkill || id == kPlanBasicSkillForPets;
   if (!PetTab() && !basic) {
     if (IsRoleModelSkill(id)) id = kRoleModelSkillStandIn;
     const auto u = static_cast<uint16_t>(std::clamp(id, 0, int32_t{kPlanLargestId}));
@@ -746,8 +746,7 @@ void THL_AutoPlayFormPlus::SetItem(int key, int32_t itemId) {
 void THL_AutoPlayFormPlus::CycleBasicAction(int key) {
   if (CurrentPlan() == nullptr || key < 1 || key > kMethodKeys) return;
   THL_MethodKey* k = MethodKeys[static_cast<size_t>(key)];
-  constexpr int32_t kCycle[4] = {kNormalAttackSkill, kDefendSkill, kEscapeSkill,
-                                 kNormalAttackSkill};
+  constexpr int32_t kCycle[4] = {kPlainAttackSkill, kDefendSkill, kEscapeSkill, kPlainAttackSkill};
   const int32_t id = kCycle[std::min<uint8_t>(k->BasicAction, 3)];
   const bool shown = ShowKey(key, kPlanSkillKind, false, PlanBasicPicture(id), id);
   StoreKey(key, kPlanSkillKind, !shown, id);

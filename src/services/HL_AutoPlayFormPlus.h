@@ -14,9 +14,6 @@
 
 inline constexpr uint8_t kMethodKeyRole = 17;
 inline constexpr int kMethodKeys = 9;
-inline constexpr uint16_t kNormalAttackSkill = 10001;
-inline constexpr uint16_t kDefendSkill = 60021;
-inline constexpr uint16_t kEscapeSkill = 60041;
 
 // A key of a plan: an icon button holding one skill or item entry.
 class THL_MethodKey : public Tse_SkillButton {

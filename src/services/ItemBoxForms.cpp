@@ -27,6 +27,7 @@
 #include "shell/DZ_Reset.h"
 #include "shell/FightState.h"
 #include "shell/HandlerNeeds.h"
+#include "shell/MiniGameNeighbours.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -51,8 +52,6 @@ constexpr uint8_t kFoodCategoryA = 23;
 constexpr uint8_t kFoodCategoryB = 32;
 constexpr uint8_t kDoublerSlot = 8;
 constexpr uint8_t kDoublerKind = 127;
-// The free-cell test of taking out asks for a place of a 1 x 1 item.
-constexpr uint16_t kOneCellItem = 10001;
 // The experience-doubling state when no doubling runs.
 constexpr uint8_t kNoDoubling = 2;
 constexpr int32_t kAnnounceMs = 1300;
@@ -430,8 +429,7 @@ void TExpBoxForm::ConfirmAutoUse() {
 void TExpBoxForm::UseCell(int cell) {
   if (g_Player != nullptr && IsFighting(g_Player->InFight))
     return SystemNotice("戰鬥中不可使用"_b5, notice::kBriefMs);
-  if (Ask(FigureNeighbours.MiniGame, 0) != 0)
-    return SystemNotice("進行小遊戲中,不可使用"_b5, notice::kBriefMs);
+  if (RunningMiniGame() != 0) return SystemNotice("進行小遊戲中,不可使用"_b5, notice::kBriefMs);
   if (OnCrossServerLine()) return SystemNotice("zu伺服器無法使用該物品"_b5, kCrossServerMs);
   if (!CellHolds(cell) || !BoxKnownItem(Entry(cell).ItemId)) return;
   Source = static_cast<uint8_t>(cell);
@@ -441,8 +439,8 @@ void TExpBoxForm::UseCell(int cell) {
 }
 
 void TExpBoxForm::AutoUseStep(bool inGame) {
-  if (!inGame || g_Player == nullptr || IsFighting(g_Player->InFight) ||
-      Ask(FigureNeighbours.MiniGame, 0) != 0 || OnCrossServerLine() || EmptyBox || !AutoUse ||
+  if (!inGame || g_Player == nullptr || IsFighting(g_Player->InFight) || RunningMiniGame() != 0 ||
+      OnCrossServerLine() || EmptyBox || !AutoUse ||
       g_Player->Effects.ExpBuffState != kNoDoubling || UseInProgress)
     return;
   for (int cell = 1; cell <= Cells(); ++cell) {

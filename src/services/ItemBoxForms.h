@@ -17,8 +17,6 @@ class TFConnect;
 class TForm1;
 class THuman;
 
-inline constexpr uint16_t kPicnicBoxItem = 34376;
-inline constexpr uint16_t kExpBoxItem = 34377;
 inline constexpr uint8_t kPicnicSub = 131;
 inline constexpr uint8_t kExpBoxSub = 132;
 inline constexpr uint8_t kPicnicReplySub = 217;

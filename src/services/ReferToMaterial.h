@@ -14,7 +14,6 @@ class TCY_EquipImage;
 
 inline constexpr int kMaterialCount = 68;
 inline constexpr int kShownMaterials = 5;
-inline constexpr uint16_t kQueryItem = 34179;
 
 struct TMaterialEntry {
   std::string_view Name;     // Big5

@@ -200,7 +200,7 @@ std::string CutName(const std::string& name, size_t limit) {
 }
 
 std::string SkillNodeHint(uint16_t skillId, int cost) {
-  if (!KnownSkill(skillId) || skillId == TSe_SkillTreeForm::kPlaceholder) return {};
+  if (!KnownSkill(skillId) || skillId == kPlaceholderSkill) return {};
   const TSkillRecord r = RecordOfSkill(skillId);
   std::string hint = "初次學習需"_b5 + std::to_string(cost) + "點"_b5 + "，每升一級需"_b5 + "1" +
                      "點"_b5 + UsePart(skillId);
@@ -344,8 +344,9 @@ void TSe_SkillTreeForm::Reset() {
     for (TSe_TreeNodeBtn* node : Nodes[static_cast<size_t>(page)]) {
       node->Level = node->Pending = node->Spent = 0;
       if (page < 4) {
-        if (node->SkillId == kPlaceholder && CachePicDB != nullptr)
-          node->IconPicture = CachePicDB->GetPicIndex("icon_sk" + std::to_string(kPlaceholder));
+        if (node->SkillId == kPlaceholderSkill && CachePicDB != nullptr)
+          node->IconPicture =
+              CachePicDB->GetPicIndex("icon_sk" + std::to_string(kPlaceholderSkill));
         node->SetHint(SkillNameOf(node->SkillId));
         SetupNode(node->Tag);
       } else if (node->Tag % 100 >= 16) {
@@ -400,7 +401,7 @@ void TSe_SkillTreeForm::SetupNode(int tag) {
   node->Locked = true;
   node->OnMouseUp = [this, tag] { NodeClick(tag); };
   node->HintText =
-      node->SkillId == kPlaceholder
+      node->SkillId == kPlaceholderSkill
           ? std::string()
           : SkillNodeHint(static_cast<uint16_t>(node->SkillId), FirstCost(*node, page));
 }
@@ -408,7 +409,8 @@ void TSe_SkillTreeForm::SetupNode(int tag) {
 void TSe_SkillTreeForm::NodeClick(int tag) {
   const int page = tag / 100;
   TSe_TreeNodeBtn* node = Node(page, tag % 100);
-  if (node == nullptr || page >= 4 || node->SkillId == kPlaceholder || node->SkillId == 0) return;
+  if (node == nullptr || page >= 4 || node->SkillId == kPlaceholderSkill || node->SkillId == 0)
+    return;
   TSe_TreeNodeBtn* first = node->Parent;
   TSe_TreeNodeBtn* second = node->SecondParent;
   const auto parentName = [](const TSe_TreeNodeBtn* p) {
@@ -446,7 +448,7 @@ void TSe_SkillTreeForm::Cancel() {
 }
 
 void TSe_SkillTreeForm::Confirm() {
-  if (g_Player != nullptr && g_Player->SceneId == kNoServiceScene)
+  if (g_Player != nullptr && g_Player->SceneId == kClosedScene)
     return TreeNotice(notice::kNotHere, kSceneNoticeMs);
   Hide();
 }
@@ -555,7 +557,7 @@ void TSe_NPCSkillTreeForm::LoadPartner(THuman* partner) {
       continue;
     }
     const bool ultimate = IsUltimateSkill(skill);
-    node->SkillId = ultimate && !linked ? TSe_SkillTreeForm::kPlaceholder : skill;
+    node->SkillId = ultimate && !linked ? kPlaceholderSkill : skill;
     node->IconPicture = CachePicDB != nullptr
                             ? CachePicDB->GetPicIndex("icon_sk" + std::to_string(node->SkillId))
                             : -1;
@@ -564,7 +566,7 @@ void TSe_NPCSkillTreeForm::LoadPartner(THuman* partner) {
     node->Locked = false;
     node->Disabled = false;
     node->OnMouseUp = [this, i] { NodeClick(i); };
-    if (node->SkillId == TSe_SkillTreeForm::kPlaceholder || !KnownSkill(skill)) continue;
+    if (node->SkillId == kPlaceholderSkill || !KnownSkill(skill)) continue;
     node->HintText = ultimate ? UsePart(skill) + "，按下則設定升級。"_b5
                               : "初次學習需"_b5 + std::to_string(RecordOfSkill(skill).Byte53) +
                                     "點"_b5 + "，每升一級需"_b5 + "1" + "點"_b5 + UsePart(skill) +
@@ -588,8 +590,7 @@ void TSe_NPCSkillTreeForm::NodeClick(int index) {
   TSe_TreeNodeBtn* node = Nodes[static_cast<size_t>(index)];
   if (node->Total() >= TSe_SkillTreeForm::kMaxLevel) return TreeNotice("已達最高等級"_b5);
   if (SkillPoints <= 0) return TreeNotice("您技能點數不足無法升級"_b5);
-  if (node->SkillId == TSe_SkillTreeForm::kPlaceholder || IsUltimateSkill(node->SkillId) ||
-      node->SkillId == 0)
+  if (node->SkillId == kPlaceholderSkill || IsUltimateSkill(node->SkillId) || node->SkillId == 0)
     return;
   SkillPoints -= 1;
   ++node->Pending;

@@ -41,8 +41,6 @@ class TSe_SkillTreeForm : public TSe_FixedForm {
  public:
   static constexpr int kPages = 5;
   static constexpr int kMaxLevel = 10;
-  static constexpr uint16_t kPlaceholder = 14026;
-  static constexpr uint16_t kNoServiceScene = 10701;
   static constexpr std::array<int, kPages> kNodeCounts = {16, 16, 16, 15, 62};
 
   TSe_SkillTreeForm();

@@ -53,9 +53,8 @@ struct TFormInputHooks {
   TSeam<TPlayerInputState()> PlayerState;
 
   // Guards of every handler.
-  Flag StarSky;           // the star-sky view is active
-  Flag QuizVisible;       // the quiz event window exists and is shown
-  TSeam<int()> MiniGame;  // the running mini-game's number, 0 none
+  Flag StarSky;      // the star-sky view is active
+  Flag QuizVisible;  // the quiz event window exists and is shown
   // The item mall, the mall cart or the robot-maid menu is open: each listens, any yes holds
   // the world still.
   TListeners<bool()> MallOrMaidOpen;

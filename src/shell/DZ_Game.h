@@ -41,6 +41,9 @@ class TfMouse;
 class TMouseInfo;
 class Tjo_Cursor;
 
+// The star scene: its own lighting covers the fades, and its sky is a scene effect.
+inline constexpr uint16_t kStarScene = 10993;
+
 // What the display is asked to be: the window's caption and full screen or windowed.
 struct TDisplayRequest {
   bool fullScreen = true;
@@ -197,6 +200,13 @@ class TForm1 {
   // the reset) leaves that showing instead of hiding it.
   void ResetModeCursorTable();
   void SetupMouse(uint8_t mode);
+  // The mouse modes that several windows set or test.
+  static constexpr uint8_t kJoinTeamMouseMode = 2;
+  static constexpr uint8_t kAddFriendMouseMode = 5;
+  static constexpr uint8_t kHoldingMouseMode = 15;  // a skill or thing held for a hot key
+  static constexpr uint8_t kTeamInviteMouseMode = 16;
+  static constexpr uint8_t kInviteMouseMode = 18;
+  static constexpr uint8_t kTargetMouseMode = 20;  // a thing used on a figure
   std::array<int32_t, 256> ModeCursorTable{};
   uint8_t MouseMode = 0;
   int32_t ControlCursor = -1;

@@ -6,6 +6,7 @@
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
 #include "shell/FightState.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "support/guarded.h"
@@ -80,7 +81,7 @@ struct TRouting {
   explicit TRouting(const TFormInputHooks& h)
       : hooks(h),
         player(h.PlayerState ? h.PlayerState() : TPlayerInputState{}),
-        miniGame(h.MiniGame ? h.MiniGame() : 0) {}
+        miniGame(RunningMiniGame()) {}
 
   bool StarSky() const { return Ask(hooks.StarSky, false); }
   bool Quiz() const { return Ask(hooks.QuizVisible, false); }
@@ -194,7 +195,7 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
       }
     }
   }
-  if (Button == kMouseLeft && !IsFighting(p.FightState) && MouseMode == 20)
+  if (Button == kMouseLeft && !IsFighting(p.FightState) && MouseMode == kTargetMouseMode)
     Call(h.UseItemOfPendingKind, X, Y);
   if (Ask(h.PlayerInfoVisible, false)) return;
   if (!inGame && CheckBrowser(X, Y)) WebButtonRow = 2;

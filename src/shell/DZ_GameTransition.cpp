@@ -16,9 +16,6 @@ constexpr int kHeight = 600;
 constexpr size_t kFramePixels = static_cast<size_t>(kWidth) * kHeight;
 constexpr TRect kWholeFrame{0, 0, kWidth, kHeight};
 
-// The scene where fades draw nothing (its own lighting covers them).
-constexpr uint16_t kUndarkenedScene = 10993;
-
 // The quarter-turn easing of the collapsing and sliding kinds: the sine of a 256-step
 // circle at step f * 64 div 20, so frame 20 reaches 1.
 double Ease(int frame) {
@@ -151,7 +148,7 @@ void TForm1::Transition() {
   switch (kind) {
     case 1:
       if (f > 15) return;
-      if (!PlayerInScene(kUndarkenedScene)) Darken(f * 12);
+      if (!PlayerInScene(kStarScene)) Darken(f * 12);
       if (f == 15) {
         // Turning point: the darkest picture stays on the screen as the still picture,
         // unless the step went on to a transition of its own.
@@ -168,7 +165,7 @@ void TForm1::Transition() {
     case 2:
     case 254:
       if (f > 15) return;
-      if (!PlayerInScene(kUndarkenedScene) && f > 0) Darken(f * 12);
+      if (!PlayerInScene(kStarScene) && f > 0) Darken(f * 12);
       if (kind == 254 && f == 10 && RunPendingStep()) return;
       if (f <= 1) {
         EndTransition();

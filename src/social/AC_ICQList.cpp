@@ -22,6 +22,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameStatus.h"
+#include "shell/MiniGameNeighbours.h"
 #include "social/EmotionForm.h"
 #include "social/FriendMessages.h"
 #include "social/MailForms.h"
@@ -328,7 +329,7 @@ void TAC_ICQList::RequestFriend(const THuman& clicked) {
 
 void TAC_ICQList::RevFriendRequest(int32_t id) {
   TargetId = id;
-  if (Form1 && Ask(Form1->InputHooks.MiniGame, 0) != 0) {
+  if (Form1 && RunningMiniGame() != 0) {
     RefuseFriendRequest();
     return;
   }

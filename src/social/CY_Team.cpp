@@ -37,11 +37,8 @@ TCY_TeamManage* CY_TeamManage = nullptr;
 
 namespace {
 
-constexpr uint8_t kMouseModeJoin = 2;
-constexpr uint8_t kMouseModeInvite = 16;
 constexpr uint8_t kNoTeamsSceneFlag = 16;
 constexpr int32_t kNoPathMs = 1500;
-constexpr uint16_t kArenaScene = 10991;
 constexpr uint16_t kFirstTowerScene = 12921;
 constexpr uint16_t kLastTowerScene = 12934;
 
@@ -138,7 +135,9 @@ bool TCY_TeamManage::WalkToFigure(TBasePlayer& goal) {
 }
 
 void TCY_TeamManage::AskJoinTeam(THuman& clicked) {
-  if (!g_Player || !Form1 || Form1->MouseMode != kMouseModeJoin || g_Player->TeamRole != 0) return;
+  if (!g_Player || !Form1 || Form1->MouseMode != TForm1::kJoinTeamMouseMode ||
+      g_Player->TeamRole != 0)
+    return;
   auto* target = dynamic_cast<TBasePlayer*>(&clicked);
   if (!target || target == g_Player) return;
   const TPlayer& p = *g_Player;
@@ -186,7 +185,8 @@ void TCY_TeamManage::AskJoinTeam(THuman& clicked) {
 }
 
 void TCY_TeamManage::InviteToTeam(THuman& clicked) {
-  if (!g_Player || !Form1 || Form1->MouseMode != kMouseModeInvite || g_Player->TeamRole == 2)
+  if (!g_Player || !Form1 || Form1->MouseMode != TForm1::kTeamInviteMouseMode ||
+      g_Player->TeamRole == 2)
     return;
   auto* target = dynamic_cast<TBasePlayer*>(&clicked);
   if (!target || target == g_Player) return;

@@ -136,15 +136,13 @@ void FillFriendFigureSeams() {
   StatusWindowNeighbours.HasPartner = [] { return false; };
 }
 
-constexpr int kMouseModeAddFriend = 5;
-
 void JoinFriendClicksAndItems() {
   RegisterClickTool(
       TClickTool::kAddFriend,
       [](THuman& figure) {
         // Every click on a player reaches every tool: this one acts only in the add-friend
         // mode the function bar's "結交好友" sets, not in the trade's or the team's.
-        if (FriendsWindow && Form1 && Form1->MouseMode == kMouseModeAddFriend)
+        if (FriendsWindow && Form1 && Form1->MouseMode == TForm1::kAddFriendMouseMode)
           FriendsWindow->RequestFriend(figure);
       },
       "friends");

@@ -10,6 +10,7 @@
 #include "guild/CY_Organ.h"
 #include "guild/CastleManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
 #include "platform/display.h"
@@ -229,8 +230,8 @@ void THL_MagnetForm::UseClick() {
   if (g_Player->VehicleState == 2) return MagnetNotice("搭乘交通工具中,取消操作"_b5);
   const uint16_t scene = MagnetPlayerScene();
   if (IsRestrictedSceneD(scene) || IsRestrictedSceneC(scene) || IsRestrictedSceneB(scene) ||
-      IsRestrictedSceneA(scene) || TBrManage::IsBattleRoyaleScene(scene) || IsHomeScene(scene) ||
-      TCastleManage::IsSiegeScene(scene) || IsRestrictedSceneF(scene) || MagnetSceneFlag(scene) ||
+      IsRestrictedSceneA(scene) || IsBattleRoyaleScene(scene) || IsHomeScene(scene) ||
+      IsSiegeScene(scene) || IsRestrictedSceneF(scene) || MagnetSceneFlag(scene) ||
       (FSceneData && FSceneData->GetSceneKind(scene) == kMagnetSceneKind) ||
       scene == kMagnetNoScene)
     return MagnetNotice("所在場景無法使用該功能"_b5);

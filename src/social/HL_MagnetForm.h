@@ -15,8 +15,6 @@ class TSe_Editor;
 class TSe_FixedButton;
 class TSe_ScrollButton;
 
-inline constexpr uint16_t kCharmMagnetItem = 34021;
-
 // The names a player can pick from: the friends (when `friends`) and the organisation's other
 // members (when `members`), each name once, in that order.
 std::vector<std::string> FriendAndMemberNames(bool friends, bool members);

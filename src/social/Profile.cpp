@@ -16,6 +16,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_StartupSettings.h"
+#include "shell/MiniGameNeighbours.h"
 #include "social/AC_ICQList.h"
 #include "social/EmotionForm.h"
 #include "social/FriendMessages.h"
@@ -410,7 +411,7 @@ void TSe_EmotiomForm::UpdateHeartIndicator() {
   const TPoint mouse = InputDevice ? InputDevice->GetMousePos() : TPoint{-1, -1};
   const bool underMouse = mouse.X >= kHeartHiddenUnder.Left && mouse.X < kHeartHiddenUnder.Right &&
                           mouse.Y >= kHeartHiddenUnder.Top && mouse.Y < kHeartHiddenUnder.Bottom;
-  const bool miniGame = Form1 && Ask(Form1->InputHooks.MiniGame, 0) != 0;
+  const bool miniGame = Form1 && RunningMiniGame() != 0;
   if (underMouse || miniGame || HeartPicture < 0 || !CachePicDB) return;
   const int32_t w = HeartFrameWidth, h = HeartFrameHeight;
   CachePicDB->DrawPicRect(HeartPicture, kHeartAt.X, kHeartAt.Y,

@@ -39,6 +39,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/FightState.h"
+#include "shell/MiniGameNeighbours.h"
 #include "social/AuthorityForms.h"
 #include "social/CY_Team.h"
 #include "social/MailBox.h"
@@ -509,7 +510,7 @@ TSe_TeamForm::TRefusal TSe_TeamForm::HandOverRefusal() const {
   if (g_Player && g_Player->Soaking != 0) return {"泡澡中不能更換隊長"_b5, 2000};
   if (g_Player && IsHomeScene(g_Player->SceneId) && IsHomeIndoorFloor(g_Player->HomeFloor))
     return {"家裡不可使用"_b5, 2000};
-  if (Ask(FigureNeighbours.MiniGame, 0) != 0) return {"小遊戲中不能更換隊長"_b5, 2000};
+  if (RunningMiniGame() != 0) return {"小遊戲中不能更換隊長"_b5, 2000};
   return {};
 }
 
@@ -720,7 +721,7 @@ void TSe_TeamForm::ChangePetState(int row) {
       break;
     case kStateFight: {
       if (slot == p.FightPetSlot) break;
-      if (TCastleManage::IsSiegeScene(p.SceneId) && pet->Friendliness < kMinFriendliness)
+      if (IsSiegeScene(p.SceneId) && pet->Friendliness < kMinFriendliness)
         return SystemNotice("寵物友好度低於40，無法出戰"_b5, 2000);
       const uint16_t mark = FMark ? FMark->IndexOfId(kFriendshipMark) : 0;
       const uint8_t state = p.InFight;
@@ -965,7 +966,6 @@ constexpr int kMemberRows = 5;
 constexpr int32_t kOrgNoticeMs = 2000;
 constexpr int32_t kCheckingNoticeMs = 1200;
 constexpr int32_t kLeaveQuestionMs = 5000;
-constexpr uint8_t kInviteMouseMode = 18;
 constexpr uint8_t kBusyState = 2;
 constexpr uint16_t kOrgNameColour = 0xFC00;
 const char* const kOrgSkins[] = {"Form_ArmyGrounpInfo_1", "Form_ArmyGrounp_1", "Form_Emblem_1",
@@ -1311,7 +1311,7 @@ void TSe_TeamForm::GroupMailClick() {
 }
 
 void TSe_TeamForm::InviteClick() {
-  if (Form1) Form1->SetupMouse(kInviteMouseMode);
+  if (Form1) Form1->SetupMouse(TForm1::kInviteMouseMode);
   if (MouseInfo) MouseInfo->SetCursorState(2);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
+#include "shell/MiniGameNeighbours.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/QvOggPlayer.h"
 #include "sound/wb_WaveStream.h"
@@ -384,7 +385,7 @@ void PlayMusic(const std::string& FileName, bool KeepSameFile) {
         memory->LastMusicScene = scene;
         memory->LastMusicPosition = static_cast<uint32_t>(music->Position());
         Sound->MusicStartPosition = scene == memory->PrevMusicScene ? memory->PrevMusicPosition : 0;
-        const uint8_t op = SoundNeighbours.MiniGameOp ? SoundNeighbours.MiniGameOp() : 0;
+        const uint8_t op = RunningMiniGame();
         if (op != 0 || IsFightingOrWatching(Player().FightState)) Sound->MusicStartPosition = 0;
         memory->PrevMusicScene = oldScene;
         memory->PrevMusicPosition = oldPosition;

@@ -103,8 +103,6 @@ struct TSoundNeighbours {
   TSeam<uint8_t(uint16_t scene)> SceneMusicResume;
   // Whether a battle backdrop is shown (default no).
   TSeam<bool()> BattleBackdrop;
-  // The running mini-game's op, 0 none (default 0).
-  TSeam<uint8_t()> MiniGameOp;
   // The player's scene-music memory; null while there is no player (default: one kept here).
   TSeam<TMusicMemory*()> PlayerMusic;
   // Clears the volume window's effect-changed mark (default nothing).

@@ -32,6 +32,7 @@
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
+#include "world/GameFunctions.h"
 
 TATMDepositForm* ATMDepositForm = nullptr;
 TATMTransferForm* ATMTransferForm = nullptr;
@@ -48,8 +49,7 @@ constexpr uint16_t kAtmEditorColour = 2113;
 constexpr uint8_t kExchangeMajor = 23;
 constexpr uint8_t kExchangeSub = 109;
 constexpr uint8_t kCashMachineSub = 60;
-// The two scenes where the cash machine takes no fee.
-constexpr uint16_t kFeeFreeSceneA = 10005;
+// Beside the free-for-all scene, the scene where the cash machine takes no fee.
 constexpr uint16_t kFeeFreeSceneB = 10080;
 // A plain chat line: the text alone.
 constexpr int32_t kAtmChatSpeaker = 10;
@@ -373,7 +373,7 @@ void TExchange::RevOpen(int32_t rate) {
 
 bool TExchange::FeeApplies() const {
   if (g_Player == nullptr) return false;
-  if (g_Player->SceneId == kFeeFreeSceneA || g_Player->SceneId == kFeeFreeSceneB) return false;
+  if (g_Player->SceneId == kFreeForAllScene || g_Player->SceneId == kFeeFreeSceneB) return false;
   return g_Player->Id != Ask(SceneNeighbours.UtensilOwnerId, int32_t{0});
 }
 

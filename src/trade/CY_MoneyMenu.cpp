@@ -37,9 +37,6 @@ TCY_ThrowMoenyMenu* CY_ThrowMoenyMenu = nullptr;
 namespace {
 
 constexpr int32_t kLeastLevel = 25;
-constexpr uint16_t kClosedLandScene = 10701;
-constexpr uint16_t kTeamFightSceneA = 12064;
-constexpr uint16_t kTeamFightSceneB = 11073;
 constexpr uint8_t kThrowMoneyMajor = 23;
 constexpr uint8_t kThrowMoneySub = 16;
 constexpr int32_t kTargetCursorState = 2;
@@ -125,7 +122,7 @@ void TCY_MoneyMenu::ThrowMoneyClick() {
   if (LevelOrTimeRefused()) return;
   const uint16_t scene = PlayerScene();
   if (IsRestrictedSceneC(scene)) return void(Refuse("本場景無法使用此功能"_b5, 1200));
-  if (scene == kClosedLandScene) return void(Refuse("在此地本功能暫時無法使用"_b5, 1200));
+  if (scene == kClosedScene) return void(Refuse("在此地本功能暫時無法使用"_b5, 1200));
   if (IsHomeScene(scene)) return void(Refuse("住宅中不得丟棄金錢"_b5, 1500));
   if (CY_ThrowMoenyMenu != nullptr) CY_ThrowMoenyMenu->ToggleShow();
   Hide();
@@ -135,12 +132,12 @@ bool TCY_MoneyMenu::TradeRefused() const {
   if (CheckTradeSafetyLock(kLockTrade, true, 0)) return true;
   if (LevelOrTimeRefused()) return true;
   const uint16_t scene = PlayerScene();
-  if (scene == kTeamFightSceneA || scene == kTeamFightSceneB)
+  if (scene == kContestHallScene || scene == kTeamFightScene)
     return Refuse("團P場，不可交易"_b5, 2000);
   if (TCastleManage::RefuseTradeInSiege(scene)) return true;
   if (IsRestrictedSceneC(scene) || IsPkFieldScene(scene))
     return Refuse("本場景無法使用此功能"_b5, 1200);
-  if (scene == kClosedLandScene) return Refuse("在此地本功能暫時無法使用"_b5, 1200);
+  if (scene == kClosedScene) return Refuse("在此地本功能暫時無法使用"_b5, 1200);
   if (g_Player->RunsStall()) return Refuse("擺攤中，取消動作"_b5, 2000);
   return false;
 }
@@ -161,7 +158,7 @@ bool TCY_MoneyMenu::StallRefused(TStallKind kind) const {
   const uint16_t scene = PlayerScene();
   if (FSceneData != nullptr && (FSceneData->GetSceneFlags(scene) & kSceneNoStall) != 0)
     return Refuse("此場景不能擺攤"_b5, 2000);
-  if (scene == kTeamFightSceneA || scene == kTeamFightSceneB)
+  if (scene == kContestHallScene || scene == kTeamFightScene)
     return Refuse("團P場，不可擺攤"_b5, 2000);
   if (TCastleManage::RefuseStallInSiege(scene)) return true;
   if (IsRestrictedSceneC(scene) || IsPkFieldScene(scene))
@@ -175,7 +172,7 @@ bool TCY_MoneyMenu::StallRefused(TStallKind kind) const {
                      : kind == TStallKind::kPets ? items || utensils
                                                  : items || pets;
   if (other) return Refuse("你無法一次擺兩種以上的攤位"_b5, 2000);
-  if (kind != TStallKind::kUtensils && scene == kClosedLandScene)
+  if (kind != TStallKind::kUtensils && scene == kClosedScene)
     return Refuse("在此地本功能暫時無法使用"_b5, 1200);
   return false;
 }
@@ -275,7 +272,7 @@ void TCY_ThrowMoenyMenu::Ok() {
   if (!number) return AmountBox->SetText("0");
   const int32_t amount = Amount();
   if (amount > g_Player->Money) return void(Refuse("身上金錢不足夠"_b5, 1200));
-  if (scene == kClosedLandScene) return void(Refuse("在此地本功能暫時無法使用"_b5, 1200));
+  if (scene == kClosedScene) return void(Refuse("在此地本功能暫時無法使用"_b5, 1200));
   if (amount < kLeast) return;
   if (FConnect != nullptr) FConnect->SedMessage(kThrowMoneyMajor, kThrowMoneySub, 0);
 }

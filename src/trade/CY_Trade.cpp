@@ -16,6 +16,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/HandlerNeeds.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -238,7 +239,7 @@ uint8_t CursorOf(TTradeKind kind) {
 }
 
 bool TradeMiniGameRuns() {
-  return Ask(ItemNeighbours.MiniGameOp, uint8_t{0}) != 0;
+  return RunningMiniGame() != 0;
 }
 
 bool TradeSwitchOff() {

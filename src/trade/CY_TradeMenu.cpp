@@ -50,7 +50,6 @@ constexpr uint8_t kTradeMark = 2;     // the bag cell's selection for a trade
 constexpr size_t kConfirmedMark = 1;  // the trade's drawn mark: 2 once the offer is sent
 constexpr uint8_t kConfirmedValue = 2;
 constexpr uint16_t kNoTransferFlag = 0x02;
-constexpr uint16_t kBoundExemptItem = 34515;
 constexpr uint16_t kNoColour = 0x0841;
 constexpr uint16_t kTaskPetColour = 0xFC00;
 constexpr int32_t kPitch = 34;

@@ -6,6 +6,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
+#include "characters/PlayerStateMessages.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
@@ -159,8 +160,8 @@ void TNJ_VIPForm::Draw() {
     PaidDrawPicture(RankPicture, at.X + 120, at.Y + 65);
     DrawDigits(at.X + 160, at.Y + 70, level);
   }
-  Badges = CountItem(kAdventureBadge);
-  PaidDrawPicture(PaidItemIcon(kAdventureBadge), at.X + 120, at.Y + 100);
+  Badges = CountItem(kAdventureItem);
+  PaidDrawPicture(PaidItemIcon(kAdventureItem), at.X + 120, at.Y + 100);
   PaidDrawText(*this, 160, 110, std::to_string(Badges), kPaidVipWhite);
   static const std::vector<int32_t> kNoTable;
   Progress = AdventureProgressOf(level, g_Player->Effects.AdventureExp,

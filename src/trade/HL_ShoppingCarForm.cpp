@@ -14,6 +14,7 @@
 #include "items/ReadLuckyBag.h"
 #include "platform/display.h"
 #include "shell/DZ_Game.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -52,7 +53,7 @@ bool CartWindowRefused() {
   if (CartInFight()) return true;
   if (Form1 == nullptr) return false;
   const TFormInputHooks& h = Form1->InputHooks;
-  return Ask(h.MiniGame, 0) != 0 || Ask(h.StarSky, false) || Ask(h.QuizVisible, false);
+  return RunningMiniGame() != 0 || Ask(h.StarSky, false) || Ask(h.QuizVisible, false);
 }
 
 std::string CartItemName(uint16_t itemId) {

@@ -30,6 +30,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/HandlerNeeds.h"
+#include "shell/MiniGameNeighbours.h"
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -40,6 +41,7 @@
 #include "ui/picture_button.h"
 #include "ui/se_ImgListBox.h"
 #include "ui/ui_display.h"
+#include "world/GameFunctions.h"
 
 THL_ShoppingForm* ShoppingForm = nullptr;
 
@@ -58,7 +60,6 @@ constexpr int32_t kMallBriefMs = 1000;
 constexpr int32_t kMallShortMs = 1500;
 constexpr int32_t kMallPlainMs = 2000;
 constexpr int32_t kMallLongMs = 3000;
-constexpr uint16_t kMallNoCornerScene = 10072;
 constexpr size_t kMallRowNameBytes = 12;
 constexpr size_t kMallTextCut = 54;
 constexpr uint8_t kMallForgeLimit = 200;
@@ -213,7 +214,7 @@ bool MallWindowRefused() {
   if (MallInFight()) return true;
   if (Form1 == nullptr) return false;
   const TFormInputHooks& h = Form1->InputHooks;
-  return Ask(h.StarSky, false) || !MallGameAllowed(Ask(h.MiniGame, 0)) || Ask(h.QuizVisible, false);
+  return Ask(h.StarSky, false) || !MallGameAllowed(RunningMiniGame()) || Ask(h.QuizVisible, false);
 }
 
 TThing* MallBagSlot(uint8_t slot) {
@@ -447,7 +448,7 @@ void THL_ShoppingForm::TabClick(int tab) {
       if (CurrentTab == kGameTab) SelectTab(1);
       return;
     }
-    if (g_Player && g_Player->SceneId == kMallNoCornerScene) {
+    if (g_Player && g_Player->SceneId == kBattleRoyaleScene) {
       SystemNotice("本場景無法使用此功能"_b5, kMallBriefMs);
       return;
     }

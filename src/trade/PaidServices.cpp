@@ -6,6 +6,7 @@
 
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
+#include "characters/PlayerStateMessages.h"
 #include "hud/ChatText.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -272,9 +273,8 @@ void TPaidServices::Redeem() {
 }
 
 void TPaidServices::UseAllBadges() {
-  if (ThingManage && ThingManage->FindItemSlot(kAdventureBadge, false) > 0)
-    return PaidSend(23, 183);
-  SystemNotice("身上沒有"_b5 + PaidItemName(kAdventureBadge), kPaidCardNoticeMs);
+  if (ThingManage && ThingManage->FindItemSlot(kAdventureItem, false) > 0) return PaidSend(23, 183);
+  SystemNotice("身上沒有"_b5 + PaidItemName(kAdventureItem), kPaidCardNoticeMs);
 }
 
 void TPaidServices::ClaimReward() {

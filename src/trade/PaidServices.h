@@ -19,7 +19,6 @@
 class TFConnect;
 
 inline constexpr uint8_t kAccountMajor35 = 35;
-inline constexpr uint16_t kAdventureBadge = 30556;
 inline constexpr uint8_t kGiftCardCategory = 40;
 inline constexpr int kGiftCardMostUses = 50;
 inline constexpr int kGiftCardRows = 4;

@@ -44,9 +44,6 @@ namespace {
 constexpr uint8_t kStallMajor = 23;
 constexpr uint8_t kStallMark = 4;  // the bag cell's selection for the item stall
 constexpr uint16_t kCardItem = 0xFFFF;
-constexpr uint16_t kBoundExempt = 34515;
-constexpr uint16_t kTeamFightA = 12064;
-constexpr uint16_t kTeamFightB = 11073;
 constexpr uint8_t kPriceDigits = 7;
 constexpr uint8_t kItemSignTable = 1;
 constexpr uint8_t kPetSignTable = 2;
@@ -244,7 +241,7 @@ void TRe_ItemStallForm::CellClick(int32_t slot) {
   if (saleClass == 1) return void(StallRefuse("此物品不得轉讓"_b5));
   if (saleClass == 255) return void(StallRefuse("物品攤位不得販售此物品"_b5));
   if (thing->LookItemId != 0 || TFItem::CrystalIndex(thing->Attr8) != 0 ||
-      thing->SaddleLevel != 0 || (thing->Attr14 == 1 && thing->ItemId != kBoundExempt))
+      thing->SaddleLevel != 0 || (thing->Attr14 == 1 && thing->ItemId != kBoundExemptItem))
     return void(StallRefuse("此物品不得轉讓"_b5));
   AddToStall(static_cast<uint8_t>(slot));
 }
@@ -309,7 +306,8 @@ bool TRe_ItemStallForm::OpenRefused() const {
   const uint16_t scene = g_Player->SceneId;
   if (FSceneData != nullptr && (FSceneData->GetSceneFlags(scene) & kSceneNoStall) != 0)
     return StallRefuse("此場景不能擺攤"_b5);
-  if (scene == kTeamFightA || scene == kTeamFightB) return StallRefuse("團P場，不可擺攤"_b5);
+  if (scene == kContestHallScene || scene == kTeamFightScene)
+    return StallRefuse("團P場，不可擺攤"_b5);
   if (IsPkFieldScene(scene)) return StallRefuse("本場景無法使用此功能"_b5);
   if (TCastleManage::RefuseStallInSiege(scene)) return true;
   if (g_Player->Bathing != 0) return StallRefuse("洗澡中，無法擺攤"_b5);

@@ -54,8 +54,6 @@ constexpr uint8_t kPetStallOpenSub = 60;
 constexpr uint8_t kPetStallCloseSub = 61;
 constexpr uint8_t kPetStallBuySub = 63;
 constexpr int32_t kPetStallPreviewFigure = -2;
-constexpr uint16_t kPetStallTeamFightA = 12064;
-constexpr uint16_t kPetStallTeamFightB = 11073;
 constexpr size_t kPetStallSoldLineBytes = 15;
 constexpr size_t kPetStallEquipRefusalBytes = 52;
 constexpr size_t kPetStallNameBytes = 16;
@@ -412,7 +410,7 @@ void TTH_PetStallForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
 bool TTH_PetStallForm::OpenRefused() {
   if (g_Player == nullptr) return true;
   const uint16_t scene = g_Player->SceneId;
-  if (scene == kPetStallTeamFightA || scene == kPetStallTeamFightB)
+  if (scene == kContestHallScene || scene == kTeamFightScene)
     return PetStallRefuse("團P場，不可擺攤"_b5);
   if (TCastleManage::RefuseStallInSiege(scene)) return true;
   if (IsPkFieldScene(scene)) return PetStallRefuse("本場景無法使用此功能"_b5);

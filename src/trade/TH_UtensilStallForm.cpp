@@ -48,8 +48,6 @@ constexpr uint8_t kUtensilCloseSub = 66;
 constexpr uint8_t kUtensilBuySub = 68;
 constexpr uint8_t kUtensilVehicleMajor = 15;
 constexpr uint8_t kUtensilVehicleAwaySub = 10;
-constexpr uint16_t kUtensilTeamFightA = 12064;
-constexpr uint16_t kUtensilTeamFightB = 11073;
 constexpr int32_t kUtensilPitch = 36;
 
 bool UtensilRefuse(const std::string& text, int64_t ms = 2000) {
@@ -280,7 +278,7 @@ bool TTH_UtensilStallForm::OpenRefused() {
   const uint16_t scene = g_Player->SceneId;
   if (FSceneData != nullptr && (FSceneData->GetSceneFlags(scene) & kSceneNoStall) != 0)
     return UtensilRefuse("此場景不能擺攤"_b5);
-  if (scene == kUtensilTeamFightA || scene == kUtensilTeamFightB)
+  if (scene == kContestHallScene || scene == kTeamFightScene)
     return UtensilRefuse("團P場，不可擺攤"_b5);
   if (IsPkFieldScene(scene)) return UtensilRefuse("本場景無法使用此功能"_b5);
   if (TCastleManage::RefuseStallInSiege(scene)) return true;

@@ -7,6 +7,7 @@
 #include "support/DatFormat.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
+#include "world/GameFunctions.h"
 
 TDupMisTemplates* DupMisTemplates = nullptr;
 TFSceneData* FSceneData = nullptr;
@@ -28,7 +29,6 @@ constexpr size_t kTemplateFlag = 96;
 constexpr size_t kMissionByte = 97;
 constexpr size_t kMissionValues = 101;
 
-constexpr uint16_t kFreeForAllScene = 10005;
 constexpr uint8_t kFreeForAllFlags = 32;
 constexpr uint16_t kNoTemplateScene = 30005;
 

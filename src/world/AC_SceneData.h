@@ -71,7 +71,6 @@ extern TDupMisTemplates* DupMisTemplates;
 
 class TFSceneData {
  public:
-  static constexpr uint16_t kHouseTemplateScene = 10000;
   static constexpr uint16_t kFirstCopyScene = 61501;
   static constexpr uint16_t kFirstHouseScene = 63501;
   static constexpr int kHouseCount = 1800;

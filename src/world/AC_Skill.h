@@ -9,6 +9,13 @@
 
 #include "support/DatFormat.h"
 
+// Skill ids that rules across the program test by name.
+inline constexpr uint16_t kPlainAttackSkill = 10001;
+inline constexpr uint16_t kCaptureSkill = 10008;
+inline constexpr uint16_t kPlaceholderSkill = 14026;  // an empty skill slot
+inline constexpr uint16_t kDefendSkill = 60021;
+inline constexpr uint16_t kEscapeSkill = 60041;
+
 // A skill record's fields by name (fields the client never reads are left out).
 struct TSkillRecord {
   std::string Name;  // at most 20 bytes

@@ -13,6 +13,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
+#include "shell/MiniGameNeighbours.h"
 #include "sound/SoundManage.h"
 #include "support/ByteStream.h"
 #include "support/UG_StaticErrorLogProcess.h"
@@ -21,6 +22,7 @@
 #include "ui/Notices.h"
 #include "ui/ui_display.h"
 #include "world/AC_SceneData.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/se_GroundObj.h"
 
@@ -145,7 +147,7 @@ void TMap::LoadViewMap(std::string_view path) {
 
 void TMap::LoadMap(std::string_view path) {
   ReadPackEntry(path);
-  if (CachePicDB && NeighbourMiniGameCode() != kFiveInARow) CachePicDB->FreeAllJpgs();
+  if (CachePicDB && RunningMiniGame() != kFiveInARow) CachePicDB->FreeAllJpgs();
   Call(MapNeighbours.ResetFightCount);
   TakePiecePictures();
   const uint8_t kind = PlayerSceneKind();
@@ -153,7 +155,7 @@ void TMap::LoadMap(std::string_view path) {
   AddRecordedGroundObjects();
 
   if (MemoryMode() == kShortMemory) return;
-  const bool fiveInARow = NeighbourMiniGameCode() == kFiveInARow;
+  const bool fiveInARow = RunningMiniGame() == kFiveInARow;
   if (TileMode == 1 && !fiveInARow) {
     Call(MapNeighbours.SetTileMap, TileColumns, TileRows,
          static_cast<uint8_t>(GroundObjectRecordCount & 0xFF));
@@ -279,7 +281,7 @@ bool TMap::ReadEntry(std::string_view entry, std::string_view numberText) {
   }
 
   // Map 10000 is the home: its pictures follow the state of the player's floor.
-  const bool home = numberText == std::to_string(kHomeMap);
+  const bool home = numberText == std::to_string(kHouseTemplateScene);
   const uint8_t floorState = home ? PlayerFloorSizeKind() : 0;
   for (TMapPiece& piece : pieces) {
     if (floorState == 1) piece.PicId = 10005;

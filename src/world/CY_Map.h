@@ -76,8 +76,6 @@ class TMap {
   static constexpr int kMaxGroundObjects = 350;
   static constexpr int kFirstObjectNumber = 1600;
   static constexpr int kMaxTiles = 37;  // tile rows and columns 1..37
-  static constexpr uint16_t kSailingScene = 58001;
-  static constexpr uint16_t kHomeMap = 10000;
 
   // The display surface's size sets the view's clamps.
   explicit TMap(int32_t surfaceWidth = 800, int32_t surfaceHeight = 600);

@@ -6,6 +6,7 @@
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/clock.h"
+#include "shell/DZ_Game.h"
 #include "support/elapsed_time.h"
 #include "support/numeric_helpers.h"
 #include "world/AC_SceneData.h"

@@ -174,8 +174,8 @@ class TFT_EffectManage {
   static constexpr int kCandySlots = 255;
   // The effect kinds that only a film forces: the colour washes.
   static constexpr uint8_t kWashGrey = 8, kWashRed = 7, kWashFilm = 9;
-  // The scene of the shooting stars, and the home garden's scene.
-  static constexpr uint16_t kStarScene = 10993, kGardenScene = 10081;
+  // The home garden's scene (the shooting stars' is kStarScene).
+  static constexpr uint16_t kGardenScene = 10081;
   // The ground item whose fall is a pouch.
   static constexpr uint16_t kPouchItem = 34082;
 

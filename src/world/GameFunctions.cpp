@@ -181,6 +181,25 @@ bool IsSpecialSceneId(uint16_t sceneId) {
   return InRanges(sceneId, {{11003, 11005}, {12000, 12000}, {12050, 12050}, {60000, 60012}});
 }
 
+int CastleOfScene(uint16_t sceneId) {
+  constexpr uint16_t kCastleScenes[kCastles] = {10065, 10066, 10068};
+  for (int c = 0; c < kCastles; ++c)
+    if (kCastleScenes[c] == sceneId) return c + 1;
+  return 0;
+}
+
+bool IsSiegeScene(uint16_t sceneId) {
+  return CastleOfScene(sceneId) != 0;
+}
+
+bool IsSiegeArea(uint16_t sceneId) {
+  return IsSiegeScene(sceneId) || InRange(sceneId, 11128, 11130);
+}
+
+bool IsBattleRoyaleScene(uint16_t sceneId) {
+  return sceneId == kBattleRoyaleScene;
+}
+
 bool IsHomeIndoorFloor(int floorState) {
   return floorState == 0 || floorState == 1;
 }

@@ -28,6 +28,31 @@ bool IsPkContestScene(uint16_t sceneId);    // 10097, 10099, 10100
 // The event scenes that the figures, the scene music and the snow treat apart: 11003..11005,
 // 12000, 12050, 60000..60012.
 bool IsSpecialSceneId(uint16_t sceneId);
+// The three castles (numbers 1..3) and their siege scenes 10065, 10066 and 10068: the castle
+// of a siege scene (0 for any other scene); a siege scene; a siege scene or one of the
+// castles' surroundings (11128..11130); the battle royale's scene.
+inline constexpr int kCastles = 3;
+int CastleOfScene(uint16_t sceneId);
+bool IsSiegeScene(uint16_t sceneId);
+bool IsSiegeArea(uint16_t sceneId);
+bool IsBattleRoyaleScene(uint16_t sceneId);
+
+// Scene ids that rules across the program test by name.
+inline constexpr uint16_t kJailScene = 10004;
+inline constexpr uint16_t kHouseTemplateScene = 10000;  // the house every home scene copies
+inline constexpr uint16_t kFreeForAllScene = 10005;
+inline constexpr uint16_t kBattleRoyaleScene = 10072;
+// No pets, rides, vehicles, dropped things or teleports there.
+inline constexpr uint16_t kPetlessScene = 10085;
+inline constexpr uint16_t kQuizScene = 10079;        // the quiz event's scene
+inline constexpr uint16_t kAreaAnswerScene = 10095;  // the answer-area game's scene
+inline constexpr uint16_t kArenaScene = 10991;
+inline constexpr uint16_t kTeamFightScene = 11073;
+inline constexpr uint16_t kPlaygroundScene = 11094;
+inline constexpr uint16_t kContestHallScene = 12064;
+inline constexpr uint16_t kSailingScene = 58001;
+// The closed land, where most windows and the hot keys are refused.
+inline constexpr uint16_t kClosedScene = 10701;
 
 // Homes: floor states 0 and 1 are inside the house proper; 2, 3 and 4 are floors with scenes
 // of their own (0 for every other state).

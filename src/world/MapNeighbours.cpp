@@ -1,6 +1,7 @@
 #include "world/MapNeighbours.h"
 
 #include "shell/DZ_Ctrl.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/seam_calls.h"
 
 TMapPlayerView MapPlayer;
@@ -10,16 +11,12 @@ uint8_t NeighbourFloorState(uint8_t floor) {
   return Ask(MapNeighbours.FloorState, 0, floor);
 }
 
-uint8_t NeighbourMiniGameCode() {
-  return Ask(MapNeighbours.MiniGameCode, 0);
-}
-
 bool NeighbourPuzzleActive() {
   return Ask(MapNeighbours.PuzzleActive, false);
 }
 
 bool NeighbourGameCovers() {
-  return NeighbourMiniGameCode() != 0 || NeighbourPuzzleActive();
+  return RunningMiniGame() != 0 || NeighbourPuzzleActive();
 }
 
 uint8_t NeighbourMovieMode() {

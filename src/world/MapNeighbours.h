@@ -65,9 +65,8 @@ struct TMapNeighbours {
   // The event manager's floor state of a floor number 0..4, which a server message sets with
   // the player's home floor (default 0).
   TSeam<uint8_t(uint8_t floor)> FloorState;
-  // The mini-game manager's running game (0 none, 18 five in a row) and whether the puzzle
-  // game is active (default: none runs).
-  TSeam<uint8_t()> MiniGameCode;
+  // Whether the puzzle game is active (default: no; the running mini-game is
+  // RunningMiniGame()).
   TSeam<bool()> PuzzleActive;
   // The tile-map mini-map window: the layer's columns, rows and the low byte of the ground
   // object record count; and its hide (default nothing).
@@ -101,7 +100,6 @@ extern TMapNeighbours MapNeighbours;
 
 // The entries' answers, their defaults included.
 uint8_t NeighbourFloorState(uint8_t floor);
-uint8_t NeighbourMiniGameCode();
 bool NeighbourPuzzleActive();
 // A mini-game runs or the puzzle game is active: the ground and the door lights rest.
 bool NeighbourGameCovers();

@@ -11,9 +11,11 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "common/error_log_watch.h"
+#include "common/scoped_global.h"
 #include "figure_fixture.h"
 #include "platform/display.h"
 #include "shell/DZ_Game.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 #include "world/MapNeighbours.h"
@@ -220,7 +222,8 @@ TEST_F(ClickTest, ASecondOwnerOfAToolIsRefusedAndTheFirstKeepsIt) {
 }
 
 TEST_F(ClickTest, NothingIsClickedWhileAMiniGameRuns) {
-  FigureNeighbours.MiniGame = [] { return 3; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
   TMapNpc& npc = NpcAt(0, 0);
   ClickOn(npc, 1501);
   EXPECT_TRUE(tools.empty());

@@ -19,6 +19,7 @@
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/FT_SceneEffect.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/se_GroundObj.h"
 
@@ -290,7 +291,7 @@ TEST_F(DrawListTest, TheEffectsBehindTheFiguresComeBetweenTheListAndTheFigures) 
   rain.Id = 20004;
   rain.EffectKind = 4;
   TSceneRecord house;
-  house.Id = TFSceneData::kHouseTemplateScene;
+  house.Id = kHouseTemplateScene;
   TFSceneData scenes;
   scenes.Templates = nullptr;
   ASSERT_TRUE(scenes.Load(datwriters::MakeSceneDat({house, rain})));

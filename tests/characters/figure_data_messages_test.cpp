@@ -773,12 +773,12 @@ TEST_F(FigureDataTest, TheNewYearCountdownSaysEachSecondAndEndsWithItsFilm) {
 
 TEST_F(FigureDataTest, TheCastleCountdownRunsOutOfFightsInSiegeScenes) {
   TPlayer& p = Player();
-  bool siege = false;
-  FigureNeighbours.IsSiegeScene = [&siege](uint16_t) { return siege; };
+  ScopedGlobal<TMapPlayerView> scene(MapPlayer);
+  MapPlayer.SetScene(10501);  // no castle's
   p.CastleCounter = 3;
   TickCastleCountdown(p, 1000);
   EXPECT_EQ(p.CastleCounting, 0) << "outside a siege scene";
-  siege = true;
+  MapPlayer.SetScene(10065);  // the first castle's siege scene
   TickCastleCountdown(p, 1000);
   EXPECT_EQ(p.CastleCounting, 1);
   TickCastleCountdown(p, 2000);

@@ -14,6 +14,8 @@
 #include "graphics/wb_tpu_chin_format.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/MiniGameNeighbours.h"
+#include "world/MapNeighbours.h"
 
 namespace figure_head_marks_test {
 namespace {
@@ -295,19 +297,19 @@ TEST_F(HeadMarksTest, CountdownsDrawTheirRangeAndTheCastleOneEndsAtZero) {
   AddStrip("Num_White5_1", 10, 10, 10, [](int) { return 0xFFFFFFu; });
   AddStrip("Num_YellowRed10_3", 10, 10, 10, [](int) { return 0xFFFF00u; });
   LoadNumberStrips();
-  bool siege = true;
-  FigureNeighbours.IsSiegeScene = [&siege](uint16_t) { return siege; };
+  ScopedGlobal<TMapPlayerView> scene(MapPlayer);
+  MapPlayer.SetScene(10065);  // the first castle's siege scene
   player_->CastleCounting = 1;
   player_->CastleCounter = 3;
   player_->DrawCastleCountdown(Frame());
   const TRect castle = InFrame(Pixel565(0xFFFFFFu)).Box;
   EXPECT_GT(castle.Bottom, 50);
   EXPECT_LT(castle.Top, 100);
-  siege = false;
+  MapPlayer.SetScene(10501);  // no castle's
   ClearAll();
   player_->DrawCastleCountdown(Frame());
   EXPECT_EQ(DrawnInFrame().Count, 0) << "outside a siege scene";
-  siege = true;
+  MapPlayer.SetScene(10065);
   player_->CastleCounter = 0;
   player_->DrawCastleCountdown(Frame());
   EXPECT_EQ(DrawnInFrame().Count, 0);
@@ -319,7 +321,8 @@ TEST_F(HeadMarksTest, CountdownsDrawTheirRangeAndTheCastleOneEndsAtZero) {
     bool drawn;
   };
   int game = 0;
-  FigureNeighbours.MiniGame = [&game] { return game; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [&game] { return static_cast<uint8_t>(game); };
   for (const Row& row : std::vector<Row>{{1, 1, 0, 0, true},
                                          {1, 9, 0, 0, true},
                                          {1, 10, 0, 0, false},

@@ -10,6 +10,7 @@
 #include "common/scoped_global.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "world/MapNeighbours.h"
 
 namespace figure_overlays_test {
 
@@ -281,7 +282,8 @@ TEST_F(OverlayPassTest, NameModeThreeShowsOnlyThePointedNameWhileSignsAndBubbles
 }
 
 TEST_F(OverlayPassTest, SiegeStructuresAreNumberedTopFirstEveryFrame) {
-  FigureNeighbours.IsSiegeScene = [](uint16_t) { return true; };
+  testing_support::ScopedGlobal<TMapPlayerView> scene(MapPlayer);
+  MapPlayer.SetScene(10065);  // the first castle's siege scene
   FigureNeighbours.SiegeStructureKind = [](int32_t id) {
     return id == 20001 ? uint8_t{2} : uint8_t{0};
   };

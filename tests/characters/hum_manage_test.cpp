@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "figure_fixture.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "picwriters/pic_writers.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/MiniGameNeighbours.h"
 
 namespace hum_manage_test {
 
@@ -196,11 +198,12 @@ TEST_F(HumManageTest, AClickClearsTheHighlightsAndSelectsThePointedObject) {
   EXPECT_EQ(manage_.Selected.Flag, 0);
 
   // The first mini-game takes the clicks.
-  FigureNeighbours.MiniGame = [] { return 1; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{1}; };
   manage_.SetPointedObject(0);
   manage_.ClickSelected();
   EXPECT_EQ(manage_.Selected.Flag, 0);
-  FigureNeighbours.MiniGame = [] { return 2; };
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{2}; };
   manage_.ClickSelected();
   EXPECT_EQ(manage_.Selected.Kind, kObjectPlayer);
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "characters/pose_fixture.h"
+#include "common/scoped_global.h"
+#include "shell/MiniGameNeighbours.h"
 
 namespace pose_test {
 
@@ -349,17 +351,18 @@ TEST_F(DblClickTest, ThePointedObjectByItsNumber) {
 
 TEST_F(DblClickTest, NothingOutsideTheGameOrDuringAMiniGame) {
   g_Humans[5]->Highlighted = 1;
-  FigureNeighbours.MiniGame = [] { return 3; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
   EXPECT_TRUE(DblClick(5).empty());
   EXPECT_EQ(g_Humans[5]->Highlighted, 1);
-  FigureNeighbours.MiniGame = nullptr;
+  MiniGameNeighbours.RunningOp = nullptr;
   ctrl_.InGame = 0;
   EXPECT_TRUE(DblClick(5).empty());
   ctrl_.InGame = 1;
-  // In the mini-game manager's play state the highlights go but nothing is picked.
-  FigureNeighbours.MiniGameState = [] { return uint8_t{1}; };
+  // Op 1 is a running game like any other: nothing is picked and the highlights stay.
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{1}; };
   EXPECT_TRUE(DblClick(5).empty());
-  EXPECT_EQ(g_Humans[5]->Highlighted, 0);
+  EXPECT_EQ(g_Humans[5]->Highlighted, 1);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "shell/PlayerLogin.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 
 namespace testing_support {
@@ -86,7 +87,7 @@ class SceneTest : public DataTableTest {
     groundPack_ = TCY_WmgData::Create("Data\\Ground.MMG");
     GroundWmg = groundPack_.get();
     std::vector<TSceneRecord> records(3);
-    records[0].Id = TFSceneData::kHouseTemplateScene;
+    records[0].Id = kHouseTemplateScene;
     records[1].Id = kTown;
     records[1].Name = "Town";
     records[2].Id = kField;

@@ -15,6 +15,7 @@
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 
@@ -41,6 +42,7 @@ class WorldNoticesTest : public ::testing::Test {
  protected:
   testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
                                                                  TNoticeNeighbours{}};
+  ScopedGlobal<TMiniGameNeighbours> miniGameGlobal_{MiniGameNeighbours};
   WorldNoticesTest() {
     player_.Id = kOwnId;
     WorldPlayerNeighbours.AddTalkMsg = [this](int32_t speaker, const std::string& text,
@@ -50,7 +52,7 @@ class WorldNoticesTest : public ::testing::Test {
     NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       shown_.push_back({"box " + std::to_string(ms), text});
     };
-    WorldPlayerNeighbours.MiniGameOp = [this] { return miniGame_; };
+    MiniGameNeighbours.RunningOp = [this] { return miniGame_; };
     WorldPlayerNeighbours.PlaySceneMusic = [this] { ++musicCalls_; };
     WorldPlayerNeighbours.ServerDate = [this] { return serverDate_; };
     WorldPlayerNeighbours.ChooseRankingList = [this](uint8_t list) { rankingList_ = list; };

@@ -14,6 +14,7 @@
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
 #include "world/AC_SceneData.h"
+#include "world/GameFunctions.h"
 
 namespace battle_ground_test {
 
@@ -43,9 +44,9 @@ class BattleGroundTest : public ::testing::Test {
         scenes_(FSceneData, &sceneTable_),
         manageGlobal_(g_FightManage, &manage_) {
     sceneTable_.Templates = nullptr;
-    sceneTable_.Load(datwriters::MakeSceneDat(
-        {GroundScene(TFSceneData::kHouseTemplateScene, {}, 0, 0),
-         GroundScene(59081, {700, 701, 702}, 752, 300), GroundScene(59003, {710, 0, 0}, 700, 0)}));
+    sceneTable_.Load(datwriters::MakeSceneDat({GroundScene(kHouseTemplateScene, {}, 0, 0),
+                                               GroundScene(59081, {700, 701, 702}, 752, 300),
+                                               GroundScene(59003, {710, 0, 0}, 700, 0)}));
     cachePics_.RegisterBmpStream(Flat(1664, 80, 0xC08040), "700", true, 0);
     cachePics_.RegisterBmpStream(Flat(1664, 240, 0x4080C0), "701", true, 0);
   }

@@ -13,6 +13,7 @@
 #include "fight/Se_NPCSkillForm.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
+#include "world/AC_Skill.h"
 
 namespace testing_support {
 namespace command_bar_test {
@@ -384,7 +385,7 @@ TEST_F(PetSkillListTest, ARestrictedSkillShowsAsThePlaceholderAndADearOneIsDisab
   player.CurPetSlot = 1;
   list.Show();
   EXPECT_TRUE(list.Visible);
-  EXPECT_EQ(list.SkillButtons[0]->SkillId, TSe_NPCSkillForm::kPlaceholderSkill);
+  EXPECT_EQ(list.SkillButtons[0]->SkillId, kPlaceholderSkill);
   EXPECT_FALSE(list.SkillButtons[0]->HasHint);
   EXPECT_EQ(list.SkillButtons[1]->SkillId, kDearSkill);
   EXPECT_EQ(list.SkillButtons[1]->Hint, "S11004 SP:30");

@@ -10,6 +10,7 @@
 #include "guild/organ_fixture.h"
 #include "guild/se_ArmyGroup.h"
 #include "support/big5_literal.h"
+#include "world/GameFunctions.h"
 
 namespace army_form_test {
 
@@ -168,7 +169,7 @@ TEST_F(ArmyFormTest, MainActionsByPost) {
 
 TEST_F(ArmyFormTest, ClosedSceneAndLeavingTheOrganisation) {
   Lay({{kOwnId, "Me"}}, 0, 5);
-  player.SceneId = TSe_ArmyForm::kClosedScene;
+  player.SceneId = kClosedScene;
   form.Show();
   EXPECT_FALSE(form.Visible);
   EXPECT_EQ(Notices(), std::vector<std::string>{"在此地本功能暫時無法使用"_b5});

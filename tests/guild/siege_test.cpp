@@ -22,6 +22,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
+#include "world/GameFunctions.h"
 
 namespace siege_test {
 
@@ -495,8 +496,8 @@ TEST_F(SiegeTest, BattleRoyaleListsAndWins) {
 }
 
 TEST_F(SiegeTest, ScenePredicates) {
-  EXPECT_TRUE(TCastleManage::IsSiegeArea(11129));
-  EXPECT_FALSE(TCastleManage::IsSiegeScene(11129));
+  EXPECT_TRUE(IsSiegeArea(11129));
+  EXPECT_FALSE(IsSiegeScene(11129));
   EXPECT_FALSE(TCastleManage::RefuseTradeInSiege(11129));
   EXPECT_FALSE(TCastleManage::RefuseStallInSiege(11129));
   EXPECT_TRUE(Notices().empty());
@@ -505,8 +506,8 @@ TEST_F(SiegeTest, ScenePredicates) {
   EXPECT_TRUE(TCastleManage::RefuseStallInSiege(10065));
   EXPECT_EQ(LastNotice(), (TNoticeShown{"攻城戰場景不可擺攤"_b5, 2000}));
   // Scene 10067 lies between the castles and is none of them.
-  EXPECT_FALSE(TCastleManage::IsSiegeScene(10067));
-  EXPECT_FALSE(TCastleManage::IsSiegeArea(10067));
+  EXPECT_FALSE(IsSiegeScene(10067));
+  EXPECT_FALSE(IsSiegeArea(10067));
   EXPECT_EQ(TCastleManage::GetCastleNpcName(10067), "");
   EXPECT_EQ(castle.GetDefenceLabel(10067, 1), "");
   player.SceneId = 10067;
@@ -529,7 +530,7 @@ TEST_F(SiegeTest, ScenePredicates) {
     EXPECT_EQ(TCastleManage::IsLowDefenceStructureNpc(c.id), c.low) << c.id;
     EXPECT_EQ(TCastleManage::StructureKind(c.id), c.kind) << c.id;
   }
-  EXPECT_TRUE(TBrManage::IsBattleRoyaleScene(10072));
+  EXPECT_TRUE(IsBattleRoyaleScene(10072));
   EXPECT_FALSE(royale.InRunningEvent());
   player.SceneId = 10072;
   EXPECT_FALSE(royale.InRunningEvent());

@@ -13,6 +13,7 @@
 #include "housing/PillarManage.h"
 #include "housing/housing_fixture.h"
 #include "items/se_ItemObject.h"
+#include "shell/MiniGameNeighbours.h"
 
 namespace housing_testing {
 namespace {
@@ -159,8 +160,8 @@ TEST_F(CoveringsTest, NothingIsDrawnWithoutItemsOrWhileAMiniGameRuns) {
   EXPECT_EQ(Frame().size(), 32u + 16u + 24u);
 
   {
-    testing_support::ScopedGlobal<TSeam<int()>> game{FigureNeighbours.MiniGame,
-                                                     TSeam<int()>([] { return 3; })};
+    testing_support::ScopedGlobal<TMiniGameNeighbours> game(MiniGameNeighbours);
+    MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
     EXPECT_TRUE(Frame().empty());
   }
 

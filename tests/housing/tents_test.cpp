@@ -12,6 +12,7 @@
 #include "housing/CoveringsInstall.h"
 #include "housing/housing_fixture.h"
 #include "hud/Se_SystemForm.h"
+#include "items/AC_Item.h"
 #include "quests/BK_EventManage.h"
 #include "support/big5_literal.h"
 #include "world/TentStyles.h"
@@ -22,7 +23,6 @@ namespace {
 using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
 
-constexpr uint16_t kTentItem = 36002;
 constexpr int32_t kTentNeighbour = 600001;
 constexpr uint16_t kTentTown = 10001;
 

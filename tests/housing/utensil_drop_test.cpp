@@ -10,6 +10,7 @@
 #include "housing/HomeDrag.h"
 #include "housing/housing_fixture.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
 #include "items/RE_ItemGrid.h"
 #include "items/se_ItemObject.h"
 #include "quests/CH_StarSystem.h"
@@ -23,7 +24,6 @@ constexpr uint16_t kBin = 38055;
 constexpr uint16_t kRecyclable = 39310;
 constexpr uint16_t kRented = 39107;
 constexpr uint16_t kToken = 11031;
-constexpr uint16_t kDisplayCase = 39001;
 constexpr uint16_t kBig = 39311;  // two bag cells wide
 constexpr uint16_t kComputer = 39050;
 
@@ -44,7 +44,7 @@ class DropTest : public HomeTest {
                                       Furniture(kBin, 1, 1, 1, 0, 9010, 9011),
                                       recyclable,
                                       Furniture(kRented, 1, 1, 1, 0, 9010, 9011),
-                                      Furniture(kDisplayCase, 1, 1, 1, 0, 9010, 9011),
+                                      Furniture(kDisplayCaseItem, 1, 1, 1, 0, 9010, 9011),
                                       Furniture(kComputer, 1, 1, 1, 0, 9010, 9011),
                                       token};
     for (TItemRecord& r : extra) r.Width = r.Height = 1;
@@ -93,7 +93,7 @@ class DropTest : public HomeTest {
 TEST_F(DropTest, WhatADropOnTheFloorOrWhereItWasPressedDoes) {
   const uint16_t stool = Place(2, Piece(kStool, 33, 35));
   const uint16_t picture = Place(3, Piece(kPicture, 29, 27, 2));
-  const uint16_t display = Place(4, Piece(kDisplayCase, 40, 40));
+  const uint16_t display = Place(4, Piece(kDisplayCaseItem, 40, 40));
   struct Row {
     const char* what;
     uint16_t slot;

@@ -20,6 +20,7 @@
 #include "housing/HomeMaking.h"
 #include "housing/HousingInstall.h"
 #include "housing/housing_fixture.h"
+#include "items/AC_Item.h"
 #include "items/VehicleForms.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/HL_WorldMapForm.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr uint16_t kTwoSeats = 39338;
 constexpr uint16_t kSwitchA = kFirecracker;
 constexpr uint16_t kConsole = 39071;
-constexpr uint16_t kTelevision = 39051;
 constexpr uint16_t kSecondConsole = 39134;
 constexpr uint16_t kFishBowl = 39099;
 constexpr uint16_t kCarCase = 39069;
@@ -47,7 +47,6 @@ constexpr uint16_t kGasTank = 39122;
 constexpr uint16_t kSmallGasTank = 39123;
 constexpr uint16_t kPiano = 39110;
 constexpr uint16_t kMoneyAccount = 39121;
-constexpr uint16_t kRankingTelevision = 39113;
 constexpr uint16_t kMusicCentre = 39115;
 constexpr uint16_t kSecondMusicCentre = 39550;
 constexpr uint16_t kGlobe = 39092;
@@ -63,11 +62,11 @@ class UseTest : public HomeTest {
     std::vector<TItemRecord> extra;
     // The switch A is the fixture's firecracker.
     for (uint16_t id :
-         {kTwoSeats, kConsole, kTelevision, kSecondConsole, kFishBowl, kCarCase, kShowcase})
+         {kTwoSeats, kConsole, kTelevisionItem, kSecondConsole, kFishBowl, kCarCase, kShowcase})
       extra.push_back(Furniture(id, 1, 1, 1, 0, 9010, 9011));
     for (uint16_t id :
          {kGasTank, kSmallGasTank, kPiano, kMoneyAccount, kMusicCentre, kSecondMusicCentre, kGlobe,
-          kStarSky, kStarStand, kGasStove, kRankingTelevision})
+          kStarSky, kStarStand, kGasStove, kSecondTelevisionItem})
       extra.push_back(Furniture(id, 1, 1, 1, 0, 9010, 9011));
     TItemRecord bath = Furniture(kBath, 1, 1, 1, 0, 9010, 9011);
     bath.Kind = 112;
@@ -193,7 +192,7 @@ TEST_F(UseTest, APressAndReleaseOpensTheCasesAsksTheBathAndStartsTheConsoles) {
   Release(console);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(LastNotice().Text, "附近沒有電視機"_b5);
-  Place(9, Piece(kTelevision, 38, 36));
+  Place(9, Piece(kTelevisionItem, 38, 36));
   Release(console);
   EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("17 50 01 05 09")})) << "the television 9";
 
@@ -377,7 +376,7 @@ TEST_F(UseTest, APressAndReleaseOpensThePiecesOwnWindows) {
     TSe_GrBasic* window;
   };
   const std::vector<Row> rows = {{kMoneyAccount, &account},
-                                 {kRankingTelevision, &ranking},
+                                 {kSecondTelevisionItem, &ranking},
                                  {kMusicCentre, &music},
                                  {kSecondMusicCentre, &music},
                                  {kGlobe, &globe}};
@@ -390,7 +389,7 @@ TEST_F(UseTest, APressAndReleaseOpensThePiecesOwnWindows) {
 
   testing_support::ScopedEnv official{"CLIENT_OFFICIAL_HOST", "www.example.com"};
   testing_support::WebPageRecorder browser;
-  Release(Place(5, Piece(kTelevision, 40, 40)));
+  Release(Place(5, Piece(kTelevisionItem, 40, 40)));
   EXPECT_EQ(browser.urls, std::vector<std::string>{"http://www.example.com/"});
 
   // A visitor's press reaches none of them.

@@ -28,6 +28,7 @@
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
+#include "world/GameFunctions.h"
 
 namespace main_checks_test {
 
@@ -402,11 +403,9 @@ TEST_F(MainChecks, NoTeleportScenes) {
   EXPECT_FALSE(IsNoTeleportScene(10501));
   EXPECT_TRUE(IsNoTeleportScene(10004));  // a restricted scene
   EXPECT_TRUE(IsNoTeleportScene(63501));  // a home
-  HudNeighbours.SiegeArea = [](uint16_t scene) { return scene == 10501; };
-  EXPECT_TRUE(IsNoTeleportScene(10501));
-  HudNeighbours = {};
-  HudNeighbours.BattleRoyaleScene = [](uint16_t scene) { return scene == 10501; };
-  EXPECT_TRUE(IsNoTeleportScene(10501));
+  EXPECT_TRUE(IsNoTeleportScene(10065));  // a castle's siege scene
+  EXPECT_TRUE(IsNoTeleportScene(11128));  // a castle's surroundings
+  EXPECT_TRUE(IsNoTeleportScene(kBattleRoyaleScene));
 }
 
 TEST_F(MainChecks, TradeSafetyLockByActionAndTextKind) {

@@ -14,6 +14,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
+#include "shell/MiniGameNeighbours.h"
 #include "ui/Notices.h"
 
 namespace bag_fixture {
@@ -75,6 +76,7 @@ struct TChatLine {
 
 class BagTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGameGlobal_{MiniGameNeighbours};
   testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
                                                                  TNoticeNeighbours{}};
   BagTest() : grid_(&table_, kStackLimit, kBagSlots) {
@@ -92,7 +94,7 @@ class BagTest : public ::testing::Test {
     ItemNeighbours.AddTreasureLight = [this](int32_t, int32_t, uint8_t kind, uint16_t id) {
       lights_.push_back({kind, id});
     };
-    ItemNeighbours.MiniGameOp = [this] { return miniGameOp_; };
+    MiniGameNeighbours.RunningOp = [this] { return miniGameOp_; };
   }
 
   TThing& Bag(int slot) { return stores_.Bag[slot]; }

@@ -7,6 +7,7 @@
 #include "bag_fixture.h"
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "items/AC_Item.h"
 #include "items/BagOperations.h"
 #include "items/ItemUseNeighbours.h"
 #include "net/DZ_Connect.h"
@@ -23,7 +24,7 @@ class BagOperationsTest : public BagTest {
  protected:
   BagOperationsTest() {
     std::vector<TItemRecord> records = Records();
-    records.push_back(Item(kLockedSkipItem, 9, 0, 0, 1, 1));
+    records.push_back(Item(kLeaveFightItem, 9, 0, 0, 1, 1));
     table_.Load(datwriters::MakeItemDat(records));
     memo_.SetEcho(false);
     connect_.SetContext(TMessageContext().SetMemo(&memo_));
@@ -124,19 +125,19 @@ TEST_F(BagOperationsTest, SplittingChecksItsSlotsAndCountsAndKeepsTheAttributes)
 }
 
 TEST_F(BagOperationsTest, NextSlotSkipsALockedSlotOnlyForTheMarkedItem) {
-  Put(2, kLockedSkipItem, 1);
-  Put(6, kLockedSkipItem, 1);
+  Put(2, kLeaveFightItem, 1);
+  Put(6, kLeaveFightItem, 1);
   Put(3, kPotion, 4);
   Put(8, kPotion, 6);
   stores_.BagLocks[2].Busy[1] = 1;
   stores_.BagLocks[3].Busy[1] = 1;
-  EXPECT_EQ(NextBagSlotOf(kLockedSkipItem, 0), 6);
+  EXPECT_EQ(NextBagSlotOf(kLeaveFightItem, 0), 6);
   EXPECT_EQ(NextBagSlotOf(kPotion, 0), 3);
   EXPECT_EQ(NextBagSlotOf(kPotion, 3), 8);
   EXPECT_EQ(NextBagSlotOf(kPotion, 8), 0);
   EXPECT_EQ(NextBagSlotOf(kPotion, 50), 0);
   EXPECT_EQ(CountItem(kPotion), 10);
-  EXPECT_EQ(CountItem(kLockedSkipItem), 1);
+  EXPECT_EQ(CountItem(kLeaveFightItem), 1);
   EXPECT_EQ(CountFreeBagSlots(), 46);
 }
 

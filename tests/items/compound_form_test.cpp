@@ -19,6 +19,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
+#include "world/GameFunctions.h"
 
 namespace compound_form_test {
 
@@ -264,7 +265,7 @@ TEST_F(CompoundFormTest, TheJailRefusesAndAnUnknownItemStopsQuietly) {
   Open();
   Click(1);
   Click(2);
-  player_.SceneId = TRe_CompoundForm::kJailScene;
+  player_.SceneId = kJailScene;
   form_->CompoundClick();
   EXPECT_EQ(notices_.back(), (TNotice{"關監中, 不得合成"_b5, 1500}));
   player_.SceneId = 1;

@@ -22,6 +22,7 @@
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_GameGlobals.h"
 #include "ui/jo_Cursor.h"
+#include "world/GameFunctions.h"
 
 namespace minigames_test {
 namespace {

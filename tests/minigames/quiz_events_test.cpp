@@ -13,6 +13,7 @@
 #include "quests/TimeEffectStatusForm.h"
 #include "support/big5_literal.h"
 #include "ui/se_SelectText.h"
+#include "world/GameFunctions.h"
 
 namespace minigames_test {
 namespace {

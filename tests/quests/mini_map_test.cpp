@@ -16,6 +16,7 @@
 #include "quests/HL_WorldMapForm.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/se_GroundObj.h"
 
@@ -97,7 +98,7 @@ class MiniMapTest : public ::testing::Test {
 
   void UseScenes(const std::vector<std::pair<uint16_t, uint8_t>>& kinds) {
     std::vector<TSceneRecord> records(1);
-    records[0].Id = TFSceneData::kHouseTemplateScene;
+    records[0].Id = kHouseTemplateScene;
     for (const auto& [id, kind] : kinds) {
       TSceneRecord record;
       record.Id = id;

@@ -23,6 +23,7 @@
 #include "quests/BK_EventManage.h"
 #include "quests/HL_WorldMapForm.h"
 #include "shell/DZ_Loader.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
@@ -34,7 +35,6 @@ namespace {
 using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
 
-constexpr uint16_t kCompass = 34004;
 constexpr uint16_t kTeleportItem = 34163;
 constexpr uint16_t kPlain = 700;
 constexpr uint8_t kCompassSlot = 3;
@@ -53,8 +53,8 @@ TItemRecord Item(uint16_t id) {
 class WorldMapTest : public testing_support::GameScreenTest {
  protected:
   WorldMapTest() {
-    table.Load(datwriters::MakeItemDat({Item(kCompass), Item(kTeleportItem), Item(kPlain)}));
-    stores.Bag[kCompassSlot].SetItem(kCompass, 1, {});
+    table.Load(datwriters::MakeItemDat({Item(kCompassItem), Item(kTeleportItem), Item(kPlain)}));
+    stores.Bag[kCompassSlot].SetItem(kCompassItem, 1, {});
     stores.Bag[kTeleportSlot].SetItem(kTeleportItem, 1, {});
     map.Width = 600;
     map.Height = 600;
@@ -228,7 +228,7 @@ TEST_F(WorldMapTest, TheCompassClosesOnTheFrameItsItemOrItsSceneIsGone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     stores.Bag[kCompassSlot].Clear();
-    stores.Bag[kCompassSlot].SetItem(kCompass, 1, {});
+    stores.Bag[kCompassSlot].SetItem(kCompassItem, 1, {});
     player.SceneId = 58002;
     compass.UseCompass(kCompassSlot);
     ASSERT_TRUE(compass.Visible);
@@ -353,10 +353,11 @@ TEST_F(WorldMapTest, TheTeleportItemIsRefusedInTheOrderOfItsChecks) {
 }
 
 TEST_F(WorldMapTest, AMiniGameRefusesTheTeleport) {
-  MapNeighbours.MiniGameCode = [] { return uint8_t{3}; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
   player.SceneId = 12300;
   teleport.UseItem(kTeleportSlot, 1);
-  MapNeighbours.MiniGameCode = nullptr;
+  MiniGameNeighbours.RunningOp = nullptr;
   EXPECT_EQ(LastNotice(), "小遊戲中不可使用"_b5);
   EXPECT_FALSE(teleport.Visible);
 }
@@ -476,7 +477,7 @@ TEST_F(WorldMapTest, TheBagsUsesOpenTheCompassAndTheTeleportWindow) {
   RegisterItemWindow(
       34179, [&others](uint8_t, uint16_t id) { others.push_back(id); }, "tests");
   InstallWorldMaps();
-  OpenItemWindow(kCompassSlot, kCompass);
+  OpenItemWindow(kCompassSlot, kCompassItem);
   EXPECT_TRUE(compass.Visible);
   OpenItemWindow(kTeleportSlot, 34179);
   EXPECT_EQ(others, std::vector<uint16_t>{34179});

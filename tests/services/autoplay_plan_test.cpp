@@ -51,7 +51,7 @@ class AutoPlayPlanTest : public ServicesTest {
     skills.Load(
         datwriters::MakeSkillDat({Skill(kAttack, 0), Skill(kSupport, 1), Skill(kSelf, 3),
                                   Skill(kOdd, 5), Skill(kRevive, 1, 8), Skill(kDefendSkill, 3),
-                                  Skill(kNormalAttackSkill, 0), Skill(kEscapeSkill, 3)}));
+                                  Skill(kPlainAttackSkill, 0), Skill(kEscapeSkill, 3)}));
     FSkill = &skills;
     form = &h.AddWindow<TTH_AutoPlayForm>();
     plus = &h.AddWindow<THL_AutoPlayFormPlus>();
@@ -189,8 +189,8 @@ TEST_F(AutoPlayPlanTest, PotionsAndReviveItemsGoToTheirKeys) {
 }
 
 TEST_F(AutoPlayPlanTest, DoubleClicksCycleTheBasicActions) {
-  const std::vector<int32_t> expected = {kNormalAttackSkill, kDefendSkill, kEscapeSkill,
-                                         kNormalAttackSkill};
+  const std::vector<int32_t> expected = {kPlainAttackSkill, kDefendSkill, kEscapeSkill,
+                                         kPlainAttackSkill};
   for (int32_t id : expected) {
     plus->CycleBasicAction(6);
     EXPECT_EQ(Plan(1).HealIds[0], id);

@@ -73,7 +73,6 @@ class ItemBoxTest : public ServicesTest {
     ExpBoxForm = expBox;
     InstallItemBoxForms();
     ItemWindowNeighbours.CrossServerLine = [this] { return crossServer; };
-    FigureNeighbours.MiniGame = [] { return 0; };
     PutInBag(kBoxBagSlot, kPicnicBoxItem);
     PutInBag(kExpBoxBagSlot, kExpBoxItem);
     player.HP = player.MaxHP = 100;

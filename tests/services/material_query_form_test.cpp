@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "items/AC_Item.h"
 #include "items/ItemRuleNeighbours.h"
 #include "services/ReferToMaterial.h"
 #include "services/services_fixture.h"

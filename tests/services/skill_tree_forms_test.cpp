@@ -186,7 +186,7 @@ TEST_F(SkillTreeFormsTest, LevelsStopAtTen) {
 
 TEST_F(SkillTreeFormsTest, ConfirmIsRefusedInTheRestrictedScene) {
   OpenAs(2);
-  player.SceneId = TSe_SkillTreeForm::kNoServiceScene;
+  player.SceneId = kClosedScene;
   tree->Confirm();
   EXPECT_TRUE(tree->Visible);
   EXPECT_EQ(LastNotice(), "在此地本功能暫時無法使用"_b5);
@@ -214,7 +214,7 @@ TEST_F(SkillTreeFormsTest, PartnerUltimateSkillIsAPlaceholderUnlessLinked) {
   window.LoadPartner(&partner);
   EXPECT_EQ(window.Nodes[1]->SkillId, 12002u);
   EXPECT_EQ(window.Nodes[1]->Level, 4);
-  EXPECT_EQ(window.Nodes[2]->SkillId, TSe_SkillTreeForm::kPlaceholder);
+  EXPECT_EQ(window.Nodes[2]->SkillId, kPlaceholderSkill);
   EXPECT_TRUE(window.Nodes[3]->Disabled);
   for (uint16_t link : {23086, 23089}) {
     partner.Equip[6].ItemId = link;

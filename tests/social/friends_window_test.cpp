@@ -10,9 +10,11 @@
 
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
+#include "common/scoped_global.h"
 #include "friends_fixture.h"
 #include "hud/Se_InputBar.h"
 #include "items/LookPreviews.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 
 namespace friends_test {
@@ -81,7 +83,8 @@ TEST_F(FriendsWindowTest, AcceptingWithFiftyFriendsRefuses) {
 }
 
 TEST_F(FriendsWindowTest, ARequestDuringAMiniGameIsRefusedAtOnce) {
-  form.InputHooks.MiniGame = [] { return 3; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
   window.RevFriendRequest(kCat);
   EXPECT_FALSE(contract.Visible);
   EXPECT_EQ(sent, std::vector<std::string>{"0E 03 C3 27 09 00 02"});

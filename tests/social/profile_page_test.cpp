@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "common/golden_frame.h"
+#include "common/scoped_global.h"
 #include "emotes_fixture.h"
 #include "platform/clock.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 
 namespace friends_test {
@@ -218,10 +220,11 @@ TEST_F(HeartIndicator, NoHeartUnderTheMouseInAMiniGameOrWithoutADay) {
   emotion.UpdateHeartIndicator();
   EXPECT_FALSE(emotion.HeartDrawn);
   h.Move(100, 100);
-  form.InputHooks.MiniGame = [] { return 3; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
   emotion.UpdateHeartIndicator();
   EXPECT_FALSE(emotion.HeartDrawn);
-  form.InputHooks.MiniGame = nullptr;
+  MiniGameNeighbours.RunningOp = nullptr;
   emotion.UpdateHeartIndicator();
   EXPECT_TRUE(emotion.HeartDrawn);
   emotion.DateEditor(3)->Clear();

@@ -15,6 +15,7 @@
 #include "characters/PoseMessages.h"
 #include "characters/PoseNeighbours.h"
 #include "common/golden_frame.h"
+#include "common/scoped_global.h"
 #include "fight/DZ_Fight.h"
 #include "fight/FightMessages.h"
 #include "guild/CY_Organ.h"
@@ -26,6 +27,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
+#include "shell/MiniGameNeighbours.h"
 #include "social/MailBox.h"
 #include "social/Se_TeamForm.h"
 #include "support/big5_literal.h"
@@ -242,7 +244,8 @@ TEST_F(TeamPanel, HandOverChecksRefuseInTheirOrderAndSendNothing) {
   bool ownMaking = false;
   TeamPanelNeighbours.OwnMaking = [&ownMaking] { return ownMaking; };
   int game = 0;
-  FigureNeighbours.MiniGame = [&game] { return game; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [&game] { return static_cast<uint8_t>(game); };
   const std::vector<TCase> cases = {
       {"an event runs", [&] { events.EventBusy = 1; }, "事件中不能更換隊長"_b5, 4000},
       {"the player fights", [&] { player.InFight = 1; }, "戰鬥中不可更換隊長"_b5, 4000},

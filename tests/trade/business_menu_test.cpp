@@ -9,6 +9,7 @@
 #include "characters/PetWindows.h"
 #include "guild/CastleManage.h"
 #include "hud/HudNeighbours.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "trade/CY_MoneyMenu.h"
 #include "trade/RE_ItemStallForm.h"
@@ -352,7 +353,7 @@ TEST_F(BusinessTest, TheThrowBoxSendsTenOrMoreWithinTheMoneyCarried) {
     EXPECT_TRUE(box.Visible);
   }
   // A mini-game forbids it.
-  ItemNeighbours.MiniGameOp = [] { return uint8_t{1}; };
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{1}; };
   box.AmountBox->SetText("10");
   player.SceneId = 10501;
   box.Ok();

@@ -14,6 +14,7 @@
 #include "net/DZ_BasicConnect.h"
 #include "platform/clock.h"
 #include "samplefolder/sample_folder.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "trade/RE_BuyItemStallForm.h"
 #include "trade_fixture.h"
@@ -165,10 +166,11 @@ TEST_F(BuyStallTest, TheOwnersClosingClosesTheWindowAndTheLevelAndGameRules) {
   buy.Buy();
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"玩家等級未滿25級！"_b5, 2000}));
   player.Level = 40;
-  ItemNeighbours.MiniGameOp = [] { return uint8_t{1}; };
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{1}; };
   buy.Buy();
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"目前禁止此功能"_b5, 1200}));
   ItemNeighbours = {};
+  MiniGameNeighbours = {};
   ClearNotices();
   Receive("17 20 E8 03 00 00");
   EXPECT_FALSE(buy.Visible);

@@ -8,6 +8,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_RoleShows.h"
+#include "characters/PlayerStateMessages.h"
 #include "common/game_screen.h"
 #include "common/golden_frame.h"
 #include "common/scoped_global.h"
@@ -38,7 +39,7 @@ class PaidPicturesTest : public testing_support::GameScreenTest {
     CreateHumManage();
     CreateRoleShows(0, 0);
     TItemRecord badge;
-    badge.Id = kAdventureBadge;
+    badge.Id = kAdventureItem;
     badge.Name = "Badge";
     badge.Width = badge.Height = 1;
     table.Load(datwriters::MakeItemDat({badge}));
@@ -75,7 +76,7 @@ TEST_F(PaidPicturesTest, TheAdventureWindowWithThePlayersFigure) {
   g_HumManage->AdventureTable = {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 60, 70, 90};
   player.Effects.AdventureLevel = 12;
   player.Effects.AdventureExp = 85;
-  stores.Bag[4].SetItem(kAdventureBadge, 3, TItemAttributes{});
+  stores.Bag[4].SetItem(kAdventureItem, 3, TItemAttributes{});
   std::vector<int32_t> figures;
   ScopedGlobal<TLookDrawer> recorder{
       LookDrawer, [&figures](Trole_show& set, int32_t picture, uint8_t code, uint8_t fixedFrame,

@@ -11,6 +11,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/PlayerStateMessages.h"
 #include "common/game_screen.h"
 #include "common/scoped_env.h"
 #include "common/scoped_global.h"
@@ -60,10 +61,9 @@ class ClipboardScope {
 class PaidServicesTest : public testing_support::GameScreenTest {
  public:
   PaidServicesTest() {
-    table.Load(datwriters::MakeItemDat({Item(kCard, "Card", kGiftCardCategory),
-                                        Item(kOtherCard, "Card2", kGiftCardCategory),
-                                        Item(kAdventureBadge, "Badge", 7), Item(kHerb, "Herb", 7),
-                                        Item(kStone, "Stone", 7, 130)}));
+    table.Load(datwriters::MakeItemDat(
+        {Item(kCard, "Card", kGiftCardCategory), Item(kOtherCard, "Card2", kGiftCardCategory),
+         Item(kAdventureItem, "Badge", 7), Item(kHerb, "Herb", 7), Item(kStone, "Stone", 7, 130)}));
     InstallMessageFamilies(connect);
     CreateHumManage();
     player.Id = 600001;
@@ -284,7 +284,7 @@ TEST_F(PaidServicesTest, ExchangeCode) {
 TEST_F(PaidServicesTest, AdventureRewards) {
   paid.UseAllBadges();
   EXPECT_EQ(LastText(), "身上沒有"_b5 + "Badge");
-  PutInBag(4, kAdventureBadge, 1);
+  PutInBag(4, kAdventureItem, 1);
   paid.UseAllBadges();
   EXPECT_EQ(sent, (std::vector<std::string>{"17 B7"}));
   sent.clear();

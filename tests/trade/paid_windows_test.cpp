@@ -10,6 +10,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/PlayerStateMessages.h"
 #include "common/game_screen.h"
 #include "common/scoped_env.h"
 #include "common/scoped_global.h"
@@ -343,7 +344,7 @@ class PaidItemWindowsTest : public PaidWindowsTest {
  public:
   PaidItemWindowsTest() {
     table.Load(datwriters::MakeItemDat({Item(kCard, "Card", kGiftCardCategory),
-                                        Item(kAdventureBadge, "Badge", 7), Item(kHerb, "Herb", 7),
+                                        Item(kAdventureItem, "Badge", 7), Item(kHerb, "Herb", 7),
                                         Item(kStone, "Stone", 7)}));
     CreateHumManage();
     InstallPaidServiceWindows();
@@ -484,7 +485,7 @@ TEST_F(PaidItemWindowsTest, AdventureDigitsFromAStripEitherWay) {
 TEST_F(PaidItemWindowsTest, AdventureButtonsUseBadgesAndClaim) {
   vip.UseAllBadges();
   EXPECT_EQ(LastText(), "身上沒有Badge"_b5);
-  PutInBag(5, kAdventureBadge, 1);
+  PutInBag(5, kAdventureItem, 1);
   vip.UseAllBadges();
   player.Effects.AdventureLevel = 30;
   player.Effects.AdventureGift = 29;

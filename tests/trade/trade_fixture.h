@@ -23,6 +23,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/MiniGameNeighbours.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
 #include "world/AC_Npc.h"
@@ -66,6 +67,7 @@ using TNoticeSeen = testing_support::TNoticeShown;
 
 class TradeTest : public testing_support::GameScreenTest {
  public:
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGameGlobal_{MiniGameNeighbours};
   TradeTest() {
     TItemRecord sword = Item(kSword, "Sword", 0, 1, 1);
     sword.EquipSlot = 3;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "support/utf8_bridge.h"
 #include "trade_fixture.h"
@@ -120,9 +121,10 @@ TEST_F(TradeTest, AMiniGameOrTheSwitchSilencesItemAndPetResultsOnly) {
   for (const bool miniGame : {true, false}) {
     SCOPED_TRACE(miniGame ? "mini-game" : "switch off");
     ItemNeighbours = {};
+    MiniGameNeighbours = {};
     system.SetSwitch(6, 1);
     if (miniGame)
-      ItemNeighbours.MiniGameOp = [] { return uint8_t{5}; };
+      MiniGameNeighbours.RunningOp = [] { return uint8_t{5}; };
     else
       system.SetSwitch(6, 2);
     items.OpenTrade(kTraderId);

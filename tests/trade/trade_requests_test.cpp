@@ -10,6 +10,7 @@
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "trade_fixture.h"
@@ -139,17 +140,17 @@ TEST_F(TradeTest, StartChecksRunInTheirOrderForEachKind) {
        {}},
       {"a mini-game closes the item trade",
        TTradeKind::kItems,
-       [](TradeTest&, TPlayers&) { ItemNeighbours.MiniGameOp = [] { return uint8_t{3}; }; },
+       [](TradeTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
        {},
        {"19 03 02"}},
       {"a mini-game cancels the pet trade",
        TTradeKind::kPets,
-       [](TradeTest&, TPlayers&) { ItemNeighbours.MiniGameOp = [] { return uint8_t{3}; }; },
+       [](TradeTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
        {},
        {"19 0C 02"}},
       {"a mini-game cancels the utensil trade",
        TTradeKind::kUtensils,
-       [](TradeTest&, TPlayers&) { ItemNeighbours.MiniGameOp = [] { return uint8_t{3}; }; },
+       [](TradeTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
        {},
        {"19 2A 02"}},
       {"switch off: item trade tells and closes",
@@ -239,6 +240,7 @@ TEST_F(TradeTest, StartChecksRunInTheirOrderForEachKind) {
     sent.clear();
     ClearNotices();
     ItemNeighbours = {};
+    MiniGameNeighbours = {};
     FightNeighbours = {};
     system.SetSwitch(6, 1);
     player.SceneId = 10501;

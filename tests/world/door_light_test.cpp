@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/scoped_global.h"
 #include "map_fixture.h"
+#include "shell/MiniGameNeighbours.h"
 
 namespace door_light_test {
 
@@ -105,10 +107,11 @@ TEST_F(DoorLightTest, StripsOfNoFramesUnknownPicturesAndMiniGames) {
   door_.AddLight("NoSuchLight", 400, 300, 4, 300, 24);
   EXPECT_EQ(door_.Lights[2]->PicIndex, -1);
 
-  MapNeighbours.MiniGameCode = [] { return uint8_t{3}; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
   door_.DrawLights(*map_, Frame());
   EXPECT_EQ(Drawn(), TRect{});
-  MapNeighbours.MiniGameCode = nullptr;
+  MiniGameNeighbours.RunningOp = nullptr;
   MapNeighbours.PuzzleActive = [] { return true; };
   door_.DrawLights(*map_, Frame());
   EXPECT_EQ(Drawn(), TRect{});

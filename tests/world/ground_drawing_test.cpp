@@ -2,9 +2,12 @@
 // sea tile layers, the cut-scene variant and the developer views.
 #include <gtest/gtest.h>
 
+#include "common/scoped_global.h"
 #include "map_fixture.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/MiniGameNeighbours.h"
 #include "support/big5_literal.h"
+#include "world/GameFunctions.h"
 
 namespace ground_drawing_test {
 
@@ -197,7 +200,7 @@ TEST_F(MapTest, TheSailingMapShowsTheSeaEverywhere) {
   spec.TileLayer = TileLayerSpec{
       2, 2, 2, {{1, 9, 1, 0, 1, 0}, {2, 9, 1, 0, 1, 0}, {0, 9, 1, 0, 1, 0}, {4, 9, 1, 0, 1, 0}}};
   WriteMap(58001, spec);
-  MapPlayer.SetScene(TMap::kSailingScene);
+  MapPlayer.SetScene(kSailingScene);
   LoadMap(58001);
   const int sea = cache_.FindPicIndex("500A");
   ASSERT_NE(sea, -1);
@@ -307,10 +310,11 @@ TEST_F(MapTest, AMiniGameOrThePuzzleKeepsTheGroundUndrawn) {
   WritePictures({}, {{"501.jpg", FlatJpeg(64, 64, kGreen)}});
   WriteMap(10001, PlainMap(1000, 800, {{501, 0, 0}}));
   LoadMap(10001);
-  MapNeighbours.MiniGameCode = [] { return uint8_t{5}; };
+  testing_support::ScopedGlobal<TMiniGameNeighbours> miniGame(MiniGameNeighbours);
+  MiniGameNeighbours.RunningOp = [] { return uint8_t{5}; };
   map_->DrawGround(Frame());
   EXPECT_EQ(Pixel(0, 0), 0);
-  MapNeighbours.MiniGameCode = nullptr;
+  MiniGameNeighbours.RunningOp = nullptr;
   MapNeighbours.PuzzleActive = [] { return true; };
   map_->DrawGround(Frame());
   map_->DrawGroundInMovie(Frame());

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "datwriters/dat_writers.h"
+#include "world/GameFunctions.h"
 
 namespace testing_support {
 
 void MapTest::WriteScenes(const std::vector<std::pair<uint16_t, uint8_t>>& kinds) {
   // The table needs the house template scene.
   std::vector<TSceneRecord> records(1);
-  records[0].Id = TFSceneData::kHouseTemplateScene;
+  records[0].Id = kHouseTemplateScene;
   for (const auto& [id, kind] : kinds) {
     TSceneRecord record;
     record.Id = id;

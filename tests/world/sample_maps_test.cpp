@@ -18,6 +18,7 @@
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "world/CY_Door.h"
+#include "world/GameFunctions.h"
 #include "world/WorldTables.h"
 
 namespace sample_maps_test {
@@ -263,7 +264,7 @@ TEST_F(SampleMapsTest, GoldenFrameOfASeaMap) {
   sea.TileLayer->Tiles[4].BaseNumber = 0;  // an island in the middle
   sea.Red = 8;
   WriteMaps({{"58001.Map", mapwriters::MakeMapEntry(sea)}});
-  MapPlayer.SetScene(TMap::kSailingScene);
+  MapPlayer.SetScene(kSailingScene);
   LoadMap(58001);
   map_->SetViewOrigin(100, 0);
   map_->DrawGround(Frame());

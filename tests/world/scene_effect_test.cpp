@@ -18,6 +18,7 @@
 #include "graphics/kx_draw.h"
 #include "map_fixture.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
 #include "world/GameFunctions.h"
 
 namespace scene_effect_test {
@@ -115,7 +116,7 @@ class SceneEffectTest : public MapTest {
   void Scenes(std::optional<uint8_t> gardenByte, uint8_t homeByte = 0) {
     // The homes are made from the house template, its effect byte included.
     std::vector<TSceneRecord> records(1);
-    records[0].Id = TFSceneData::kHouseTemplateScene;
+    records[0].Id = kHouseTemplateScene;
     records[0].EffectKind = homeByte;
     const auto add = [&](uint16_t id, uint8_t effect) {
       TSceneRecord record;
@@ -126,7 +127,7 @@ class SceneEffectTest : public MapTest {
     };
     for (uint8_t b = 1; b <= 7; ++b) add(static_cast<uint16_t>(20000 + b), b);
     add(kPlainScene, 0);
-    add(TFT_EffectManage::kStarScene, 0);
+    add(kStarScene, 0);
     add(kSpecial, 0);
     if (gardenByte) add(TFT_EffectManage::kGardenScene, *gardenByte);
     scenes_ = std::make_unique<TFSceneData>();
@@ -165,10 +166,9 @@ TEST_F(SceneEffectTest, WhichScenesShowWhichKinds) {
     uint16_t scene;
     std::vector<uint8_t> kinds;
   } cases[] = {
-      {kLeafScene, {1}},    {kSnowScene, {2}},   {kSteamScene, {10}},
-      {kRainScene, {3}},    {kLeaf2Scene, {11}}, {kBubbleScene, {12}},
-      {kRibbonScene, {13}}, {kPlainScene, {}},   {TFT_EffectManage::kStarScene, {4, 5}},
-      {30000, {}},  // not in the table
+      {kLeafScene, {1}},    {kSnowScene, {2}},    {kSteamScene, {10}},  {kRainScene, {3}},
+      {kLeaf2Scene, {11}},  {kBubbleScene, {12}}, {kRibbonScene, {13}}, {kPlainScene, {}},
+      {kStarScene, {4, 5}}, {30000, {}},  // not in the table
   };
   for (const Case& c : cases) {
     for (uint8_t kind = 0; kind <= 20; ++kind) {
@@ -378,7 +378,7 @@ TEST_F(SceneEffectTest, RainDarkensEveryFrameAndFlashesOnADrawBelowTen) {
 }
 
 TEST_F(SceneEffectTest, StarsComeOneEveryTwoSecondsAndMoveTwiceAFrame) {
-  InScene(TFT_EffectManage::kStarScene);
+  InScene(kStarScene);
   std::vector<uint32_t> started;
   for (int frame = 0; frame < 220; ++frame) {
     const int before = Active(effects_->Stars);
@@ -699,7 +699,7 @@ TEST_F(SceneEffectTest, MissingPicturesTablesAndMapDrawNothing) {
   EXPECT_EQ(effects_->Flakes[0].FrameHeight, 0);
   FSceneData = nullptr;
   EXPECT_FALSE(effects_->HasSceneEffect(2, kSnowScene));
-  EXPECT_TRUE(effects_->HasSceneEffect(5, TFT_EffectManage::kStarScene));
+  EXPECT_TRUE(effects_->HasSceneEffect(5, kStarScene));
   CachePicDB = &cache_;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
+#include "world/GameFunctions.h"
 
 namespace datwriters {
 namespace {
@@ -125,7 +126,7 @@ std::string Icon(uint32_t rgb) {
 }  // namespace
 
 std::vector<TSceneRecord> SampleScenes() {
-  TSceneRecord house = Scene(TFSceneData::kHouseTemplateScene, "住宅"_b5, 0, "BGM0010");
+  TSceneRecord house = Scene(kHouseTemplateScene, "住宅"_b5, 0, "BGM0010");
   house.Flags = kSceneNoPk | kSceneNoStall;
   TSceneRecord town = Scene(kTownScene, "克蘭村"_b5, 1, kSampleTownMusic);
   TSceneRecord mission = Scene(kMissionTemplateScene, "海底遺跡"_b5, 0, "BGM0010");

@@ -25,6 +25,7 @@
 #include "datwriters/sample_tables.h"
 #include "peer/DemoScript.h"
 #include "peer/FightMessageWriters.h"
+#include "world/AC_Skill.h"
 
 namespace peer {
 
@@ -35,8 +36,6 @@ constexpr size_t kFightRulesTargetEnd = 7;
 constexpr int kRoundSeconds = 6;
 constexpr int kPlaybackSeconds = 4;
 constexpr int kRounds = 3;
-constexpr uint16_t kPlainAttack = 10001;
-constexpr uint16_t kEscape = 60041;
 constexpr uint16_t kHealSkill = 10002;
 constexpr uint16_t kFireball = 12052;
 constexpr uint8_t kAttrHp = 25;
@@ -116,7 +115,7 @@ TEffectSpec HpChange(uint8_t row, uint8_t column, int32_t amount, bool miss, uin
 
 // The player's act of a round: an action on a cell; action 0 for none (an item).
 struct TPlayerAct {
-  uint16_t Action = kPlainAttack;
+  uint16_t Action = kPlainAttackSkill;
   uint8_t Row = 0;
   uint8_t Column = 0;
   // No command came in time: the player stood idle.
@@ -198,7 +197,7 @@ std::string RoundResult(TPeerConnection& c, int round, TPlayerAct act, const TPl
     actions.push_back(strike);
   }
   // In the second round the wolves strike first: the leading dash takes the camera along.
-  if (round == 2 && !actions.empty() && actions.front().Action == kPlainAttack &&
+  if (round == 2 && !actions.empty() && actions.front().Action == kPlainAttackSkill &&
       actions.front().Row == kDemoFightRow) {
     std::rotate(actions.begin(), actions.begin() + 1, actions.end());
   }
@@ -314,7 +313,7 @@ void TakeCommand(std::string_view request, TPeerConnection& c, bool item) {
   }
   c.Send(CommandReadyMessage(kDemoFightRow, kDemoFightColumn));
   if (item) UseFightItem(request, c);
-  if (act.Action == kEscape && act.Row == kDemoFightRow && act.Column == kDemoFightColumn) {
+  if (act.Action == kEscapeSkill && act.Row == kDemoFightRow && act.Column == kDemoFightColumn) {
     ClearFight(c);
     c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
     c.Send(FighterGoneMessage(kDemoOwnId));
@@ -339,7 +338,7 @@ void StartTownBattle(TPeerConnection& c, uint16_t sceneIndex, bool withPet) {
     c.Every(1000, TickFight);
   }
   // The player's keyed skills, for the skill picker of the command bar.
-  c.Send(OwnSkillLevelMessage(kPlainAttack, 1));
+  c.Send(OwnSkillLevelMessage(kPlainAttackSkill, 1));
   c.Send(OwnSkillLevelMessage(kHealSkill, 2));
   c.Send(OwnSkillLevelMessage(kFireball, 1));
   // His SP, as his fighter's record has it: enough for the fireball.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "items/AC_Item.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
 
@@ -24,7 +25,6 @@ constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kHomeMajor = 62;
 constexpr uint8_t kMakingMajor = 64;
 constexpr uint8_t kLookMajor = 107;
-constexpr uint16_t kGasItem = 47009;
 constexpr int kDemoGasPerItem = 100;
 constexpr int kLargeCapacity = 6000;
 constexpr int kSmallCapacity = 250;
