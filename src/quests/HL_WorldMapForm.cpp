@@ -184,32 +184,32 @@ bool Refused(TTeleportCheck check) {
   const TPlayer* p = g_Player;
   switch (check) {
     case TTeleportCheck::kTeam:
-      if (p && p->TeamRole != 0) return SystemNotice("組隊中不可使用"_b5, kNoticeMs), true;
+      if (p && p->TeamRole != 0) return ShowSystemNotice("組隊中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kStall:
-      if (p && p->RunsStall()) return SystemNotice("擺攤中不可使用"_b5, kNoticeMs), true;
+      if (p && p->RunsStall()) return ShowSystemNotice("擺攤中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kEvent:
       if (EventManage && EventManage->EventBusy != 0) {
-        return SystemNotice("事件中不可使用"_b5, kNoticeMs), true;
+        return ShowSystemNotice("事件中不可使用"_b5, kNoticeMs), true;
       }
       return false;
     case TTeleportCheck::kMaking:
       if (p && p->Work.CurrentMaking != 0) {
-        return SystemNotice("製作中不可使用"_b5, kNoticeMs), true;
+        return ShowSystemNotice("製作中不可使用"_b5, kNoticeMs), true;
       }
       return false;
     case TTeleportCheck::kFight:
-      if (IsFighting(g_Player)) return SystemNotice("戰鬥中不可使用"_b5, kNoticeMs), true;
+      if (IsFighting(g_Player)) return ShowSystemNotice("戰鬥中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kMiniGame:
       if (RunningMiniGame() != 0) {
-        return SystemNotice("小遊戲中不可使用"_b5, kNoticeMs), true;
+        return ShowSystemNotice("小遊戲中不可使用"_b5, kNoticeMs), true;
       }
       return false;
     case TTeleportCheck::kHome:
       if (IsHomeScene(PlayerScene()) || (p && HomeFloorSceneId(p->HomeFloor) != 0)) {
-        return SystemNotice("此場景不可使用"_b5, kNoticeMs), true;
+        return ShowSystemNotice("此場景不可使用"_b5, kNoticeMs), true;
       }
       return false;
   }
@@ -329,11 +329,11 @@ void THL_WorldMapForm::Hide() {
 void THL_WorldMapForm::UseCompass(uint8_t slot) {
   if (Visible && State == 1) return;
   if (!ThingManage || ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
-  if (!ThingManage->IsSlotFree(slot)) return SystemNotice(item_rules::kNoticeLocked, 2000);
+  if (!ThingManage->IsSlotFree(slot)) return ShowSystemNotice(item_rules::kNoticeLocked, 2000);
   if (!TFItem::IsCompassItem(BagItem(slot))) return;
   ScaleX = ScaleY = 0;
   if (!IsSailingMap(PlayerScene())) {
-    return SystemNotice("指南針只能在航海大地圖中使用"_b5, 1500);
+    return ShowSystemNotice("指南針只能在航海大地圖中使用"_b5, 1500);
   }
   MapScene = PlayerScene();
   Slot = slot;
@@ -428,13 +428,13 @@ void TMagicMap::UseItem(uint8_t slot, uint8_t variant) {
   if (Refused(TTeleportCheck::kTeam)) return;
   if (!ThingManage || ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
   if (!ThingManage->IsSlotFree(slot)) {
-    return SystemNotice(item_rules::kNoticeLocked, kNoticeMs);
+    return ShowSystemNotice(item_rules::kNoticeLocked, kNoticeMs);
   }
   if (AnyRefused({TTeleportCheck::kStall, TTeleportCheck::kEvent, TTeleportCheck::kMaking,
                   TTeleportCheck::kFight, TTeleportCheck::kMiniGame, TTeleportCheck::kHome})) {
     return;
   }
-  if (IsNoTeleportScene(PlayerScene())) return SystemNotice("此場景不可使用"_b5, kNoticeMs);
+  if (IsNoTeleportScene(PlayerScene())) return ShowSystemNotice("此場景不可使用"_b5, kNoticeMs);
   // A second teleport item taking over the open window lets the first one go: its cell would
   // stay locked with nothing left to release it.
   if (ItemSlot != 0 && ItemSlot != slot) ClearBagMark(ItemSlot, kTeleportLock);
@@ -454,7 +454,7 @@ void TMagicMap::PlaceClick(int32_t row) {
     return;
   }
   if (MagicMapTargets[row].SceneId == PlayerScene()) {
-    return SystemNotice("同場景不可使用"_b5, kNoticeMs);
+    return ShowSystemNotice("同場景不可使用"_b5, kNoticeMs);
   }
   if (!Se_TalkMsgFormPlus) return;
   const std::string question = "移動至#R#B"_b5 + std::string(MagicPlaceTable[size_t(row)].Name) +
