@@ -525,7 +525,7 @@ TEST_F(FlowerTest, PickingAndTheOkChecks) {
   Friends(1);
   flower.UseItem(kFlowerSlot);
   EXPECT_EQ(Lock(kFlowerSlot), kFlowerCellLock);
-  flower.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  flower.PixelHit = false;                       // no skin here: the window is hit by its rectangle
   h.ClickAt(PointIn(flower, 22 + 10, 118 + 5));  // the first row: F1 is not on line
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"該玩家目前不在線上"_b5, 1500}));
   EXPECT_EQ(flower.NameEdit->Text, "");

@@ -170,7 +170,7 @@ TEST_F(NoticeBoardTest, TwelveRecordsFillTenRowsAndAnOwnNoticeMayBeDeletedNotAns
   EXPECT_EQ(reader.TextMemo->Data, "Body");
   EXPECT_TRUE(reader.DeleteShown());
   EXPECT_FALSE(reader.ReplyShown());
-  reader.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  reader.PixelHit = false;                      // no skin here: the window is hit by its rectangle
   h.ClickAt(PointIn(reader, 90 + 5, 228 + 5));  // delete
   EXPECT_EQ(sent.back(), "52 04 02 00 00 00 00 00 00 00 00 00 00 00 10 F9 E5 40 01");
   EXPECT_FALSE(reader.Visible);
@@ -197,7 +197,7 @@ TEST_F(NoticeBoardTest, AnotherPlayersNoticeIsAnsweredByMail) {
   Receive("52 02 " + NoticeRecord("Hi", "Body", kAnn + 1));
   EXPECT_FALSE(reader.DeleteShown());
   ASSERT_TRUE(reader.ReplyShown());
-  reader.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  reader.PixelHit = false;                       // no skin here: the window is hit by its rectangle
   h.ClickAt(PointIn(reader, 180 + 5, 228 + 5));  // answer by mail
   EXPECT_TRUE(composer.Visible);
   EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToPoster);
