@@ -67,6 +67,8 @@ class TAC_ICQList : public TSe_FixedForm {
   // when the player is the organisation's only member.
   void OrgMailClick();
   TSe_FixedButton* OrgMailButton() const { return orgMail_; }
+  TSe_FixedButton* StateButton(int button) const { return state_.at(static_cast<size_t>(button)); }
+  TSe_FixedButton* NextPageButton() const { return right_; }
 
   void Show() override;
   void Draw() override;

@@ -1467,6 +1467,11 @@ bool TSe_TeamForm::OrgButtonShown(const std::string& picture) const {
   return it != orgButtons_.end() && it->second->Visible;
 }
 
+const TSe_GrBasic* TSe_TeamForm::OrgButton(const std::string& picture) const {
+  const auto it = orgButtons_.find(picture);
+  return it == orgButtons_.end() ? nullptr : it->second;
+}
+
 void TSe_TeamForm::DrawOrgInfoPage() {
   for (TSe_GrBasic* w : infoWidgets_) w->SetVisible(true);
   teleport_->SetVisible(false);

@@ -151,6 +151,7 @@ class TSe_TeamForm : public TSe_FixedForm {
 
   // What the organisation pages show, for the tests and the road.
   bool OrgButtonShown(const std::string& picture) const;
+  const TSe_GrBasic* OrgButton(const std::string& picture) const;  // null: no such button
   // The figure of member row 1..5 as last drawn (null before); the hints of the row's
   // element and job icons (empty: hidden).
   const THuman* MemberFigure(int row) const;
@@ -174,6 +175,19 @@ class TSe_TeamForm : public TSe_FixedForm {
   // What the page shows, for the tests and the road.
   bool LeaveButtonShown() const;
   const TSe_FixedButton* LeaveButton() const { return leave_; }
+  const TSe_FixedButton* KickButton(int row) const { return kick_.at(static_cast<size_t>(row)); }
+  const TSe_FixedButton* HandOverButton(int row) const {
+    return handOver_.at(static_cast<size_t>(row));
+  }
+  const TSe_FixedButton* PetStateButton(int row) const {
+    return petState_.at(static_cast<size_t>(row));
+  }
+  const TSe_FixedButton* PetCageButton(int row) const {
+    return petCage_.at(static_cast<size_t>(row));
+  }
+  const TSe_FixedButton* PetReleaseButton(int row) const {
+    return petRelease_.at(static_cast<size_t>(row));
+  }
   std::string LeaveButtonPicture() const;
   bool KickButtonShown(int row) const;
   bool HandOverButtonShown(int row) const;

@@ -223,7 +223,9 @@ TEST_F(BlacklistTest, AnAddIsSentOnceAndConfirmedByTheServer) {
   EXPECT_EQ(blacklist.PendingId, 0);
   sent.clear();
   blacklist.Selected = 0;
-  blacklist.RemoveClick();
+  blacklist.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  blacklist.Show();
+  h.ClickAt(PointIn(blacklist, 111 + 5, 348 + 5));  // remove
   EXPECT_EQ(sent, std::vector<std::string>{"0E 05 02 C7 27 09 00 05 B8 F4 A4 48 37"});
   Rev("0D 02");
   EXPECT_TRUE(blacklist.Rows.empty());

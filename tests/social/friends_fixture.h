@@ -43,6 +43,9 @@ class FriendsScene : public testing_support::GameScreenTest {
     for (const char* name : {"btn_ok_1", "btn_cancel_1", "Btn_Close_1"})
       h.AddSolidPicture(name, 56, 60, 0x808080);
     InstallFriendMessages(connect);
+    // The program makes the contract and service boxes without dialogue mode.
+    contract.SetModal(false);
+    service.SetModal(false);
     player.Id = kPlayerId;
     player.Name = "Me";
     window.InGame = [this] { return inGame; };

@@ -105,11 +105,11 @@ TEST_F(FriendsWindowTest, FiveFriendsMakeTwoPages) {
   window.Show();
   EXPECT_EQ(window.PageText(), "1/2");
   EXPECT_TRUE(window.RowDeleteShown(4));
-  window.PageClick(1);
+  h.ClickOn(*window.NextPageButton());
   EXPECT_EQ(window.PageText(), "2/2");
   EXPECT_TRUE(window.RowDeleteShown(0)) << "record 5 alone";
   EXPECT_FALSE(window.RowMailShown(1));
-  window.PageClick(1);
+  h.ClickOn(*window.NextPageButton());
   EXPECT_EQ(window.PageText(), "2/2");
   // A page that no longer exists is clamped to the last one.
   window.Friends.Clear();
@@ -121,11 +121,11 @@ TEST_F(FriendsWindowTest, TheStateButtons) {
   window.Show();
   EXPECT_TRUE(window.StateButtonShown(0));
   EXPECT_FALSE(window.StateButtonShown(1));
-  window.StateButtonClick(0);
+  h.ClickOn(*window.StateButton(0));
   EXPECT_TRUE(window.StateMenuOpen);
   EXPECT_FALSE(window.StateButtonShown(0));
   EXPECT_TRUE(window.StateButtonShown(3));
-  window.StateButtonClick(2);
+  h.ClickOn(*window.StateButton(2));
   EXPECT_EQ(window.MyState, TAC_ICQList::kStateAway);
   EXPECT_TRUE(window.StateButtonShown(0));
   EXPECT_FALSE(window.StateButtonShown(2));
@@ -138,7 +138,8 @@ TEST_F(FriendsWindowTest, AClickOnARowsPortraitWhispers) {
   Friends(2);
   window.Show();
   // Row 2's portrait square, relative to the window: (18, 41 + 58 * 2).
-  window.MouseUp(0, window.Left + 30, window.Top + 41 + 58 * 2 + 10);
+  window.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  h.ClickAt(PointIn(window, 30, 41 + 58 * 2 + 10));
   EXPECT_EQ(bar.WhisperTarget, 700002);
 }
 
@@ -200,7 +201,7 @@ TEST_F(FriendsWindowTest, TheServiceContactRowDrawsHisFixedPicture) {
   h.Frame();
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn[0].rfind("008 84 ", 0), 0u);
-  window.PageClick(1);
+  h.ClickOn(*window.NextPageButton());
   drawn.clear();
   h.Frame();
   for (const std::string& d : drawn) EXPECT_NE(d.rfind("008 84 ", 0), 0u) << d;

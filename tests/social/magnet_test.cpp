@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kSlot = 3;
 constexpr uint16_t kNoSummonScene = 10600;  // scene flag 4
+// A point in the name list's first row, within the magnet window; rows are 26 pixels apart.
+constexpr int32_t kRowX = 22 + 10, kFirstRowY = 118 + 5, kRowStep = 26;
 
 class MagnetTest : public FriendsScene {
  public:
@@ -183,21 +185,22 @@ TEST_F(MagnetTest, TheListsTakeAFriendWhoIsAMemberOnce) {
   organ.OrgMemberList[2].Name = "Bob";
   organ.OrgMemberList[3].PlayerId = kCat;
   organ.OrgMemberList[3].Name = "Cat";
+  magnet.Show();
   magnet.RefreshList();
   EXPECT_EQ(magnet.Rows, (std::vector<std::string>{"Ann", "Bob", "Cat"}))
       << "a friend who is a member once, the player never";
-  magnet.SourceClick(2);
+  h.ClickOn(*magnet.SourceBoxes[2]);
   EXPECT_EQ(magnet.Rows, (std::vector<std::string>{"Ann", "Bob"}));
-  magnet.SourceClick(2);
-  magnet.SourceClick(1);
-  magnet.SourceClick(2);
+  h.ClickOn(*magnet.SourceBoxes[2]);
+  h.ClickOn(*magnet.SourceBoxes[1]);
+  h.ClickOn(*magnet.SourceBoxes[2]);
   EXPECT_TRUE(magnet.Rows.empty());
-  magnet.SourceClick(1);
+  h.ClickOn(*magnet.SourceBoxes[1]);
   notices.LineCount = 0;
-  magnet.ListSelect(0);
+  h.ClickAt(PointIn(magnet, kRowX, kFirstRowY));
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"該玩家目前不在線上"_b5, 1500}));
   EXPECT_EQ(magnet.NameEdit->Text, "");
-  magnet.ListSelect(1);
+  h.ClickAt(PointIn(magnet, kRowX, kFirstRowY + kRowStep));
   EXPECT_EQ(magnet.NameEdit->Text, "Bob");
 }
 
@@ -211,7 +214,7 @@ TEST_F(MagnetTest, TheScrollBarReachesTheNamesPastTheNinth) {
   magnet.ScrollBar->SetPosition(3);
   EXPECT_EQ(magnet.TopRow, 3);
   // The list's ninth shown line (rows 26 pixels apart from 118) is the twelfth name.
-  magnet.MouseUp(0, magnet.Left + 22 + 10, magnet.Top + 118 + 26 * 8 + 5);
+  h.ClickAt(PointIn(magnet, kRowX, kFirstRowY + kRowStep * 8));
   EXPECT_EQ(magnet.NameEdit->Text, "P12");
   magnet.ScrollBar->SetPosition(9);
   EXPECT_EQ(magnet.TopRow, 3) << "never past the last page";

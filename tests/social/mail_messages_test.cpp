@@ -25,11 +25,15 @@ class MailMessages : public MailScene {
     composer.Open(mode, to);
     composer.SetText(text);
   }
+  // A point on the r-th row of the mail box's list.
+  TPoint Row(int r) const { return {box.Left + 570, box.Top + 95 + 20 * (r - 1) + 10}; }
+  // The reader's buttons, within the reader.
+  TPoint ReaderButton(int32_t x, int32_t y) const { return PointIn(friendReader, x + 5, y + 5); }
 };
 
 TEST_F(MailMessages, TheComposersRequests) {
   Write(TSe_SendMailForm::kToFriend, 100);
-  composer.SendClick();
+  h.ClickAt(composer.Left + 167 + 10, composer.Top + 282 + 15);  // send
   EXPECT_EQ(sent, std::vector<std::string>{"0E 01 01 64 00 00 00 A7 41 A6 6E"});
   EXPECT_EQ(composer.Text(), "");
   EXPECT_FALSE(composer.Visible);
@@ -46,7 +50,7 @@ TEST_F(MailMessages, TheComposersRequests) {
   window.Friends.FriendList[3].Checked = 1;
   emotion.CheckedCount = 2;
   Write(TSe_SendMailForm::kToCheckedFriends, 0);
-  composer.SendClick();
+  h.ClickAt(composer.Left + 167 + 10, composer.Top + 282 + 15);  // send
   EXPECT_EQ(sent, std::vector<std::string>{"0E 01 02 C3 27 09 00 C7 27 09 00 A7 41 A6 6E"});
   EXPECT_EQ(window.Friends.FriendList[1].Checked, 0);
   EXPECT_EQ(window.Friends.FriendList[3].Checked, 0);
@@ -58,7 +62,7 @@ TEST_F(MailMessages, TheComposersRequests) {
   organ.OrgMemberList[1].Name = "Bob";
   organ.OrgMemberCount = 1;
   Write(TSe_SendMailForm::kToMember, kBob);
-  composer.SendClick();
+  h.ClickAt(composer.Left + 167 + 10, composer.Top + 282 + 15);  // send
   EXPECT_EQ(sent, std::vector<std::string>{"27 04 01 C2 27 09 00 A7 41 A6 6E"});
   EXPECT_EQ(box.Sent.At(1)->Kind, kMailOrganisation);
   EXPECT_EQ(box.Sent.At(1)->Name, "Bob");
@@ -200,7 +204,10 @@ TEST_F(MailMessages, TheReaders) {
   box.AddReceivedMail(Mail(kAnn, 3.0, "^inviation^come to the wedding"), false);
   box.AddReceivedMail(Mail(kAnn, 2.0, "^inviatio plain"), false);
   box.AddReceivedMail(Mail(kAnn, 1.0, "last"), false);
-  box.RowClick(1);
+  box.PixelHit = false;  // no skin here: the windows are hit by their rectangles
+  friendReader.PixelHit = false;
+  box.Show();
+  h.ClickAt(Row(1));
   ASSERT_TRUE(friendReader.Visible);
   EXPECT_TRUE(friendReader.Invitation);
   EXPECT_EQ(friendReader.Memo->Data, "come to the wedding");
@@ -208,29 +215,29 @@ TEST_F(MailMessages, TheReaders) {
   EXPECT_TRUE(friendReader.NextShown());
   EXPECT_EQ(box.UnreadCount, 2);
 
-  friendReader.NextMailClick();
+  h.ClickOn(*friendReader.NextButton());
   EXPECT_EQ(friendReader.MailIndex, 2);
   EXPECT_FALSE(friendReader.Invitation);
   EXPECT_EQ(friendReader.Memo->Data, "^inviatio plain");
-  friendReader.NextMailClick();
+  h.ClickOn(*friendReader.NextButton());
   EXPECT_EQ(friendReader.MailIndex, 3);
   EXPECT_FALSE(friendReader.NextShown());
   EXPECT_EQ(box.UnreadCount, 0);
   EXPECT_FALSE(bar.Blinking);
-  friendReader.PrevMailClick();
+  h.ClickAt(ReaderButton(36, 285));  // previous
   EXPECT_EQ(friendReader.MailIndex, 2);
 
   // A second click on the open mail's row closes the reader.
-  box.RowClick(2);
+  h.ClickAt(Row(2));
   EXPECT_FALSE(friendReader.Visible);
-  box.RowClick(2);
+  h.ClickAt(Row(2));
   EXPECT_TRUE(friendReader.Visible);
 
   // Deleting the last mail of the box hides the reader and opens nothing.
-  friendReader.DeleteClick();
-  friendReader.DeleteClick();
+  h.ClickAt(ReaderButton(164, 285));  // delete
+  h.ClickAt(ReaderButton(164, 285));  // delete
   EXPECT_TRUE(friendReader.Visible);
-  friendReader.DeleteClick();
+  h.ClickAt(ReaderButton(164, 285));  // delete
   EXPECT_EQ(box.LastIndex(), 0);
   EXPECT_FALSE(friendReader.Visible);
 }
@@ -238,8 +245,11 @@ TEST_F(MailMessages, TheReaders) {
 TEST_F(MailMessages, AReplyGoesToTheComposer) {
   window.Friends.Append(TFriendRecord{.Id = kAnn, .Name = "Ann"});
   box.AddReceivedMail(Mail(kAnn, 3.0, "hi"), false);
-  box.RowClick(1);
-  friendReader.ReplyClick();
+  box.PixelHit = false;  // no skin here: the windows are hit by their rectangles
+  friendReader.PixelHit = false;
+  box.Show();
+  h.ClickAt(Row(1));
+  h.ClickAt(ReaderButton(101, 285));  // reply
   EXPECT_FALSE(friendReader.Visible);
   EXPECT_TRUE(composer.Visible);
   EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToFriend);
@@ -265,8 +275,6 @@ class MailFigures : public MailMessages {
   std::string At(const TSe_GrBasic& w, int32_t x, int32_t y) const {
     return " at " + std::to_string(w.Left + x) + "," + std::to_string(w.Top + y);
   }
-  // A point on the r-th row of the list.
-  TPoint Row(int r) const { return {box.Left + 570, box.Top + 95 + 20 * (r - 1) + 10}; }
 
   std::vector<std::string> drawn;
   testing_support::ScopedGlobal<TLookDrawer> drawer{LookDrawer, LookDrawer};

@@ -156,11 +156,14 @@ TEST_F(MarriageTest, TheWaitEndedByAWalkAndTheRefreshAndTheSpouseMail) {
   EXPECT_EQ(player.CoupleState, 0);
   Married();
   player.EndWaiting();
-  card.RefreshClick();
+  card.PixelHit = false;  // no skin here: the windows are hit by their rectangles
+  composer.PixelHit = false;
+  card.ShowAsPage();
+  h.ClickAt(PointIn(card, 217 + 5, 43 + 5));  // refresh
   card.Spouse.Name = "路人2"_b5;
-  card.MailClick();
+  h.ClickAt(PointIn(card, 295 + 5, 80 + 5));  // the mail icon
   composer.SetText("你好"_b5);
-  composer.SendClick();
+  h.ClickAt(PointIn(composer, 167 + 10, 282 + 15));  // send
   EXPECT_EQ(sent, (std::vector<std::string>{"2D 08 21 A1 07 00", "2D 04",
                                             "2D 06 21 A1 07 00 05 B8 F4 A4 48 32 A7 41 A6 6E"}));
   ASSERT_EQ(box.SentCount(), 1);
@@ -522,10 +525,10 @@ TEST_F(FlowerTest, PickingAndTheOkChecks) {
   Friends(1);
   flower.UseItem(kFlowerSlot);
   EXPECT_EQ(Lock(kFlowerSlot), kFlowerCellLock);
-  flower.ListClick(0);  // F1 is not on line
+  flower.PixelHit = false;                       // no skin here: the window is hit by its rectangle
+  h.ClickAt(PointIn(flower, 22 + 10, 118 + 5));  // the first row: F1 is not on line
   EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"該玩家目前不在線上"_b5, 1500}));
   EXPECT_EQ(flower.NameEdit->Text, "");
-  flower.PixelHit = false;  // no skin here: the window is hit by its rectangle
   const TPoint use = PointIn(flower, 68 + 10, 366 + 5);
   flower.NameEdit->SetText("Me");
   h.ClickAt(use);
@@ -539,9 +542,10 @@ TEST_F(FlowerTest, PickingAndTheOkChecks) {
 }
 
 TEST_F(FlowerTest, TheMessageIsSentOnceAndItsAnswerReleasesTheCell) {
+  flower.PixelHit = false;  // no skin here: the window is hit by its rectangle
   flower.UseItem(kFlowerSlot);
   flower.NameEdit->SetText("Bob");
-  flower.OkClick();
+  h.ClickAt(PointIn(flower, 68 + 10, 366 + 5));  // "使用"
   enter.SetText("你好 "_b5);
   enter.Send();
   enter.Send();  // pending: nothing
@@ -585,12 +589,12 @@ TEST_F(FlowerTest, EveryWayOutReleasesTheCell) {
   EXPECT_EQ(Lock(kFlowerSlot), 0);
   flower.UseItem(kFlowerSlot);
   flower.NameEdit->SetText("Bob");
-  flower.OkClick();
+  h.ClickAt(PointIn(flower, 68 + 10, 366 + 5));  // "使用"
   enter.Cancel();
   EXPECT_EQ(Lock(kFlowerSlot), 0);
   flower.UseItem(kFlowerSlot);
   flower.NameEdit->SetText("Bob");
-  flower.OkClick();
+  h.ClickAt(PointIn(flower, 68 + 10, 366 + 5));  // "使用"
   EXPECT_TRUE(enter.Visible);
   EXPECT_TRUE(enter.CloseByEsc());
   EXPECT_FALSE(enter.Visible);

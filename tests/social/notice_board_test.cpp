@@ -145,7 +145,10 @@ TEST_F(NoticeBoardTest, BlankTitleOrTextIsRefusedAndNothingSent) {
 
 TEST_F(NoticeBoardTest, AddNeedsLevelTen) {
   player.Level = 9;
-  board.AddNewClick();
+  board.Show();
+  board.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  sent.clear();
+  h.ClickAt(PointIn(board, 200 + 5, 320 + 5));  // add a notice
   EXPECT_EQ(LastNotice(), (TNoticeShown{"等級未滿十級不可留言"_b5, 1300}));
   EXPECT_TRUE(sent.empty());
   Receive("52 08 01");
@@ -167,7 +170,8 @@ TEST_F(NoticeBoardTest, TwelveRecordsFillTenRowsAndAnOwnNoticeMayBeDeletedNotAns
   EXPECT_EQ(reader.TextMemo->Data, "Body");
   EXPECT_TRUE(reader.DeleteShown());
   EXPECT_FALSE(reader.ReplyShown());
-  reader.DeleteNotice();
+  reader.PixelHit = false;                      // no skin here: the window is hit by its rectangle
+  h.ClickAt(PointIn(reader, 90 + 5, 228 + 5));  // delete
   EXPECT_EQ(sent.back(), "52 04 02 00 00 00 00 00 00 00 00 00 00 00 10 F9 E5 40 01");
   EXPECT_FALSE(reader.Visible);
 }
@@ -193,11 +197,13 @@ TEST_F(NoticeBoardTest, AnotherPlayersNoticeIsAnsweredByMail) {
   Receive("52 02 " + NoticeRecord("Hi", "Body", kAnn + 1));
   EXPECT_FALSE(reader.DeleteShown());
   ASSERT_TRUE(reader.ReplyShown());
-  reader.ReplyByMail();
+  reader.PixelHit = false;                       // no skin here: the window is hit by its rectangle
+  h.ClickAt(PointIn(reader, 180 + 5, 228 + 5));  // answer by mail
   EXPECT_TRUE(composer.Visible);
   EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToPoster);
   composer.SetText("ok");
-  composer.SendClick();
+  composer.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  h.ClickAt(PointIn(composer, 167 + 10, 282 + 15));  // send
   EXPECT_EQ(sent.back(), "52 06 21 A1 07 00 02 50 31 6F 6B");
 }
 

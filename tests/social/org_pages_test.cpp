@@ -25,6 +25,9 @@ namespace team_test {
 namespace {
 
 constexpr int32_t kFirstMember = 600001;  // C1 27 09 00; member k is 600000 + k
+// The rights window's OK button and officer box, within the window.
+constexpr int32_t kRightsOkX = 45, kRightsOkY = 315;
+constexpr int32_t kOfficerBoxX = 40, kOfficerBoxY = 144;
 
 class OrgPages : public TeamScene {
  protected:
@@ -33,6 +36,7 @@ class OrgPages : public TeamScene {
     InstallOrganMessages(connect);
     InstallMailMessages(connect);
     organ.OrganName = "Org";
+    setRights.PixelHit = false;  // no skin here: the window is hit by its rectangle
     panel.ShowOrgPage();
     panel.Show();
   }
@@ -121,19 +125,20 @@ TEST_F(OrgPages, MembersAreListedWithoutEmptyDeputySlotsInPagesOfFive) {
 
 TEST_F(OrgPages, HandOverTakesExactlyOneCheckedMemberWhoIsOnline) {
   Organisation(0, 4);
-  panel.AskAbdicate();
+  panel.ShowOrgMemberPage();
+  h.ClickOn(*panel.OrgButton("Btn_Abdicate"));
   EXPECT_EQ(LastNotice(), (TNotice{"請先勾選一個組織成員"_b5, 2000}));
   panel.ToggleMemberCheck(2);
   panel.ToggleMemberCheck(3);
   EXPECT_EQ(panel.CheckedCount, 2);
-  panel.AskAbdicate();
+  h.ClickOn(*panel.OrgButton("Btn_Abdicate"));
   EXPECT_EQ(LastNotice(), (TNotice{"只可選擇一位組織成員"_b5, 2000}));
   panel.ToggleMemberCheck(3);
   Entry(6).Presence = 3;
-  panel.AskAbdicate();
+  h.ClickOn(*panel.OrgButton("Btn_Abdicate"));
   EXPECT_EQ(LastNotice(), (TNotice{"選取的成員不在線上"_b5, 2000}));
   Entry(6).Presence = 0;
-  panel.AskAbdicate();
+  h.ClickOn(*panel.OrgButton("Btn_Abdicate"));
   EXPECT_EQ(panel.CheckedCount, 0);
   TextOut(speaker);
   h.ClickOn(*speaker.OkButton);
@@ -142,10 +147,11 @@ TEST_F(OrgPages, HandOverTakesExactlyOneCheckedMemberWhoIsOnline) {
 
 TEST_F(OrgPages, ThreeExpelledSendThreeRequestsAndLeaveNoBoxChecked) {
   Organisation(0, 4);
-  panel.AskExpelMembers();
+  panel.ShowOrgMemberPage();
+  h.ClickOn(*panel.OrgButton("Btn_fireMember_1"));
   EXPECT_EQ(LastNotice(), (TNotice{"請先勾選組織成員"_b5, 2000}));
   for (int row : {2, 3, 4}) panel.ToggleMemberCheck(row);
-  panel.AskExpelMembers();
+  h.ClickOn(*panel.OrgButton("Btn_fireMember_1"));
   TextOut(speaker);
   h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, (std::vector<std::string>{"27 07 " + Hex(kFirstMember),
@@ -198,10 +204,11 @@ TEST_F(OrgPages, ButtonsFollowThePost) {
 }
 
 TEST_F(OrgPages, ThreeTickedOpenAnEmptyWindowAndSendTheSameRights) {
+  panel.ShowOrgMemberPage();
   Organisation(0, 4);
   Entry(1).Rights = {1, 1, 1, 1, 1};
   for (int row : {2, 3, 4}) panel.ToggleMemberCheck(row);
-  panel.SetAuthorityClick();
+  h.ClickOn(*panel.OrgButton("Btn_setauthority_1"));
   ASSERT_TRUE(setRights.Visible);
   EXPECT_EQ(setRights.TargetIndex, -3);
   h.Frame();
@@ -209,7 +216,7 @@ TEST_F(OrgPages, ThreeTickedOpenAnEmptyWindowAndSendTheSameRights) {
   // For several members only the boxes of rights 2 and 5 that the player holds are offered.
   for (int right = 1; right <= 5; ++right)
     EXPECT_EQ(setRights.RightBoxShown(right), right == 2 || right == 5) << right;
-  setRights.OkClick();
+  h.ClickAt(PointIn(setRights, kRightsOkX, kRightsOkY));
   const std::string rights = " 05 01 00 02 00 03 00 04 00 05 00";
   EXPECT_EQ(sent, (std::vector<std::string>{"27 10 " + Hex(kFirstMember) + rights,
                                             "27 10 " + Hex(kFirstMember + 1) + rights,
@@ -219,12 +226,12 @@ TEST_F(OrgPages, ThreeTickedOpenAnEmptyWindowAndSendTheSameRights) {
 }
 
 TEST_F(OrgPages, TheRightsWindowsOkButtonSendsWithTheMouse) {
+  panel.ShowOrgMemberPage();
   Organisation(0, 4);
   Entry(1).Rights = {1, 1, 1, 1, 1};
   panel.ToggleMemberCheck(2);
-  panel.SetAuthorityClick();
+  h.ClickOn(*panel.OrgButton("Btn_setauthority_1"));
   ASSERT_TRUE(setRights.Visible);
-  setRights.PixelHit = false;  // no skin here: the window is hit by its rectangle
   sent.clear();
   h.ClickAt(setRights.Left + 40 + 10, setRights.Top + 310 + 5);
   ASSERT_EQ(sent.size(), 1u);
@@ -234,13 +241,14 @@ TEST_F(OrgPages, TheRightsWindowsOkButtonSendsWithTheMouse) {
 
 TEST_F(OrgPages, OfficerBoxAppointsAndDismisses) {
   // A deputy in entry 3, unticked: its rights, then its dismissal.
+  panel.ShowOrgMemberPage();
   Organisation(2, 4);
   Entry(1).Rights = {1, 1, 0, 0, 1};
   panel.ToggleMemberCheck(3);
-  panel.SetAuthorityClick();
+  h.ClickOn(*panel.OrgButton("Btn_setauthority_1"));
   EXPECT_EQ(setRights.OfficerChecked, 1);
-  setRights.OfficerClick();
-  setRights.OkClick();
+  h.ClickAt(PointIn(setRights, kOfficerBoxX, kOfficerBoxY));
+  h.ClickAt(PointIn(setRights, kRightsOkX, kRightsOkY));
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1], "27 0B C2 27 09 00");
   // A member in entry 7 made an officer by the leader.
@@ -249,37 +257,40 @@ TEST_F(OrgPages, OfficerBoxAppointsAndDismisses) {
   panel.PrevMemberPage();
   panel.ToggleMemberCheck(5);
   ASSERT_EQ(panel.MemberRowRecord(5), 7);
-  panel.SetAuthorityClick();
-  setRights.OfficerClick();
-  setRights.OkClick();
+  h.ClickOn(*panel.OrgButton("Btn_setauthority_1"));
+  h.ClickAt(PointIn(setRights, kOfficerBoxX, kOfficerBoxY));
+  h.ClickAt(PointIn(setRights, kRightsOkX, kRightsOkY));
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].substr(0, 17), "27 10 " + Hex(Entry(7).PlayerId));
   EXPECT_EQ(sent[1], "27 0E " + Hex(Entry(7).PlayerId) + " 01");
 }
 
 TEST_F(OrgPages, OwnRightsShowMarksTwoAndFiveOnly) {
+  panel.ShowOrgMemberPage();
   Organisation(0, 2);
   Entry(1).Rights = {1, 1, 1, 1, 1};
-  panel.MyAuthorityClick();
+  h.ClickOn(*panel.OrgButton("Btn_myauthority_1"));
   ASSERT_TRUE(myRights.Visible);
   for (int r = 1; r <= 5; ++r) EXPECT_EQ(myRights.MarkShown(r), r == 2 || r == 5) << r;
   EXPECT_FALSE(myRights.OfficerMarkShown());
-  panel.MyAuthorityClick();
+  h.ClickOn(*panel.OrgButton("Btn_myauthority_1"));
   EXPECT_FALSE(myRights.Visible);
 }
 
 TEST_F(OrgPages, GroupMailNeedsACheckAndClearsTheBoxesWhenSent) {
+  panel.ShowOrgMemberPage();
   Organisation(0, 3);
-  panel.GroupMailClick();
+  h.ClickOn(*panel.OrgButton("Btn_groupMail_1"));
   EXPECT_EQ(LastNotice(), (TNotice{"請先勾選組織成員"_b5, 2000}));
   panel.ToggleMemberCheck(2);
-  panel.GroupMailClick();
+  h.ClickOn(*panel.OrgButton("Btn_groupMail_1"));
   EXPECT_TRUE(composer.Visible);
   EXPECT_EQ(composer.Mode, TSe_SendMailForm::kToCheckedMembers);
   composer.InGame = [] { return true; };
   composer.PlaySound = [](const std::string&) {};
   composer.SetText("hi");
-  composer.SendClick();
+  composer.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  h.ClickAt(PointIn(composer, 167 + 10, 282 + 15));  // send
   EXPECT_EQ(panel.CheckedCount, 0);
   EXPECT_FALSE(panel.RowChecked[2]);
 }
@@ -378,14 +389,15 @@ TEST_F(OrgPages, ThePagesAsDrawn) {
 }
 
 TEST_F(OrgPages, UploadNeedsRightFiveAndSendsTheWholeEmblem) {
+  panel.ShowEmblemPage();
   Organisation(0, 2);
   panel.Emblem.SetCell(0, 0, 3);
   panel.Emblem.SetCell(0, 1, 10);
-  panel.UploadEmblemClick();
+  h.ClickOn(*panel.OrgButton("Btn_UpLoad_1"));
   EXPECT_EQ(LastNotice(), (TNotice{"你沒有足夠的權限更改組織徽"_b5, 3000}));
   EXPECT_TRUE(sent.empty());
   Entry(1).Rights[4] = 1;
-  panel.UploadEmblemClick();
+  h.ClickOn(*panel.OrgButton("Btn_UpLoad_1"));
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].substr(0, 9), "27 12 3A ");
   EXPECT_EQ(sent[0].size(), 3u * (2 + kEnsignBytes) - 1);

@@ -31,6 +31,9 @@ class ProfilePage : public EmoteScene {
   TPoint StateOption(int n) const { return OnWindow(n == 1 ? 144 + 5 : 199 + 5, 107 + 5); }
   TPoint Close() const { return OnWindow(304 + 5, 24 + 5); }
   TPoint ProfileOk() const { return OnWindow(122 + 5, 458 + 5); }
+  TPoint ProfileCancel() const { return OnWindow(200 + 5, 458 + 5); }
+  // The blood type boxes 1..4.
+  TPoint BloodType(int k) const { return OnWindow(35 + 50 * k + 5, 326 + 5); }
   void Date(const std::string& y, const std::string& m, const std::string& d) {
     emotion.DateEditor(1)->SetText(y);
     emotion.DateEditor(2)->SetText(m);
@@ -93,7 +96,7 @@ TEST_F(ProfilePage, ASavedProfileSendsTheNicknameTheProfileAndTheSave) {
   player.Id = kPlayerId;
   emotion.NicknameEditor()->SetText("見習生"_b5);
   Date("1990", "3", "21");
-  emotion.BloodTypeClick(2);
+  h.ClickAt(BloodType(2));
   h.Frame();
   EXPECT_TRUE(emotion.ProfileButtonsShown());
   h.ClickAt(ProfileOk());
@@ -112,20 +115,20 @@ TEST_F(ProfilePage, ASavedProfileSendsTheNicknameTheProfileAndTheSave) {
   EXPECT_EQ(emotion.DateEditor(1)->Text, "1990");
   EXPECT_EQ(emotion.BloodType, 2);
   Date("1991", "4", "4");
-  emotion.ProfileCancelClick();
+  h.ClickAt(ProfileCancel());
   EXPECT_EQ(emotion.DateEditor(1)->Text, "1990");
 }
 
 TEST_F(ProfilePage, ARefusedNicknameOrNoBloodTypeStopsTheSave) {
   emotion.NicknameEditor()->SetText("GM");
   Date("1990", "3", "21");
-  emotion.BloodTypeClick(1);
+  h.ClickAt(BloodType(1));
   emotion.SaveProfile();
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(LastNotice().Text, "請勿使用不合法的字眼"_b5);
 
   emotion.NicknameEditor()->SetText("ok");
-  emotion.BloodTypeClick(1);  // unchecked again
+  h.ClickAt(BloodType(1));  // unchecked again
   emotion.SaveProfile();
   EXPECT_EQ(sent, (std::vector<std::string>{"0A 01 02 6F 6B"})) << "the nickname went first";
   EXPECT_EQ(LastNotice().Text, "血型未填選"_b5);

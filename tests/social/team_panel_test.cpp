@@ -158,7 +158,7 @@ TEST_F(TeamPanel, AMemberNotInTheWorldListLeavesHisRowEmpty) {
 TEST_F(TeamPanel, LeavingAsksAndOkSendsTheLeader) {
   FollowAnn();
   Frame();
-  panel.AskLeaveTeam();
+  h.ClickOn(*panel.LeaveButton());
   ASSERT_TRUE(speaker.Visible);
   EXPECT_EQ(speaker.Portrait.Id, kAnn);
   EXPECT_NE(Question().find("確定要離開此隊伍?"_b5), std::string::npos);
@@ -170,7 +170,7 @@ TEST_F(TeamPanel, LeavingAsksAndOkSendsTheLeader) {
 TEST_F(TeamPanel, TheLeaderIsAskedToBreakUpAndCancelSendsNothing) {
   LeadThree();
   Frame();
-  panel.AskLeaveTeam();
+  h.ClickOn(*panel.LeaveButton());
   EXPECT_NE(Question().find("確定要解散此隊伍?"_b5), std::string::npos);
   TextOut(speaker);
   h.ClickOn(*speaker.CancelButton);
@@ -180,7 +180,7 @@ TEST_F(TeamPanel, TheLeaderIsAskedToBreakUpAndCancelSendsNothing) {
 TEST_F(TeamPanel, AskingAMemberToLeaveSendsHisIdOnOk) {
   LeadThree();
   Frame();
-  panel.AskKickMember(2);
+  h.ClickOn(*panel.KickButton(2));
   ASSERT_TRUE(speaker.Visible);
   EXPECT_NE(Question().find("你確定要請Bob離開這個隊伍嗎？"_b5), std::string::npos);
   TextOut(speaker);
@@ -192,7 +192,7 @@ TEST_F(TeamPanel, AskingAMemberToLeaveSendsHisIdOnOk) {
 TEST_F(TeamPanel, TheAskToLeaveQuestionRunningOutSendsNothing) {
   LeadThree();
   Frame();
-  panel.AskKickMember(1);
+  h.ClickOn(*panel.KickButton(1));
   Frames(5000);
   EXPECT_TRUE(sent.empty());
   Frames(1500);
@@ -204,7 +204,7 @@ TEST_F(TeamPanel, TheAskToLeaveQuestionRunningOutSendsNothing) {
 TEST_F(TeamPanel, TheAnswerActsOnTheMemberTheQuestionNamedOnlyWhileHeIsStillInTheTeam) {
   LeadThree();
   Frame();
-  panel.AskKickMember(2);
+  h.ClickOn(*panel.KickButton(2));
   // Bob left; Cat moved up into his entry.
   player.TeamMembers[2] = player.TeamMembers[3];
   player.TeamMembers[3] = {};
@@ -215,7 +215,7 @@ TEST_F(TeamPanel, TheAnswerActsOnTheMemberTheQuestionNamedOnlyWhileHeIsStillInTh
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(manager.KickTargetId, 0);
 
-  panel.AskHandOver(1);
+  h.ClickOn(*panel.HandOverButton(1));
   player.TeamMembers[1] = {kDan, 0};
   TextOut(speaker);
   h.ClickOn(*speaker.OkButton);
@@ -226,7 +226,7 @@ TEST_F(TeamPanel, TheAnswerActsOnTheMemberTheQuestionNamedOnlyWhileHeIsStillInTh
 TEST_F(TeamPanel, HandingOverSendsTheOfferAndRemembersTheCandidate) {
   LeadThree();
   Frame();
-  panel.AskHandOver(2);
+  h.ClickOn(*panel.HandOverButton(2));
   EXPECT_NE(Question().find("你確定要請Bob成為新的隊長嗎？"_b5), std::string::npos);
   TextOut(speaker);
   h.ClickOn(*speaker.OkButton);
@@ -307,7 +307,7 @@ TEST_F(TeamPanel, HandOverChecksRefuseInTheirOrderAndSendNothing) {
 TEST_F(TeamPanel, AHandOverPendingAtTheAnswerIsRefusedThere) {
   LeadThree();
   Frame();
-  panel.AskHandOver(1);
+  h.ClickOn(*panel.HandOverButton(1));
   manager.LeaderCandidateId = kCat;
   TextOut(speaker);
   h.ClickOn(*speaker.OkButton);
@@ -534,7 +534,7 @@ TEST_F(TeamPanel, OutsideThePlayersCommandTurnTheStateButtonDoesNothing) {
   AddPet(kWolf, "Wolf");
   Frame();
   player.InFight = 1;
-  panel.PetStateClick(1);
+  h.ClickOn(*panel.PetStateButton(1));
   EXPECT_FALSE(petStatus.Visible);
   panel.PetRowState[1] = 1;
   panel.ChangePetState(1);
@@ -545,15 +545,15 @@ TEST_F(TeamPanel, ReleaseRefusalsAndTheQuestion) {
   TFollowNpc& wolf = AddPet(kWolf, "Wolf");
   Frame();
   player.RiddenPetSlot = 1;
-  panel.AskReleasePet(1);
+  h.ClickOn(*panel.PetReleaseButton(1));
   EXPECT_EQ(LastNotice(), (TNotice{"騎乘時不可放逐!"_b5, 1500}));
   player.RiddenPetSlot = 0;
   wolf.Equip[2].ItemId = 100;
-  panel.AskReleasePet(1);
+  h.ClickOn(*panel.PetReleaseButton(1));
   EXPECT_EQ(LastNotice(), (TNotice{"請卸下Wolf的裝備, 再執行驅逐"_b5, 2000}));
   EXPECT_FALSE(speaker.Visible);
   wolf.Equip[2].ItemId = 0;
-  panel.AskReleasePet(1);
+  h.ClickOn(*panel.PetReleaseButton(1));
   ASSERT_TRUE(speaker.Visible);
   EXPECT_NE(Question().find("確定要放逐Wolf？"_b5), std::string::npos);
   TextOut(speaker);
@@ -566,17 +566,17 @@ TEST_F(TeamPanel, ThePetOnExpressOrOutForagingIsNotReleased) {
   Frame();
   int32_t courier = kWolf;
   TeamPanelNeighbours.ExpressPetId = [&courier] { return courier; };
-  panel.AskReleasePet(1);
+  h.ClickOn(*panel.PetReleaseButton(1));
   EXPECT_EQ(LastNotice(), (TNotice{"快遞中的寵物，無法驅逐"_b5, 1200}));
   courier = 0;
   TForageForm& forage = h.AddWindow<TForageForm>();
   ScopedGlobal<TForageForm*> g{ForageForm, &forage};
   forage.PetId = wolf.Id;
-  panel.AskReleasePet(1);
+  h.ClickOn(*panel.PetReleaseButton(1));
   EXPECT_EQ(LastNotice(), (TNotice{"找尋物品中的寵物，不可驅逐"_b5, 1200}));
   EXPECT_FALSE(speaker.Visible);
   forage.PetId = kCat3;
-  panel.AskReleasePet(1);
+  h.ClickOn(*panel.PetReleaseButton(1));
   EXPECT_TRUE(speaker.Visible) << "another pet forages";
   EXPECT_TRUE(sent.empty());
 }
@@ -610,7 +610,7 @@ TEST_F(TeamPanel, AStateChangeInTheCommandTurnEndsInputAndMarksTheSpareFighter) 
 TEST_F(TeamPanel, AButtonOfARowWhosePetHasGoneDoesNothing) {
   AddPet(kWolf, "Wolf");
   Frame();
-  panel.AskReleasePet(1);
+  h.ClickOn(*panel.PetReleaseButton(1));
   ASSERT_TRUE(speaker.Visible);
   PetLeaves(1);
   TextOut(speaker);
@@ -633,7 +633,7 @@ TEST_F(TeamPanel, ACagedPetShowsTheCageButtonAndTheGreyedRelease) {
   EXPECT_EQ(panel.PetStateButtonPicture(1), "");
   EXPECT_TRUE(panel.PetGreyReleaseShown(1));
   EXPECT_FALSE(panel.PetReleaseShown(1));
-  panel.AskTakeFromCage(1);
+  h.ClickOn(*panel.PetCageButton(1));
   TextOut(speaker);
   h.ClickOn(*speaker.OkButton);
   EXPECT_EQ(sent, std::vector<std::string>{"13 04 01"});
@@ -645,7 +645,7 @@ TEST_F(TeamPanel, TheCageAnswerTakesOnlyThePetAskedAbout) {
   TFollowNpc& wolf = AddPet(kWolf, "Wolf");
   wolf.CageState = 2;
   Frame();
-  panel.AskTakeFromCage(1);
+  h.ClickOn(*panel.PetCageButton(1));
   ASSERT_TRUE(speaker.Visible);
   PetLeaves(1);
   TextOut(speaker);
@@ -654,7 +654,7 @@ TEST_F(TeamPanel, TheCageAnswerTakesOnlyThePetAskedAbout) {
   TFollowNpc& cat = AddPet(kCat3, "Cat");
   cat.CageState = 2;
   Frame();
-  panel.AskTakeFromCage(1);
+  h.ClickOn(*panel.PetCageButton(1));
   ASSERT_TRUE(speaker.Visible);
   PetLeaves(1);
   AddPet(kWolf, "Wolf").CageState = 2;
