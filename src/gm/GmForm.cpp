@@ -1,6 +1,7 @@
 #include "gm/GmForm.h"
 
 #include <charconv>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -215,9 +216,28 @@ void TGmForm::ShowFirstPage() {
   Form.Show();
 }
 
+namespace {
+
+// A list that grows by rows at its end takes only the rows past those shown: a busy channel
+// adds a line at a time to a list as long as the session, and copying it whole for each line
+// would cost the session's length for each.
+template <typename T>
+void FollowRows(std::vector<T>& shown, const std::vector<T>& source, bool rewritten) {
+  if (rewritten || shown.size() > source.size()) {
+    shown = source;
+    return;
+  }
+  shown.insert(shown.end(), source.begin() + static_cast<std::ptrdiff_t>(shown.size()),
+               source.end());
+}
+
+}  // namespace
+
 void TGmForm::FollowManage(TGmPart part) {
   if (!GmManage) return;
   const TGmManage& m = *GmManage;
+  const bool rewritten = m.Rewrites != RewritesSeen;
+  RewritesSeen = m.Rewrites;
   switch (part) {
     case TGmPart::kNames:
       Memo1().lines = m.NameList;
@@ -227,17 +247,17 @@ void TGmForm::FollowManage(TGmPart part) {
       }
       break;
     case TGmPart::kLog:
-      Memo5().lines = m.LogLines;
+      FollowRows(Memo5().lines, m.LogLines, rewritten);
       break;
     case TGmPart::kOnline:
       StringGrid3().cells = m.OnlineRows;
       break;
     case TGmPart::kChannels:
-      StringGrid4().cells = m.ChannelRows;
-      Memo7().lines = m.ChannelLines;
+      FollowRows(StringGrid4().cells, m.ChannelRows, rewritten);
+      FollowRows(Memo7().lines, m.ChannelLines, rewritten);
       break;
     case TGmPart::kLetters:
-      StringGrid5().cells = m.LetterRows;
+      FollowRows(StringGrid5().cells, m.LetterRows, rewritten);
       break;
   }
 }

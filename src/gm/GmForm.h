@@ -37,6 +37,8 @@ class TGmForm {
   // The reply manager changed: the controls take its lists, and a name list that asked for the
   // first page shows it.
   void FollowManage(TGmPart part);
+  // The manager's rewrites of its growing lists seen so far.
+  uint32_t RewritesSeen = 0;
   // The name lists' asks for the first page seen so far.
   uint32_t FirstPageAsksSeen = 0;
   // The selected player ids, one decimal text each.

@@ -258,6 +258,7 @@ void TGmManage::Log(std::string line) {
 
 void TGmManage::ClearLog() {
   LogLines.clear();
+  ++Rewrites;
   Changed(TGmPart::kLog);
 }
 
@@ -599,6 +600,7 @@ void TGmManage::RevAnnouncementLine(TMessageView& m) {
   if (m.IsShort()) return;
   if (ChannelRows.empty()) ChannelRows.emplace_back();
   ChannelRows.back() = {"(系統公告):"_b5, "", text};
+  ++Rewrites;
   Changed(TGmPart::kChannels);
 }
 

@@ -51,6 +51,10 @@ class TGmManage {
   TRows ChannelRows{{"", "", ""}};
   std::vector<std::string> ChannelLines;
   TRows LetterRows{{"", "", ""}};
+  // Counts the changes to the log, the channel rows and lines and the letters other than rows
+  // added at their ends (a log cleared, an announcement over the last channel row): between
+  // two such changes a follower need take only the rows past those it holds.
+  uint32_t Rewrites = 0;
   // Counts the name lists that asked for the form's first page and the form shown.
   uint32_t FirstPageAsks = 0;
   // The two fields the mute request reads; nothing sets them.

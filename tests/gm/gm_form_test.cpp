@@ -174,5 +174,29 @@ TEST_F(GmTest, ThePagesShowTheManagersListsAndANameListShowsTheFirstPage) {
   EXPECT_FALSE(form.Form.Visible()) << "a log line does not show the form";
 }
 
+// A monitored channel sends every line of the world: a new line adds its row to the pages and
+// leaves the rows already shown as they are, so that a line costs the same however long the
+// session's list has grown. A log cleared and an announcement over the last row still show.
+TEST_F(GmTest, ANewLineAddsItsRowWithoutCopyingTheRowsShown) {
+  Dispatch(kGmToolMajor, Body(12).Byte(7).Long(9).Rest("first"));
+  Dispatch(kGmMajor, Body(6).Text("Ann").Long(4500007).Text("Ann"));
+  ASSERT_EQ(form.StringGrid4().cells.size(), 2u);
+  const std::string* firstRow = form.StringGrid4().cells[1].data();
+  for (int n = 0; n < 200; ++n) {
+    Dispatch(kGmToolMajor, Body(12).Byte(6).Long(n).Rest("line"));
+    Dispatch(kGmMajor, Body(6).Text("Ann").Long(4500007).Text("Ann"));
+  }
+  EXPECT_EQ(form.StringGrid4().cells, manage.ChannelRows);
+  EXPECT_EQ(form.Memo7().lines, manage.ChannelLines);
+  EXPECT_EQ(form.Memo5().lines, manage.LogLines);
+  EXPECT_EQ(form.StringGrid4().cells[1].data(), firstRow) << "the first row was copied anew";
+  Dispatch(kGmToolMajor, Body(14).Rest("notice"));
+  EXPECT_EQ(form.StringGrid4().cells, manage.ChannelRows);
+  manage.ClearLog();
+  EXPECT_TRUE(form.Memo5().lines.empty());
+  Dispatch(kGmMajor, Body(6).Text("Ann").Long(4500007).Text("Ann"));
+  EXPECT_EQ(form.Memo5().lines, manage.LogLines);
+}
+
 }  // namespace
 }  // namespace gm_form_test

@@ -1,5 +1,6 @@
 #include "graphics/kx_draw.h"
 
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -430,6 +431,62 @@ TEST_P(KxDraw, ReduceKeyedWideRowsFollowThePixelRule) {
     }
     kx_Reduce_ColorKey_Blt(dst.view(), src.view(), {0, 0, c.dw, c.dh}, {0, 0, c.sw, c.sh});
     EXPECT_EQ(dst.pixels, want.pixels) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+  }
+}
+
+// Rectangles at the ends of the int range, source rectangles reaching past the picture on
+// every side, and enlargements far beyond the buffer: each destination pixel inside the buffer
+// takes the source pixel its position maps to, where that one lies in the picture (keyed: and
+// is not the key); nothing else is touched.
+TEST_P(KxDraw, ReduceWithExtremeRectanglesFollowsThePixelRule) {
+  constexpr int kMin = INT_MIN, kMax = INT_MAX;
+  const struct {
+    TRect dr, sr;
+  } cases[] = {
+      {{kMin, kMin, kMax, kMax}, {0, 0, 9, 7}},
+      {{-5, -3, kMax, kMax}, {0, 0, 9, 7}},
+      {{kMin, 2, 11, 6}, {0, 0, 9, 7}},
+      {{0, 0, 17, 13}, {kMin, kMin, kMax, kMax}},
+      {{0, 0, 17, 13}, {-4, -6, 5, 3}},
+      {{1, 1, 16, 12}, {3, 2, 40, 30}},
+      {{-3, -3, 15, 11}, {1, 1, 7, 5}},
+      {{kMin + 6, -9, 15, 11}, {0, -3, 9, 7}},
+      {{-2, -1, 40, 30}, {8, 6, 9, 7}},
+      {{0, 0, 17, 13}, {kMax - 3, 0, kMax, 7}},
+      {{kMax - 2, kMax - 2, kMax, kMax}, {0, 0, 9, 7}},
+      {{3, 3, 2, 9}, {0, 0, 9, 7}},
+  };
+  std::mt19937 rng(5);
+  Buffer src = Random(9, 7, rng, 3);
+  for (const bool keyed : {false, true}) {
+    for (const auto& c : cases) {
+      Buffer dst = Random(17, 13, rng, 1000);
+      Buffer want = dst;
+      const int64_t dw = int64_t{c.dr.Right} - c.dr.Left, dh = int64_t{c.dr.Bottom} - c.dr.Top;
+      const int64_t sw = int64_t{c.sr.Right} - c.sr.Left, sh = int64_t{c.sr.Bottom} - c.sr.Top;
+      const auto map = [](int64_t p, int64_t d0, int64_t dl, int64_t s0, int64_t sl) {
+        return s0 + static_cast<int64_t>(static_cast<__int128>(p - d0) * sl / dl);
+      };
+      for (int y = 0; dw > 0 && dh > 0 && sw > 0 && sh > 0 && y < 13; ++y) {
+        for (int x = 0; x < 17; ++x) {
+          if (x < c.dr.Left || x >= c.dr.Right || y < c.dr.Top || y >= c.dr.Bottom) continue;
+          const int64_t sx = map(x, c.dr.Left, dw, c.sr.Left, sw);
+          const int64_t sy = map(y, c.dr.Top, dh, c.sr.Top, sh);
+          if (sx < 0 || sx >= 9 || sy < 0 || sy >= 7) continue;
+          const uint16_t p = src.at(static_cast<int>(sx), static_cast<int>(sy));
+          if (!keyed || p != 0) want.at(x, y) = p;
+        }
+      }
+      if (keyed) {
+        kx_Reduce_ColorKey_Blt(dst.view(), src.view(), c.dr, c.sr);
+      } else {
+        kx_Reduce_Blt(dst.view(), src.view(), c.dr, c.sr);
+      }
+      EXPECT_EQ(dst.pixels, want.pixels)
+          << (keyed ? "keyed " : "") << c.dr.Left << "," << c.dr.Top << "," << c.dr.Right << ","
+          << c.dr.Bottom << " from " << c.sr.Left << "," << c.sr.Top << "," << c.sr.Right << ","
+          << c.sr.Bottom;
+    }
   }
 }
 

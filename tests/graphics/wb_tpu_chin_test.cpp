@@ -459,6 +459,57 @@ TEST(FontTest, UnderlinesDrawWhatTheirUnderscoresDraw) {
   }
 }
 
+// A window's text is drawn into a view of the frame: narrower than its rows and cut short of
+// its bottom. The underline's runs stop where the view does, as its '_' copies do, at every
+// edge of the view.
+TEST(FontTest, UnderlinesStopAtTheEdgesOfAView) {
+  const TFontFiles files = testing_support::RenderedFontFiles(kFontTraditional);
+  const std::string text = "ab" + std::string("發發"_b5) + "c d";
+  const TTextStyle styles[] = {
+      {.Underline = kUnderlineAll},
+      {.Foreground = 0xF800, .Effect = kFontShadowed, .Bold = true, .Underline = kUnderlineAll},
+      {.Underline = kUnderlineSingleByte},
+  };
+  // In the view's own positions: across the left, right, top and bottom edges and past them.
+  const TPoint places[] = {{-20, 5}, {30, 10}, {0, -13}, {10, 24}, {-70, 27}, {41, 0}, {-2, -20}};
+  for (size_t s = 0; s < std::size(styles); ++s) {
+    for (const TPoint& at : places) {
+      Twb_Chinese fast(files, 0, false, kFontTraditional);
+      Twb_Chinese slow(files, 0, false, kFontTraditional);
+      Surface drawn;
+      Surface expected;
+      for (Surface* surface : {&drawn, &expected}) {
+        for (int i = 0; i < surface->Width * surface->Height; ++i)
+          surface->Pixels[i] = static_cast<uint16_t>(i * 37);
+      }
+      // A 40 by 28 view at 30,20 of the 120 by 80 frame.
+      const auto view = [](Surface& frame) {
+        return TDrawTarget{frame.Pixels + 20 * frame.Width + 30, 40, 28, frame.Pitch};
+      };
+      fast.DrawText(view(drawn), at.X, at.Y, text, styles[s]);
+      TTextStyle glyph = styles[s];
+      glyph.Underline = kUnderlineNone;
+      TTextStyle bar = glyph;
+      bar.Bold = false;
+      // The slow way, into the same view: each glyph, then its copies of '_'.
+      int cx = at.X;
+      for (size_t i = 0; i < text.size();) {
+        const bool twoBytes = static_cast<uint8_t>(text[i]) >= 0xA1;
+        slow.DrawText(view(expected), cx, at.Y, text.substr(i, twoBytes ? 2 : 1), glyph);
+        if (styles[s].Underline == kUnderlineAll || (!twoBytes && text[i] != ' ')) {
+          for (const int dx : twoBytes ? std::vector<int>{0, 4, 9} : std::vector<int>{0, 1})
+            slow.DrawText(view(expected), cx + dx, at.Y + 2, "_", bar);
+        }
+        cx += twoBytes ? 16 : 8;
+        i += twoBytes ? 2 : 1;
+      }
+      EXPECT_TRUE(
+          std::equal(drawn.Pixels, drawn.Pixels + drawn.Width * drawn.Height, expected.Pixels))
+          << "style " << s << ", at " << at.X << "," << at.Y;
+    }
+  }
+}
+
 TEST(FontTest, MediumScalesTheNormalBitmaps) {
   TestFont font;
   font.NormalAscii('A', 7, 14);  // last column and row

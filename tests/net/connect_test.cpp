@@ -10,6 +10,7 @@
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageFields.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/UG_StaticErrorLogProcess.h"
@@ -182,6 +183,51 @@ TEST_F(ConnectTest, ACutMessageChangesNothingAndIsReportedShort) {
   EXPECT_EQ(connect.RevMessage(6, whole + "extra"), TDispatch::kHandled);
   EXPECT_EQ(applied, (std::vector<std::string>{"5 10,20", "5 10,20"}));
   EXPECT_EQ(connect.RevMessage(6, HexBytes("02")), TDispatch::kIgnored);
+}
+
+// The shared one-byte, one-long and empty field sets refuse a message cut short of their field,
+// for a per-sub-code handler and for a whole-major one alike; a longer message is read as far
+// as the field goes.
+TEST_F(ConnectTest, TheSharedFieldSetsRefuseAMessageCutShortOfTheirField) {
+  std::vector<std::string> applied;
+  connect.RegisterHandler(6, 1,
+                          Decoded<TByteField>([&](const TMessageContext&, const TByteField& f) {
+                            applied.push_back("byte " + std::to_string(f.Value));
+                          }));
+  connect.RegisterHandler(6, 2,
+                          Decoded<TLongField>([&](const TMessageContext&, const TLongField& f) {
+                            applied.push_back("long " + std::to_string(f.Value));
+                          }));
+  connect.RegisterHandler(6, 3, Decoded<TNoFields>([&](const TMessageContext&, const TNoFields&) {
+                            applied.push_back("none");
+                          }));
+  connect.RegisterMajorHandler(
+      9, Decoded<TLongField>([&](const TMessageContext&, const TLongField& f) {
+        applied.push_back("major " + std::to_string(f.Value));
+      }));
+  const struct {
+    uint8_t major;
+    const char* hex;
+    TDispatch result;
+  } cases[] = {
+      {6, "01", TDispatch::kShort},
+      {6, "01 FF", TDispatch::kHandled},
+      {6, "01 07 08", TDispatch::kHandled},
+      {6, "02", TDispatch::kShort},
+      {6, "02 01", TDispatch::kShort},
+      {6, "02 01 00 00", TDispatch::kShort},
+      {6, "02 FF FF FF FF", TDispatch::kHandled},
+      {6, "02 00 00 00 80", TDispatch::kHandled},
+      {6, "03", TDispatch::kHandled},
+      {9, "", TDispatch::kShort},
+      {9, "05 00 00", TDispatch::kShort},
+      {9, "05 00 00 00", TDispatch::kHandled},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(connect.RevMessage(c.major, HexBytes(c.hex)), c.result) << c.major << ": " << c.hex;
+  }
+  EXPECT_EQ(applied, (std::vector<std::string>{"byte 255", "byte 7", "long -1", "long -2147483648",
+                                               "none", "major 5"}));
 }
 
 // A layout whose last field the server may leave out, reading as 0.
