@@ -131,8 +131,7 @@ void InstallMiniGames() {
   ResetSteps.Add(TResetStep::kSceneContent, EndRunningGame);
 }
 
-void SetUpMiniGames(TForm1& form) {
-  TFormInputHooks& h = form.InputHooks;
+void InstallMiniGameInput(TFormInputHooks& h) {
   h.MiniGameMouseDown = [](int button, TShiftState shift, int32_t x, int32_t y) {
     if (SportManage) SportManage->MouseDown(static_cast<uint8_t>(button), shift, x, y);
   };
@@ -151,6 +150,11 @@ void SetUpMiniGames(TForm1& form) {
   h.MiniGameKey = [](uint16_t key, TShiftState) {
     if (SportManage) SportManage->KeyDown(key);
   };
+}
+
+void SetUpMiniGames(TForm1& form) {
+  TFormInputHooks& h = form.InputHooks;
+  InstallMiniGameInput(h);
   h.QuizVisible = [] { return ConundrumGame != nullptr && ConundrumGame->Visible; };
   h.QuizMouseUp = [](int32_t x, int32_t y) {
     if (ConundrumGame) ConundrumGame->Answer(x, y);

@@ -6,6 +6,8 @@
 #include "common/rendered_fonts.h"
 #include "graphics/se_BmpDecode.h"
 #include "picwriters/pic_writers.h"
+#include "shell/MiniGameNeighbours.h"
+#include "support/seam_calls.h"
 #include "ui/CJ_NewDialog.h"
 
 namespace testing_support {
@@ -38,19 +40,34 @@ TPoint PointIn(const TSe_GrBasic& Widget, int32_t X, int32_t Y) {
   return {at.X + X, at.Y + Y};
 }
 
-void HarnessForm::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
+bool HarnessForm::Pressed(int Button, TShiftState Shift, int32_t X, int32_t Y) {
   MouseObjectsPressed(X, Y, Shift);
-  if (!input_.MouseDown(Button, Shift, X, Y, false)) ++WorldPresses;
+  if (input_.MouseDown(Button, Shift, X, Y, false)) return true;
+  ++WorldPresses;
+  if (RunningMiniGame() != 0) Call(world_.MiniGameMouseDown, Button, Shift, X, Y);
+  return false;
 }
 
 void HarnessForm::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) {
   input_.MouseUp(Button, Shift, X, Y);
   MouseObjectsReleased(Shift);
+  Call(world_.MiniGameMouseUp, Button, Shift, X, Y);
 }
 
 void HarnessForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   MouseObjectsMoved(X, Y);
   input_.MouseMove(Shift, X, Y);
+  Call(world_.MiniGameMouseMove, -1, Shift, X, Y);
+}
+
+void HarnessForm::Click() {
+  input_.Click();
+  Call(world_.MiniGameClick);
+}
+
+void HarnessForm::DblClick() {
+  input_.DblClick();
+  Call(world_.MiniGameDblClick);
 }
 
 void HarnessForm::MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) {
@@ -152,23 +169,20 @@ void UIHarness::Frame(const std::function<void()>& Dispatch) {
 }
 
 void UIHarness::Move(int32_t X, int32_t Y, TShiftState Shift) {
-  MouseObjectsMoved(X, Y);
-  input.MouseMove(Shift, X, Y);
+  form.MouseMove(Shift, X, Y);
 }
 
 bool UIHarness::Press(int Button, int32_t X, int32_t Y, TShiftState Shift) {
-  MouseObjectsPressed(X, Y, Shift);
-  return input.MouseDown(Button, Shift, X, Y, false);
+  return form.Pressed(Button, Shift, X, Y);
 }
 
 void UIHarness::Release(int Button, int32_t X, int32_t Y, TShiftState Shift) {
-  input.MouseUp(Button, Shift, X, Y);
-  MouseObjectsReleased(Shift);
+  form.MouseUp(Button, Shift, X, Y);
 }
 
 bool UIHarness::LeftClick(int32_t X, int32_t Y) {
   const bool taken = Press(kMouseLeft, X, Y, ssLeft);
-  input.Click();
+  form.Click();
   Release(kMouseLeft, X, Y, 0);
   return taken;
 }
@@ -187,10 +201,15 @@ bool UIHarness::ClickOn(const TSe_GrBasic& Widget) {
 }
 
 bool UIHarness::RightClickAt(int32_t X, int32_t Y) {
+  return ButtonClickAt(kMouseRight, X, Y);
+}
+
+bool UIHarness::ButtonClickAt(int Button, int32_t X, int32_t Y) {
+  if (Button == kMouseLeft) return ClickAt(X, Y);
   Move(X, Y);
   Frame();
-  const bool taken = Press(kMouseRight, X, Y, ssRight);
-  Release(kMouseRight, X, Y, 0);
+  const bool taken = Press(Button, X, Y, Button == kMouseRight ? ssRight : ssMiddle);
+  Release(Button, X, Y, 0);
   Frame();
   return taken;
 }

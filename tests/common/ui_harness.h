@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/cursors.h"
 #include "platform/sdl/sdl_input.h"
+#include "shell/DZ_FormInput.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_UI.h"
@@ -48,16 +49,22 @@ class Painting {
 TPoint PointIn(const TSe_GrBasic& Widget, int32_t X, int32_t Y);
 
 // The main form's input handlers over the router, as the shell wires them: the mouse objects
-// hear of the mouse first, and a press that the router does not take goes to the world,
-// which here only counts it.
+// hear of the mouse first, and a press that the router does not take goes to the world, which
+// here counts it and, while a mini-game runs, hands it to the mini-game's input hooks as the
+// main form does. Releases, moves and clicks reach those hooks after the windows, as there.
 class HarnessForm final : public platform::FormInput {
  public:
-  explicit HarnessForm(TSe_HInputDevice& Input) : input_(Input) {}
-  void MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  HarnessForm(TSe_HInputDevice& Input, const TFormInputHooks& World)
+      : input_(Input), world_(World) {}
+  void MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) override {
+    Pressed(Button, Shift, X, Y);
+  }
+  // The press; answers whether the router took it.
+  bool Pressed(int Button, TShiftState Shift, int32_t X, int32_t Y);
   void MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
-  void Click() override { input_.Click(); }
-  void DblClick() override { input_.DblClick(); }
+  void Click() override;
+  void DblClick() override;
   void MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override { input_.KeyDown(Key, Shift); }
   void KeyUp(uint16_t& Key, TShiftState Shift) override { input_.KeyUp(Key, Shift); }
@@ -67,6 +74,7 @@ class HarnessForm final : public platform::FormInput {
 
  private:
   TSe_HInputDevice& input_;
+  const TFormInputHooks& world_;
 };
 
 class UIHarness {
@@ -128,7 +136,8 @@ class UIHarness {
   // and the open message dialogs over it all.
   void Frame(const std::function<void()>& Dispatch = nullptr);
 
-  // The main form's input calls (the world gets what the router does not take).
+  // The main form's input calls (the world gets what the router does not take: see
+  // HarnessForm).
   void Move(int32_t X, int32_t Y, TShiftState Shift = 0);
   bool Press(int Button, int32_t X, int32_t Y, TShiftState Shift = 0);
   void Release(int Button, int32_t X, int32_t Y, TShiftState Shift = 0);
@@ -144,6 +153,8 @@ class UIHarness {
   bool ClickAt(TPoint At) { return ClickAt(At.X, At.Y); }
   // The same with the right button: move, a frame, press, release, a frame.
   bool RightClickAt(int32_t X, int32_t Y);
+  // ClickAt or its like with any button (kMouseLeft, kMouseRight, kMouseMiddle).
+  bool ButtonClickAt(int Button, int32_t X, int32_t Y);
   bool RightClickOn(const TSe_GrBasic& Widget);
   bool Wheel(bool Up, TShiftState Shift = 0);
   void Key(uint16_t VirtualKey, TShiftState Shift = 0);
@@ -171,8 +182,11 @@ class UIHarness {
   TfMouse walkMouse{&ui.Neighbours};
   TMouseInfo mouseInfo{&ui.Neighbours};
   Tjo_Cursor cursor{cursors, mouseInfo, ui.Neighbours};
+  // The main form's input hooks that the world's mouse reaches (a fixture fills the mini-game
+  // entries as the program's start-up does).
+  TFormInputHooks world;
   // SDL events in, through the adapter and the main form's handlers, to the router.
-  HarnessForm form{input};
+  HarnessForm form{input, world};
   platform::SdlInputAdapter sdl{form};
 
  private:

@@ -41,8 +41,10 @@ class EquipFormTest : public equip_fixture::EquipTest {
     table_.Load(datwriters::MakeItemDat(AllRecords()));
     InstallBagOperationMessages(connect_);
     InstallEquipFormMessages(connect_);
-    form_ = std::make_unique<TSe_EquipForm2>();
-    formGlobal_ = std::make_unique<ScopedGlobal<TSe_EquipForm2*>>(Se_EquipForm2, form_.get());
+    // The window lives on the toolkit's stack, so the player's mouse reaches it.
+    form_ = &h_.AddWindow<TSe_EquipForm2>();
+    form_->PixelHit = false;
+    formGlobal_ = std::make_unique<ScopedGlobal<TSe_EquipForm2*>>(Se_EquipForm2, form_);
     form_->SetVisible(true);
   }
 
@@ -57,8 +59,9 @@ class EquipFormTest : public equip_fixture::EquipTest {
   TCY_EquipImage* BagCell(int slot) { return form_->Cells[static_cast<size_t>(slot)]; }
   TCY_EquipImage* EquipCell(int slot) { return form_->EquipCells[static_cast<size_t>(slot)]; }
 
+  testing_support::UIHarness h_;
   TSe_DragItem drag_;
-  std::unique_ptr<TSe_EquipForm2> form_;
+  TSe_EquipForm2* form_ = nullptr;
   std::unique_ptr<ScopedGlobal<TSe_EquipForm2*>> formGlobal_;
   ScopedGlobal<TItemWindowNeighbours> windowSeams_{ItemWindowNeighbours, {}};
 };
@@ -208,20 +211,15 @@ TEST_F(EquipFormTest, AHeldHotKeyItemIsUsedOnTheShownFigure) {
   EquipNeighbours.UseHeldOnPet = [&] {
     uses.push_back("pet " + std::to_string(g_HumManage->Selected.Index));
   };
-  const TPoint at = form_->GetScreenPos();
-  auto clickAt = [&](int32_t x, int32_t y) {
-    form_->MouseDown(0, at.X + x, at.Y + y);
-    form_->Click();
-  };
-  clickAt(100, 180);
+  h_.ClickAt(testing_support::PointIn(*form_, 100, 180));
   EXPECT_TRUE(uses.empty()) << "nothing is held";
   mainForm.SetupMouse(15);
-  clickAt(100, 180);
-  clickAt(20, 180);
+  h_.ClickAt(testing_support::PointIn(*form_, 100, 180));
+  h_.ClickAt(testing_support::PointIn(*form_, 20, 180));
   EXPECT_EQ(uses, std::vector<std::string>{"self"}) << "only over the preview";
   uses.clear();
   form_->SelectPage(2);
-  clickAt(100, 180);
+  h_.ClickAt(testing_support::PointIn(*form_, 100, 180));
   EXPECT_EQ(uses, std::vector<std::string>{"pet " + std::to_string(player_.PetSlotByKey(2))});
   FreeHumManage();
 }
@@ -229,7 +227,7 @@ TEST_F(EquipFormTest, AHeldHotKeyItemIsUsedOnTheShownFigure) {
 // The level digits, the player's career icon and a pet's rebirth mark are the status bar's
 // drawings at (20, 88) and (23, 107) of the window.
 TEST_F(EquipFormTest, LevelDigitsCareerIconAndRebirthMark) {
-  testing_support::UIHarness h;
+  testing_support::UIHarness& h = h_;
   std::vector<std::string> drawn;
   const TPoint at = form_->GetScreenPos();
   auto where = [&](TPoint p) {

@@ -31,6 +31,8 @@ namespace {
 class ArcadePictures : public MiniGameFixture {
  protected:
   ArcadePictures() {
+    // The pictures show the figures as drawn while the figure layer knows of no running game.
+    MiniGameNeighbours.RunningOp = nullptr;
     PumpkinAimAngle() = 0;
     LuckeyLastDropX() = 0;
     const samplefolder::TSampleContext context{folder.path(), {}, {}};

@@ -37,7 +37,7 @@ class BoxingTest : public MiniGameFixture {
   }
   // A press on the boxer with nothing paid asks; OK pays with points.
   void PayWithPoints() {
-    manage.MouseDown(1, 0, kOnBoxerX, kOnBoxerY);
+    h.ClickAt(kOnBoxerX, kOnBoxerY);
     ASSERT_TRUE(game.Visible);
     game.OkClick();
     ASSERT_TRUE(Boxing()->Playing);
@@ -49,9 +49,9 @@ class BoxingTest : public MiniGameFixture {
     for (int i = 0; i < 40 && !(b.Level == level && b.Growing); ++i) Frame();
     ASSERT_EQ(b.Level, level);
     const int32_t before = b.Punches;
-    manage.MouseMove(0, kOnBoxerX, kOnBoxerY);
+    h.Move(kOnBoxerX, kOnBoxerY);
     ASSERT_TRUE(b.Hovering);
-    manage.MouseDown(1, 0, kOnBoxerX, kOnBoxerY);
+    h.ClickAt(kOnBoxerX, kOnBoxerY);
     ASSERT_TRUE(b.Punching);
     h.clock.ScriptRandom({extra});
     for (int i = 0; i < 40 && b.Punches == before; ++i) Frame();

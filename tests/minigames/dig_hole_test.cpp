@@ -32,7 +32,7 @@ class DigHoleTest : public MiniGameFixture {
     start.ButtonClick(1);
   }
   void PayForAPoke() {
-    manage.MouseDown(kMouseLeft, 0, HoleX(1), HoleY(1));
+    h.ClickAt(HoleX(1), HoleY(1));
     ASSERT_TRUE(game.Visible);
     game.OkClick();
     game.Hide();

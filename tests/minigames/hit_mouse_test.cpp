@@ -53,7 +53,6 @@ class HitMouseTest : public MiniGameFixture {
     const HitGame::THole& hole = Hit()->Holes[static_cast<size_t>(i)];
     return {hole.X + 50, hole.Y + 30};
   }
-  void Release(TPoint at) { manage.MouseUp(kMouseLeft, 0, at.X, at.Y); }
   int Busy() const {
     int n = 0;
     for (const HitGame::THole& hole : Hit()->Holes) n += hole.State != HitGame::kEmpty ? 1 : 0;
@@ -169,7 +168,7 @@ TEST_F(HitMouseTest, AnAnimalStruckScoresAndShowsItsStruckFrames) {
     Raise(2, true);
     Hit()->Holes[2].RiseFrame = rise;
     Hit()->HammerState = 0;
-    Release({Hit()->Holes[2].X + 50, Hit()->Holes[2].Y + 40});
+    h.ClickAt({Hit()->Holes[2].X + 50, Hit()->Holes[2].Y + 40});
     EXPECT_EQ(Hit()->Holes[2].State, HitGame::kStruck) << int{rise};
     EXPECT_EQ(Hit()->Holes[2].HitFrame, 6 - rise);
     EXPECT_EQ(Hit()->Holes[2].RiseFrame, 0);
@@ -196,7 +195,7 @@ TEST_F(HitMouseTest, ABombTakesThreePointsButNeverBelowNought) {
     Hit()->Score = c.before;
     Hit()->HammerState = 0;
     Raise(3, false);
-    Release(Inside(3));
+    h.ClickAt(Inside(3));
     EXPECT_EQ(Hit()->Score, c.after) << c.before;
     EXPECT_EQ(Hit()->Holes[3].State, HitGame::kEmpty);
   }
@@ -205,24 +204,25 @@ TEST_F(HitMouseTest, ABombTakesThreePointsButNeverBelowNought) {
 TEST_F(HitMouseTest, AStrikeOnNothingSwingsAndTheNextWaitsForBothHammerPhases) {
   StartHit();
   Play();
-  Release({10, 10});
+  h.ClickAt({10, 10});
   EXPECT_EQ(Hit()->HammerState, 2);
   EXPECT_EQ(MouseInfoCursor(), HitGame::kHammerReady) << "the cursor follows at the next step";
   Raise(0, true);
   h.clock.ScriptRandom({0, 0, 0, 0, 0, 0, 0});
-  Release(Inside(0));
+  // A click spends a frame before the press and one after (the toolkit's 30 ms each): this
+  // one strikes 60 ms after the first, before the step that lifts the hammer.
+  h.ClickAt(Inside(0));
   EXPECT_EQ(Hit()->Holes[0].State, HitGame::kUp) << "the hammer is still down";
-  Step(0);
+  EXPECT_EQ(Hit()->HammerState, 2);
+  Step(0);  // 90 ms on: the hammer lifts
   EXPECT_EQ(MouseInfoCursor(), HitGame::kHammerDown);
-  Step(50);
   EXPECT_EQ(Hit()->HammerState, 1);
-  Release(Inside(0));
+  h.ClickAt(Inside(0));
   EXPECT_EQ(Hit()->Holes[0].State, HitGame::kUp) << "the hammer is lifting";
-  Step(0);
+  Step(0);  // 60 ms into the lift: ready again
   EXPECT_EQ(MouseInfoCursor(), HitGame::kHammerUp);
-  Step(50);
   EXPECT_EQ(Hit()->HammerState, 0);
-  Release(Inside(0));
+  h.ClickAt(Inside(0));
   EXPECT_EQ(Hit()->Holes[0].State, HitGame::kStruck);
 }
 
@@ -233,7 +233,7 @@ TEST_F(HitMouseTest, OfTwoOverlappingTargetsTheLowerNumberedHoleIsHit) {
   Raise(4, true);
   Hit()->Holes[4].X = Hit()->Holes[1].X;
   Hit()->Holes[4].Y = Hit()->Holes[1].Y;
-  Release(Inside(1));
+  h.ClickAt(Inside(1));
   EXPECT_EQ(Hit()->Holes[1].State, HitGame::kStruck);
   EXPECT_EQ(Hit()->Holes[4].State, HitGame::kUp);
   EXPECT_EQ(Hit()->Score, 1);
@@ -353,12 +353,12 @@ TEST_F(HitMouseTest, TheCountdownTheMusicAStrikeAndABombSound) {
   EXPECT_EQ(CurrentMusic, "Sound\\BGM0019.wav");
   ArcadeSound::Quiet();
   Raise(2, true);
-  Release(Inside(2));
+  h.ClickAt(Inside(2));
   EXPECT_TRUE(ArcadeSound::Playing("Sound\\Wav1611.wav"));
   ArcadeSound::Quiet();
   Hit()->HammerState = 0;
   Raise(3, false);
-  Release(Inside(3));
+  h.ClickAt(Inside(3));
   EXPECT_TRUE(ArcadeSound::Playing("Sound\\SEB0008.wav"));
   EXPECT_FALSE(ArcadeSound::Playing("Sound\\Wav1611.wav"));
 }

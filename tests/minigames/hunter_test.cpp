@@ -53,7 +53,7 @@ class HunterTest : public MiniGameFixture {
   }
   void Shoot(THunter_role& a, int button = kMouseLeft) {
     a.Pointed = 1;
-    manage.MouseDown(static_cast<uint8_t>(button), 0, a.ScreenX, a.ScreenY);
+    h.ButtonClickAt(button, a.ScreenX, a.ScreenY);
   }
 };
 

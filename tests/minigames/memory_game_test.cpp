@@ -44,7 +44,7 @@ class MemoryGameTest : public MiniGameFixture {
   }
   void PressCircle(int slot, int button = kMouseLeft) {
     const TSport_UnitMemoryGame& c = Game()->Circle(slot);
-    manage.MouseDown(static_cast<uint8_t>(button), 0, c.X + 5, c.Y + 5);
+    h.ButtonClickAt(button, c.X + 5, c.Y + 5);
   }
   std::vector<std::string> SentOver(int frames, uint32_t ms) {
     std::vector<std::string> all;
@@ -140,7 +140,8 @@ TEST_F(MemoryGameTest, TwelveBoardsClearedInOrderWinAndTheReportRepeatsUntilTheE
   EXPECT_EQ(Game()->Won, 1);
   EXPECT_EQ(Game()->State, Memory::kOver);
   EXPECT_EQ(Game()->Lives, 3);
-  EXPECT_EQ(SentOver(1, 2499), std::vector<std::string>{});
+  // The last circle's click ran a frame of the toolkit after its press.
+  EXPECT_EQ(SentOver(1, 2499 - UIHarness::kFrameMs), std::vector<std::string>{});
   EXPECT_EQ(SentOver(1, 1), std::vector<std::string>{"39 01 01"});
   // Every frame asks again; the manager lets one out a second.
   EXPECT_EQ(SentOver(25, 30), std::vector<std::string>{"39 01 01"});

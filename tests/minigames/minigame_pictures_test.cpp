@@ -36,6 +36,8 @@ namespace {
 class MiniGamePictures : public MiniGameFixture {
  protected:
   MiniGamePictures() {
+    // The pictures show the figures as drawn while the figure layer knows of no running game.
+    MiniGameNeighbours.RunningOp = nullptr;
     const samplefolder::TSampleContext context{folder.path(), {}, {}};
     std::string error;
     EXPECT_TRUE(samplefolder::WriteBoxFiles(context, &error)) << error;

@@ -39,6 +39,7 @@
 #include "minigames/ThrowGame.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/MiniGameNeighbours.h"
 #include "ui/Notices.h"
 #include "world/AC_SceneData.h"
 
@@ -79,6 +80,8 @@ class MiniGameFixture : public testing_support::GameScreenTest {
  protected:
   testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
                                                                  TNoticeNeighbours{}};
+  testing_support::ScopedGlobal<TMiniGameNeighbours> runningGlobal_{MiniGameNeighbours,
+                                                                    TMiniGameNeighbours{}};
   MiniGameFixture() {
     items.Load(datwriters::MakeItemDat({ItemOf(1, "nothing"), ItemOf(kPlayToken, "play token"),
                                         ItemOf(kJoyToken, "joy token"), ItemOf(kPrizeDoll, "bear"),
@@ -100,6 +103,9 @@ class MiniGameFixture : public testing_support::GameScreenTest {
     InstallThrowGame(manage);
     InstallLuckyCatch(manage);
     InstallPumpkin(manage);
+    // The player's presses on the scene reach the running game as the main form hands them.
+    InstallMiniGameInput(h.world);
+    MiniGameNeighbours.RunningOp = [] { return SportManage ? SportManage->Op() : uint8_t{0}; };
     player.Id = 500001;
     player.SceneId = kTown;
     PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {

@@ -33,7 +33,7 @@ class PokeTest : public MiniGameFixture {
   }
   // Paid with points, the play started by the server and the deal run to its end.
   void PlayDealt() {
-    manage.MouseDown(kMouseLeft, 0, 400, 300);
+    h.ClickAt(400, 300);
     ASSERT_TRUE(game.Visible);
     game.OkClick();
     ASSERT_EQ(Sent(), std::vector<std::string>{"47 10 01"});

@@ -31,6 +31,8 @@ namespace {
 class RoleGamePictures : public MiniGameFixture {
  protected:
   RoleGamePictures() {
+    // The pictures show the figures as drawn while the figure layer knows of no running game.
+    MiniGameNeighbours.RunningOp = nullptr;
     const samplefolder::TSampleContext context{folder.path(), {}, {}};
     std::string error;
     EXPECT_TRUE(samplefolder::WriteBoxFiles(context, &error)) << error;

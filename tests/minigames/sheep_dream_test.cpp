@@ -42,7 +42,6 @@ class SheepDreamTest : public MiniGameFixture {
     manage.UpdateFrame();
     manage.DrawFrame();
   }
-  void Press(int32_t x = kHitX, int32_t y = kHitY) { manage.MouseDown(kMouseLeft, 0, x, y); }
   std::vector<std::string> SentOver(int seconds) {
     std::vector<std::string> all;
     for (int i = 0; i < seconds; ++i) {
@@ -85,22 +84,22 @@ TEST_F(SheepDreamTest, ThePigDressingShowsThePigExplanation) {
 TEST_F(SheepDreamTest, APressDuringTheSwingIsIgnored) {
   StartSheep();
   Sheep()->AnimalKind = 1;
-  Press();
+  h.ClickAt(kHitX, kHitY);
   EXPECT_EQ(Sheep()->Score, 1);
   EXPECT_EQ(Sheep()->HammerCounter, 0);
   Sheep()->HitThisTurn = 0;  // a new animal, so that only the swing could keep the press out
   for (int i = 0; i < 4; ++i) Frame();
   ASSERT_EQ(Sheep()->HammerFrame, 1);
-  Press();
+  h.ClickAt(kHitX, kHitY);
   EXPECT_EQ(Sheep()->Score, 1);
   EXPECT_EQ(Sheep()->HammerCounter, 4) << "the swing goes on untouched";
   for (int i = 0; i < 4; ++i) Frame();
   ASSERT_EQ(Sheep()->HammerFrame, 2);
-  Press();
+  h.ClickAt(kHitX, kHitY);
   EXPECT_EQ(Sheep()->Score, 1);
   for (int i = 0; i < 3; ++i) Frame();
   ASSERT_EQ(Sheep()->HammerFrame, 0);
-  Press();
+  h.ClickAt(kHitX, kHitY);
   EXPECT_EQ(Sheep()->Score, 2);
 }
 
@@ -112,11 +111,11 @@ TEST_F(SheepDreamTest, TwoHitsOnOneAnimalCountOnceButBothSwing) {
   for (const auto& c : cases) {
     StartSheep();
     Sheep()->AnimalKind = c.kind;
-    Press();
+    h.ClickAt(kHitX, kHitY);
     for (int i = 0; i < 11; ++i) Frame();
     ASSERT_EQ(Sheep()->HammerFrame, 0);
     Sheep()->FlashOn = 0;
-    Press();
+    h.ClickAt(kHitX, kHitY);
     EXPECT_EQ(Sheep()->HammerCounter, 0) << c.kind;
     EXPECT_EQ(Sheep()->FlashOn, 1) << c.kind;
     EXPECT_EQ(Sheep()->Score, c.score) << c.kind;
@@ -136,7 +135,7 @@ TEST_F(SheepDreamTest, APressOutsideTheThreeRectanglesIsNoHit) {
                {482, 315, false}, {306, 234, false}, {10, 10, false}};
   for (const auto& c : cases)
     EXPECT_EQ(Tsport_SheepDream::InHitArea(c.x, c.y), c.hit) << c.x << "," << c.y;
-  Press(10, 10);
+  h.ClickAt(10, 10);
   EXPECT_EQ(Sheep()->Score, 0);
   EXPECT_EQ(Sheep()->HammerCounter, 10);
   EXPECT_EQ(Sheep()->FlashOn, 0);
@@ -176,7 +175,7 @@ TEST_F(SheepDreamTest, AnUnclickedAnimalToHitCostsALifeOneToSpareNothing) {
   for (const auto& c : cases) {
     StartSheep();
     Sheep()->AnimalKind = c.kind;
-    if (c.hit) Press();
+    if (c.hit) h.ClickAt(kHitX, kHitY);
     h.clock.ScriptRandom({0});
     for (int i = 0; i < 25; ++i) Frame();
     EXPECT_EQ(Sheep()->TurnCounter, 0) << c.kind;
@@ -189,7 +188,7 @@ TEST_F(SheepDreamTest, TheThirdLifeLostEndsTheGameAtTheNextFrameLost) {
   StartSheep();
   Sheep()->Lives = 1;
   Sheep()->AnimalKind = 2;
-  Press();
+  h.ClickAt(kHitX, kHitY);
   EXPECT_EQ(Sheep()->Lives, 0);
   EXPECT_EQ(Sheep()->Over, 0);
   Frame();
@@ -201,7 +200,7 @@ TEST_F(SheepDreamTest, TheThirdLifeLostEndsTheGameAtTheNextFrameLost) {
   // Over: no press counts, nothing moves.
   const int32_t turn = Sheep()->TurnCounter;
   for (int i = 0; i < 15; ++i) Frame();
-  Press();
+  h.ClickAt(kHitX, kHitY);
   EXPECT_EQ(Sheep()->TurnCounter, turn);
   EXPECT_EQ(Sheep()->Lives, 0);
   EXPECT_EQ(SentOver(4), std::vector<std::string>{});
@@ -265,7 +264,7 @@ TEST_F(SheepDreamTest, ADressingOtherThanSheepOrPigDrawsNoAnimalAndNoLifeIcon) {
     }
     // The game still plays: the kinds to hit still score.
     Sheep()->AnimalKind = 3;
-    Press();
+    h.ClickAt(kHitX, kHitY);
     EXPECT_EQ(Sheep()->Score, 1);
     for (int i = 0; i < 30; ++i) Frame(40);
     Dispatch("39 02");
