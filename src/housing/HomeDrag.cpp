@@ -153,6 +153,10 @@ void HoldHomePiece(TSe_DragItem& drag) {
   }
 }
 
+void TrackHomeMouse(TSe_HInputDevice& input) {
+  UtensilManage.TrackMouse(input, PillarManage().TrackMouse(input));
+}
+
 void DragOverHome(TSe_HInputDevice& input, const TDrawTarget& target) {
   if (!DragItem || !DragItem->Visible || !g_Player || !OnHouseFloor()) return;
   TSe_DragItem& drag = *DragItem;

@@ -53,3 +53,6 @@ void HoldHomePiece(TSe_DragItem& drag);
 // The scene's step while a home piece is dragged on a house floor: the wall spot, the cell
 // and the held piece drawn standing on it (a wall piece in its picture for that wall).
 void DragOverHome(TSe_HInputDevice& input, const TDrawTarget& target);
+// Each frame of a house floor, before its pieces are drawn: the pillar being edited under the
+// mouse becomes the object under it, else the goods on a piece or the piece itself.
+void TrackHomeMouse(TSe_HInputDevice& input);

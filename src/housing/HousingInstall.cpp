@@ -118,8 +118,7 @@ void FillFigureSeams() {
       UtensilManage.DrawSeatFront(slot, Map ? Map->ViewX : 0, Map ? Map->ViewY : 0, target);
   };
   FigureNeighbours.TrackHomeMouse = [] {
-    if (InputDevice)
-      UtensilManage.TrackMouse(*InputDevice, PillarManage().TrackMouse(*InputDevice));
+    if (InputDevice) TrackHomeMouse(*InputDevice);
   };
   FigureNeighbours.DrawHomePillar = [](int x, int y, const TDrawTarget& target) {
     if (g_Player) PillarManage().DrawPillar(x - 28, y - 26, g_Player->HomeFloor, target);
@@ -390,11 +389,19 @@ void SetUpHousing(TForm1& form) {
   form.Frame.Add(TFramePhase::kWorldUpdate, [] {
     if (HL_MaidManager != nullptr) HL_MaidManager->NoticeBoxGone();
   });
-  form.InputHooks.MallOrMaidOpen.Add(
-      [] { return HL_MaidManager && HL_MaidManager->DialogueGoesOn(); }, "robot maid");
+  InstallHomeInput(form.InputHooks);
+  // The cursor over furniture: the piece the player occupies keeps the cursor as it is; the
+  // piece the home's owner occupies shows no hover cursor to a visitor.
+  form.ToolkitNeighbours().PlayerOccupiesUtensil = PlayerOccupiesPiece;
+  form.ToolkitNeighbours().HomeOwnerOccupiesUtensil = OwnerOccupiesPiece;
+}
+
+void InstallHomeInput(TFormInputHooks& hooks) {
+  hooks.MallOrMaidOpen.Add([] { return HL_MaidManager && HL_MaidManager->DialogueGoesOn(); },
+                           "robot maid");
   // The cell under the mouse follows it on a house floor before the way mark sees the move,
   // so that a drop names the cell it was let go over.
-  form.InputHooks.HomeMouseMove.AddFirst(
+  hooks.HomeMouseMove.AddFirst(
       [](int32_t x, int32_t y) {
         if (OnHouseFloor())
           PlayerHomeGrid().PickPiece(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
@@ -402,23 +409,19 @@ void SetUpHousing(TForm1& form) {
       "housing");
   // Pillars stand only on a house floor: a click elsewhere does not even make the manager,
   // whose sprites draw their blink phases from the clock's random numbers when made.
-  form.InputHooks.PillarPlaceClick = [](int32_t x, int32_t y) {
+  hooks.PillarPlaceClick = [](int32_t x, int32_t y) {
     return OnHouseFloor() && PillarManage().PlaceAtMouse(x, y);
   };
-  form.InputHooks.UtensilRightPress = UtensilRightPress;
-  // The cursor over furniture: the piece the player occupies keeps the cursor as it is; the
-  // piece the home's owner occupies shows no hover cursor to a visitor.
-  form.ToolkitNeighbours().PlayerOccupiesUtensil = PlayerOccupiesPiece;
-  form.ToolkitNeighbours().HomeOwnerOccupiesUtensil = OwnerOccupiesPiece;
+  hooks.UtensilRightPress = UtensilRightPress;
   // A job the player makes himself asks before he walks away from it.
-  form.InputHooks.MakingPauseQuestion = [] {
+  hooks.MakingPauseQuestion = [] {
     return g_Player && g_Player->MakerPetSlot == 0 ? AskBeforeMoving() : false;
   };
-  form.InputHooks.KeyboardMakingQuestion = [] {
+  hooks.KeyboardMakingQuestion = [] {
     if (!g_Player || !InOwnHome() || g_Player->MakerPetSlot != 0) return false;
     return AskBeforeMoving();
   };
-  form.InputHooks.HomeMaking = [] {
+  hooks.HomeMaking = [] {
     return g_Player && IsHomeScene(g_Player->SceneId) && UtensilManage.FindMaking(0) != 0;
   };
 }

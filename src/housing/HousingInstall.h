@@ -6,6 +6,7 @@
 
 class TFConnect;
 class TForm1;
+struct TFormInputHooks;
 class TSe_GrBasic;
 
 // The housing folder joined to the program, named once in each of the program's install
@@ -20,8 +21,12 @@ void InstallHousing();
 // The figures' table of seat utensils follows the manager: their items, map points, picture
 // numbers and the home's owner (the seat requests carry it as the home id).
 void SyncUtensilSeats();
-// Joins the main form's mouse moves: the home grid's cell under the mouse.
+// Joins the main form: its input hooks (InstallHomeInput) and the cursor over the pieces.
 void SetUpHousing(TForm1& form);
+// The main form's input hooks the homes fill: the home grid's cell under the moving mouse,
+// a pillar placed by a press on the floor, the right press while a utensil holds the player,
+// the making questions before walking, and the robot maid's talk holding the world still.
+void InstallHomeInput(TFormInputHooks& hooks);
 // A bag item let go over the floor of the own home: a furniture item on a free footprint
 // under the mouse is asked to be placed (62/1), a full home or a covered place is refused
 // with a notice. False when the drop is no furniture placement (the item is thrown).

@@ -44,7 +44,11 @@ bool HarnessForm::Pressed(int Button, TShiftState Shift, int32_t X, int32_t Y) {
   MouseObjectsPressed(X, Y, Shift);
   if (input_.MouseDown(Button, Shift, X, Y, false)) return true;
   ++WorldPresses;
-  if (RunningMiniGame() != 0) Call(world_.MiniGameMouseDown, Button, Shift, X, Y);
+  if (RunningMiniGame() != 0) {
+    Call(world_.MiniGameMouseDown, Button, Shift, X, Y);
+  } else if (world_.PillarPlaceClick) {
+    world_.PillarPlaceClick(X, Y);
+  }
   return false;
 }
 
@@ -58,6 +62,7 @@ void HarnessForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   MouseObjectsMoved(X, Y);
   input_.MouseMove(Shift, X, Y);
   Call(world_.MiniGameMouseMove, -1, Shift, X, Y);
+  world_.HomeMouseMove(X, Y);
 }
 
 void HarnessForm::Click() {
@@ -162,6 +167,7 @@ void UIHarness::Frame(const std::function<void()>& Dispatch) {
   FrameStamp = clock.GetTickCount();
   if (Dispatch) Dispatch();
   input.ClearStopObject();
+  if (drawWorld) drawWorld();
   ui.ProcessAll();
   ui.DrawAll();
   cursor.Update();
@@ -184,6 +190,18 @@ bool UIHarness::LeftClick(int32_t X, int32_t Y) {
   const bool taken = Press(kMouseLeft, X, Y, ssLeft);
   form.Click();
   Release(kMouseLeft, X, Y, 0);
+  return taken;
+}
+
+bool UIHarness::Drag(TPoint From, TPoint To) {
+  Move(From.X, From.Y);
+  Frame();
+  const bool taken = Press(kMouseLeft, From.X, From.Y, ssLeft);
+  Frame();
+  Move(To.X, To.Y, ssLeft);
+  Frame();
+  Release(kMouseLeft, To.X, To.Y, 0);
+  Frame();
   return taken;
 }
 

@@ -50,8 +50,12 @@ TPoint PointIn(const TSe_GrBasic& Widget, int32_t X, int32_t Y);
 
 // The main form's input handlers over the router, as the shell wires them: the mouse objects
 // hear of the mouse first, and a press that the router does not take goes to the world, which
-// here counts it and, while a mini-game runs, hands it to the mini-game's input hooks as the
-// main form does. Releases, moves and clicks reach those hooks after the windows, as there.
+// here counts it and hands it, as the main form does, to the running mini-game's input hooks
+// or else to the home floor's pillar placing. Releases, moves and clicks reach the mini-game's
+// hooks after the windows, and a move the home floor's listeners after those, as there. A
+// press or release on a sprite of the world (a home's piece or pillar, the item on a special
+// floor) goes through the router like a window's: the world's drawing of the frame before
+// made it the object under the mouse (see UIHarness::drawWorld).
 class HarnessForm final : public platform::FormInput {
  public:
   HarnessForm(TSe_HInputDevice& Input, const TFormInputHooks& World)
@@ -132,9 +136,15 @@ class UIHarness {
 
   // One frame step as the frame loop runs it for the toolkit: the clock moves on and gives
   // the frame time stamp, Dispatch runs (the received messages of the frame), the object
-  // under the mouse is cleared, the process and draw passes run, then the cursor's update
-  // and the open message dialogs over it all.
+  // under the mouse is cleared, the world is drawn (drawWorld), the windows' process and
+  // draw passes run, then the cursor's update and the open message dialogs over it all.
   void Frame(const std::function<void()>& Dispatch = nullptr);
+  // The world's part of a frame, run after the object under the mouse is cleared and before
+  // the windows, as the program draws the world under its windows: a sprite of the world under
+  // the mouse becomes that object there (a window over it takes it back), and a held piece
+  // takes the cell under it. Empty: no world. A fixture fills it with the calls its scene's
+  // drawing makes.
+  std::function<void()> drawWorld;
 
   // The main form's input calls (the world gets what the router does not take: see
   // HarnessForm).
@@ -143,6 +153,10 @@ class UIHarness {
   void Release(int Button, int32_t X, int32_t Y, TShiftState Shift = 0);
   // A left click as the display delivers it: press, click, release.
   bool LeftClick(int32_t X, int32_t Y);
+  // A left drag as the player makes it: the mouse moves to From, a frame, the press, a
+  // frame, the mouse moves to To with the button held, a frame (what lies under it is found),
+  // the release there and a frame after. Answers whether the router took the press.
+  bool Drag(TPoint From, TPoint To);
   // A left click as the player makes it: the mouse moves there, a frame runs (the object
   // under the mouse is found, so hover rules apply), the click, and a frame after it.
   // Answers whether the router took the press.

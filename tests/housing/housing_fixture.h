@@ -13,6 +13,9 @@
 #include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
+#include "housing/HomeDrag.h"
+#include "housing/HomeState.h"
+#include "housing/HousingInstall.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -129,6 +132,8 @@ class HomeTest : public testing_support::GameScreenTest, protected FurnitureGrid
     chat.Show();
   }
   ~HomeTest() override {
+    // The player's home grid keeps no pointer to this test's table.
+    NewPlayerHomeGrid(nullptr);
     UtensilManage.ResetForScene();
     UtensilManage.Grid = nullptr;
     UtensilManage.Items = nullptr;
@@ -140,6 +145,27 @@ class HomeTest : public testing_support::GameScreenTest, protected FurnitureGrid
   }
 
   void Dispatch(const std::string& bytes) { connect.RevMessage(62, bytes); }
+
+  // The house floor under the harness's mouse, joined as the program joins it: the main
+  // form's home hooks, and in each frame the floor's pillars and pieces under the mouse and
+  // the cell of a held piece. The floor is the player's home grid (PlayerHomeGrid, which the
+  // program's manager works on) over this table, not `grid`. The pieces take their pictures
+  // from the harness's cache (as the program takes them from its own), so that a press hits
+  // only a painted pixel.
+  void FloorUnderTheMouse() {
+    NewPlayerHomeGrid(&items);
+    InstallHomeInput(h.world);
+    UtensilManage.PictureIndex = [](const std::string& name) {
+      return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
+    };
+    UtensilManage.PictureSize = [](int32_t picture) {
+      return TPoint{CachePicDB->GetPicWidth(picture), CachePicDB->GetPicHeight(picture)};
+    };
+    h.drawWorld = [this] {
+      TrackHomeMouse(h.input);
+      DragOverHome(h.input, h.back);
+    };
+  }
 
   TWHumManage humans;
   ScopedGlobal<TWHumManage*> g3{WHumManage, &humans};

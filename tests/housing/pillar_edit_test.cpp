@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "housing/HomeAdornForm.h"
+#include "housing/HomeState.h"
 #include "housing/HousingInstall.h"
 #include "housing/PillarManage.h"
 #include "housing/housing_fixture.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/se_ItemObject.h"
+#include "world/CY_Map.h"
 
 namespace housing_testing {
 namespace {
@@ -24,7 +26,7 @@ class PillarEditTest : public HomeTest {
  protected:
   PillarEditTest() {
     items.Load(FurnitureTable({Furniture(kEditCorner, 1, 1, 1, 0, 9030, 9031)}));
-    grid.StandardSetup(&items);
+    FloorUnderTheMouse();
     UtensilManage.OwnerId = kOwner;
     PillarManage().ResetAll();
     PillarManage().Mode = TPillarManage::kNoMode;
@@ -33,6 +35,9 @@ class PillarEditTest : public HomeTest {
          {"Btn_Close_s_1", "Btn_Close_1", "Btn_AddNew_1", "Btn_Move_1", "Btn_Remove_1"})
       h.AddSolidPicture(name, 56, 20, 0x808080);
     h.AddSolidPicture("Form_HomeAdorn_1", 223, 223, 0x404040);
+    for (const char* name : {"9030", "9031"}) h.AddSolidPicture(name, 20, 40, 0x806040);
+    // The view scrolled so that the pillars lie left of the editing window.
+    map.ViewX = 300;
     ask.Hide();
   }
   ~PillarEditTest() override {
@@ -41,23 +46,22 @@ class PillarEditTest : public HomeTest {
     PillarManage().Mode = TPillarManage::kNoMode;
   }
 
+  TMap map;
+  ScopedGlobal<TMap*> mapGlobal{Map, &map};
+
   uint8_t Cell(int column, int row) const {
-    return grid.GetCellOwner({column + 28, row + 26, 1}, 0);
+    return PlayerHomeGrid().GetCellOwner({column + 28, row + 26, 1}, 0);
   }
-  // The pillar at (column, row) pressed, then let go of with the dragged picture's centre
-  // over the cell (toColumn, toRow).
-  void Drag(int column, int row, int toColumn, int toRow) {
-    THomePillar* p = PillarManage().Pillar(column, row, 0);
-    ASSERT_NE(p, nullptr);
-    p->Render(h.input);
-    p->MouseDown(ssLeft, p->Left + 1, p->Top + 1);
-    ASSERT_EQ(drag.Source.get(), p);
-    const Point3 at = grid.CellToScreen({toColumn + 28, toRow + 26, 1});
-    ASSERT_EQ(grid.ScreenToCell({at.x, at.y + 4, 1}).x, toColumn + 28);
-    drag.SetPosition(at.x - drag.Width / 2, at.y + 4 - drag.Height / 2);
-    PillarManage().DropItem(drag, nullptr);
-    EXPECT_EQ(drag.Source.get(), nullptr) << "every way out lets go of the source";
-    drag.CancelDrag();
+  // The middle of the pillar's picture on the screen: a press there grabs the picture by its
+  // centre, which then follows the mouse.
+  TPoint PillarPoint(int column, int row) {
+    const THomePillar* p = PillarManage().Pillar(column, row, 0);
+    return p ? TPoint{p->PixelX - map.ViewX, p->PixelY + 15 - map.ViewY} : TPoint{};
+  }
+  // A point inside the floor cell (column, row) on the screen.
+  TPoint CellPoint(int column, int row) const {
+    const Point3 at = PlayerHomeGrid().CellToScreen({column + 28, row + 26, 1});
+    return {at.x - map.ViewX, at.y + 4 - map.ViewY};
   }
 
   TSe_DragItem drag;
@@ -95,7 +99,8 @@ TEST_F(PillarEditTest, TheWindowsButtonsChooseTheModesAndClosingEndsTheEditing) 
 
   // The small close button does the same after a change, but asks first.
   window.Show();
-  ASSERT_TRUE(PillarManage().PlacePillar(2, 1, 0));
+  EXPECT_FALSE(h.ClickAt(CellPoint(2, 1))) << "a press on the floor is the world's";
+  ASSERT_TRUE(PillarManage().HasPillar(2, 1, 0)) << "add mode: a pillar set on the floor";
   h.ClickOn(*window.SmallClose);
   EXPECT_TRUE(ask.Visible);
   EXPECT_TRUE(window.Visible) << "open until the owner answers";
@@ -117,13 +122,15 @@ TEST_F(PillarEditTest, MoveModeLiftsAPillarAndSetsItDownOnAFreeCell) {
                                        {"on the other pillar: nothing", 9, false, false},
                                        {"held still by the server: nothing", 7, true, false}}) {
     player.HoldStill = r.held ? 1 : 0;
-    Drag(5, 5, r.toColumn, 5);
+    EXPECT_TRUE(h.Drag(PillarPoint(5, 5), CellPoint(r.toColumn, 5))) << r.what;
+    EXPECT_EQ(drag.Source.get(), nullptr) << r.what << ": nothing stays held";
     EXPECT_TRUE(p.HasPillar(5, 5, 0)) << r.what;
     EXPECT_TRUE(p.Pillar(5, 5, 0)->Visible) << r.what << ": the lifted sprite shows again";
     EXPECT_EQ(Cell(5, 5), 201) << r.what;
   }
   player.HoldStill = 0;
-  Drag(5, 5, 7, 5);
+  EXPECT_TRUE(h.Drag(PillarPoint(5, 5), CellPoint(7, 5)));
+  EXPECT_EQ(drag.Source.get(), nullptr);
   EXPECT_FALSE(p.HasPillar(5, 5, 0));
   EXPECT_TRUE(p.HasPillar(7, 5, 0));
   EXPECT_EQ(Cell(5, 5), 0);
@@ -141,20 +148,21 @@ TEST_F(PillarEditTest, RemoveModeTakesThePressedPillarAndCancelBringsItBack) {
   TPillarManage& p = PillarManage();
   ASSERT_TRUE(p.PlacePillar(5, 5, 0));
   window.Show();
-  THomePillar* pillar = p.Pillar(5, 5, 0);
-  pillar->MouseDown(ssLeft, pillar->Left, pillar->Top);
+  // Add mode: a press on a pillar is the floor's, whose cell is taken: nothing changes.
+  EXPECT_FALSE(h.ClickAt(PillarPoint(5, 5)));
   EXPECT_TRUE(p.HasPillar(5, 5, 0)) << "add mode: a press on a pillar does nothing";
   EXPECT_EQ(drag.Source.get(), nullptr);
+  EXPECT_EQ(Cell(5, 5), 201);
 
   p.SetMode(TPillarManage::kRemoveMode);
-  pillar->MouseDown(ssLeft, pillar->Left, pillar->Top);
+  EXPECT_TRUE(h.ClickAt(PillarPoint(5, 5)));
   EXPECT_FALSE(p.HasPillar(5, 5, 0));
   EXPECT_EQ(Cell(5, 5), 0);
 
   // Another player's home: the press does nothing.
   ASSERT_TRUE(p.PlacePillar(6, 6, 0));
   UtensilManage.OwnerId = kOwner + 1;
-  p.Pillar(6, 6, 0)->MouseDown(ssLeft, 0, 0);
+  EXPECT_TRUE(h.ClickAt(PillarPoint(6, 6)));
   EXPECT_TRUE(p.HasPillar(6, 6, 0));
   UtensilManage.OwnerId = kOwner;
 

@@ -14,6 +14,7 @@
 #include "items/RE_ItemGrid.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "world/CY_Map.h"
 
 namespace housing_testing {
 namespace {
@@ -40,6 +41,13 @@ class SpecFloorTest : public HomeTest {
     SpecFloorItem().FloorItemHover = 0;
     player.HomeFloor = 3;
     UtensilManage.OwnerId = kOwner;
+    // The item's icon, and the world's drawing of the floor's item in each frame (which finds
+    // it under the mouse) with the view scrolled down far enough to show the spots.
+    // (The cache's first picture, as in the program, is no item's icon.)
+    h.AddSolidPicture("first", 1, 1, 0);
+    h.AddSolidPicture("700", 32, 32, 0x40A0C0);
+    map.ViewY = 200;
+    h.drawWorld = [this] { SpecFloorItem().TrackAndDraw(h.input, map.ViewX, map.ViewY, h.back); };
   }
   ~SpecFloorTest() override {
     SpecFloorItem().ClearItems();
@@ -47,15 +55,23 @@ class SpecFloorTest : public HomeTest {
   }
 
   void Floor(const std::string& fields) { connect.RevMessage(81, fields); }
-  // The owner hovering the item lying at (372, 635), standing `dx`, `dy` away from it.
+  // The item of `owner`'s home laid at (372, 635) and drawn in a frame: its icon's size,
+  // which the hit test takes, is learnt from its first drawing.
+  void LaidAndShown(int32_t owner) {
+    Floor(Sub(1, FloorPlace(2, 3, owner)));
+    h.Frame();
+  }
+  // The owner's item lying at (372, 635), the owner standing `dx`, `dy` away from it.
   void ReadyToPick(int32_t dx, int32_t dy) {
-    Floor(Sub(1, FloorPlace(2, 3, kOwner)));
-    SpecFloorItem().FloorItemHover = 1;
+    LaidAndShown(kOwner);
     player.PosX = 372 + dx;
     player.PosY = 635 + dy;
   }
-  void Release() { SpecFloorItem().MouseUp({}, 0, 0); }
+  // A point on the item's icon on the screen (the item lies at spot 3 of kind 2).
+  TPoint ItemPoint() const { return {372 - map.ViewX + 16, 635 - map.ViewY + 16}; }
 
+  TMap map;
+  ScopedGlobal<TMap*> mapGlobal{Map, &map};
   TThingManage bag;
   ScopedGlobal<TThingManage*> bagGlobal{ThingManage, &bag};
   TRE_ItemGrid bagGrid{&items, 50, 50};
@@ -106,30 +122,39 @@ TEST_F(SpecFloorTest, PlacesWithoutAPositionAreIgnored) {
 
 TEST_F(SpecFloorTest, TheOwnerPicksTheItemUpWithinReach) {
   ReadyToPick(170, -170);
-  Release();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent.back(), HexBytes("51 01"));
+  const TPoint at = ItemPoint();
+  h.Move(at.X, at.Y);
+  h.Frame();
+  EXPECT_EQ(SpecFloorItem().FloorItemHover, 1) << "the item is found under the mouse";
+  // Two clicks before the next frame (a quick double click): the first asks for the item, the
+  // second finds it no longer hovered.
+  EXPECT_TRUE(h.LeftClick(at.X, at.Y));
   EXPECT_EQ(SpecFloorItem().FloorItemHover, 0);
+  h.LeftClick(at.X, at.Y);
+  EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("51 01")}));
 
   sent.clear();
   for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{171, 0}, {0, -171}}) {
     ReadyToPick(dx, dy);
-    Release();
+    h.ClickAt(ItemPoint());
     EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"距離太遠"_b5, 1500}));
   }
   EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(SpecFloorTest, RefusalsOfThePickUp) {
-  ReadyToPick(0, 0);
+  // A visitor is shown the item of the home he visits, at the same spot: his click is refused.
   UtensilManage.OwnerId = kFloorVisitor;
-  Release();
+  LaidAndShown(kFloorVisitor);
+  ASSERT_EQ(SpecFloorItem().Visitor.Present, 1);
+  EXPECT_TRUE(h.ClickAt(ItemPoint()));
   EXPECT_EQ(LastNotice().Text, "非屋主不能撿"_b5);
 
   UtensilManage.OwnerId = kOwner;
+  ReadyToPick(0, 0);
   {
     ScopedGlobal<TRE_ItemGrid*> noRoom{ItemGrid, nullptr};
-    Release();
+    h.ClickAt(ItemPoint());
   }
   EXPECT_EQ(LastNotice().Text, "物品欄位已滿"_b5);
   EXPECT_TRUE(sent.empty());
@@ -138,11 +163,10 @@ TEST_F(SpecFloorTest, RefusalsOfThePickUp) {
 TEST_F(SpecFloorTest, AStaffAccountSendsNothing) {
   player.Id = 120;  // a game master's id
   UtensilManage.OwnerId = 120;
-  Floor(Sub(1, FloorPlace(2, 3, 120)));
-  SpecFloorItem().FloorItemHover = 1;
+  LaidAndShown(120);
   player.PosX = 372;
   player.PosY = 635;
-  Release();
+  EXPECT_TRUE(h.ClickAt(ItemPoint()));
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(Notices().empty());
 }

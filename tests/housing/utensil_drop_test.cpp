@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "housing/HomeDrag.h"
+#include "housing/HomeState.h"
 #include "housing/housing_fixture.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -52,8 +53,9 @@ class DropTest : public HomeTest {
     big.Width = 2;
     extra.push_back(big);
     items.Load(FurnitureTable(extra));
-    grid.StandardSetup(&items);
+    FloorUnderTheMouse();
     UtensilManage.OwnerId = kOwner;
+    for (const char* name : {"9010", "9011"}) h.AddSolidPicture(name, 20, 40, 0x806040);
     ask.Hide();
   }
   ~DropTest() override {
@@ -65,20 +67,24 @@ class DropTest : public HomeTest {
     return UtensilManage.AddUtensil(r, number, 0);
   }
   TGdUtensil& Sprite(uint16_t slot) { return UtensilManage.Utensils[slot]; }
-  // The piece in `slot` pressed where it stands and let go of over `target` (none: the
-  // floor) with the drag item's cell `cell`, the mouse moved by `moved`.
-  void Drop(uint16_t slot, TSe_GrBasic* target, std::array<int32_t, 3> cell = {},
-            TPoint moved = {}) {
-    TGdUtensil& s = Sprite(slot);
+  // The middle of the picture of the piece in `slot` on the screen, with the player beside
+  // the piece: a press there lifts the piece by the middle of its picture, which then follows
+  // the mouse.
+  TPoint PiecePoint(uint16_t slot) {
+    const TGdUtensil& s = Sprite(slot);
     player.PosX = s.WorldX;
     player.PosY = s.WorldY;
-    s.MouseDown(ssLeft, s.WorldX, s.WorldY);
-    ASSERT_EQ(drag.Source.get(), &s);
-    drag.HomeCell = cell;
-    h.input.SetMousePos(s.WorldX + moved.X, s.WorldY + moved.Y);
-    UtensilManage.DropItem(drag, target);
-    EXPECT_EQ(drag.Source.get(), nullptr) << "every way out lets go of the source";
-    drag.CancelDrag();
+    return {s.WorldX, s.WorldY + 15};
+  }
+  // A point inside the floor cell (x, y) on the screen, and inside the picture of a piece
+  // standing there: a held piece let go of there is set down in that cell, or onto that piece.
+  TPoint DropPoint(int32_t x, int32_t y) const {
+    const Point3 at = PlayerHomeGrid().CellToScreen({x, y, 1});
+    return {at.x, at.y + 4};
+  }
+  TPoint DropPoint(uint16_t slot) {
+    const FurnitureRecord& r = PlayerHomeGrid().Record(Sprite(slot).Number);
+    return DropPoint(r.X, r.Y);
   }
 
   TRE_ItemGrid bag{&items, 50, 50};
@@ -156,22 +162,22 @@ TEST_F(DropTest, APieceDroppedOnTheRackGoesIntoItThenTheFloorsRulesRefuseSilentl
   const uint16_t rack = Place(1, Piece(kRack, 36, 36));
   const uint16_t stool = Place(2, Piece(kStool, 33, 35));
   const uint16_t big = Place(3, Piece(kBig, 40, 40));
-  Drop(stool, &Sprite(rack), {36, 36, 1}, {40, 0});
+  ASSERT_TRUE(h.Drag(PiecePoint(stool), DropPoint(rack)));
   EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("3E 04 02 01 00")}))
       << "the rack's cell is taken: no move follows";
   EXPECT_TRUE(Notices().empty());
 
   sent.clear();
-  FurnitureRecord holder = grid.Record(1);
+  FurnitureRecord holder = PlayerHomeGrid().Record(1);
   holder.Children[1] = 2;
-  grid.SetRecord(1, holder);
+  PlayerHomeGrid().SetRecord(1, holder);
   const uint16_t other = Place(5, Piece(kStool, 42, 35));
-  Drop(other, &Sprite(rack));
+  h.Drag(PiecePoint(other), DropPoint(rack));
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(LastNotice().Text, "已有相同的器具，無法放置"_b5);
 
   sent.clear();
-  Drop(big, &Sprite(rack));
+  h.Drag(PiecePoint(big), DropPoint(rack));
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(LastNotice().Text, "此器具不得置入"_b5) << "two bag cells wide";
 }
@@ -206,7 +212,7 @@ TEST_F(DropTest, ABinAsksOrRefuses) {
         bag.PlaceItem(kStool, 1, at);
       }
     }
-    Drop(r.slot, &Sprite(bin));
+    h.Drag(PiecePoint(r.slot), DropPoint(bin));
     EXPECT_EQ(LastNotice().Text, r.notice) << r.what;
     EXPECT_EQ(ask.Visible, !r.question.empty()) << r.what;
     std::string shown;
@@ -222,7 +228,7 @@ TEST_F(DropTest, ABinAsksOrRefuses) {
   sent.clear();
   notices.ClearLines();
   player.MakingSlot = 3;
-  Drop(stool, &Sprite(bin));
+  h.Drag(PiecePoint(stool), DropPoint(bin));
   EXPECT_EQ(LastNotice().Text, "物品製作中，不能回收"_b5);
 }
 
@@ -251,7 +257,7 @@ TEST_F(DropTest, TheComputersScheduleKeepsThePlayersOtherPiecesStill) {
     player.QueueState = r.queue;
     player.MakingSlot = r.making;
     player.MakerPetSlot = r.makerPet;
-    Drop(r.onComputer ? computer : stool, nullptr, {36, 36, 1}, {40, 0});
+    h.Drag(PiecePoint(r.onComputer ? computer : stool), DropPoint(36, 36));
     EXPECT_EQ(LastNotice().Text == refused, r.refusedHere) << r.what;
     if (r.refusedHere) EXPECT_TRUE(sent.empty()) << r.what;
   }
@@ -263,7 +269,7 @@ TEST_F(DropTest, TheComputersScheduleKeepsThePlayersOtherPiecesStill) {
 TEST_F(DropTest, NothingAtAllWhileTheMaidsMenuIsOpenOrForAGoodsItem) {
   const uint16_t stool = Place(2, Piece(kStool, 33, 35));
   StarSystemNeighbours.MaidBusy = [] { return true; };
-  Drop(stool, nullptr, {36, 36, 1}, {40, 0});
+  ASSERT_TRUE(h.Drag(PiecePoint(stool), DropPoint(36, 36)));
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(Notices().empty());
   StarSystemNeighbours.MaidBusy = nullptr;
