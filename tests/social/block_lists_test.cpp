@@ -175,13 +175,15 @@ TEST_F(BlockListTest, TheScrollBarFollowsTheRowsAndScrollsThem) {
     blocks.Rows.push_back("P" + std::to_string(k));
     blocks.BlockIds.push_back(800000 + k);
   }
+  blocks.PixelHit = false;  // no skin here: the window is hit by its rectangle
+  blocks.Show();
   blocks.ScrollTo(1);
   TSe_ScrollButton& bar = *blocks.ScrollBar();
   EXPECT_EQ(bar.Total, 12);
   EXPECT_EQ(bar.Position, 1) << "the bar follows the list";
   bar.SetPosition(2);
   EXPECT_EQ(blocks.TopRow, 2);
-  blocks.UnblockClick(9);
+  h.ClickOn(*blocks.UnblockButton(9));
   EXPECT_FALSE(blocks.IsBlocked(800011));
   EXPECT_EQ(bar.Total, 11);
   bar.SetPosition(5);

@@ -66,14 +66,18 @@ TEST_F(EmotesInstall, AChatLineIsCopiedWithoutItsChannelAndSpeaker) {
 
 TEST_F(EmotesInstall, TheSameLineRightClickedTwiceClosesThePopUp) {
   TSe_CharMsg& list = *chat.List;
+  // Shown in the mode in which its lines take the mouse (the others let it through).
+  chat.Mode = 0;
+  chat.ApplyMode();
+  chat.Show();
   list.AddMessage("(全)"_b5 + std::string("Ann:hi"), 0, 600001, false);
   ASSERT_GT(list.GetCount(), 0);
   const TPoint pos = list.GetScreenPos();
   const int32_t y = list.LineScreenY(list.GetCount() - 1) + 2;
-  list.RightMouseUp(0, pos.X + 5, y);
+  h.RightClickAt(pos.X + 5, y);
   EXPECT_TRUE(popup.Visible);
   EXPECT_EQ(popup.LineText, "hi");
-  list.RightMouseUp(0, pos.X + 5, y);
+  h.RightClickAt(pos.X + 5, y);
   EXPECT_FALSE(popup.Visible);
 }
 
