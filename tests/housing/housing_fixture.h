@@ -159,7 +159,9 @@ class HomeTest : public testing_support::GameScreenTest, protected FurnitureGrid
       return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
     };
     UtensilManage.PictureSize = [](int32_t picture) {
-      return TPoint{CachePicDB->GetPicWidth(picture), CachePicDB->GetPicHeight(picture)};
+      return CachePicDB
+                 ? TPoint{CachePicDB->GetPicWidth(picture), CachePicDB->GetPicHeight(picture)}
+                 : TPoint{};
     };
     h.drawWorld = [this] {
       TrackHomeMouse(h.input);
