@@ -1,5 +1,5 @@
 // The trade requests byte for byte, and the start checks a click on a figure runs in the three
-// trade cursor modes.
+// trade cursor modes: the managers alone, no trade window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,102 +18,98 @@
 namespace trade_testing {
 namespace {
 
-TEST_F(TradeTest, RequestsCarryTheirFieldsAndNothingElse) {
+TEST_F(TradeManagerTest, RequestsCarryTheirFieldsAndNothingElse) {
   PutInBag(15, kHerb, 1);
   PutInBag(1, kPotion, 1);
   struct TCase {
     const char* name;
-    std::function<void(TradeTest&)> act;
+    std::function<void(TradeManagerTest&)> act;
     std::vector<std::string> expected;
   };
   const TCase cases[] = {
       {"item trade",
-       [](TradeTest& t) {
+       [](TradeManagerTest& t) {
          TradeManage->TargetId = kTraderId;
          t.connect.SedMessage(25, 1, 0);
        },
        {"19 01 E8 03 00 00"}},
       {"pet trade",
-       [](TradeTest& t) {
+       [](TradeManagerTest& t) {
          TradeFNpcManage->TargetId = kTraderId;
          t.connect.SedMessage(25, 10, 0);
        },
        {"19 0A E8 03 00 00"}},
       {"utensil trade",
-       [](TradeTest& t) {
+       [](TradeManagerTest& t) {
          TradeUtensilManage->TargetId = kTraderId;
          t.connect.SedMessage(25, 40, 0);
        },
        {"19 28 E8 03 00 00"}},
       {"the herb, then a potion, with 1,500 gold",
-       [](TradeTest& t) {
-         t.items.OpenTrade(kTraderId);
-         t.items.OwnMoney->SetText("1500");
-         t.items.CellPress(15);
-         t.items.CellClick(15);
-         t.items.CellPress(1);
-         t.items.CellClick(1);
-         t.items.ConfirmOffer();
+       [](TradeManagerTest&) {
+         TradeManage->OpenTrade(kTraderId);
+         TradeManage->OfferFromBag(15);
+         TradeManage->OfferFromBag(1);
+         TradeManage->ConfirmOffer(1500);
        },
        {"19 02 DC 05 00 00 0F 01"}},
-      {"an empty money box offers nothing",
-       [](TradeTest& t) {
-         t.items.OpenTrade(kTraderId);
-         t.items.OwnMoney->SetText("");
-         t.items.ConfirmOffer();
+      {"no money and no item",
+       [](TradeManagerTest&) {
+         TradeManage->OpenTrade(kTraderId);
+         TradeManage->ConfirmOffer(0);
        },
        {"19 02 00 00 00 00"}},
       {"confirm the item trade",
-       [](TradeTest& t) {
-         t.items.OpenTrade(kTraderId);
-         t.items.ConfirmTrade();
+       [](TradeManagerTest&) {
+         TradeManage->OpenTrade(kTraderId);
+         TradeManage->ConfirmTrade();
        },
        {"19 03 01"}},
-      {"cancel the item trade", [](TradeTest& t) { t.items.CloseTrade(); }, {"19 03 02"}},
+      {"cancel the item trade", [](TradeManagerTest&) { TradeManage->CloseTrade(); }, {"19 03 02"}},
       {"money only for a pet",
-       [](TradeTest& t) {
-         t.pets.OpenTrade(kTraderId);
-         t.pets.ConfirmPetOffer();
+       [](TradeManagerTest&) {
+         TradeFNpcManage->OpenTrade(kTraderId);
+         TradeFNpcManage->ConfirmOffer(0);
        },
        {"19 0B 00 00 00 00 00"}},
       {"confirm the pet trade",
-       [](TradeTest& t) {
-         t.pets.OpenTrade(kTraderId);
-         t.pets.ConfirmPetTrade();
+       [](TradeManagerTest&) {
+         TradeFNpcManage->OpenTrade(kTraderId);
+         TradeFNpcManage->ConfirmTrade();
        },
        {"19 0C 01"}},
       {"100 gold and the utensil in slot 3",
-       [](TradeTest& t) {
+       [](TradeManagerTest& t) {
          t.PutInBag(3, kScreen, 1);
-         t.utensils.RevTradeStart(kTraderId);
-         t.utensils.ToggleUtensil(3);
-         t.utensils.OwnMoney->SetText("100");
-         t.utensils.ConfirmUtensilOffer();
+         TradeUtensilManage->RevTradeStart(kTraderId);
+         TradeUtensilManage->ToggleUtensil(3);
+         TradeUtensilManage->ConfirmOffer(100);
        },
        {"19 29 64 00 00 00 03"}},
-      {"cancel the utensil trade", [](TradeTest& t) { t.utensils.CancelTrade(); }, {"19 2A 02"}},
+      {"cancel the utensil trade",
+       [](TradeManagerTest&) { TradeUtensilManage->CancelTrade(); },
+       {"19 2A 02"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     sent.clear();
     c.act(*this);
     EXPECT_EQ(sent, c.expected);
-    items.CloseTrade();
-    pets.Hide();
-    utensils.Hide();
+    TradeManage->CloseTrade();
+    TradeUtensilManage->ClearSelection();
   }
 }
 
 // What a click on the trader shows and sends, by the trade kind and the state around it.
-TEST_F(TradeTest, StartChecksRunInTheirOrderForEachKind) {
+TEST_F(TradeManagerTest, StartChecksRunInTheirOrderForEachKind) {
   struct TCase {
     const char* name;
     TTradeKind kind;
-    std::function<void(TradeTest&, TPlayers&)> set;
+    std::function<void(TradeManagerTest&, TPlayers&)> set;
     TNoticeSeen notice;
     std::vector<std::string> request;
   };
-  const auto none = [](TradeTest&, TPlayers&) {};
+  const auto none = [](TradeManagerTest&, TPlayers&) {};
   const std::string fishing = "對方釣魚中"_b5;
   const std::string stall = "擺攤中，取消動作"_b5;
   const std::string theirStall = "對方擺攤中，取消動作"_b5;
@@ -125,94 +121,94 @@ TEST_F(TradeTest, StartChecksRunInTheirOrderForEachKind) {
       {"utensil trade", TTradeKind::kUtensils, none, {}, {"19 28 E8 03 00 00"}},
       {"another cursor mode",
        TTradeKind::kItems,
-       [](TradeTest& t, TPlayers&) { t.form.MouseMode = 0; },
+       [](TradeManagerTest& t, TPlayers&) { t.form.MouseMode = 0; },
        {},
        {}},
       {"scene 10079",
        TTradeKind::kItems,
-       [](TradeTest& t, TPlayers&) { t.player.SceneId = 10079; },
+       [](TradeManagerTest& t, TPlayers&) { t.player.SceneId = 10079; },
        {"本場景無法進行交易"_b5, 1200},
        {}},
       {"scene 10095 for utensils",
        TTradeKind::kUtensils,
-       [](TradeTest& t, TPlayers&) { t.player.SceneId = 10095; },
+       [](TradeManagerTest& t, TPlayers&) { t.player.SceneId = 10095; },
        {"本場景無法進行交易"_b5, 1200},
        {}},
       {"a mini-game closes the item trade",
        TTradeKind::kItems,
-       [](TradeTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
+       [](TradeManagerTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
        {},
        {"19 03 02"}},
       {"a mini-game cancels the pet trade",
        TTradeKind::kPets,
-       [](TradeTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
+       [](TradeManagerTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
        {},
        {"19 0C 02"}},
       {"a mini-game cancels the utensil trade",
        TTradeKind::kUtensils,
-       [](TradeTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
+       [](TradeManagerTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
        {},
        {"19 2A 02"}},
       {"switch off: item trade tells and closes",
        TTradeKind::kItems,
-       [](TradeTest& t, TPlayers&) { t.system.SetSwitch(6, 2); },
+       [](TradeManagerTest& t, TPlayers&) { t.system.SetSwitch(6, 2); },
        {"交易開關關閉，無法交易"_b5, 2000},
        {"19 03 02"}},
       {"switch off: pet trade cancels silently",
        TTradeKind::kPets,
-       [](TradeTest& t, TPlayers&) { t.system.SetSwitch(6, 2); },
+       [](TradeManagerTest& t, TPlayers&) { t.system.SetSwitch(6, 2); },
        {},
        {"19 0C 02"}},
       {"switch off: utensil trade cancels silently",
        TTradeKind::kUtensils,
-       [](TradeTest& t, TPlayers&) { t.system.SetSwitch(6, 2); },
+       [](TradeManagerTest& t, TPlayers&) { t.system.SetSwitch(6, 2); },
        {},
        {"19 2A 02"}},
       {"fishing",
        TTradeKind::kItems,
-       [](TradeTest&, TPlayers& p) { p.FishingFlag = 1; },
+       [](TradeManagerTest&, TPlayers& p) { p.FishingFlag = 1; },
        {fishing, 2000},
        {}},
       {"own pet stall",
        TTradeKind::kItems,
-       [](TradeTest& t, TPlayers&) { t.player.PetStall = 1; },
+       [](TradeManagerTest& t, TPlayers&) { t.player.PetStall = 1; },
        {stall, 2000},
        {}},
       {"the target's stall",
        TTradeKind::kPets,
-       [](TradeTest&, TPlayers& p) { p.UtensilStall = 1; },
+       [](TradeManagerTest&, TPlayers& p) { p.UtensilStall = 1; },
        {theirStall, 2000},
        {}},
       {"gathering",
        TTradeKind::kItems,
-       [](TradeTest&, TPlayers& p) { p.AutoGather = 1; },
+       [](TradeManagerTest&, TPlayers& p) { p.AutoGather = 1; },
        {gathering, 2000},
        {}},
       {"busy",
        TTradeKind::kItems,
-       [](TradeTest&, TPlayers&) {
+       [](TradeManagerTest&, TPlayers&) {
          FightNeighbours.FigureBusy = [](const THuman&) { return true; };
        },
        {"對方忙碌中，無法執行此項動作"_b5, 1500},
        {}},
       {"watching a battle",
        TTradeKind::kPets,
-       [](TradeTest&, TPlayers& p) { p.InFight = 4; },
+       [](TradeManagerTest&, TPlayers& p) { p.InFight = 4; },
        {"對方在觀戰中,無法交易"_b5, 1500},
        {}},
       {"level 24",
        TTradeKind::kItems,
-       [](TradeTest&, TPlayers& p) { p.Level = 24; },
+       [](TradeManagerTest&, TPlayers& p) { p.Level = 24; },
        {"該玩家等級未滿25級！"_b5, 1500},
        {}},
       {"level 25",
        TTradeKind::kUtensils,
-       [](TradeTest&, TPlayers& p) { p.Level = 25; },
+       [](TradeManagerTest&, TPlayers& p) { p.Level = 25; },
        {},
        {"19 28 E8 03 00 00"}},
       {"fishing is told before the stall",
        TTradeKind::kItems,
-       [](TradeTest&, TPlayers& p) {
+       [](TradeManagerTest&, TPlayers& p) {
          p.FishingFlag = 1;
          p.ItemStall = 1;
        },
@@ -220,7 +216,7 @@ TEST_F(TradeTest, StartChecksRunInTheirOrderForEachKind) {
        {}},
       {"items: the stall before gathering",
        TTradeKind::kItems,
-       [](TradeTest&, TPlayers& p) {
+       [](TradeManagerTest&, TPlayers& p) {
          p.AutoGather = 1;
          p.ItemStall = 1;
        },
@@ -228,7 +224,7 @@ TEST_F(TradeTest, StartChecksRunInTheirOrderForEachKind) {
        {}},
       {"utensils: gathering before the stall",
        TTradeKind::kUtensils,
-       [](TradeTest&, TPlayers& p) {
+       [](TradeManagerTest&, TPlayers& p) {
          p.AutoGather = 1;
          p.ItemStall = 1;
        },
@@ -263,7 +259,7 @@ TEST_F(TradeTest, StartChecksRunInTheirOrderForEachKind) {
   }
 }
 
-TEST_F(TradeTest, TheTargetIdIsKeptUntilTheLastCheck) {
+TEST_F(TradeManagerTest, TheTargetIdIsKeptUntilTheLastCheck) {
   form.MouseMode = kItemTradeCursor;
   TradeManage->TargetId = 77;
   Trader().Level = 24;
@@ -282,7 +278,7 @@ TEST_F(TradeTest, TheTargetIdIsKeptUntilTheLastCheck) {
   }
 }
 
-TEST_F(TradeTest, AClickInATradeModeReachesOnlyItsOwnKind) {
+TEST_F(TradeManagerTest, AClickInATradeModeReachesOnlyItsOwnKind) {
   InstallTrade();
   form.MouseMode = kPetTradeCursor;
   for (const TClickTool tool :
