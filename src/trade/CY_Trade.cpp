@@ -231,6 +231,21 @@ TRE_ItemGrid::Size PartnerItemSize(uint16_t itemId) {
   return sizes.GetItemSize(itemId, FItem);
 }
 
+// The partner a trade starts with: the scene figure of the id (none when it is not in the
+// scene), whose scene slot goes into `index`.
+const TPlayers* TradePartner(int32_t partnerId, int32_t& index) {
+  const TPlayers* figure = SceneFigureOfId(partnerId);
+  if (figure != nullptr) index = g_HumManage->IndexOfId(partnerId);
+  return figure;
+}
+
+// An offer of more money than the player carries is refused with its notice.
+bool MoneyRefused(int64_t money) {
+  if (g_Player == nullptr || money <= g_Player->Money) return false;
+  SystemNotice("身上金錢不足夠"_b5, 1200);
+  return true;
+}
+
 bool BuildTargetId(TMessageWriter& m, int32_t id) {
   m.Long(id);
   return true;
@@ -486,9 +501,8 @@ void TTradeManage::RevTradeStart(int32_t partnerId) {
 }
 
 void TTradeManage::OpenTrade(int32_t partnerId) {
-  const TPlayers* figure = SceneFigureOfId(partnerId);
+  const TPlayers* figure = TradePartner(partnerId, PartnerIndex);
   if (figure == nullptr) return;
-  PartnerIndex = g_HumManage->IndexOfId(partnerId);
   PartnerName = figure->Name;
   Open = true;
   Tell(TTradeChange::kOpened);
@@ -578,10 +592,7 @@ void TTradeManage::TakeBack(int cell) {
 
 bool TTradeManage::ConfirmOffer(int64_t money) {
   if (OfferSent || g_Player == nullptr) return false;
-  if (money > g_Player->Money) {
-    SystemNotice("身上金錢不足夠"_b5, 1200);
-    return false;
-  }
+  if (MoneyRefused(money)) return false;
   OwnMoney = money;
   OfferBlock.clear();
   for (int k = 1; k <= kOfferSlots; ++k)
@@ -628,14 +639,13 @@ void TTradeFNpcManage::RequestTrade(THuman& target) {
 }
 
 void TTradeFNpcManage::RevTradeStart(int32_t partnerId) {
-  if (TradeMiniGameRuns() || TradeSwitchOff()) return CancelTrade();
-  OpenTrade(partnerId);
+  if (!TradeMiniGameRuns() && !TradeSwitchOff()) return OpenTrade(partnerId);
+  CancelTrade();
 }
 
 void TTradeFNpcManage::OpenTrade(int32_t partnerId) {
-  const TPlayers* figure = SceneFigureOfId(partnerId);
+  const TPlayers* figure = TradePartner(partnerId, PartnerIndex);
   if (figure == nullptr) return;
-  PartnerIndex = g_HumManage->IndexOfId(partnerId);
   if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
   if (FigureRunsStall(figure)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
   PartnerName = figure->Name;
@@ -718,13 +728,10 @@ void TTradeFNpcManage::ChoosePet() {
 
 bool TTradeFNpcManage::ConfirmOffer(int64_t money) {
   if (OfferSent || g_Player == nullptr) return false;
-  if (money > g_Player->Money) {
-    SystemNotice("身上金錢不足夠"_b5, 1200);
-    return false;
-  }
+  if (MoneyRefused(money)) return false;
   OwnMoney = money;
-  SendTrade(11);
   OfferSent = true;
+  SendTrade(11);
   Tell(TTradeChange::kState);
   return true;
 }
@@ -737,13 +744,13 @@ void TTradeFNpcManage::ConfirmTrade() {
 }
 
 void TTradeFNpcManage::Forget() {
-  Open = false;
+  TradeState = 0;
+  OwnMoney = 0;
   OwnPetSlot = 0;
   PetCursor = 0;
   OfferSent = false;
   PartnerOfferReceived = false;
-  TradeState = 0;
-  OwnMoney = 0;
+  Open = false;
 }
 
 bool TTradeFNpcManage::LevelTooLow() const {
@@ -773,9 +780,8 @@ void TTradeUtensilManage::RevTradeStart(int32_t partnerId) {
   PartnerGrid.Clear();
   PartnerRecords.fill(TTradeUtensilRecord{});
   Tell(TTradeChange::kOpened);
-  const TPlayers* figure = SceneFigureOfId(partnerId);
+  const TPlayers* figure = TradePartner(partnerId, PartnerIndex);
   if (figure == nullptr) return;
-  PartnerIndex = g_HumManage->IndexOfId(partnerId);
   if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
   if (FigureRunsStall(figure)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
   PartnerName = figure->Name;
@@ -855,10 +861,7 @@ bool TTradeUtensilManage::Refused() const {
 
 bool TTradeUtensilManage::ConfirmOffer(int64_t money) {
   if (!OfferMessage.empty() || g_Player == nullptr) return false;
-  if (money > g_Player->Money) {
-    SystemNotice("身上金錢不足夠"_b5, 1200);
-    return false;
-  }
+  if (MoneyRefused(money)) return false;
   if (Refused()) return false;
   TMessageWriter m;
   m.Byte(kTradeMajor).Byte(41).Long(static_cast<int32_t>(money));

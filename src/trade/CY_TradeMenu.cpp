@@ -808,11 +808,10 @@ void TCY_TradeFNpcMenu::ShowPartnerOffer() {
   }
   if (PopInfo != nullptr) PopInfo->SetPet(offer.Record, PartnerPet.get());
   PartnerPet->Friendliness = offer.Friendliness;
-  const uint16_t costume =
-      offer.Record.size() < kPetRecordBytes
-          ? 0
-          : static_cast<uint16_t>(static_cast<uint8_t>(offer.Record[77]) |
-                                  static_cast<uint8_t>(offer.Record[78]) << 8);
+  const uint16_t costume = offer.Record.size() < kPetRecordBytes
+                               ? 0
+                               : static_cast<uint16_t>(static_cast<uint8_t>(offer.Record[77]) |
+                                                       static_cast<uint8_t>(offer.Record[78]) << 8);
   PartnerPet->LookNpcId = costume;
   if (costume != 0) PartnerPet->LoadNpcLook(costume);
 }
@@ -829,9 +828,8 @@ void TCY_TradeFNpcMenu::Render(TSe_HInputDevice& Input) {
   if (PopInfo == nullptr) return;
   const TPoint at = GetScreenPos();
   const bool received = TradeFNpcManage != nullptr && TradeFNpcManage->PartnerOfferReceived;
-  const bool over = received && Input.MouseX >= at.X + 40 &&
-                    Input.MouseX < at.X + 140 && Input.MouseY >= at.Y + 70 &&
-                    Input.MouseY < at.Y + 190;
+  const bool over = received && Input.MouseX >= at.X + 40 && Input.MouseX < at.X + 140 &&
+                    Input.MouseY >= at.Y + 70 && Input.MouseY < at.Y + 190;
   if (over) {
     PopInfo->PlaceAt(Input.MouseX, Input.MouseY);
     PopInfo->SetVisible(true);

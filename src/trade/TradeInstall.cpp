@@ -50,7 +50,8 @@ std::optional<TPopSlotRecord> TradeSlotRecord(const std::string& iconName, int32
     // The partner's utensils come as records of their own: only their used amount.
     if (TradeUtensilManage == nullptr || slot < 1 || slot > TTradeUtensilManage::kCells)
       return TPopSlotRecord{};
-    return TPopSlotRecord{0, 0, TradeUtensilManage->PartnerRecords[static_cast<size_t>(slot)].Attr4};
+    return TPopSlotRecord{0, 0,
+                          TradeUtensilManage->PartnerRecords[static_cast<size_t>(slot)].Attr4};
   } else if (iconName == "VenderItemImage") {
     if (Re_ItemStallForm == nullptr || slot < 1 || slot > TRe_ItemStallForm::kGoods)
       return TPopSlotRecord{};

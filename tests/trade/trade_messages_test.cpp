@@ -275,7 +275,8 @@ TEST_F(TradeTest, ThePartnersPetOfferWithAnyTextLength) {
     EXPECT_EQ(pets.PartnerPetName->Text, "Fox");
     EXPECT_EQ(pets.PartnerPet->Level, 90);
     EXPECT_EQ(TradeFNpcManage->PartnerOffer.Friendliness, 7);
-    EXPECT_EQ(static_cast<uint8_t>(TradeFNpcManage->PartnerOffer.Record[37]), 7) << "friendliness replaced";
+    EXPECT_EQ(static_cast<uint8_t>(TradeFNpcManage->PartnerOffer.Record[37]), 7)
+        << "friendliness replaced";
     EXPECT_EQ(TradeFNpcManage->PartnerCage(), 2);
     EXPECT_EQ(pets.PartnerPet->LookNpcId, kLook);
     EXPECT_EQ(pets.PartnerItems[3]->ItemId, kSword);

@@ -100,6 +100,139 @@ TEST_F(TradeManagerTest, RequestsCarryTheirFieldsAndNothingElse) {
   }
 }
 
+// The own item offer: each item takes the first block of the 5 x 4 grid that fits and marks
+// its bag cell; once the offer is sent nothing is taken back; the close empties it all.
+TEST_F(TradeManagerTest, TheOwnItemOfferTakesItsCellsAndItsBagMarks) {
+  PutInBag(1, kBlock, 1);  // 1 x 2
+  PutInBag(2, kHerb, 4);
+  std::vector<TTradeChange> heard;
+  TradeManage->Changed.Add([&heard](TTradeChange change) { heard.push_back(change); }, "test");
+  TradeManage->OpenTrade(kTraderId);
+  EXPECT_TRUE(TradeManage->Open);
+  EXPECT_EQ(TradeManage->PartnerName, "Trader");
+  ASSERT_TRUE(TradeManage->OfferFromBag(1));
+  ASSERT_TRUE(TradeManage->OfferFromBag(2));
+  EXPECT_FALSE(TradeManage->OfferFromBag(2)) << "a marked cell is offered once";
+  EXPECT_EQ(TradeManage->OwnCells[1], 1);
+  EXPECT_EQ(TradeManage->OwnCells[6], 1) << "the block's second row";
+  EXPECT_EQ(TradeManage->OwnCells[2], 2);
+  EXPECT_EQ(TradeManage->OwnOfferSlots[2], 2);
+  EXPECT_EQ(TradeManage->OwnOffer[2].Count, 4);
+  EXPECT_EQ(stores.BagLocks[2].LockCode, kTradeBagMark);
+
+  TradeManage->TakeBack(6);
+  EXPECT_EQ(TradeManage->OfferedCount(), 1) << "any cell of a block takes the whole item back";
+  EXPECT_EQ(TradeManage->OwnCells[1], 0);
+  EXPECT_EQ(stores.BagLocks[1].LockCode, 0);
+
+  sent.clear();
+  EXPECT_FALSE(TradeManage->ConfirmOffer(player.Money + 1));
+  EXPECT_EQ(LastNotice(), (TNoticeSeen{"身上金錢不足夠"_b5, 1200}));
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(TradeManage->ConfirmOffer(player.Money));
+  EXPECT_EQ(stores.BagLocks[2].Busy[kTradeSentMark], kTradeSentValue);
+  TradeManage->TakeBack(2);
+  EXPECT_EQ(TradeManage->OfferedCount(), 1) << "nothing is taken back once the offer is sent";
+
+  TradeManage->CloseTrade();
+  EXPECT_FALSE(TradeManage->Open);
+  EXPECT_EQ(TradeManage->OfferedCount(), 0);
+  EXPECT_EQ(TradeManage->OwnOffer[2].Count, 0);
+  EXPECT_EQ(stores.BagLocks[2].LockCode, 0);
+  EXPECT_EQ(stores.BagLocks[2].Busy[kTradeSentMark], 0);
+  using C = TTradeChange;
+  EXPECT_EQ(heard,
+            (std::vector<C>{C::kOpened, C::kState, C::kState, C::kState, C::kState, C::kClosed}));
+}
+
+// The server's item messages reach the manager with no window: the start, the partner's
+// offer, and the result, whose code 3 reads whether the trade was still open.
+TEST_F(TradeManagerTest, TheItemMessagesChangeTheManagerAlone) {
+  Receive("19 01 E8 03 00 00");
+  EXPECT_TRUE(TradeManage->Open);
+  Receive("19 03 C8 00 00 00");
+  EXPECT_EQ(TradeManage->PartnerMoney, 200);
+  EXPECT_TRUE(TradeManage->PartnerOfferReceived);
+  sent.clear();
+  Receive("19 02 03");
+  EXPECT_EQ(LastNotice(), (TNoticeSeen{"對方取消交易"_b5, 3000}));
+  EXPECT_EQ(sent, std::vector<std::string>{"19 03 02"}) << "the result ends with a cancel";
+  EXPECT_FALSE(TradeManage->Open);
+  EXPECT_FALSE(TradeManage->PartnerOfferReceived);
+  EXPECT_EQ(TradeManage->PartnerMoney, 0);
+  Receive("19 02 03");
+  EXPECT_EQ(LastNotice(), (TNoticeSeen{"取消交易"_b5, 3000}));
+}
+
+// The arrows walk the pets carried and back to money only; the partner's offer decides
+// whether the player's level suffices; the result ends the trade without a word.
+TEST_F(TradeManagerTest, ThePetTradeKeepsTheChosenPetAndThePartnersOffer) {
+  player.PetJoins(kFox);
+  player.Pet(1)->PetKey = 1;
+  TradeFNpcManage->OpenTrade(kTraderId);
+  ASSERT_TRUE(TradeFNpcManage->Open);
+  EXPECT_TRUE(TradeFNpcManage->NextPet());
+  EXPECT_EQ(TradeFNpcManage->OwnPetSlot, 1);
+  TradeFNpcManage->NextPet();
+  EXPECT_EQ(TradeFNpcManage->OwnPetSlot, 0) << "past the last pet: money only";
+  TradeFNpcManage->PrevPet();
+  EXPECT_EQ(TradeFNpcManage->OwnPetSlot, 1);
+  sent.clear();
+  ASSERT_TRUE(TradeFNpcManage->ConfirmOffer(250));
+  EXPECT_EQ(sent, std::vector<std::string>{"19 0B FA 00 00 00 01"});
+  EXPECT_FALSE(TradeFNpcManage->NextPet()) << "the offer sent keeps its pet";
+  EXPECT_EQ(TradeFNpcManage->OwnPetSlot, 1);
+
+  TPetOffer offer;
+  offer.Level = 90;
+  offer.Friendliness = 7;
+  offer.Record = std::string(kPetRecordBytes, '\0');
+  offer.Record[76] = 2;
+  TradeFNpcManage->RevPartnerOffer(offer);
+  EXPECT_TRUE(TradeFNpcManage->PartnerOfferReceived);
+  EXPECT_EQ(TradeFNpcManage->PartnerOffer.Record[37], 7) << "the record carries the friendliness";
+  EXPECT_EQ(TradeFNpcManage->PartnerCage(), 2);
+  for (const uint8_t level : {40, 41}) {
+    player.Level = level;
+    EXPECT_EQ(TradeFNpcManage->LevelTooLow(), level == 40) << int{level};
+  }
+  sent.clear();
+  Receive("19 0B 04");
+  EXPECT_EQ(LastNotice(), (TNoticeSeen{"雙方交易完成"_b5, 3000}));
+  EXPECT_FALSE(TradeFNpcManage->Open);
+  EXPECT_FALSE(TradeFNpcManage->PartnerOfferReceived);
+  EXPECT_TRUE(sent.empty());
+}
+
+// The utensil trade begins afresh with each start, keeps the marked cells and places the
+// partner's utensils until one does not fit.
+TEST_F(TradeManagerTest, TheUtensilTradeKeepsItsMarksAndThePartnersUtensils) {
+  PutInBag(3, kScreen, 1);
+  PutInBag(4, kScreen, 1);
+  Receive("19 28 E8 03 00 00");
+  EXPECT_TRUE(TradeUtensilManage->Open);
+  EXPECT_EQ(TradeUtensilManage->PartnerName, "Trader");
+  for (const int slot : {3, 4, 4}) TradeUtensilManage->ToggleUtensil(slot);
+  EXPECT_EQ(TradeUtensilManage->SelectedCount, 1);
+  EXPECT_EQ(stores.BagLocks[3].LockCode, kTradeBagMark);
+  EXPECT_EQ(stores.BagLocks[4].LockCode, 0) << "a second press takes the mark";
+  // 12,345 gold, a screen, a wall that finds no room beside it, a screen.
+  const std::string screen = " 41 9C 09 00 00 00 03 00 01";
+  Receive("19 29 39 30 00 00" + screen + " 42 9C 09 00 00 00 03 00 01" + screen);
+  EXPECT_EQ(TradeUtensilManage->PartnerMoney, 12345);
+  EXPECT_EQ(TradeUtensilManage->PartnerRecords[1].ItemId, kScreen);
+  EXPECT_EQ(TradeUtensilManage->PartnerRecords[1].Attr4, 9u);
+  EXPECT_EQ(TradeUtensilManage->PartnerGrid.At(2).ItemId, 0) << "reading stops at the wall";
+  Receive("19 2A 07");
+  EXPECT_EQ(LastNotice(), (TNoticeSeen{"取消交易"_b5, 3000}));
+  EXPECT_FALSE(TradeUtensilManage->Open);
+  Receive("19 28 09 00 00 00");
+  EXPECT_TRUE(TradeUtensilManage->Open) << "a start without a partner in the scene";
+  EXPECT_EQ(TradeUtensilManage->PartnerName, "");
+  EXPECT_EQ(TradeUtensilManage->PartnerRecords[1].ItemId, 0);
+  EXPECT_EQ(TradeUtensilManage->SelectedCount, 0);
+}
+
 // What a click on the trader shows and sends, by the trade kind and the state around it.
 TEST_F(TradeManagerTest, StartChecksRunInTheirOrderForEachKind) {
   struct TCase {
@@ -136,17 +269,23 @@ TEST_F(TradeManagerTest, StartChecksRunInTheirOrderForEachKind) {
        {}},
       {"a mini-game closes the item trade",
        TTradeKind::kItems,
-       [](TradeManagerTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
+       [](TradeManagerTest&, TPlayers&) {
+         MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
+       },
        {},
        {"19 03 02"}},
       {"a mini-game cancels the pet trade",
        TTradeKind::kPets,
-       [](TradeManagerTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
+       [](TradeManagerTest&, TPlayers&) {
+         MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
+       },
        {},
        {"19 0C 02"}},
       {"a mini-game cancels the utensil trade",
        TTradeKind::kUtensils,
-       [](TradeManagerTest&, TPlayers&) { MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; }; },
+       [](TradeManagerTest&, TPlayers&) {
+         MiniGameNeighbours.RunningOp = [] { return uint8_t{3}; };
+       },
        {},
        {"19 2A 02"}},
       {"switch off: item trade tells and closes",
