@@ -289,7 +289,7 @@ TPlayers* SceneFigureOfId(int32_t id) {
   return g_Humans[static_cast<size_t>(index)].get();
 }
 
-TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool windowOpen) {
+TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool tradeOpen) {
   struct TRow {
     const char* Items;
     const char* Pets;
@@ -320,7 +320,7 @@ TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool windowOpen) {
       text = &kPartnerBusy;
       break;
     case 3:
-      text = kind == TTradeKind::kUtensils || windowOpen ? &kPartnerCancelled : &kCancelled;
+      text = kind == TTradeKind::kUtensils || tradeOpen ? &kPartnerCancelled : &kCancelled;
       break;
     case 4:
       text = &kDone;

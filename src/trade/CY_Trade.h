@@ -58,8 +58,8 @@ struct TTradeNotice {
 
 // The result texts of 25/2, 25/11 and 25/42: the code's text for 3,000 ms, any other code
 // "系統中斷交易" for 1,000 ms. Code 3 of the item and pet trades depends on whether the
-// trade window is still open.
-TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool windowOpen);
+// trade is still open (the manager's `Open`): the partner cancelled it, or the player did.
+TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool tradeOpen);
 // 25/43: the refusal notices of codes 1..6; none for any other code.
 std::optional<TTradeNotice> TradeRefusalNotice(uint8_t code);
 
