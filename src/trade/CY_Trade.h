@@ -1,8 +1,9 @@
 #pragma once
-// Player-to-player trade: the three request managers (items and money, pets, utensils), the
+// Player-to-player trade: the three trade managers (items and money, pets, utensils), the
 // start checks a click on a figure runs in the trade cursor modes, and the server's major-25
 // messages of the trade. The server runs the trade itself; the client checks what it can,
-// asks, shows the partner's offer and the result.
+// asks, and keeps the partner's offer and the result. Each manager keeps its trade and knows
+// no window: the trade windows (CY_TradeMenu.h) read it and follow its `Changed`.
 #include <array>
 #include <cstdint>
 #include <functional>
