@@ -60,15 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   trader.Id = 1000;
   trader.Name = "Trader";
   CreateTradeManagers();
+  WindowsFollowTrades();
   auto items = std::make_unique<TRe_TradeItemForm>();
   auto pets = std::make_unique<TCY_TradeFNpcMenu>();
   auto utensils = std::make_unique<TRe_TradeUtensilForm>();
   Re_TradeItemForm = items.get();
   CY_TradeFNpcMenu = pets.get();
   Re_TradeUtensilForm = utensils.get();
-  items->OpenTrade(1000);
-  pets->OpenTrade(1000);
-  utensils->RevTradeStart(1000);
+  TradeManage->OpenTrade(1000);
+  TradeFNpcManage->OpenTrade(1000);
+  TradeUtensilManage->RevTradeStart(1000);
   rig.ctrl.InGame = 1;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The offers hold whole stacks only, and the grids name offer slots 0..20.
     for (int k = 0; k <= kOfferSlots; ++k)
       if (TradeManage->PartnerOffer[k].Count > kStackLimit) __builtin_trap();
-    for (const uint8_t cell : items->PartnerCells)
+    for (const uint8_t cell : TradeManage->PartnerCells)
       if (cell > kOfferSlots) __builtin_trap();
   });
 

@@ -10,7 +10,9 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
+#include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageFields.h"
 #include "shell/DZ_Game.h"
@@ -20,7 +22,9 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
-#include "trade/CY_TradeMenu.h"
+#include "trade/StallParts.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "world/GameFunctions.h"
 
 TTradeNeighbours TradeNeighbours;
@@ -36,7 +40,9 @@ constexpr int32_t kTradeLevel = 25;
 constexpr uint8_t kTotalLevel = 40;
 constexpr int kMaxItemWidth = 5;
 constexpr int kMaxItemHeight = 4;
-constexpr size_t kPetRecordBytes = 79;
+constexpr uint16_t kUntransferableFlag = 0x02;
+constexpr uint8_t kPlayerLevelAttr = 40;
+constexpr size_t kCageByte = 76;
 constexpr size_t kUtensilRecordBytes = 9;
 
 std::unique_ptr<TTradeManage> OwnedTradeManage;
@@ -81,13 +87,13 @@ uint8_t RequestOf(TTradeKind kind) {
 void EndTrade(TTradeKind kind) {
   switch (kind) {
     case TTradeKind::kItems:
-      if (Re_TradeItemForm) Re_TradeItemForm->CloseTrade();
+      if (TradeManage) TradeManage->CloseTrade();
       break;
     case TTradeKind::kPets:
-      if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->CancelTrade();
+      if (TradeFNpcManage) TradeFNpcManage->CancelTrade();
       break;
     case TTradeKind::kUtensils:
-      if (Re_TradeUtensilForm) Re_TradeUtensilForm->CancelTrade();
+      if (TradeUtensilManage) TradeUtensilManage->CancelTrade();
       break;
   }
 }
@@ -165,9 +171,9 @@ struct TPartnerItemsFields {
 
 // 25/12: every field, the counted ones included, must lie inside the message.
 struct TPetOfferFields {
-  TCY_TradeFNpcMenu::TPartnerOffer Offer;
+  TPetOffer Offer;
   void Read(TMessageView& m) {
-    TCY_TradeFNpcMenu::TPartnerOffer& o = Offer;
+    TPetOffer& o = Offer;
     o.Money = m.ReadLong();
     o.NpcId = m.ReadWord();
     o.Level = m.ReadByte();
@@ -182,7 +188,7 @@ struct TPetOfferFields {
     // A count past the message's end reads as a short message: nothing is applied.
     const uint8_t count = m.ReadByte();
     for (uint8_t k = 0; k < count; ++k) {
-      TCY_TradeFNpcMenu::TPetItem item;
+      TPetOfferItem item;
       item.ItemId = m.ReadWord();
       item.Attributes.Condition = m.ReadByte();
       item.Attributes.Attr2 = m.ReadByte();
@@ -203,13 +209,13 @@ struct TPetOfferFields {
 // 25/41: the partner's money and whole 9-byte records.
 struct TUtensilOfferFields {
   int32_t Money = 0;
-  std::vector<TRe_TradeUtensilForm::TUtensilRecord> Records;
+  std::vector<TTradeUtensilRecord> Records;
   void Read(TMessageView& m) {
     Money = m.ReadLong();
     if (m.IsShort()) return;
     const size_t records = (m.size() - 5) / kUtensilRecordBytes;
     for (size_t k = 0; k < records; ++k) {
-      TRe_TradeUtensilForm::TUtensilRecord r;
+      TTradeUtensilRecord r;
       r.ItemId = m.ReadWord();
       r.Attr4 = static_cast<uint32_t>(m.ReadLong());
       r.Attr5 = m.ReadWord();
@@ -218,6 +224,27 @@ struct TUtensilOfferFields {
     }
   }
 };
+
+// The partner's items take the blocks the bag grid reads: an item without both sides is 1 x 1.
+TRE_ItemGrid::Size PartnerItemSize(uint16_t itemId) {
+  static const TRE_ItemGrid sizes(nullptr, 1, TRE_ItemGrid::kMaxCells);
+  return sizes.GetItemSize(itemId, FItem);
+}
+
+// The partner a trade starts with: the scene figure of the id (none when it is not in the
+// scene), whose scene slot goes into `index`.
+const TPlayers* TradePartner(int32_t partnerId, int32_t& index) {
+  const TPlayers* figure = SceneFigureOfId(partnerId);
+  if (figure != nullptr) index = g_HumManage->IndexOfId(partnerId);
+  return figure;
+}
+
+// An offer of more money than the player carries is refused with its notice.
+bool MoneyRefused(int64_t money) {
+  if (g_Player == nullptr || money <= g_Player->Money) return false;
+  SystemNotice("身上金錢不足夠"_b5, 1200);
+  return true;
+}
 
 bool BuildTargetId(TMessageWriter& m, int32_t id) {
   m.Long(id);
@@ -262,7 +289,7 @@ TPlayers* SceneFigureOfId(int32_t id) {
   return g_Humans[static_cast<size_t>(index)].get();
 }
 
-TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool windowOpen) {
+TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool tradeOpen) {
   struct TRow {
     const char* Items;
     const char* Pets;
@@ -293,7 +320,7 @@ TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool windowOpen) {
       text = &kPartnerBusy;
       break;
     case 3:
-      text = kind == TTradeKind::kUtensils || windowOpen ? &kPartnerCancelled : &kCancelled;
+      text = kind == TTradeKind::kUtensils || tradeOpen ? &kPartnerCancelled : &kCancelled;
       break;
     case 4:
       text = &kDone;
@@ -469,38 +496,142 @@ void TTradeManage::RequestTrade(THuman& target) {
 }
 
 void TTradeManage::RevTradeStart(int32_t partnerId) {
-  if (!Re_TradeItemForm) return;
-  if (TradeMiniGameRuns() || TradeSwitchOff()) return Re_TradeItemForm->CloseTrade();
-  Re_TradeItemForm->OpenTrade(partnerId);
+  if (TradeMiniGameRuns() || TradeSwitchOff()) return CloseTrade();
+  OpenTrade(partnerId);
+}
+
+void TTradeManage::OpenTrade(int32_t partnerId) {
+  const TPlayers* figure = TradePartner(partnerId, PartnerIndex);
+  if (figure == nullptr) return;
+  PartnerName = figure->Name;
+  Open = true;
+  Tell(TTradeChange::kOpened);
 }
 
 void TTradeManage::RevTradeResult(uint8_t code) {
   if (TradeMiniGameRuns() || TradeSwitchOff()) return;
-  const bool open = Re_TradeItemForm != nullptr && Re_TradeItemForm->Visible;
-  const TTradeNotice notice = TradeResultNotice(TTradeKind::kItems, code, open);
+  const TTradeNotice notice = TradeResultNotice(TTradeKind::kItems, code, Open);
   SystemNotice(notice.Text, notice.Ms);
-  if (Re_TradeItemForm) Re_TradeItemForm->CloseTrade();
+  CloseTrade();
 }
 
 void TTradeManage::RevPartnerOffer(int32_t money, const std::vector<TTradeItemRecord>& items) {
-  TRe_TradeItemForm* form = Re_TradeItemForm;
-  if (!form) return;
-  form->ShowPartnerMoney(money);
+  PartnerMoney = money;
   for (const TTradeItemRecord& item : items) {
-    const TRE_ItemGrid::Size size = form->Grid.GetItemSize(item.ItemId, FItem);
+    const TRE_ItemGrid::Size size = PartnerItemSize(item.ItemId);
     if (size.Width > kMaxItemWidth || size.Height > kMaxItemHeight) {
       SystemNotice("對方的東西太大了無法直接交易！"_b5, 2000);
-      form->CloseTrade();
+      CloseTrade();
       return;
     }
-    const int k = PlaceBlock(form->PartnerCells, TRe_TradeItemForm::kColumns,
-                             TRe_TradeItemForm::kRows, size.Width, size.Height);
+    const int k = PlaceBlock(PartnerCells, kColumns, kRows, size.Width, size.Height);
     TThing& slot = PartnerOffer[k];
     slot.Clear();
     slot.SetItem(item.ItemId, item.Count, item.Attributes);
   }
-  form->PartnerOfferReceived = true;
-  form->RefreshPartnerOffer();
+  PartnerOfferReceived = true;
+  Tell(TTradeChange::kPartnerOffer);
+}
+
+void TTradeManage::EmptyOffers() {
+  OwnOfferSlots.fill(0);
+  for (int k = 0; k <= kOfferSlots; ++k) {
+    OwnOffer[k].Clear();
+    PartnerOffer[k].Clear();
+  }
+  std::fill(OwnCells.begin(), OwnCells.end(), uint8_t{0});
+  std::fill(PartnerCells.begin(), PartnerCells.end(), uint8_t{0});
+}
+
+void TTradeManage::CloseTrade() {
+  PartnerOfferReceived = false;
+  TradeState = 2;
+  SendTrade(3);
+  OfferSent = false;
+  if (PlayerStores != nullptr) {
+    for (int slot = 1; slot <= kBagSlots; ++slot) {
+      TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
+      if (lock.LockCode == kTradeBagMark) lock.LockCode = 0;
+      if (lock.Busy[kTradeSentMark] == kTradeSentValue) lock.Busy[kTradeSentMark] = 0;
+    }
+  }
+  EmptyOffers();
+  OwnMoney = 0;
+  PartnerMoney = 0;
+  Open = false;
+  Tell(TTradeChange::kClosed);
+}
+
+bool TTradeManage::OfferFromBag(int32_t slot) {
+  const TThing* thing = BagThingAt(slot);
+  if (thing == nullptr || thing->Count == 0 || PlayerStores == nullptr) return false;
+  if (PlayerStores->BagLocks[static_cast<size_t>(slot)].LockCode == kTradeBagMark) return false;
+  const TRE_ItemGrid::Size size = ItemBlockSize(thing->ItemId);
+  const int k = PlaceBlock(OwnCells, kColumns, kRows, size.Width, size.Height);
+  if (k == 0) return false;
+  TThing& offer = OwnOffer[k];
+  offer.Clear();
+  offer.SetItem(thing->ItemId, thing->Count, AttributesOf(*thing));
+  OwnOfferSlots[static_cast<size_t>(k)] = static_cast<uint8_t>(slot);
+  SetBagMark(slot, kTradeBagMark);
+  Tell(TTradeChange::kState);
+  return true;
+}
+
+void TTradeManage::TakeBack(int cell) {
+  if (OfferSent || cell < 1 || cell > kOfferSlots) return;
+  const uint8_t i = OwnCells[static_cast<size_t>(cell)];
+  if (i == 0) return;
+  ClearBagMark(OwnOfferSlots[i], kTradeBagMark);
+  OwnOfferSlots[i] = 0;
+  TThing& offer = OwnOffer[i];
+  offer.TakeCount(offer.Count);
+  std::replace(OwnCells.begin(), OwnCells.end(), i, uint8_t{0});
+  Tell(TTradeChange::kState);
+}
+
+bool TTradeManage::ConfirmOffer(int64_t money) {
+  if (OfferSent || g_Player == nullptr) return false;
+  if (MoneyRefused(money)) return false;
+  OwnMoney = money;
+  OfferBlock.clear();
+  for (int k = 1; k <= kOfferSlots; ++k)
+    if (const uint8_t slot = OwnOfferSlots[static_cast<size_t>(k)]; slot != 0)
+      OfferBlock += static_cast<char>(slot);
+  if (PlayerStores != nullptr) {
+    for (int slot = 1; slot <= kBagSlots; ++slot) {
+      TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
+      if (lock.LockCode == kTradeBagMark) lock.Busy[kTradeSentMark] = kTradeSentValue;
+    }
+  }
+  SendTrade(2);
+  OfferSent = true;
+  Tell(TTradeChange::kState);
+  return true;
+}
+
+void TTradeManage::ConfirmTrade() {
+  TradeState = 1;
+  SendTrade(3);
+  std::fill(OwnCells.begin(), OwnCells.end(), uint8_t{0});
+  std::fill(PartnerCells.begin(), PartnerCells.end(), uint8_t{0});
+  Tell(TTradeChange::kState);
+}
+
+void TTradeManage::Forget() {
+  EmptyOffers();
+  Open = false;
+  OfferSent = false;
+  PartnerOfferReceived = false;
+  TradeState = 0;
+  OwnMoney = 0;
+  PartnerMoney = 0;
+  OfferBlock.clear();
+}
+
+int TTradeManage::OfferedCount() const {
+  return static_cast<int>(
+      std::count_if(OwnOfferSlots.begin(), OwnOfferSlots.end(), [](uint8_t s) { return s != 0; }));
 }
 
 void TTradeFNpcManage::RequestTrade(THuman& target) {
@@ -508,21 +639,268 @@ void TTradeFNpcManage::RequestTrade(THuman& target) {
 }
 
 void TTradeFNpcManage::RevTradeStart(int32_t partnerId) {
-  if (!CY_TradeFNpcMenu) return;
-  if (TradeMiniGameRuns() || TradeSwitchOff()) return CY_TradeFNpcMenu->CancelTrade();
-  CY_TradeFNpcMenu->OpenTrade(partnerId);
+  if (!TradeMiniGameRuns() && !TradeSwitchOff()) return OpenTrade(partnerId);
+  CancelTrade();
+}
+
+void TTradeFNpcManage::OpenTrade(int32_t partnerId) {
+  const TPlayers* figure = TradePartner(partnerId, PartnerIndex);
+  if (figure == nullptr) return;
+  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
+  if (FigureRunsStall(figure)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
+  PartnerName = figure->Name;
+  Open = true;
+  OfferSent = false;
+  OwnPetSlot = 0;
+  PetCursor = 0;
+  OwnMoney = 0;
+  PartnerOfferReceived = false;
+  PartnerOffer = {};
+  Tell(TTradeChange::kOpened);
 }
 
 void TTradeFNpcManage::RevTradeResult(uint8_t code) {
   if (TradeMiniGameRuns() || TradeSwitchOff()) return;
-  const bool open = CY_TradeFNpcMenu != nullptr && CY_TradeFNpcMenu->Visible;
-  const TTradeNotice notice = TradeResultNotice(TTradeKind::kPets, code, open);
+  const TTradeNotice notice = TradeResultNotice(TTradeKind::kPets, code, Open);
   SystemNotice(notice.Text, notice.Ms);
-  if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->Hide();
+  Open = false;
+  PartnerOfferReceived = false;
+  Tell(TTradeChange::kClosed);
+}
+
+void TTradeFNpcManage::RevPartnerOffer(const TPetOffer& offer) {
+  PartnerOffer = offer;
+  PartnerOffer.Record.resize(kPetRecordBytes, '\0');
+  PartnerOffer.Record[37] = static_cast<char>(offer.Friendliness);
+  PartnerOfferReceived = true;
+  Tell(TTradeChange::kPartnerOffer);
+}
+
+void TTradeFNpcManage::CancelTrade() {
+  OfferSent = false;
+  TradeState = 2;
+  OwnPetSlot = 0;
+  SendTrade(12);
+  Open = false;
+  PartnerOfferReceived = false;
+  Tell(TTradeChange::kClosed);
+}
+
+namespace {
+
+int CarriedPets() {
+  if (g_Player == nullptr) return 0;
+  int n = 0;
+  for (int key = 1; key <= kPetSlots; ++key)
+    if (g_Player->PetSlotByKey(key) != 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool TTradeFNpcManage::NextPet() {
+  if (OfferSent) return false;
+  PetCursor = static_cast<uint8_t>(PetCursor + 1);
+  if (PetCursor > CarriedPets()) PetCursor = 0;
+  ChoosePet();
+  return true;
+}
+
+bool TTradeFNpcManage::PrevPet() {
+  if (OfferSent) return false;
+  PetCursor = PetCursor == 0 ? static_cast<uint8_t>(CarriedPets()) : PetCursor - 1;
+  ChoosePet();
+  return true;
+}
+
+void TTradeFNpcManage::ChoosePet() {
+  OwnPetSlot = 0;
+  if (PetCursor != 0 && g_Player != nullptr) {
+    const int slot = g_Player->PetSlotByKey(PetCursor);
+    if (slot == 0) {
+      PetCursor = 0;
+    } else {
+      OwnPetSlot = static_cast<uint8_t>(slot);
+    }
+  }
+  if (OwnPetSlot != 0 && g_Player->Pet(OwnPetSlot) == nullptr) OwnPetSlot = 0;
+}
+
+bool TTradeFNpcManage::ConfirmOffer(int64_t money) {
+  if (OfferSent || g_Player == nullptr) return false;
+  if (MoneyRefused(money)) return false;
+  OwnMoney = money;
+  OfferSent = true;
+  SendTrade(11);
+  Tell(TTradeChange::kState);
+  return true;
+}
+
+void TTradeFNpcManage::ConfirmTrade() {
+  TradeState = 1;
+  SendTrade(12);
+  OwnPetSlot = 0;
+  Tell(TTradeChange::kState);
+}
+
+void TTradeFNpcManage::Forget() {
+  TradeState = 0;
+  OwnMoney = 0;
+  OwnPetSlot = 0;
+  PetCursor = 0;
+  OfferSent = false;
+  PartnerOfferReceived = false;
+  Open = false;
+}
+
+bool TTradeFNpcManage::LevelTooLow() const {
+  if (g_Player == nullptr || !PartnerOfferReceived) return false;
+  return PartnerOffer.Level >= 86 && PartnerOffer.Level - g_Player->GetAttr(kPlayerLevelAttr) >= 50;
+}
+
+uint8_t TTradeFNpcManage::PartnerCage() const {
+  return PartnerOffer.Record.size() > kCageByte
+             ? static_cast<uint8_t>(PartnerOffer.Record[kCageByte])
+             : 0;
 }
 
 void TTradeUtensilManage::RequestTrade(THuman& target) {
   TTradeStart::Request(TTradeKind::kUtensils, target, TargetId);
+}
+
+void TTradeUtensilManage::RevTradeStart(int32_t partnerId) {
+  Open = true;
+  SelectedCount = 0;
+  OfferMessage.clear();
+  PartnerIndex = 0;
+  PartnerName.clear();
+  TradeState = 0;
+  PartnerMoney = 0;
+  PartnerGrid.SetItemTable(FItem);
+  PartnerGrid.Clear();
+  PartnerRecords.fill(TTradeUtensilRecord{});
+  Tell(TTradeChange::kOpened);
+  const TPlayers* figure = TradePartner(partnerId, PartnerIndex);
+  if (figure == nullptr) return;
+  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
+  if (FigureRunsStall(figure)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
+  PartnerName = figure->Name;
+  Tell(TTradeChange::kState);
+}
+
+void TTradeUtensilManage::RevPartnerOffer(int32_t money,
+                                          const std::vector<TTradeUtensilRecord>& records) {
+  PartnerMoney = money;
+  PartnerGrid.SetItemTable(FItem);
+  for (const TTradeUtensilRecord& r : records) {
+    int slot = 0;
+    if (PartnerGrid.PlaceItem(r.ItemId, 1, slot) == 0 || slot < 1 || slot > kCells) break;
+    PartnerRecords[static_cast<size_t>(slot)] = r;
+  }
+  Tell(TTradeChange::kPartnerOffer);
+}
+
+void TTradeUtensilManage::RevTradeResult(uint8_t code) {
+  const TTradeNotice notice = TradeResultNotice(TTradeKind::kUtensils, code, Open);
+  SystemNotice(notice.Text, notice.Ms);
+  Open = false;
+  Tell(TTradeChange::kClosed);
+}
+
+void TTradeUtensilManage::ToggleUtensil(int32_t slot) {
+  if (FItem == nullptr) return;
+  const uint16_t itemId = BagItemIdAt(slot);
+  if (itemId == 0 || FItem->IndexOfId(itemId) == 0) return;
+  if (!FItem->IsHouseholdItem(itemId) && !FItem->IsVehicleItem(itemId) &&
+      !FItem->IsCategory53Item(itemId))
+    return SystemNotice("此物品不得做器具交易"_b5, 2000);
+  if (PlayerStores == nullptr) return;
+  TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
+  if (lock.VehicleCell != 0) return SystemNotice("交通工具使用中，無法執行這個動作"_b5, 2000);
+  const TThing& thing = *BagThingAt(slot);
+  if ((FItem->GetFlags(itemId) & kUntransferableFlag) != 0 || thing.LookItemId != 0 ||
+      thing.Attr14 == 1)
+    return SystemNotice("為不可轉讓的物品, 無法交易"_b5, 2000);
+  if (ThingManage != nullptr && ThingManage->CheckSlotLocked(slot, true, kTradeBagMark) != 0)
+    return;
+  if (ThingManage != nullptr && !ThingManage->IsSlotFree(slot))
+    return SystemNotice(std::string(notice::kItemLocked), notice::kBriefMs);
+  if (lock.LockCode == kTradeBagMark) {
+    lock.LockCode = 0;
+    if (SelectedCount > 0) --SelectedCount;
+  } else if (lock.LockCode == 0) {
+    lock.LockCode = kTradeBagMark;
+    ++SelectedCount;
+  }
+}
+
+void TTradeUtensilManage::ClearSelection() {
+  for (int slot = 1; slot <= kBagSlots; ++slot) ClearBagMark(slot, kTradeBagMark);
+  SelectedCount = 0;
+}
+
+// The stalls and a vehicle out refuse the offer and the trade alike.
+bool TTradeUtensilManage::Refused() const {
+  if (PlayerRunsStall()) {
+    SystemNotice("擺攤中，取消動作"_b5, 2000);
+    return true;
+  }
+  const TPlayers* partner = PartnerIndex >= 1 && PartnerIndex <= kSceneHumans
+                                ? g_Humans[static_cast<size_t>(PartnerIndex)].get()
+                                : nullptr;
+  if (FigureRunsStall(partner)) {
+    SystemNotice("對方擺攤中，取消動作"_b5, 2000);
+    return true;
+  }
+  if (Ask(SystemFormNeighbours.VehicleInUse, false)) {
+    SystemNotice("交通工具請先收起來才可以交易！"_b5, 1200);
+    return true;
+  }
+  return false;
+}
+
+bool TTradeUtensilManage::ConfirmOffer(int64_t money) {
+  if (!OfferMessage.empty() || g_Player == nullptr) return false;
+  if (MoneyRefused(money)) return false;
+  if (Refused()) return false;
+  TMessageWriter m;
+  m.Byte(kTradeMajor).Byte(41).Long(static_cast<int32_t>(money));
+  uint8_t written = 0;
+  for (int slot = 1; slot <= kBagSlots && written < SelectedCount; ++slot) {
+    if (PlayerStores == nullptr) break;
+    if (PlayerStores->BagLocks[static_cast<size_t>(slot)].LockCode != kTradeBagMark) continue;
+    m.Byte(static_cast<uint8_t>(slot));
+    ++written;
+  }
+  OfferMessage = m.Take();
+  SendTrade(41);
+  Tell(TTradeChange::kState);
+  return true;
+}
+
+bool TTradeUtensilManage::ConfirmTrade() {
+  if (TradeMiniGameRuns()) {
+    SystemNotice("目前禁止此功能"_b5, 1200);
+    return false;
+  }
+  if (Refused()) return false;
+  TradeState = 1;
+  SendTrade(42);
+  Tell(TTradeChange::kState);
+  return true;
+}
+
+void TTradeUtensilManage::CancelTrade() {
+  TradeState = 2;
+  SendTrade(42);
+}
+
+void TTradeUtensilManage::Forget() {
+  Open = false;
+  OfferMessage.clear();
+  SelectedCount = 0;
+  TradeState = 0;
+  PartnerGrid.Clear();
 }
 
 void CreateTradeManagers() {
@@ -554,36 +932,36 @@ void InstallTradeMessages(TFConnect& connect) {
     return TradeUtensilManage != nullptr && BuildTargetId(m, TradeUtensilManage->TargetId);
   });
   connect.RegisterBuilder(kTradeMajor, 2, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (!Re_TradeItemForm) return false;
-    m.Long(static_cast<int32_t>(TypedMoney(*Re_TradeItemForm->OwnMoney)));
-    m.Bytes(Re_TradeItemForm->OfferBlock);
+    if (!TradeManage) return false;
+    m.Long(static_cast<int32_t>(TradeManage->OwnMoney));
+    m.Bytes(TradeManage->OfferBlock);
     return true;
   });
   connect.RegisterBuilder(kTradeMajor, 3, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (!Re_TradeItemForm) return false;
-    m.Byte(Re_TradeItemForm->TradeState);
+    if (!TradeManage) return false;
+    m.Byte(TradeManage->TradeState);
     return true;
   });
   connect.RegisterBuilder(kTradeMajor, 11, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (!CY_TradeFNpcMenu) return false;
-    m.Long(static_cast<int32_t>(TypedMoney(*CY_TradeFNpcMenu->OwnMoney)));
-    m.Byte(CY_TradeFNpcMenu->OwnPetSlot);
+    if (!TradeFNpcManage) return false;
+    m.Long(static_cast<int32_t>(TradeFNpcManage->OwnMoney));
+    m.Byte(TradeFNpcManage->OwnPetSlot);
     return true;
   });
   connect.RegisterBuilder(kTradeMajor, 12, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (!CY_TradeFNpcMenu) return false;
-    m.Byte(CY_TradeFNpcMenu->TradeState);
+    if (!TradeFNpcManage) return false;
+    m.Byte(TradeFNpcManage->TradeState);
     return true;
   });
-  // The window prepares the whole offer, head included; the builder only passes its body on.
+  // The manager prepares the whole offer, head included; the builder only passes its body on.
   connect.RegisterBuilder(kTradeMajor, 41, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (!Re_TradeUtensilForm || Re_TradeUtensilForm->OfferMessage.size() < 2) return false;
-    m.Bytes(std::string_view(Re_TradeUtensilForm->OfferMessage).substr(2));
+    if (!TradeUtensilManage || TradeUtensilManage->OfferMessage.size() < 2) return false;
+    m.Bytes(std::string_view(TradeUtensilManage->OfferMessage).substr(2));
     return true;
   });
   connect.RegisterBuilder(kTradeMajor, 42, [](TMessageWriter& m, uint8_t, int32_t) {
-    if (!Re_TradeUtensilForm) return false;
-    m.Byte(Re_TradeUtensilForm->TradeState);
+    if (!TradeUtensilManage) return false;
+    m.Byte(TradeUtensilManage->TradeState);
     return true;
   });
 
@@ -614,24 +992,24 @@ void InstallTradeMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kTradeMajor, 12,
       Decoded<TPetOfferFields>([](const TMessageContext& context, const TPetOfferFields& f) {
-        if (Need(context, CY_TradeFNpcMenu, "NPC trade window"))
-          CY_TradeFNpcMenu->RevPartnerOffer(f.Offer);
+        if (Need(context, TradeFNpcManage, "NPC trade manager"))
+          TradeFNpcManage->RevPartnerOffer(f.Offer);
       }));
   connect.RegisterHandler(
       kTradeMajor, 40, Decoded<TLongField>([](const TMessageContext& context, const TLongField& f) {
-        if (Need(context, Re_TradeUtensilForm, "furniture trade window"))
-          Re_TradeUtensilForm->RevTradeStart(f.Value);
+        if (Need(context, TradeUtensilManage, "furniture trade manager"))
+          TradeUtensilManage->RevTradeStart(f.Value);
       }));
   connect.RegisterHandler(kTradeMajor, 41,
                           Decoded<TUtensilOfferFields>(
                               [](const TMessageContext& context, const TUtensilOfferFields& f) {
-                                if (Need(context, Re_TradeUtensilForm, "furniture trade window"))
-                                  Re_TradeUtensilForm->RevPartnerOffer(f.Money, f.Records);
+                                if (Need(context, TradeUtensilManage, "furniture trade manager"))
+                                  TradeUtensilManage->RevPartnerOffer(f.Money, f.Records);
                               }));
   connect.RegisterHandler(
       kTradeMajor, 42, Decoded<TByteField>([](const TMessageContext& context, const TByteField& f) {
-        if (Need(context, Re_TradeUtensilForm, "furniture trade window"))
-          Re_TradeUtensilForm->RevTradeResult(f.Value);
+        if (Need(context, TradeUtensilManage, "furniture trade manager"))
+          TradeUtensilManage->RevTradeResult(f.Value);
       }));
   connect.RegisterHandler(kTradeMajor, 43,
                           Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {

@@ -1,8 +1,9 @@
 #pragma once
-// Player-to-player trade: the three request managers (items and money, pets, utensils), the
+// Player-to-player trade: the three trade managers (items and money, pets, utensils), the
 // start checks a click on a figure runs in the trade cursor modes, and the server's major-25
 // messages of the trade. The server runs the trade itself; the client checks what it can,
-// asks, shows the partner's offer and the result.
+// asks, and keeps the partner's offer and the result. Each manager keeps its trade and knows
+// no window: the trade windows (CY_TradeMenu.h) read it and follow its `Changed`.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "items/DZ_Thing.h"
+#include "items/RE_ItemGrid.h"
+#include "support/registry.h"
 #include "support/seam.h"
 
 class TFConnect;
@@ -36,6 +39,11 @@ inline constexpr uint8_t kItemTradeCursor = 9;
 inline constexpr uint8_t kPetTradeCursor = 10;
 inline constexpr uint8_t kUtensilTradeCursor = 19;
 inline constexpr int kOfferSlots = 20;
+// The lock code a trade writes into the bag cells it takes up, and the drawn mark (its second
+// busy byte) of the cells of an offer sent.
+inline constexpr uint8_t kTradeBagMark = 2;
+inline constexpr size_t kTradeSentMark = 1;
+inline constexpr uint8_t kTradeSentValue = 2;
 // The cursor mode in which a click on a player asks for that kind of trade.
 uint8_t CursorOf(TTradeKind kind);
 // The notice of a result code that no table holds.
@@ -51,8 +59,8 @@ struct TTradeNotice {
 
 // The result texts of 25/2, 25/11 and 25/42: the code's text for 3,000 ms, any other code
 // "系統中斷交易" for 1,000 ms. Code 3 of the item and pet trades depends on whether the
-// trade window is still open.
-TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool windowOpen);
+// trade is still open (the manager's `Open`): the partner cancelled it, or the player did.
+TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool tradeOpen);
 // 25/43: the refusal notices of codes 1..6; none for any other code.
 std::optional<TTradeNotice> TradeRefusalNotice(uint8_t code);
 
@@ -93,14 +101,46 @@ class TTradeStart {
   static bool Request(TTradeKind kind, THuman& target, int32_t& targetId);
 };
 
-// The item and money trade.
+// What a change of a trade asks of the window that shows it.
+enum class TTradeChange : uint8_t {
+  kState,         // the own offer or the trade state changed: show them again
+  kOpened,        // a trade with a partner began: show the window afresh
+  kClosed,        // the trade ended: empty the window and hide it
+  kPartnerOffer,  // the partner's offer came
+};
+
+// The item and money trade. The manager keeps the trade; its window reads it when it draws
+// and follows `Changed`, and hands the player's choices to it.
 class TTradeManage {
  public:
+  static constexpr int kColumns = 5;
+  static constexpr int kRows = 4;
+
   // The figure the player last asked to trade with.
   int32_t TargetId = 0;
+  // Whether a trade runs, and its partner's scene slot and name.
+  bool Open = false;
+  int32_t PartnerIndex = 0;
+  std::string PartnerName;
   // The player's offer and the partner's offer: slots 1..20 and the spare slot 0.
   TThingStore<kOfferSlots> OwnOffer;
   TThingStore<kOfferSlots> PartnerOffer;
+  // The bag slot each own offer slot came from (0 none), and for each cell 1..20 of the own
+  // and the partner's grid the offer slot whose block covers it.
+  std::array<uint8_t, kOfferSlots + 1> OwnOfferSlots{};
+  std::vector<uint8_t> OwnCells = std::vector<uint8_t>(kOfferSlots + 1);
+  std::vector<uint8_t> PartnerCells = std::vector<uint8_t>(kOfferSlots + 1);
+  bool OfferSent = false;
+  bool PartnerOfferReceived = false;
+  // What 25/3 carries: 1 the trade confirmed, 2 cancelled.
+  uint8_t TradeState = 0;
+  // What 25/2 carries: the money offered and the bag slot of each offered item.
+  int64_t OwnMoney = 0;
+  std::string OfferBlock;
+  int32_t PartnerMoney = 0;
+
+  // Heard after each change of the trade above.
+  TListeners<void(TTradeChange)> Changed;
 
   void RequestTrade(THuman& target);
   // 25/1, 25/2.
@@ -108,23 +148,149 @@ class TTradeManage {
   void RevTradeResult(uint8_t code);
   // 25/3: the partner's money and the whole item records after it.
   void RevPartnerOffer(int32_t money, const std::vector<TTradeItemRecord>& items);
+
+  // Begins the trade with a partner of the scene; none when the partner is not there.
+  void OpenTrade(int32_t partnerId);
+  // Cancels (25/3 with 2) and ends the trade: the bag marks go, both offers are emptied.
+  void CloseTrade();
+  // Puts the item of a bag slot on the own grid, first fit; false when it finds no room.
+  bool OfferFromBag(int32_t slot);
+  // Takes back the item that covers own grid cell 1..20.
+  void TakeBack(int cell);
+  // Sends the own offer with the money typed (25/2); false when the player lacks the money.
+  bool ConfirmOffer(int64_t money);
+  // Confirms the trade (25/3 with 1).
+  void ConfirmTrade();
+  // Forgets the trade without a word to the server.
+  void Forget();
+  int OfferedCount() const;
+
+ private:
+  void EmptyOffers();
+  void Tell(TTradeChange change) const { Changed(change); }
 };
 
-// The pet trade.
+// The partner's pet offer (25/12).
+struct TPetOfferItem {
+  uint16_t ItemId = 0;
+  TItemAttributes Attributes;
+};
+struct TPetOffer {
+  int32_t Money = 0;
+  uint16_t NpcId = 0;
+  uint8_t Level = 0;
+  int32_t MaxHP = 0;
+  int32_t HP = 0;
+  uint16_t MaxSP = 0;
+  uint16_t SP = 0;
+  uint8_t Friendliness = 0;
+  uint8_t Sublimation = 0;
+  std::vector<TPetOfferItem> Items;
+  std::string Record;  // 79 bytes
+};
+inline constexpr size_t kPetRecordBytes = 79;
+
+// The pet trade: the own pet chosen, the money, the partner's pet and the trade state.
 class TTradeFNpcManage {
  public:
   int32_t TargetId = 0;
+  bool Open = false;
+  int32_t PartnerIndex = 0;
+  std::string PartnerName;
+  // The own pet offered (its pet slot, 0 money only) and the arrows' place among the pets
+  // carried (0 none).
+  uint8_t OwnPetSlot = 0;
+  uint8_t PetCursor = 0;
+  bool OfferSent = false;
+  // What 25/12 carries: 1 the trade confirmed, 2 cancelled. A new trade keeps it.
+  uint8_t TradeState = 0;
+  int64_t OwnMoney = 0;
+  bool PartnerOfferReceived = false;
+  // The partner's offer; its record carries the offer's friendliness.
+  TPetOffer PartnerOffer;
+
+  TListeners<void(TTradeChange)> Changed;
+
   void RequestTrade(THuman& target);
-  // 25/10, 25/11.
+  // 25/10, 25/11, 25/12.
   void RevTradeStart(int32_t partnerId);
   void RevTradeResult(uint8_t code);
+  void RevPartnerOffer(const TPetOffer& offer);
+
+  // Begins the trade with a partner of the scene, refused while a stall runs.
+  void OpenTrade(int32_t partnerId);
+  // Cancels (25/12 with 2) and ends the trade.
+  void CancelTrade();
+  // The arrows: the next or the previous pet carried, then none; false once the offer is sent.
+  bool NextPet();
+  bool PrevPet();
+  // Sends the offer (25/11); false when the player lacks the money.
+  bool ConfirmOffer(int64_t money);
+  // Confirms the trade (25/12 with 1).
+  void ConfirmTrade();
+  void Forget();
+  // The partner's pet stands 50 levels or more above the player's and at level 86 or more.
+  bool LevelTooLow() const;
+  // The cage state of the partner's pet.
+  uint8_t PartnerCage() const;
+
+ private:
+  void ChoosePet();
+  void Tell(TTradeChange change) const { Changed(change); }
 };
 
-// The utensil trade: only the request; its window handles 25/40 to 25/42.
+// One utensil of the partner's offer (25/41).
+struct TTradeUtensilRecord {
+  uint16_t ItemId = 0;
+  uint32_t Attr4 = 0;
+  uint16_t Attr5 = 0;
+  uint8_t Attr1 = 0;
+};
+
+// The utensil trade: the bag cells marked, the prepared offer, the partner's utensils.
 class TTradeUtensilManage {
  public:
+  static constexpr int kCells = 50;
+
   int32_t TargetId = 0;
+  bool Open = false;
+  int32_t PartnerIndex = 0;
+  std::string PartnerName;
+  // How many bag cells carry the trade mark.
+  uint8_t SelectedCount = 0;
+  // The whole offer 25/41, head included, prepared when it is sent; empty before.
+  std::string OfferMessage;
+  // What 25/42 carries: 1 the trade confirmed, 2 cancelled.
+  uint8_t TradeState = 0;
+  int32_t PartnerMoney = 0;
+  // The partner's utensils on a 5 x 10 grid, and each one's record by the cell its top left
+  // corner lies in.
+  TRE_ItemGrid PartnerGrid{nullptr, 1, kCells};
+  std::array<TTradeUtensilRecord, kCells + 1> PartnerRecords{};
+
+  TListeners<void(TTradeChange)> Changed;
+
   void RequestTrade(THuman& target);
+  // 25/40 (the trade begins afresh, also without a partner in the scene), 25/41, 25/42.
+  void RevTradeStart(int32_t partnerId);
+  void RevPartnerOffer(int32_t money, const std::vector<TTradeUtensilRecord>& records);
+  void RevTradeResult(uint8_t code);
+
+  // Marks a bag cell for the trade or takes its mark, after the checks with their notices.
+  void ToggleUtensil(int32_t slot);
+  // Takes every mark.
+  void ClearSelection();
+  // Prepares and sends the offer (25/41); false when a check refuses it.
+  bool ConfirmOffer(int64_t money);
+  // Confirms the trade (25/42 with 1); false when a check refuses it.
+  bool ConfirmTrade();
+  // Cancels (25/42 with 2); the window stays until the result.
+  void CancelTrade();
+  void Forget();
+
+ private:
+  bool Refused() const;
+  void Tell(TTradeChange change) const { Changed(change); }
 };
 
 extern TTradeManage* TradeManage;

@@ -20,7 +20,6 @@
 #include "items/StatusBars.h"
 #include "items/WindowMarks.h"
 #include "items/se_ItemObject.h"
-#include "net/DZ_Connect.h"
 #include "shell/DZ_FormInput.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
@@ -46,16 +45,13 @@ namespace {
 
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
-constexpr uint8_t kTradeMark = 2;     // the bag cell's selection for a trade
-constexpr size_t kConfirmedMark = 1;  // the trade's drawn mark: 2 once the offer is sent
-constexpr uint8_t kConfirmedValue = 2;
+constexpr uint8_t kTradeMark = kTradeBagMark;
 constexpr uint16_t kNoTransferFlag = 0x02;
 constexpr uint16_t kNoColour = 0x0841;
 constexpr uint16_t kTaskPetColour = 0xFC00;
 constexpr int32_t kPitch = 34;
 constexpr int kMaxWidth = 5;
 constexpr int kMaxHeight = 4;
-constexpr uint8_t kEffectiveLevel = 40;
 constexpr uint8_t kRebornPetKind = 32;
 constexpr int32_t kPreviewFigure = -2;
 constexpr size_t kPetNameBytes = 17;
@@ -108,10 +104,6 @@ bool SlotFree(int slot) {
 
 uint8_t SlotLocked(int slot, bool show) {
   return ThingManage != nullptr ? ThingManage->CheckSlotLocked(slot, show, kTradeMark) : 0;
-}
-
-void Send(uint8_t sub) {
-  if (FConnect) FConnect->SedMessage(kTradeMajor, sub, 0);
 }
 
 void DropDragged() {
@@ -207,7 +199,7 @@ TRe_TradeItemForm::TRe_TradeItemForm() {
     PartnerImages[static_cast<size_t>(k)] =
         MakeItemCell<TCY_EquipImage>(*this, "OtherSafeTradeItem", x, y, k);
     TCY_EquipImage* own = MakeItemCell<TCY_EquipImage>(*this, "MySafeTradeItem", x, y + 190, k);
-    own->OnMouseUp = [this, k] { TakeBack(OwnCells[static_cast<size_t>(k)] != 0 ? k : 0); };
+    own->OnMouseUp = [this, k] { TakeBack(k); };
     OwnImages[static_cast<size_t>(k)] = own;
   }
   LayoutCells(220, 60);
@@ -253,7 +245,7 @@ bool TRe_TradeItemForm::PressRefused(int32_t slot, bool show) {
 }
 
 bool TRe_TradeItemForm::ReleaseRefused(int32_t slot) {
-  if (OfferSent || PressRefused(slot, false)) return true;
+  if ((TradeManage != nullptr && TradeManage->OfferSent) || PressRefused(slot, false)) return true;
   const TThing* thing = BagThingAt(slot);
   if (thing == nullptr || thing->Count == 0) return false;
   return Untransferable(thing->ItemId) || thing->LookItemId != 0 ||
@@ -265,7 +257,7 @@ void TRe_TradeItemForm::CellPress(int32_t Slot) {
   if (Slot < 1 || Slot > kCells) return;
   PressedCell = Slot;
   Pressed = true;
-  if (OfferSent || PressRefused(Slot, true)) return;
+  if ((TradeManage != nullptr && TradeManage->OfferSent) || PressRefused(Slot, true)) return;
   PendingCell = Slot;
   RefreshOwnOffer();
   RefreshPartnerOffer();
@@ -278,7 +270,7 @@ void TRe_TradeItemForm::CellClick(int32_t Slot) {
   TRe_ItemGridForm::CellClick(Slot);
   const TThing* thing = BagThingAt(Slot);
   if (thing == nullptr || thing->Count == 0) return RefreshOwnOffer();
-  if (OfferedCount >= kOfferSlots) return;
+  if (TradeManage == nullptr || TradeManage->OfferedCount() >= kOfferSlots) return;
   if (RecordByte112(thing->ItemId) != 0) return;
   const TBagCellLock* lock = LockOf(Slot);
   if (lock != nullptr && lock->LockCode == kTradeMark) return RefreshOwnOffer();
@@ -296,40 +288,12 @@ void TRe_TradeItemForm::AddOfferItem(int32_t slot) {
   if (thing == nullptr || thing->Count == 0) return;
   if (Untransferable(itemId)) return;
   if (thing->Attr14 == 1 && itemId != kBoundExemptItem) return;
-  PlaceOfferItem(slot);
+  if (TradeManage != nullptr) TradeManage->OfferFromBag(slot);
   RefreshOwnOffer();
-}
-
-void TRe_TradeItemForm::PlaceOfferItem(int32_t slot) {
-  const TThing* thing = BagThingAt(slot);
-  const TBagCellLock* lock = LockOf(slot);
-  if (thing == nullptr || thing->Count == 0 || lock == nullptr || lock->LockCode == kTradeMark)
-    return;
-  const TRE_ItemGrid::Size size = ItemBlockSize(thing->ItemId);
-  const int k = PlaceBlock(OwnCells, kColumns, kRows, size.Width, size.Height);
-  if (k == 0 || TradeManage == nullptr) return;
-  TThing& offer = TradeManage->OwnOffer[k];
-  offer.Clear();
-  offer.SetItem(thing->ItemId, thing->Count, AttributesOf(*thing));
-  OwnOfferSlots[static_cast<size_t>(k)] = static_cast<uint8_t>(slot);
-  SetBagMark(slot, kTradeMark);
-  ++OfferedCount;
 }
 
 void TRe_TradeItemForm::TakeBack(int cell) {
-  if (OfferSent || cell < 1 || cell > kOfferSlots) return;
-  const uint8_t i = OwnCells[static_cast<size_t>(cell)];
-  if (i == 0) return;
-  const uint8_t bagSlot = OwnOfferSlots[i];
-  ClearBagMark(bagSlot, kTradeMark);
-  OwnOfferSlots[i] = 0;
-  if (TradeManage != nullptr) {
-    TThing& offer = TradeManage->OwnOffer[i];
-    offer.TakeCount(offer.Count);
-  }
-  std::replace(OwnCells.begin(), OwnCells.end(), i, uint8_t{0});
-  if (OfferedCount > 0) --OfferedCount;
-  RefreshOwnOffer();
+  if (TradeManage != nullptr) TradeManage->TakeBack(cell);
 }
 
 void TRe_TradeItemForm::ReleaseAnywhere() {
@@ -346,7 +310,8 @@ void TRe_TradeItemForm::RefreshOwnOffer() {
   for (int k = 1; k <= kOfferSlots; ++k) {
     TCY_EquipImage& image = *OwnImages[static_cast<size_t>(k)];
     const TThing* thing = TradeManage != nullptr ? &TradeManage->OwnOffer[k] : nullptr;
-    if (thing != nullptr && thing->Count != 0 && OwnOfferSlots[static_cast<size_t>(k)] != 0)
+    if (thing != nullptr && thing->Count != 0 &&
+        TradeManage->OwnOfferSlots[static_cast<size_t>(k)] != 0)
       ShowOfferImage(image, *thing, k);
     else
       EmptyImage(image);
@@ -377,18 +342,7 @@ void TRe_TradeItemForm::SyncFromBag() {
   }
 }
 
-void TRe_TradeItemForm::OpenTrade(int32_t partnerId) {
-  const TPlayers* figure = SceneFigureOfId(partnerId);
-  if (figure == nullptr) return;
-  PartnerIndex = g_HumManage->IndexOfId(partnerId);
-  PartnerName->SetText(figure->Name);
-  ShowTrade();
-}
-
 void TRe_TradeItemForm::ShowTrade() {
-  OfferedCount = 0;
-  for (const uint8_t slot : OwnOfferSlots)
-    if (slot != 0) ++OfferedCount;
   SyncFromBag();
   RefreshOwnOffer();
   RefreshPartnerOffer();
@@ -397,14 +351,7 @@ void TRe_TradeItemForm::ShowTrade() {
   Show();
 }
 
-void TRe_TradeItemForm::ClearOwnOffer() {
-  OwnOfferSlots.fill(0);
-  if (TradeManage != nullptr) {
-    for (int k = 0; k <= kOfferSlots; ++k) {
-      TradeManage->OwnOffer[k].Clear();
-      TradeManage->PartnerOffer[k].Clear();
-    }
-  }
+void TRe_TradeItemForm::EmptyTrade() {
   for (int k = 1; k <= kOfferSlots; ++k) {
     EmptyImage(*OwnImages[static_cast<size_t>(k)]);
     EmptyImage(*PartnerImages[static_cast<size_t>(k)]);
@@ -412,30 +359,36 @@ void TRe_TradeItemForm::ClearOwnOffer() {
 }
 
 void TRe_TradeItemForm::CloseTrade() {
-  DropDragged();
-  PartnerOfferReceived = false;
-  TradeState = 2;
-  Send(3);
-  PartnerName->Clear();
-  PartnerMoney->SetText("0");
-  OwnMoney->SetText("0");
-  OfferSent = false;
-  ConfirmButton->Visible = true;
-  TradeButton->Visible = false;
-  if (PlayerStores != nullptr) {
-    for (int slot = 1; slot <= kCells; ++slot) {
-      TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
-      if (lock.LockCode == kTradeMark) lock.LockCode = 0;
-      if (lock.Busy[kConfirmedMark] == kConfirmedValue) lock.Busy[kConfirmedMark] = 0;
-    }
+  if (TradeManage != nullptr) return TradeManage->CloseTrade();
+  FollowTrade(TTradeChange::kClosed);
+}
+
+void TRe_TradeItemForm::FollowTrade(TTradeChange change) {
+  switch (change) {
+    case TTradeChange::kOpened:
+      if (TradeManage != nullptr) PartnerName->SetText(TradeManage->PartnerName);
+      ShowTrade();
+      break;
+    case TTradeChange::kClosed:
+      DropDragged();
+      PartnerName->Clear();
+      PartnerMoney->SetText("0");
+      OwnMoney->SetText("0");
+      ConfirmButton->Visible = true;
+      TradeButton->Visible = false;
+      EmptyTrade();
+      PendingCell = 0;
+      Pressed = false;
+      Hide();
+      break;
+    case TTradeChange::kPartnerOffer:
+      if (TradeManage != nullptr) ShowPartnerMoney(TradeManage->PartnerMoney);
+      RefreshPartnerOffer();
+      break;
+    case TTradeChange::kState:
+      RefreshOwnOffer();
+      break;
   }
-  ClearOwnOffer();
-  OfferedCount = 0;
-  PendingCell = 0;
-  Pressed = false;
-  std::fill(OwnCells.begin(), OwnCells.end(), uint8_t{0});
-  std::fill(PartnerCells.begin(), PartnerCells.end(), uint8_t{0});
-  Hide();
 }
 
 bool TRe_TradeItemForm::CloseByEsc() {
@@ -444,21 +397,8 @@ bool TRe_TradeItemForm::CloseByEsc() {
 }
 
 void TRe_TradeItemForm::ConfirmOffer() {
-  if (OfferSent || g_Player == nullptr) return;
-  if (TypedMoney(*OwnMoney) > g_Player->Money) return SystemNotice("身上金錢不足夠"_b5, 1200);
-  OfferBlock.clear();
-  for (int k = 1; k <= kOfferSlots; ++k)
-    if (const uint8_t slot = OwnOfferSlots[static_cast<size_t>(k)]; slot != 0)
-      OfferBlock += static_cast<char>(slot);
-  if (PlayerStores != nullptr) {
-    for (int slot = 1; slot <= kCells; ++slot) {
-      TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
-      if (lock.LockCode == kTradeMark) lock.Busy[kConfirmedMark] = kConfirmedValue;
-    }
-  }
-  Send(2);
-  OfferSent = true;
-  ConfirmButton->Visible = false;
+  if (TradeManage == nullptr || TradeManage->OfferSent || g_Player == nullptr) return;
+  if (TradeManage->ConfirmOffer(TypedMoney(*OwnMoney))) ConfirmButton->Visible = false;
 }
 
 bool TRe_TradeItemForm::CanTakePartnerItems() {
@@ -487,16 +427,15 @@ bool TRe_TradeItemForm::CanTakePartnerItems() {
 void TRe_TradeItemForm::ConfirmTrade() {
   if (TradeMiniGameRuns()) return SystemNotice("目前禁止此功能"_b5, 2000);
   if (!CanTakePartnerItems()) return SystemNotice("你的物品欄滿了無法交易！"_b5, 2000);
-  TradeState = 1;
-  Send(3);
+  if (TradeManage == nullptr) return;
+  TradeManage->ConfirmTrade();
   ConfirmButton->Visible = false;
   TradeButton->Visible = false;
-  std::fill(OwnCells.begin(), OwnCells.end(), uint8_t{0});
-  std::fill(PartnerCells.begin(), PartnerCells.end(), uint8_t{0});
 }
 
 void TRe_TradeItemForm::Draw() {
-  if (PartnerOfferReceived && !ConfirmButton->Visible && TradeState != 1)
+  if (TradeManage != nullptr && TradeManage->PartnerOfferReceived && !ConfirmButton->Visible &&
+      TradeManage->TradeState != 1)
     TradeButton->Visible = true;
   SyncFromBag();
   RefreshOwnOffer();
@@ -504,7 +443,8 @@ void TRe_TradeItemForm::Draw() {
   TRe_ItemGridForm::Draw();
   DrawStatus(ConfirmButton, "icon_Confirm_1");
   DrawStatus(TradeButton, "icon_trade_1");
-  DrawVipMark(*PartnerName, PartnerName->Text, PartnerVipLevel(PartnerIndex));
+  if (TradeManage != nullptr)
+    DrawVipMark(*PartnerName, PartnerName->Text, PartnerVipLevel(TradeManage->PartnerIndex));
 }
 
 // ---- the pet pop-up ----
@@ -626,16 +566,6 @@ void TCY_TradeFNpcMenu::EmptyCells() {
   EmptyImage(*PartnerMark);
 }
 
-void TCY_TradeFNpcMenu::OpenTrade(int32_t partnerId) {
-  const TPlayers* figure = SceneFigureOfId(partnerId);
-  if (figure == nullptr) return;
-  PartnerIndex = g_HumManage->IndexOfId(partnerId);
-  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
-  if (FigureRunsStall(figure)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
-  PartnerName->SetText(figure->Name);
-  Show();
-}
-
 void TCY_TradeFNpcMenu::Show() {
   TSe_Form::Show();
   OwnName->SetText(g_Player != nullptr ? g_Player->Name : std::string());
@@ -645,32 +575,39 @@ void TCY_TradeFNpcMenu::Show() {
   PartnerPet = std::make_unique<TFollowNpc>(kPreviewFigure, 0);
   PartnerPetName->Clear();
   PartnerMoney->SetText("0");
-  PartnerPetRecord.clear();
-  PartnerFriendliness = 0;
-  PartnerCage = 0;
-  OfferSent = false;
   ConfirmButton->Visible = true;
   TradeButton->Visible = false;
-  OwnPetSlot = 0;
-  PetCursor = 0;
   EmptyCells();
   PartnerMoney->InputColor = kNoColour;
 }
 
 void TCY_TradeFNpcMenu::Hide() {
   TSe_Form::Hide();
-  PartnerOfferReceived = false;
   if (PopInfo != nullptr) PopInfo->SetVisible(false);
 }
 
 void TCY_TradeFNpcMenu::CancelTrade() {
-  OfferSent = false;
-  ConfirmButton->Visible = true;
-  TradeButton->Visible = false;
-  TradeState = 2;
-  OwnPetSlot = 0;
-  Send(12);
-  Hide();
+  if (TradeFNpcManage != nullptr) return TradeFNpcManage->CancelTrade();
+  FollowTrade(TTradeChange::kClosed);
+}
+
+void TCY_TradeFNpcMenu::FollowTrade(TTradeChange change) {
+  switch (change) {
+    case TTradeChange::kOpened:
+      if (TradeFNpcManage != nullptr) PartnerName->SetText(TradeFNpcManage->PartnerName);
+      Show();
+      break;
+    case TTradeChange::kClosed:
+      ConfirmButton->Visible = true;
+      TradeButton->Visible = false;
+      Hide();
+      break;
+    case TTradeChange::kPartnerOffer:
+      ShowPartnerOffer();
+      break;
+    case TTradeChange::kState:
+      break;
+  }
 }
 
 bool TCY_TradeFNpcMenu::CloseByEsc() {
@@ -678,44 +615,18 @@ bool TCY_TradeFNpcMenu::CloseByEsc() {
   return true;
 }
 
-namespace {
-
-int CarriedPets() {
-  if (g_Player == nullptr) return 0;
-  int n = 0;
-  for (int key = 1; key <= kPetSlots; ++key)
-    if (g_Player->PetSlotByKey(key) != 0) ++n;
-  return n;
-}
-
-}  // namespace
-
 void TCY_TradeFNpcMenu::NextPet() {
-  if (OfferSent) return;
-  PetCursor = static_cast<uint8_t>(PetCursor + 1);
-  if (PetCursor > CarriedPets()) PetCursor = 0;
-  ChoosePet();
+  if (TradeFNpcManage != nullptr && TradeFNpcManage->NextPet()) ShowChosenPet();
 }
 
 void TCY_TradeFNpcMenu::PrevPet() {
-  if (OfferSent) return;
-  PetCursor = PetCursor == 0 ? static_cast<uint8_t>(CarriedPets()) : PetCursor - 1;
-  ChoosePet();
+  if (TradeFNpcManage != nullptr && TradeFNpcManage->PrevPet()) ShowChosenPet();
 }
 
-void TCY_TradeFNpcMenu::ChoosePet() {
-  OwnPetSlot = 0;
-  if (PetCursor != 0 && g_Player != nullptr) {
-    const int slot = g_Player->PetSlotByKey(PetCursor);
-    if (slot == 0) {
-      PetCursor = 0;
-    } else {
-      OwnPetSlot = static_cast<uint8_t>(slot);
-    }
-  }
-  const TFollowNpc* pet = OwnPetSlot != 0 ? g_Player->Pet(OwnPetSlot) : nullptr;
+void TCY_TradeFNpcMenu::ShowChosenPet() {
+  const uint8_t slot = TradeFNpcManage != nullptr ? TradeFNpcManage->OwnPetSlot : 0;
+  const TFollowNpc* pet = slot != 0 && g_Player != nullptr ? g_Player->Pet(slot) : nullptr;
   if (pet == nullptr) {
-    OwnPetSlot = 0;
     OwnPetName->Clear();
     ShowOwnPet();
     return;
@@ -730,8 +641,8 @@ void TCY_TradeFNpcMenu::ChoosePet() {
 }
 
 void TCY_TradeFNpcMenu::ShowOwnPet() {
-  const TFollowNpc* pet =
-      OwnPetSlot != 0 && g_Player != nullptr ? g_Player->Pet(OwnPetSlot) : nullptr;
+  const uint8_t slot = TradeFNpcManage != nullptr ? TradeFNpcManage->OwnPetSlot : 0;
+  const TFollowNpc* pet = slot != 0 && g_Player != nullptr ? g_Player->Pet(slot) : nullptr;
   if (pet == nullptr) {
     for (int n = 1; n <= kItemCells; ++n) EmptyImage(*OwnItems[static_cast<size_t>(n)]);
     EmptyImage(*OwnMark);
@@ -758,19 +669,14 @@ void TCY_TradeFNpcMenu::ShowOwnPet() {
   }
 }
 
-bool TCY_TradeFNpcMenu::LevelTooLow() const {
-  if (!PartnerPet || g_Player == nullptr || !PartnerOfferReceived) return false;
-  return PartnerPet->Level >= 86 && PartnerPet->Level - g_Player->GetAttr(kEffectiveLevel) >= 50;
-}
-
 bool TCY_TradeFNpcMenu::StallRefused() const {
   if (PlayerRunsStall()) {
     SystemNotice("擺攤中，取消動作"_b5, 2000);
     return true;
   }
-  const TPlayers* partner = PartnerIndex >= 1 && PartnerIndex <= kSceneHumans
-                                ? g_Humans[static_cast<size_t>(PartnerIndex)].get()
-                                : nullptr;
+  const int32_t index = TradeFNpcManage != nullptr ? TradeFNpcManage->PartnerIndex : 0;
+  const TPlayers* partner =
+      index >= 1 && index <= kSceneHumans ? g_Humans[static_cast<size_t>(index)].get() : nullptr;
   if (FigureRunsStall(partner)) {
     SystemNotice("對方擺攤中，取消動作"_b5, 2000);
     return true;
@@ -803,8 +709,9 @@ bool Refuse(const std::string& text, int32_t ms) {
 }  // namespace
 
 bool TCY_TradeFNpcMenu::PetRefused(bool forTrade) const {
-  if (OwnPetSlot == 0 || g_Player == nullptr) return false;
-  const TFollowNpc* pet = g_Player->Pet(OwnPetSlot);
+  const uint8_t ownSlot = TradeFNpcManage != nullptr ? TradeFNpcManage->OwnPetSlot : 0;
+  if (ownSlot == 0 || g_Player == nullptr) return false;
+  const TFollowNpc* pet = g_Player->Pet(ownSlot);
   if (pet == nullptr) return false;
   const uint16_t npcId = static_cast<uint16_t>(pet->Id);
   const std::string noTrade = "這寵物不能交易"_b5;
@@ -813,21 +720,21 @@ bool TCY_TradeFNpcMenu::PetRefused(bool forTrade) const {
     if (TradeMiniGameRuns()) return Refuse("目前禁止此功能"_b5, 1200);
   } else {
     if (FNpc != nullptr && GrowKeyed(FNpc->GetOriginalId(npcId))) return Refuse(noTrade, 1200);
-    if (ForageForm != nullptr && ForageForm->PetForaging(OwnPetSlot))
+    if (ForageForm != nullptr && ForageForm->PetForaging(ownSlot))
       return Refuse("找尋物品中的寵物，無法交易"_b5, 1200);
     if (Ask(TradeNeighbours.PetOnExpress, false, pet->Id))
       return Refuse("快遞中的寵物，無法交易"_b5, 1200);
     if (Ask(TradeNeighbours.PetMakingItem, false, pet->Id))
       return Refuse("製作物品中的寵物不可交易！"_b5, 1200);
     if (IsTaskNpc(*pet)) return Refuse("任務的Npc不能交易"_b5, 1200);
-    if (g_Player->FightPetSlot == OwnPetSlot) return Refuse("出戰中的寵物不能交易"_b5, 2000);
-    if (PetDiedInSiege(OwnPetSlot)) return Refuse("城戰期間,陣亡寵物不能交易"_b5, 1200);
+    if (g_Player->FightPetSlot == ownSlot) return Refuse("出戰中的寵物不能交易"_b5, 2000);
+    if (PetDiedInSiege(ownSlot)) return Refuse("城戰期間,陣亡寵物不能交易"_b5, 1200);
     if (pet->NpcKind == kRebornPetKind) return Refuse("轉生寵物不可以交易"_b5, 1200);
     if (pet->NoTrade != 0) return Refuse(noTrade, 1200);
     if (pet->CageState == 1) return Refuse("需放進寵物籠才能交易"_b5, 2000);
     if (FNpc != nullptr && FNpc->GetMercenary(npcId) != 0)
       return Refuse("傭兵無法進行交易轉移"_b5, 1200);
-    if (pet->Ridden != 0 || g_Player->RiddenPetSlot == OwnPetSlot)
+    if (pet->Ridden != 0 || g_Player->RiddenPetSlot == ownSlot)
       return Refuse("騎乘中的寵物不能交易"_b5, 1200);
   }
   for (int n = 1; n <= kItemCells; ++n) {
@@ -845,33 +752,34 @@ bool TCY_TradeFNpcMenu::PetRefused(bool forTrade) const {
 }
 
 void TCY_TradeFNpcMenu::ConfirmPetOffer() {
-  if (OfferSent || g_Player == nullptr) return;
-  if (LevelTooLow()) return SystemNotice("你的等級不足"_b5, 2000);
+  TTradeFNpcManage* trade = TradeFNpcManage;
+  if (trade == nullptr || trade->OfferSent || g_Player == nullptr) return;
+  if (trade->LevelTooLow()) return SystemNotice("你的等級不足"_b5, 2000);
   if (StallRefused() || PetRefused(false)) return;
-  if (TypedMoney(*OwnMoney) > g_Player->Money) return SystemNotice("身上金錢不足夠"_b5, 1200);
-  Send(11);
-  OfferSent = true;
+  if (!trade->ConfirmOffer(TypedMoney(*OwnMoney))) return;
   ConfirmButton->Visible = false;
   TradeButton->Visible = false;
 }
 
 void TCY_TradeFNpcMenu::ConfirmPetTrade() {
-  if (LevelTooLow()) return SystemNotice("你的等級不足"_b5, 2000);
+  TTradeFNpcManage* trade = TradeFNpcManage;
+  if (trade == nullptr) return;
+  if (trade->LevelTooLow()) return SystemNotice("你的等級不足"_b5, 2000);
   if (StallRefused()) return;
-  if (OwnPetSlot != 0 && g_Player != nullptr) {
-    const TFollowNpc* pet = g_Player->Pet(OwnPetSlot);
+  if (trade->OwnPetSlot != 0 && g_Player != nullptr) {
+    const TFollowNpc* pet = g_Player->Pet(trade->OwnPetSlot);
     if (pet != nullptr && GrowKeyed(static_cast<uint16_t>(pet->Id)))
       return SystemNotice("這寵物不能交易"_b5, 1200);
   }
   if (TradeMiniGameRuns()) return SystemNotice("目前禁止此功能"_b5, 1200);
   if (PetRefused(true)) return;
-  TradeState = 1;
-  Send(12);
-  OwnPetSlot = 0;
+  trade->ConfirmTrade();
   TradeButton->Visible = false;
 }
 
-void TCY_TradeFNpcMenu::RevPartnerOffer(const TPartnerOffer& offer) {
+void TCY_TradeFNpcMenu::ShowPartnerOffer() {
+  if (TradeFNpcManage == nullptr) return;
+  const TPetOffer& offer = TradeFNpcManage->PartnerOffer;
   ShowMoney(*PartnerMoney, offer.Money);
   if (!PartnerPet) PartnerPet = std::make_unique<TFollowNpc>(kPreviewFigure, 0);
   PartnerPet->LoadNpcLook(offer.NpcId);
@@ -890,7 +798,7 @@ void TCY_TradeFNpcMenu::RevPartnerOffer(const TPartnerOffer& offer) {
     EmptyImage(*PartnerMark);
   }
   for (int n = 1; n <= kItemCells; ++n) EmptyImage(*PartnerItems[static_cast<size_t>(n)]);
-  for (const TPetItem& item : offer.Items) {
+  for (const TPetOfferItem& item : offer.Items) {
     const uint8_t slot = FItem != nullptr ? FItem->GetEquipSlot(item.ItemId) : 0;
     if (slot < 1 || slot > kItemCells) continue;
     TCY_EquipImage& cell = *PartnerItems[slot];
@@ -898,16 +806,12 @@ void TCY_TradeFNpcMenu::RevPartnerOffer(const TPartnerOffer& offer) {
     cell.Width = 32;
     cell.Height = 32;
   }
-  PartnerPetRecord = offer.Record;
-  PartnerPetRecord.resize(TCY_PopFNpcInfoForm::kRecordBytes, '\0');
-  PartnerPetRecord[37] = static_cast<char>(offer.Friendliness);
-  PartnerCage = static_cast<uint8_t>(PartnerPetRecord[76]);
-  if (PopInfo != nullptr) PopInfo->SetPet(PartnerPetRecord, PartnerPet.get());
-  PartnerOfferReceived = true;
-  PartnerFriendliness = offer.Friendliness;
+  if (PopInfo != nullptr) PopInfo->SetPet(offer.Record, PartnerPet.get());
   PartnerPet->Friendliness = offer.Friendliness;
-  const uint16_t costume = static_cast<uint16_t>(static_cast<uint8_t>(PartnerPetRecord[77]) |
-                                                 static_cast<uint8_t>(PartnerPetRecord[78]) << 8);
+  const uint16_t costume = offer.Record.size() < kPetRecordBytes
+                               ? 0
+                               : static_cast<uint16_t>(static_cast<uint8_t>(offer.Record[77]) |
+                                                       static_cast<uint8_t>(offer.Record[78]) << 8);
   PartnerPet->LookNpcId = costume;
   if (costume != 0) PartnerPet->LoadNpcLook(costume);
 }
@@ -923,9 +827,9 @@ void TCY_TradeFNpcMenu::Render(TSe_HInputDevice& Input) {
   TSe_Form::Render(Input);
   if (PopInfo == nullptr) return;
   const TPoint at = GetScreenPos();
-  const bool over = PartnerOfferReceived && Input.MouseX >= at.X + 40 &&
-                    Input.MouseX < at.X + 140 && Input.MouseY >= at.Y + 70 &&
-                    Input.MouseY < at.Y + 190;
+  const bool received = TradeFNpcManage != nullptr && TradeFNpcManage->PartnerOfferReceived;
+  const bool over = received && Input.MouseX >= at.X + 40 && Input.MouseX < at.X + 140 &&
+                    Input.MouseY >= at.Y + 70 && Input.MouseY < at.Y + 190;
   if (over) {
     PopInfo->PlaceAt(Input.MouseX, Input.MouseY);
     PopInfo->SetVisible(true);
@@ -936,7 +840,9 @@ void TCY_TradeFNpcMenu::Render(TSe_HInputDevice& Input) {
 
 void TCY_TradeFNpcMenu::Draw() {
   TSe_Form::Draw();
-  if (PartnerOfferReceived && !ConfirmButton->Visible && TradeState != 1)
+  const TTradeFNpcManage* trade = TradeFNpcManage;
+  if (trade != nullptr && trade->PartnerOfferReceived && !ConfirmButton->Visible &&
+      trade->TradeState != 1)
     TradeButton->Visible = true;
   DrawStatus(ConfirmButton, "icon_Confirm_1");
   DrawStatus(TradeButton, "icon_trade_1");
@@ -963,21 +869,23 @@ void TCY_TradeFNpcMenu::Draw() {
       if (heart >= 0) CachePicDB->DrawPic(heart, at.X + x + 30, at.Y + 160, true, 0);
     }
   };
-  const TFollowNpc* own =
-      OwnPetSlot != 0 && g_Player != nullptr ? g_Player->Pet(OwnPetSlot) : nullptr;
+  if (trade == nullptr) return;
+  const uint8_t ownSlot = trade->OwnPetSlot;
+  const TFollowNpc* own = ownSlot != 0 && g_Player != nullptr ? g_Player->Pet(ownSlot) : nullptr;
   if (own != nullptr && OwnPetPreview) {
     OwnPetPreview->Id = own->Id;
     drawPet(OwnPetPreview.get(), 290, own->Friendliness, own->CageState == 2);
   }
-  if (PartnerPet) drawPet(PartnerPet.get(), 90, PartnerFriendliness, PartnerCage == 2);
-  DrawVipMark(*PartnerName, PartnerName->Text, PartnerVipLevel(PartnerIndex));
+  if (PartnerPet)
+    drawPet(PartnerPet.get(), 90, trade->PartnerOffer.Friendliness, trade->PartnerCage() == 2);
+  DrawVipMark(*PartnerName, PartnerName->Text, PartnerVipLevel(trade->PartnerIndex));
   if (g_Player != nullptr) DrawVipMark(*OwnName, OwnName->Text, g_Player->VipLevel);
   if (PopInfo != nullptr && PopInfo->Visible) PopInfo->Draw();
 }
 
 // ---- utensils ----
 
-TRe_TradeUtensilForm::TRe_TradeUtensilForm() : PartnerGrid(FItem, 1, 50) {
+TRe_TradeUtensilForm::TRe_TradeUtensilForm() {
   Name = "TRe_TradeUtensilForm";
   SetVisible(false);
   SetPicture("Form_TradeUtensil_1", (kScreenWidth - kWidth) / 2, (kScreenHeight - kHeight) / 2,
@@ -1019,13 +927,6 @@ TRe_TradeUtensilForm::~TRe_TradeUtensilForm() {
 }
 
 void TRe_TradeUtensilForm::Show() {
-  SelectedCount = 0;
-  OfferMessage.clear();
-  PartnerIndex = 0;
-  TradeState = 0;
-  PartnerGrid.SetItemTable(FItem);
-  PartnerGrid.Clear();
-  PartnerUsed.fill(0);
   for (int n = 1; n <= kCells; ++n) EmptyImage(*PartnerImages[static_cast<size_t>(n)]);
   OkButton->Visible = true;
   TradeButton->Visible = true;
@@ -1042,9 +943,8 @@ void TRe_TradeUtensilForm::Show() {
 void TRe_TradeUtensilForm::Hide() {
   // The hide-all of a scene change reaches the window closed too: the cursor is left alone.
   if (Visible) DropDragged();
-  if (PlayerStores != nullptr)
-    for (int slot = 1; slot <= kCells; ++slot) ClearBagMark(slot, kTradeMark);
-  SelectedCount = 0;
+  // A hidden window leaves no cell marked for the trade.
+  if (TradeUtensilManage != nullptr) TradeUtensilManage->ClearSelection();
   TRe_ItemGridForm::Hide();
 }
 
@@ -1057,32 +957,11 @@ void TRe_TradeUtensilForm::CellClick(int32_t Slot) {
 }
 
 void TRe_TradeUtensilForm::ToggleUtensil(int32_t slot) {
-  if (!OkButton->Visible || FItem == nullptr) return;
-  const uint16_t itemId = BagItemIdAt(slot);
-  if (itemId == 0 || FItem->IndexOfId(itemId) == 0) return;
-  if (!FItem->IsHouseholdItem(itemId) && !FItem->IsVehicleItem(itemId) &&
-      !FItem->IsCategory53Item(itemId))
-    return SystemNotice("此物品不得做器具交易"_b5, 2000);
-  TBagCellLock* lock = LockOf(slot);
-  if (lock == nullptr) return;
-  if (lock->VehicleCell != 0) return SystemNotice("交通工具使用中，無法執行這個動作"_b5, 2000);
-  const TThing& thing = *BagThingAt(slot);
-  if (Untransferable(itemId) || thing.LookItemId != 0 || thing.Attr14 == 1)
-    return SystemNotice("為不可轉讓的物品, 無法交易"_b5, 2000);
-  if (SlotLocked(slot, true) != 0) return;
-  if (!SlotFree(slot)) return SystemNotice(std::string(notice::kItemLocked), notice::kBriefMs);
-  if (lock->LockCode == kTradeMark) {
-    lock->LockCode = 0;
-    if (SelectedCount > 0) --SelectedCount;
-  } else if (lock->LockCode == 0) {
-    lock->LockCode = kTradeMark;
-    ++SelectedCount;
-  }
+  if (OkButton->Visible && TradeUtensilManage != nullptr) TradeUtensilManage->ToggleUtensil(slot);
 }
 
 void TRe_TradeUtensilForm::CancelTrade() {
-  TradeState = 2;
-  Send(42);
+  if (TradeUtensilManage != nullptr) TradeUtensilManage->CancelTrade();
 }
 
 bool TRe_TradeUtensilForm::CloseByEsc() {
@@ -1092,85 +971,54 @@ bool TRe_TradeUtensilForm::CloseByEsc() {
 }
 
 void TRe_TradeUtensilForm::ConfirmUtensilOffer() {
-  if (!OfferMessage.empty() || g_Player == nullptr) return;
-  const int64_t money = TypedMoney(*OwnMoney);
-  if (money > g_Player->Money) return SystemNotice("身上金錢不足夠"_b5, 1200);
-  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
-  const TPlayers* partner = PartnerIndex >= 1 && PartnerIndex <= kSceneHumans
-                                ? g_Humans[static_cast<size_t>(PartnerIndex)].get()
-                                : nullptr;
-  if (FigureRunsStall(partner)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
-  if (Ask(SystemFormNeighbours.VehicleInUse, false))
-    return SystemNotice("交通工具請先收起來才可以交易！"_b5, 1200);
-  TMessageWriter m;
-  m.Byte(kTradeMajor).Byte(41).Long(static_cast<int32_t>(money));
-  uint8_t written = 0;
-  for (int slot = 1; slot <= kCells && written < SelectedCount; ++slot) {
-    const TBagCellLock* lock = LockOf(slot);
-    if (lock == nullptr || lock->LockCode != kTradeMark) continue;
-    m.Byte(static_cast<uint8_t>(slot));
-    ++written;
-  }
-  OfferMessage = m.Take();
-  Send(41);
+  TTradeUtensilManage* trade = TradeUtensilManage;
+  if (trade == nullptr || !trade->OfferMessage.empty() || g_Player == nullptr) return;
+  if (!trade->ConfirmOffer(TypedMoney(*OwnMoney))) return;
   OkButton->Visible = false;
   TradeButton->Visible = true;
 }
 
 void TRe_TradeUtensilForm::ConfirmUtensilTrade() {
-  if (TradeMiniGameRuns()) return SystemNotice("目前禁止此功能"_b5, 1200);
-  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
-  const TPlayers* partner = PartnerIndex >= 1 && PartnerIndex <= kSceneHumans
-                                ? g_Humans[static_cast<size_t>(PartnerIndex)].get()
-                                : nullptr;
-  if (FigureRunsStall(partner)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
-  if (Ask(SystemFormNeighbours.VehicleInUse, false))
-    return SystemNotice("交通工具請先收起來才可以交易！"_b5, 1200);
-  TradeState = 1;
-  Send(42);
-  TradeButton->Visible = false;
+  if (TradeUtensilManage != nullptr && TradeUtensilManage->ConfirmTrade())
+    TradeButton->Visible = false;
 }
 
-void TRe_TradeUtensilForm::RevTradeStart(int32_t partnerId) {
-  Show();
-  const TPlayers* figure = SceneFigureOfId(partnerId);
-  if (figure == nullptr) return;
-  PartnerIndex = g_HumManage->IndexOfId(partnerId);
-  if (PlayerRunsStall()) return SystemNotice("擺攤中，取消動作"_b5, 2000);
-  if (FigureRunsStall(figure)) return SystemNotice("對方擺攤中，取消動作"_b5, 2000);
-  PartnerName->SetText(figure->Name);
-}
-
-void TRe_TradeUtensilForm::RevPartnerOffer(int32_t money,
-                                           const std::vector<TUtensilRecord>& records) {
-  ShowMoney(*PartnerMoney, money);
-  PartnerGrid.SetItemTable(FItem);
-  for (const TUtensilRecord& r : records) {
-    int slot = 0;
-    if (PartnerGrid.PlaceItem(r.ItemId, 1, slot) == 0 || slot < 1 || slot > kCells) return;
-    TItemAttributes a;
-    a.Condition = r.Attr1;
-    a.Attr6 = r.Attr4;
-    a.Attr7 = r.Attr5;
-    PartnerUsed[static_cast<size_t>(slot)] = r.Attr4;
-    TCY_EquipImage& cell = *PartnerImages[static_cast<size_t>(slot)];
-    ShowItem(cell, r.ItemId, 1, a);
+void TRe_TradeUtensilForm::FollowTrade(TTradeChange change) {
+  const TTradeUtensilManage* trade = TradeUtensilManage;
+  switch (change) {
+    case TTradeChange::kOpened:
+      Show();
+      break;
+    case TTradeChange::kClosed:
+      Hide();
+      break;
+    case TTradeChange::kState:
+      if (trade != nullptr && !trade->PartnerName.empty()) PartnerName->SetText(trade->PartnerName);
+      break;
+    case TTradeChange::kPartnerOffer:
+      if (trade == nullptr) break;
+      ShowMoney(*PartnerMoney, trade->PartnerMoney);
+      for (int slot = 1; slot <= kCells; ++slot) {
+        const TTradeUtensilRecord& r = trade->PartnerRecords[static_cast<size_t>(slot)];
+        if (r.ItemId == 0) continue;
+        TItemAttributes a;
+        a.Condition = r.Attr1;
+        a.Attr6 = r.Attr4;
+        a.Attr7 = r.Attr5;
+        ShowItem(*PartnerImages[static_cast<size_t>(slot)], r.ItemId, 1, a);
+      }
+      break;
   }
-}
-
-void TRe_TradeUtensilForm::RevTradeResult(uint8_t code) {
-  const TTradeNotice notice = TradeResultNotice(TTradeKind::kUtensils, code, Visible);
-  SystemNotice(notice.Text, notice.Ms);
-  Hide();
 }
 
 void TRe_TradeUtensilForm::Draw() {
   TRe_ItemGridForm::Draw();
   DrawStatus(TradeButton, "Icon_Trade_1");
   DrawStatus(OkButton, "Icon_Confirm_1");
-  if (CachePicDB != nullptr) {
+  const TTradeUtensilManage* trade = TradeUtensilManage;
+  if (CachePicDB != nullptr && trade != nullptr) {
     for (int slot = 1; slot <= kCells; ++slot) {
-      const TRE_ItemGrid::Cell& cell = PartnerGrid.At(slot);
+      const TRE_ItemGrid::Cell& cell = trade->PartnerGrid.At(slot);
       if (cell.Owner != slot || cell.ItemId == 0) continue;
       const TRE_ItemGrid::Size size = ItemBlockSize(cell.ItemId);
       if (size.Width <= 1 && size.Height <= 1) continue;
@@ -1181,7 +1029,8 @@ void TRe_TradeUtensilForm::Draw() {
       CachePicDB->DrawPic(frame, at.X, at.Y, true, 0);
     }
   }
-  DrawVipMark(*PartnerName, PartnerName->Text, PartnerVipLevel(PartnerIndex));
+  if (trade != nullptr)
+    DrawVipMark(*PartnerName, PartnerName->Text, PartnerVipLevel(trade->PartnerIndex));
   if (g_Player != nullptr) DrawVipMark(*OwnName, OwnName->Text, g_Player->VipLevel);
 }
 
@@ -1226,45 +1075,43 @@ bool TradeWindowsOpen() {
 }
 
 bool PetInTrade(int32_t petId) {
-  if (CY_TradeFNpcMenu == nullptr || !CY_TradeFNpcMenu->Visible || g_Player == nullptr)
+  if (CY_TradeFNpcMenu == nullptr || !CY_TradeFNpcMenu->Visible || g_Player == nullptr ||
+      TradeFNpcManage == nullptr)
     return false;
-  const uint8_t slot = CY_TradeFNpcMenu->OwnPetSlot;
+  const uint8_t slot = TradeFNpcManage->OwnPetSlot;
   const TFollowNpc* pet = slot != 0 ? g_Player->Pet(slot) : nullptr;
   return pet != nullptr && pet->Id == petId;
 }
 
 void ForgetTrades() {
-  if (TradeManage != nullptr) {
-    for (int k = 0; k <= kOfferSlots; ++k) {
-      TradeManage->OwnOffer[k].Clear();
-      TradeManage->PartnerOffer[k].Clear();
-    }
-  }
+  if (TradeManage != nullptr) TradeManage->Forget();
+  if (TradeFNpcManage != nullptr) TradeFNpcManage->Forget();
+  if (TradeUtensilManage != nullptr) TradeUtensilManage->Forget();
   if (TRe_TradeItemForm* form = Re_TradeItemForm) {
-    form->OwnOfferSlots.fill(0);
-    std::fill(form->OwnCells.begin(), form->OwnCells.end(), uint8_t{0});
-    std::fill(form->PartnerCells.begin(), form->PartnerCells.end(), uint8_t{0});
-    form->OfferSent = false;
-    form->PartnerOfferReceived = false;
-    form->TradeState = 0;
-    form->OfferBlock.clear();
-    form->OfferedCount = 0;
     form->PendingCell = 0;
     form->Pressed = false;
     form->ConfirmButton->Visible = true;
     form->TradeButton->Visible = false;
   }
-  if (TCY_TradeFNpcMenu* menu = CY_TradeFNpcMenu) {
-    menu->OwnPetSlot = 0;
-    menu->PetCursor = 0;
-    menu->OfferSent = false;
-    menu->PartnerOfferReceived = false;
-    menu->TradeState = 0;
-  }
-  if (TRe_TradeUtensilForm* form = Re_TradeUtensilForm) {
-    form->OfferMessage.clear();
-    form->SelectedCount = 0;
-    form->TradeState = 0;
-    form->PartnerGrid.Clear();
-  }
+}
+
+void WindowsFollowTrades() {
+  if (TradeManage != nullptr)
+    TradeManage->Changed.Add(
+        [](TTradeChange change) {
+          if (Re_TradeItemForm) Re_TradeItemForm->FollowTrade(change);
+        },
+        "TRe_TradeItemForm");
+  if (TradeFNpcManage != nullptr)
+    TradeFNpcManage->Changed.Add(
+        [](TTradeChange change) {
+          if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->FollowTrade(change);
+        },
+        "TCY_TradeFNpcMenu");
+  if (TradeUtensilManage != nullptr)
+    TradeUtensilManage->Changed.Add(
+        [](TTradeChange change) {
+          if (Re_TradeUtensilForm) Re_TradeUtensilForm->FollowTrade(change);
+        },
+        "TRe_TradeUtensilForm");
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The trade windows: items and money (`TRe_TradeItemForm`), pets (`TCY_TradeFNpcMenu` with
 // its pet pop-up `TCY_PopFNpcInfoForm`), utensils (`TRe_TradeUtensilForm`), and the older
-// item trade window `TCY_TradeMenu` that nothing opens (only its visibility is read).
+// item trade window `TCY_TradeMenu` that nothing opens (only its visibility is read). Each
+// window shows the trade its manager (CY_Trade.h) keeps: it reads the manager when it draws,
+// follows the manager's `Changed`, and hands the player's presses and typing to it.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -48,9 +50,9 @@ class TRe_TradeItemForm : public TRe_ItemGridForm {
   void CellPress(int32_t Slot) override;
   void CellClick(int32_t Slot) override;
 
-  void OpenTrade(int32_t partnerId);
+  // Shows the trade the manager began, afresh.
   void ShowTrade();
-  // Cancels (25/3 with 2) and closes: the bag marks go, both offers are emptied.
+  // The cancel and close buttons: the manager cancels and ends the trade.
   void CloseTrade();
   // Esc ends the trade as the cancel button does: a window only hidden would leave the trade
   // open at the server and the offered bag cells locked.
@@ -58,14 +60,15 @@ class TRe_TradeItemForm : public TRe_ItemGridForm {
   void ConfirmOffer();
   void ConfirmTrade();
   bool CanTakePartnerItems();
-  // Taking back the item that covers own grid cell c (1..20).
+  // A click on own grid cell c (1..20) takes back the item that covers it.
   void TakeBack(int cell);
   // Every mouse release on the main form while a press waits.
   void ReleaseAnywhere();
   void RefreshOwnOffer();
   void RefreshPartnerOffer();
-  // 25/3 writes the partner's money and places the items.
   void ShowPartnerMoney(int32_t money);
+  // What a change of the manager's trade asks of the window.
+  void FollowTrade(TTradeChange change);
 
   TSe_Editor* PartnerName = nullptr;
   TSe_Editor* PartnerMoney = nullptr;
@@ -77,26 +80,17 @@ class TRe_TradeItemForm : public TRe_ItemGridForm {
   TSe_FixedButton* ConfirmButton = nullptr;
   TSe_FixedButton* TradeButton = nullptr;
 
-  int32_t PartnerIndex = 0;
-  std::array<uint8_t, kOfferSlots + 1> OwnOfferSlots{};
-  std::vector<uint8_t> OwnCells = std::vector<uint8_t>(kOfferSlots + 1);
-  std::vector<uint8_t> PartnerCells = std::vector<uint8_t>(kOfferSlots + 1);
+  // The press on a bag cell waiting for its release, and the cell it offers.
   std::vector<uint8_t> BagCells = std::vector<uint8_t>(kCells + 1);
-  bool OfferSent = false;
-  bool PartnerOfferReceived = false;
-  uint8_t TradeState = 0;
-  std::string OfferBlock;
   int32_t PressedCell = 0;
   bool Pressed = false;
   int32_t PendingCell = 0;
-  int OfferedCount = 0;
 
  private:
   bool PressRefused(int32_t slot, bool show);
   bool ReleaseRefused(int32_t slot);
   void AddOfferItem(int32_t slot);
-  void PlaceOfferItem(int32_t slot);
-  void ClearOwnOffer();
+  void EmptyTrade();
   void ShowOfferImage(TCY_EquipImage& image, const TThing& thing, int slot);
 };
 
@@ -130,7 +124,6 @@ class TCY_TradeFNpcMenu : public TSe_Form {
   void Show() override;
   void Hide() override;
 
-  void OpenTrade(int32_t partnerId);
   void CancelTrade();
   bool CloseByEsc() override;
   void NextPet();
@@ -140,25 +133,7 @@ class TCY_TradeFNpcMenu : public TSe_Form {
   // The per-frame step: a fight ends the trade.
   void Step();
 
-  struct TPetItem {
-    uint16_t ItemId = 0;
-    TItemAttributes Attributes;
-  };
-  struct TPartnerOffer {
-    int32_t Money = 0;
-    uint16_t NpcId = 0;
-    uint8_t Level = 0;
-    int32_t MaxHP = 0;
-    int32_t HP = 0;
-    uint16_t MaxSP = 0;
-    uint16_t SP = 0;
-    uint8_t Friendliness = 0;
-    uint8_t Sublimation = 0;
-    std::vector<TPetItem> Items;
-    std::string Record;  // 79 bytes
-  };
-  // 25/12.
-  void RevPartnerOffer(const TPartnerOffer& offer);
+  void FollowTrade(TTradeChange change);
 
   TSe_Editor* OwnName = nullptr;
   TSe_Editor* PartnerName = nullptr;
@@ -178,21 +153,14 @@ class TCY_TradeFNpcMenu : public TSe_Form {
   TSe_FixedButton* CloseButton = nullptr;
   TCY_PopFNpcInfoForm* PopInfo = nullptr;
 
-  int32_t PartnerIndex = 0;
-  uint8_t OwnPetSlot = 0;
-  uint8_t PetCursor = 0;
-  bool OfferSent = false;
-  uint8_t TradeState = 0;
-  bool PartnerOfferReceived = false;
+  // The figures that draw the own and the partner's pet.
   std::unique_ptr<THuman> OwnPetPreview;
   std::unique_ptr<TFollowNpc> PartnerPet;
-  std::string PartnerPetRecord;
-  uint8_t PartnerFriendliness = 0;
-  uint8_t PartnerCage = 0;
 
  private:
-  void ChoosePet();
+  void ShowChosenPet();
   void ShowOwnPet();
+  void ShowPartnerOffer();
   void EmptyCells();
   bool LevelTooLow() const;
   bool StallRefused() const;
@@ -222,16 +190,7 @@ class TRe_TradeUtensilForm : public TRe_ItemGridForm {
   void ConfirmUtensilOffer();
   void ConfirmUtensilTrade();
   void ToggleUtensil(int32_t slot);
-
-  struct TUtensilRecord {
-    uint16_t ItemId = 0;
-    uint32_t Attr4 = 0;
-    uint16_t Attr5 = 0;
-    uint8_t Attr1 = 0;
-  };
-  void RevTradeStart(int32_t partnerId);
-  void RevPartnerOffer(int32_t money, const std::vector<TUtensilRecord>& records);
-  void RevTradeResult(uint8_t code);
+  void FollowTrade(TTradeChange change);
 
   TSe_FixedButton* OkButton = nullptr;
   TSe_FixedButton* TradeButton = nullptr;
@@ -242,15 +201,6 @@ class TRe_TradeUtensilForm : public TRe_ItemGridForm {
   TSe_Editor* PartnerName = nullptr;
   TSe_Editor* OwnName = nullptr;
   std::array<TCY_EquipImage*, kCells + 1> PartnerImages{};
-  // The used amount of each partner utensil, by the cell its top left corner lies in: the
-  // item pop-up over a partner cell reads it.
-  std::array<uint32_t, kCells + 1> PartnerUsed{};
-
-  int32_t PartnerIndex = 0;
-  TRE_ItemGrid PartnerGrid;
-  uint8_t SelectedCount = 0;
-  std::string OfferMessage;
-  uint8_t TradeState = 0;
 };
 
 // A cell of the older item trade window: a click selects it, and a selected cell is drawn
@@ -287,6 +237,8 @@ bool TradeWindowsOpen();
 // Forgets every trade without a word to the server: the client reset leaves the connection
 // and the player behind, and a trade of the last session must not show in the next one.
 void ForgetTrades();
+// The three windows follow their managers' changes (with the managers' creation).
+void WindowsFollowTrades();
 // Whether the pet takes part in the open pet trade.
 bool PetInTrade(int32_t petId);
 

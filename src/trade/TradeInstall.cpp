@@ -48,9 +48,10 @@ std::optional<TPopSlotRecord> TradeSlotRecord(const std::string& iconName, int32
                                           : &TradeManage->PartnerOffer[slot];
   } else if (iconName == "TradeLeftItem") {
     // The partner's utensils come as records of their own: only their used amount.
-    if (Re_TradeUtensilForm == nullptr || slot < 1 || slot > TRe_ItemGridForm::kCells)
+    if (TradeUtensilManage == nullptr || slot < 1 || slot > TTradeUtensilManage::kCells)
       return TPopSlotRecord{};
-    return TPopSlotRecord{0, 0, Re_TradeUtensilForm->PartnerUsed[static_cast<size_t>(slot)]};
+    return TPopSlotRecord{0, 0,
+                          TradeUtensilManage->PartnerRecords[static_cast<size_t>(slot)].Attr4};
   } else if (iconName == "VenderItemImage") {
     if (Re_ItemStallForm == nullptr || slot < 1 || slot > TRe_ItemStallForm::kGoods)
       return TPopSlotRecord{};
@@ -80,7 +81,11 @@ void InstallTradeSlotRecords() {
 }
 
 void InstallTrade() {
-  RegisterCreationEntry(TCreationEntry{kTradeEntry, "TradeManage", [] { CreateTradeManagers(); },
+  RegisterCreationEntry(TCreationEntry{kTradeEntry, "TradeManage",
+                                       [] {
+                                         CreateTradeManagers();
+                                         WindowsFollowTrades();
+                                       },
                                        [] { FreeTradeManagers(); }});
   SetWindowMaker("TCY_TradeMenu", CY_TradeMenu);
   SetWindowMaker("TCY_TradeFNpcMenu", CY_TradeFNpcMenu);

@@ -141,7 +141,7 @@ TEST_F(TradeRoadTest, TheTraderTradesItsHerbThenShowsItsCub) {
   Re_TradeItemForm->CellPress(15);
   Re_TradeItemForm->CellClick(15);
   Re_TradeItemForm->ConfirmOffer();
-  ASSERT_TRUE(RunUntil([] { return Re_TradeItemForm->PartnerOfferReceived; }));
+  ASSERT_TRUE(RunUntil([] { return TradeManage->PartnerOfferReceived; }));
   EXPECT_EQ(Re_TradeItemForm->PartnerMoney->Text, "200");
   EXPECT_EQ(TradeManage->PartnerOffer[1].ItemId, datwriters::kSampleHerb);
   const int herbsBefore = Herbs();
@@ -155,7 +155,7 @@ TEST_F(TradeRoadTest, TheTraderTradesItsHerbThenShowsItsCub) {
   ASSERT_TRUE(RunUntil([] { return CY_TradeFNpcMenu->Visible; }))
       << ::testing::PrintToString(game.Failures());
   CY_TradeFNpcMenu->ConfirmPetOffer();
-  ASSERT_TRUE(RunUntil([] { return CY_TradeFNpcMenu->PartnerOfferReceived; }));
+  ASSERT_TRUE(RunUntil([] { return TradeFNpcManage->PartnerOfferReceived; }));
   EXPECT_EQ(CY_TradeFNpcMenu->PartnerPet->Level, peer::kDemoCubLevel);
 
   EXPECT_EQ(Requests(), (std::vector<std::string>{"19 02 DC 05 00 00 0F", "19 03 01", "19 03 02",

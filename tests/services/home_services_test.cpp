@@ -373,11 +373,13 @@ TEST_F(LookTransferTest, APetInTheTradeWindowIsRefused) {
   AddPet(2, kPetB);
   TCY_TradeFNpcMenu& trade = h.AddWindow<TCY_TradeFNpcMenu>();
   ScopedGlobal<TCY_TradeFNpcMenu*> g{CY_TradeFNpcMenu, &trade};
+  TTradeFNpcManage petTrade;
+  ScopedGlobal<TTradeFNpcManage*> m{TradeFNpcManage, &petTrade};
   // The trade's answer, as its install gives it.
   ScopedGlobal<TItemNeighbours> seams{ItemNeighbours};
   ItemNeighbours.PetInTrade = [](int32_t petId) { return PetInTrade(petId); };
   trade.Show();
-  trade.OwnPetSlot = 1;
+  petTrade.OwnPetSlot = 1;
   Open();
   form->NextTarget();
   ASSERT_EQ(form->TargetPetSlot, 1);

@@ -1,6 +1,7 @@
 #pragma once
 // A trade on a small item and NPC table, on the game screen's stack: a trader standing in the
-// scene and the three trade windows.
+// scene and the three trade managers (`TradeManagerTest`), then the three trade windows that
+// follow them (`TradeTest`).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,10 +66,10 @@ inline TItemRecord Item(uint16_t id, const std::string& name, uint8_t category, 
 
 using TNoticeSeen = testing_support::TNoticeShown;
 
-class TradeTest : public testing_support::GameScreenTest {
+class TradeManagerTest : public testing_support::GameScreenTest {
  public:
   testing_support::ScopedGlobal<TMiniGameNeighbours> miniGameGlobal_{MiniGameNeighbours};
-  TradeTest() {
+  TradeManagerTest() {
     TItemRecord sword = Item(kSword, "Sword", 0, 1, 1);
     sword.EquipSlot = 3;
     TItemRecord bound = Item(kBound, "Bound", 0, 1, 1);
@@ -99,7 +100,7 @@ class TradeTest : public testing_support::GameScreenTest {
     trader.Name = "Trader";
     trader.Level = 30;
   }
-  ~TradeTest() override {
+  ~TradeManagerTest() override {
     FreeTradeManagers();
     FreeHumManage();
     ItemNeighbours = {};
@@ -131,11 +132,18 @@ class TradeTest : public testing_support::GameScreenTest {
   ScopedGlobal<TPlayerStores*> g3{PlayerStores, &stores};
   ScopedGlobal<TThingManage*> g4{ThingManage, &manage};
   ScopedGlobal<TForm1*> g8{Form1, &form};
+  // The options window holds the trade switch.
   TSe_SystemForm& system = h.AddWindow<TSe_SystemForm>();
+  ScopedGlobal<TSe_SystemForm*> w2{Se_SystemForm, &system};
+};
+
+class TradeTest : public TradeManagerTest {
+ public:
+  TradeTest() { WindowsFollowTrades(); }
+
   TRe_TradeItemForm& items = h.AddWindow<TRe_TradeItemForm>();
   TCY_TradeFNpcMenu& pets = h.AddWindow<TCY_TradeFNpcMenu>();
   TRe_TradeUtensilForm& utensils = h.AddWindow<TRe_TradeUtensilForm>();
-  ScopedGlobal<TSe_SystemForm*> w2{Se_SystemForm, &system};
   ScopedGlobal<TRe_TradeItemForm*> w3{Re_TradeItemForm, &items};
   ScopedGlobal<TCY_TradeFNpcMenu*> w4{CY_TradeFNpcMenu, &pets};
   ScopedGlobal<TRe_TradeUtensilForm*> w5{Re_TradeUtensilForm, &utensils};

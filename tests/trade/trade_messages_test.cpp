@@ -90,7 +90,7 @@ TEST_F(TradeTest, ResultTablesOfTheThreeKinds) {
 }
 
 TEST_F(TradeTest, ResultsCloseEachWindowTheirOwnWay) {
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   sent.clear();
   Receive("19 02 03");
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"對方取消交易"_b5, 3000}));
@@ -102,14 +102,14 @@ TEST_F(TradeTest, ResultsCloseEachWindowTheirOwnWay) {
   Receive("19 02 0F");
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"系統中斷交易"_b5, 1000}));
 
-  pets.OpenTrade(kTraderId);
+  TradeFNpcManage->OpenTrade(kTraderId);
   sent.clear();
   Receive("19 0B 04");
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"雙方交易完成"_b5, 3000}));
   EXPECT_FALSE(pets.Visible);
   EXPECT_TRUE(sent.empty()) << "the pet window only hides";
 
-  utensils.RevTradeStart(kTraderId);
+  TradeUtensilManage->RevTradeStart(kTraderId);
   sent.clear();
   Receive("19 2A 07");
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"取消交易"_b5, 3000}));
@@ -127,7 +127,7 @@ TEST_F(TradeTest, AMiniGameOrTheSwitchSilencesItemAndPetResultsOnly) {
       MiniGameNeighbours.RunningOp = [] { return uint8_t{5}; };
     else
       system.SetSwitch(6, 2);
-    items.OpenTrade(kTraderId);
+    TradeManage->OpenTrade(kTraderId);
     ClearNotices();
     sent.clear();
     Receive("19 02 04");
@@ -140,7 +140,7 @@ TEST_F(TradeTest, AMiniGameOrTheSwitchSilencesItemAndPetResultsOnly) {
     sent.clear();
     Receive("19 0A E8 03 00 00");
     EXPECT_EQ(sent, std::vector<std::string>{"19 0C 02"});
-    utensils.RevTradeStart(kTraderId);
+    TradeUtensilManage->RevTradeStart(kTraderId);
     Receive("19 2A 04");
     EXPECT_EQ(LastNotice(), (TNoticeSeen{"雙方交易完成"_b5, 3000}));
   }
@@ -194,18 +194,18 @@ TEST_F(TradeTest, NoticesAndOnlineTime) {
 }
 
 TEST_F(TradeTest, ThePartnersItemsFillTheGridAndTheRestGoesToTheSpareSlot) {
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   Receive("19 03 " + Le32(200) + ItemRecord(kChest, 1) + ItemRecord(kHerb, 1));
   EXPECT_EQ(items.PartnerMoney->Text, "200");
   EXPECT_EQ(TradeManage->PartnerOffer[1].ItemId, kChest);
   EXPECT_EQ(TradeManage->PartnerOffer[0].ItemId, kHerb) << "no room: the spare slot";
-  for (int cell = 1; cell <= kOfferSlots; ++cell) EXPECT_EQ(items.PartnerCells[cell], 1);
-  EXPECT_TRUE(items.PartnerOfferReceived);
+  for (int cell = 1; cell <= kOfferSlots; ++cell) EXPECT_EQ(TradeManage->PartnerCells[cell], 1);
+  EXPECT_TRUE(TradeManage->PartnerOfferReceived);
   EXPECT_TRUE(items.Visible);
 }
 
 TEST_F(TradeTest, AnItemWiderThanTheGridEndsTheTrade) {
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   sent.clear();
   Receive("19 03 " + Le32(0) + ItemRecord(kPole, 1));
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"對方的東西太大了無法直接交易！"_b5, 2000}));
@@ -214,10 +214,10 @@ TEST_F(TradeTest, AnItemWiderThanTheGridEndsTheTrade) {
 }
 
 TEST_F(TradeTest, CutOffersChangeNothingAndAPartRecordIsLeftOut) {
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   Receive("19 03 C8 00");
   EXPECT_EQ(items.PartnerMoney->Text, "0");
-  EXPECT_FALSE(items.PartnerOfferReceived);
+  EXPECT_FALSE(TradeManage->PartnerOfferReceived);
   // A whole record, then 29 bytes of a second one.
   std::string cut = ItemRecord(kHerb, 1);
   cut.resize(cut.size() - 3);
@@ -228,13 +228,13 @@ TEST_F(TradeTest, CutOffersChangeNothingAndAPartRecordIsLeftOut) {
   EXPECT_EQ(TradeManage->PartnerOffer[2].ItemId, 0);
   EXPECT_EQ(TradeManage->PartnerOffer[0].ItemId, 0);
 
-  pets.OpenTrade(kTraderId);
+  TradeFNpcManage->OpenTrade(kTraderId);
   const std::string head = "19 0C " + Le32(5) + " " + Le16(kFox) + " 0A" + " " + Le32(100) + " " +
                            Le32(90) + " " + Le16(50) + " " + Le16(40);
   Receive(head + " 08 41 42 43");  // the text field is cut
-  EXPECT_FALSE(pets.PartnerOfferReceived);
+  EXPECT_FALSE(TradeFNpcManage->PartnerOfferReceived);
   Receive(head + " 00 07 00 05");  // five item records promised, none there
-  EXPECT_FALSE(pets.PartnerOfferReceived);
+  EXPECT_FALSE(TradeFNpcManage->PartnerOfferReceived);
   EXPECT_EQ(pets.PartnerMoney->Text, "0");
 }
 
@@ -258,7 +258,7 @@ std::string PetRecord(uint8_t cage, uint16_t costume) {
 TEST_F(TradeTest, ThePartnersPetOfferWithAnyTextLength) {
   for (const int textLength : {0, 8}) {
     SCOPED_TRACE(textLength);
-    pets.OpenTrade(kTraderId);
+    TradeFNpcManage->OpenTrade(kTraderId);
     std::string text;
     for (int k = 0; k < textLength; ++k) text += " 41";
     char length[4];
@@ -269,14 +269,15 @@ TEST_F(TradeTest, ThePartnersPetOfferWithAnyTextLength) {
     Receive("19 0C " + Le32(123456) + " " + Le16(kFox) + " 5A " + Le32(100) + " " + Le32(90) + " " +
             Le16(50) + " " + Le16(40) + " " + length + text + " 07 02 01" + sword +
             PetRecord(2, kLook));
-    EXPECT_TRUE(pets.PartnerOfferReceived);
+    EXPECT_TRUE(TradeFNpcManage->PartnerOfferReceived);
     EXPECT_EQ(pets.PartnerMoney->Text, "123456");
     EXPECT_EQ(pets.PartnerMoney->InputColor, 0xF81F);
     EXPECT_EQ(pets.PartnerPetName->Text, "Fox");
     EXPECT_EQ(pets.PartnerPet->Level, 90);
-    EXPECT_EQ(pets.PartnerFriendliness, 7);
-    EXPECT_EQ(static_cast<uint8_t>(pets.PartnerPetRecord[37]), 7) << "friendliness replaced";
-    EXPECT_EQ(pets.PartnerCage, 2);
+    EXPECT_EQ(TradeFNpcManage->PartnerOffer.Friendliness, 7);
+    EXPECT_EQ(static_cast<uint8_t>(TradeFNpcManage->PartnerOffer.Record[37]), 7)
+        << "friendliness replaced";
+    EXPECT_EQ(TradeFNpcManage->PartnerCage(), 2);
     EXPECT_EQ(pets.PartnerPet->LookNpcId, kLook);
     EXPECT_EQ(pets.PartnerItems[3]->ItemId, kSword);
     EXPECT_EQ(pets.PartnerMark->Count, 2);
@@ -285,7 +286,7 @@ TEST_F(TradeTest, ThePartnersPetOfferWithAnyTextLength) {
 }
 
 TEST_F(TradeTest, ThePartnersUtensilsUntilOneDoesNotFit) {
-  utensils.RevTradeStart(kTraderId);
+  TradeUtensilManage->RevTradeStart(kTraderId);
   std::string records;
   for (const uint16_t id : {kScreen, kWall, kScreen})
     records += " " + Le16(id) + " " + Le32(9) + " " + Le16(3) + " 01";

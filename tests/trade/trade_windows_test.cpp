@@ -31,17 +31,17 @@ TEST_F(TradeTest, TheWindowsStandCentredAtTheirSizes) {
 
 TEST_F(TradeTest, AStackIsOfferedWholeAndTakenBack) {
   PutInBag(4, kHerb, 30);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClickOn(*items.Cells[4]);
   EXPECT_EQ(TradeManage->OwnOffer[1].ItemId, kHerb);
   EXPECT_EQ(TradeManage->OwnOffer[1].Count, 30);
-  EXPECT_EQ(items.OwnOfferSlots[1], 4);
+  EXPECT_EQ(TradeManage->OwnOfferSlots[1], 4);
   EXPECT_EQ(stores.BagLocks[4].LockCode, 2) << "the bag cell carries the trade mark";
   h.ClickOn(*items.Cells[4]);
-  EXPECT_EQ(items.OfferedCount, 1) << "a marked cell is offered once";
+  EXPECT_EQ(TradeManage->OfferedCount(), 1) << "a marked cell is offered once";
   items.TakeBack(1);
   EXPECT_EQ(TradeManage->OwnOffer[1].Count, 0);
-  EXPECT_EQ(items.OwnOfferSlots[1], 0);
+  EXPECT_EQ(TradeManage->OwnOfferSlots[1], 0);
   EXPECT_EQ(stores.BagLocks[4].LockCode, 0);
   EXPECT_EQ(stores.Bag[4].Count, 30) << "the bag itself never changes";
 }
@@ -49,11 +49,11 @@ TEST_F(TradeTest, AStackIsOfferedWholeAndTakenBack) {
 TEST_F(TradeTest, ABigItemFillsTheOwnGridAndNothingFollows) {
   PutInBag(1, kChest, 1);
   PutInBag(10, kHerb, 1);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClickOn(*items.Cells[1]);
   h.ClickOn(*items.Cells[10]);
-  EXPECT_EQ(items.OfferedCount, 1);
-  EXPECT_EQ(items.OwnOfferSlots[1], 1);
+  EXPECT_EQ(TradeManage->OfferedCount(), 1);
+  EXPECT_EQ(TradeManage->OwnOfferSlots[1], 1);
   EXPECT_EQ(stores.BagLocks[10].LockCode, 0);
   EXPECT_EQ(LastNotice(), TNoticeSeen{}) << "no room on the own grid: no notice";
 }
@@ -106,12 +106,12 @@ TEST_F(TradeTest, OfferRefusalsInTheirOrderAndTheSilentOnes) {
     SCOPED_TRACE(c.name);
     items.CloseTrade();
     stores.BagLocks[5] = TBagCellLock{};
-    items.OpenTrade(kTraderId);
+    TradeManage->OpenTrade(kTraderId);
     ClearNotices();
     c.set(*this);
     h.ClickOn(*items.Cells[5]);
     EXPECT_EQ(LastNotice(), c.notice);
-    EXPECT_EQ(items.OfferedCount, 0);
+    EXPECT_EQ(TradeManage->OfferedCount(), 0);
     EXPECT_EQ(TradeManage->OwnOffer[1].Count, 0);
   }
 }
@@ -119,7 +119,7 @@ TEST_F(TradeTest, OfferRefusalsInTheirOrderAndTheSilentOnes) {
 TEST_F(TradeTest, NothingChangesOnceTheOfferIsSent) {
   PutInBag(2, kHerb, 3);
   PutInBag(3, kPotion, 1);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClickOn(*items.Cells[2]);
   items.OwnMoney->SetText("999999999");
   sent.clear();
@@ -128,11 +128,11 @@ TEST_F(TradeTest, NothingChangesOnceTheOfferIsSent) {
   EXPECT_TRUE(sent.empty());
   items.OwnMoney->SetText("10");
   h.ClickOn(*items.ConfirmButton);
-  EXPECT_TRUE(items.OfferSent);
+  EXPECT_TRUE(TradeManage->OfferSent);
   EXPECT_EQ(stores.BagLocks[2].Busy[1], 2) << "the offered cell is confirmed";
   h.ClickOn(*items.Cells[3]);
   items.TakeBack(1);
-  EXPECT_EQ(items.OfferedCount, 1);
+  EXPECT_EQ(TradeManage->OfferedCount(), 1);
   EXPECT_EQ(TradeManage->OwnOffer[1].ItemId, kHerb);
   EXPECT_EQ(TradeManage->OwnOffer[2].ItemId, 0);
   items.Draw();
@@ -144,9 +144,9 @@ TEST_F(TradeTest, NothingChangesOnceTheOfferIsSent) {
 
 TEST_F(TradeTest, ABagFullButForTheOwnOfferedCellsIsFull) {
   for (int slot = 1; slot <= 49; ++slot) PutInBag(slot, kPotion, 1);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClickOn(*items.Cells[49]);
-  ASSERT_EQ(items.OfferedCount, 1);
+  ASSERT_EQ(TradeManage->OfferedCount(), 1);
   // Two items come; one cell is free and the offered potion still holds its own.
   TradeManage->PartnerOffer[1].SetItem(kHerb, 1, TItemAttributes{});
   TradeManage->PartnerOffer[2].SetItem(kPotion, 1, TItemAttributes{});
@@ -162,7 +162,7 @@ TEST_F(TradeTest, ABagFullButForTheOwnOfferedCellsIsFull) {
 
 TEST_F(TradeTest, TheResultClosesWithACancelAndAHideAloneKeepsTheOffer) {
   PutInBag(2, kHerb, 1);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClickOn(*items.Cells[2]);
   h.ClickOn(*items.ConfirmButton);
   sent.clear();
@@ -296,7 +296,7 @@ TEST_F(TradeTest, PetOfferChecks) {
     fox->NpcKind = 0;
     fox->Equip[3].ItemId = 0;
     fox->Equip[3].Attr7 = 0;
-    pets.OpenTrade(kTraderId);
+    TradeFNpcManage->OpenTrade(kTraderId);
     c.set(*this, *fox);
     if (c.choosePet) pets.NextPet();
     ClearNotices();
@@ -316,7 +316,7 @@ TEST_F(TradeTest, AWornCrystalIsRefusedAtTheOfferButNotAtTheTrade) {
   fox->PetFlag = 1;
   fox->Equip[3].ItemId = kSword;
   fox->Equip[3].Attr7 = kCrystal;
-  pets.OpenTrade(kTraderId);
+  TradeFNpcManage->OpenTrade(kTraderId);
   pets.NextPet();
   sent.clear();
   h.ClickOn(*pets.ConfirmButton);
@@ -330,7 +330,7 @@ TEST_F(TradeTest, ATaskNpcShowsItsNameInTheTaskColour) {
   TFollowNpc* fox = player.Pet(1);
   ASSERT_NE(fox, nullptr);
   fox->PetKey = 1;
-  pets.OpenTrade(kTraderId);
+  TradeFNpcManage->OpenTrade(kTraderId);
   for (const uint8_t flag : {uint8_t{0}, uint8_t{1}}) {
     SCOPED_TRACE(flag);
     fox->PetFlag = flag;
@@ -344,9 +344,9 @@ TEST_F(TradeTest, AHighLevelPartnerPetNeedsALevelWithinFifty) {
   for (const uint8_t level : {40, 41}) {
     SCOPED_TRACE(int{level});
     player.Level = level;
-    pets.OpenTrade(kTraderId);
-    pets.PartnerOfferReceived = true;
-    pets.PartnerPet->Level = 90;
+    TradeFNpcManage->OpenTrade(kTraderId);
+    TradeFNpcManage->PartnerOfferReceived = true;
+    TradeFNpcManage->PartnerOffer.Level = 90;
     ClearNotices();
     sent.clear();
     h.ClickOn(*pets.ConfirmButton);
@@ -364,15 +364,15 @@ TEST_F(TradeTest, AHighLevelPartnerPetNeedsALevelWithinFifty) {
 TEST_F(TradeTest, AFightCancelsThePetTradeOnTheNextFrame) {
   player.PetJoins(kFox);
   player.Pet(1)->PetKey = 1;
-  pets.OpenTrade(kTraderId);
+  TradeFNpcManage->OpenTrade(kTraderId);
   pets.NextPet();
-  EXPECT_EQ(pets.OwnPetSlot, 1);
+  EXPECT_EQ(TradeFNpcManage->OwnPetSlot, 1);
   sent.clear();
   player.InFight = 1;
   pets.Step();
   EXPECT_FALSE(pets.Visible);
   EXPECT_EQ(sent, std::vector<std::string>{"19 0C 02"});
-  EXPECT_EQ(pets.OwnPetSlot, 0);
+  EXPECT_EQ(TradeFNpcManage->OwnPetSlot, 0);
 }
 
 TEST_F(TradeTest, UtensilMarksAndRefusals) {
@@ -382,13 +382,13 @@ TEST_F(TradeTest, UtensilMarksAndRefusals) {
   PutInBag(3, kScreen, 1);
   PutInBag(7, kScreen, 1);
   PutInBag(9, kScreen, 1);
-  utensils.RevTradeStart(kTraderId);
+  TradeUtensilManage->RevTradeStart(kTraderId);
   utensils.ToggleUtensil(1);
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"此物品不得做器具交易"_b5, 2000}));
   utensils.ToggleUtensil(2);
   EXPECT_EQ(LastNotice(), (TNoticeSeen{"交通工具使用中，無法執行這個動作"_b5, 2000}));
   for (const int slot : {3, 7, 9}) utensils.ToggleUtensil(slot);
-  EXPECT_EQ(utensils.SelectedCount, 3);
+  EXPECT_EQ(TradeUtensilManage->SelectedCount, 3);
   utensils.OwnMoney->SetText("");
   sent.clear();
   h.ClickOn(*utensils.OkButton);
@@ -407,19 +407,19 @@ TEST_F(TradeTest, UtensilMarksAndRefusals) {
 // trade starts empty and nothing was sent for the old one.
 TEST_F(TradeTest, TheClientResetForgetsAnOpenTrade) {
   PutInBag(2, kHerb, 1);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClickOn(*items.Cells[2]);
   h.ClickOn(*items.ConfirmButton);
   Receive("19 03 00 00 00 00");
-  ASSERT_TRUE(items.PartnerOfferReceived);
+  ASSERT_TRUE(TradeManage->PartnerOfferReceived);
   sent.clear();
   items.Hide();
   ForgetTrades();
   EXPECT_TRUE(sent.empty());
-  items.OpenTrade(kTraderId);
-  EXPECT_FALSE(items.OfferSent);
-  EXPECT_FALSE(items.PartnerOfferReceived);
-  EXPECT_EQ(items.OfferedCount, 0);
+  TradeManage->OpenTrade(kTraderId);
+  EXPECT_FALSE(TradeManage->OfferSent);
+  EXPECT_FALSE(TradeManage->PartnerOfferReceived);
+  EXPECT_EQ(TradeManage->OfferedCount(), 0);
   EXPECT_EQ(TradeManage->OwnOffer[1].Count, 0);
   EXPECT_TRUE(items.ConfirmButton->Visible);
 }
@@ -454,7 +454,7 @@ TEST_F(TradeTest, TheVipMarkIsDrawnAfterTheName) {
       strip[y * 130 + x] = 0x101010u * static_cast<uint32_t>(x / 13 + 1);
   h.AddPicture("Num_VVip_1", 130, 15, strip);
   Trader().VipLevel = 12;
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClearScreen(0);
   h.Frame();
   const TPoint box = items.PartnerName->GetScreenPos();
@@ -468,7 +468,7 @@ TEST_F(TradeTest, TheVipMarkIsDrawnAfterTheName) {
 
 TEST_F(TradeTest, ThePartnersMoneyIsDrawnInTheColourOfItsDigits) {
   h.UseRenderedFont();
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   const struct {
     int32_t money;
     uint16_t colour;
@@ -496,7 +496,7 @@ class TradeBeforeTheBagTest : public TradeTest {
 TEST_F(TradeBeforeTheBagTest, TheTradeShowsAndOffersTheBagAsItIsNow) {
   PutInBag(4, kHerb, 5);
   ASSERT_FALSE(bag.Visible);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.Frame();
   EXPECT_EQ(items.Cells[4]->ItemId, kHerb) << "the bag was never shown, yet the trade shows it";
   EXPECT_EQ(items.Cells[4]->Count, 5);
@@ -506,7 +506,7 @@ TEST_F(TradeBeforeTheBagTest, TheTradeShowsAndOffersTheBagAsItIsNow) {
   h.ClickOn(*items.CancelButton);
   // The bag changes between two trades: the second shows it as it is now.
   PutInBag(4, kPotion, 2);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.Frame();
   EXPECT_EQ(items.Cells[4]->ItemId, kPotion);
   EXPECT_EQ(items.Cells[4]->Count, 2);
@@ -514,7 +514,7 @@ TEST_F(TradeBeforeTheBagTest, TheTradeShowsAndOffersTheBagAsItIsNow) {
 
 TEST_F(TradeTest, MoneyIsTypedIntoTheOwnBoxAndOffered) {
   h.UseRenderedFont();
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClickOn(*items.OwnMoney);
   h.Key(vk::Back);
   h.Type("1500");
@@ -528,8 +528,8 @@ TEST_F(TradeTest, MoneyIsTypedIntoTheOwnBoxAndOffered) {
 // money's "0" would be drawn as nothing.
 TEST_F(TradeTest, TheNamesAndTheOwnMoneyAreDrawnVisibly) {
   h.UseRenderedFont();
-  const std::function<void()> opens[] = {[this] { items.OpenTrade(kTraderId); },
-                                         [this] { pets.OpenTrade(kTraderId); },
+  const std::function<void()> opens[] = {[] { TradeManage->OpenTrade(kTraderId); },
+                                         [] { TradeFNpcManage->OpenTrade(kTraderId); },
                                          [this] { utensils.Show(); }};
   const std::vector<TSe_Editor*> boxes[] = {{items.PartnerName, items.OwnMoney},
                                             {pets.PartnerName, pets.OwnName, pets.OwnMoney},
@@ -553,7 +553,7 @@ TEST_F(TradeTest, TheNamesAndTheOwnMoneyAreDrawnVisibly) {
 // Esc ends a trade as its cancel button does: the server hears it and the bag cells are free.
 TEST_F(TradeTest, EscEndsEachTradeAsItsCancelDoes) {
   PutInBag(2, kHerb, 1);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClickOn(*items.Cells[2]);
   ASSERT_EQ(stores.BagLocks[2].LockCode, 2);
   sent.clear();
@@ -563,7 +563,7 @@ TEST_F(TradeTest, EscEndsEachTradeAsItsCancelDoes) {
   EXPECT_EQ(stores.BagLocks[2].LockCode, 0);
   EXPECT_EQ(TradeManage->OwnOffer[1].Count, 0);
 
-  pets.OpenTrade(kTraderId);
+  TradeFNpcManage->OpenTrade(kTraderId);
   sent.clear();
   h.ui.CloseTopWindow();
   EXPECT_FALSE(pets.Visible);
@@ -594,14 +594,14 @@ TEST_F(TradeTest, ThePopUpOverATradeCellDescribesItsOwnItem) {
   offered.Attr15 = kChest;
   offered.Attr6 = 300;
   stores.Bag[4].SetItem(kSword, 1, offered);
-  items.OpenTrade(kTraderId);
+  TradeManage->OpenTrade(kTraderId);
   h.ClickOn(*items.Cells[4]);
   TItemAttributes partners;
   partners.Attr8 = kPotion;
   partners.Attr6 = 12;
   TradeManage->PartnerOffer[1].SetItem(kSword, 1, partners);
   // The utensil trade's partner utensil: its own record's used amount.
-  utensils.RevPartnerOffer(0, {{kScreen, 55, 0, 0}});
+  TradeUtensilManage->RevPartnerOffer(0, {{kScreen, 55, 0, 0}});
   h.Frame();
   const struct {
     TCY_EquipImage* cell;
