@@ -8,7 +8,7 @@
 //   present_us   the flip: the frame to the window (compared with the one shown; sent when not)
 //   copy_us      the reference, timed in the same iterations: one memcpy of the 800 x 600
 //                16-bit frame
-//   present_vs_copy, frames_sent, frames_unchanged, figures
+//   present_vs_copy, frames_sent, frames_unchanged, rows_sent (frame rows sent a frame), figures
 // The frame is 30 ms; the target for the whole main thread is 2 ms a frame or less.
 #include <time.h>
 
@@ -195,6 +195,7 @@ void BM_IdleTownFrame(benchmark::State& state) {
   double drawUs = 0, presentUs = 0, copyUs = 0;
   const uint64_t sentBefore = town.Display().FramesSent();
   const uint64_t unchangedBefore = town.Display().FramesUnchanged();
+  const uint64_t rowsBefore = town.Display().RowsSent();
   for (auto _ : state) {
     state.PauseTiming();
     town.Poll();
@@ -230,6 +231,7 @@ void BM_IdleTownFrame(benchmark::State& state) {
   state.counters["frames_sent"] = static_cast<double>(town.Display().FramesSent() - sentBefore);
   state.counters["frames_unchanged"] =
       static_cast<double>(town.Display().FramesUnchanged() - unchangedBefore);
+  state.counters["rows_sent"] = static_cast<double>(town.Display().RowsSent() - rowsBefore) / n;
   state.counters["figures"] = town.Figures();
   state.SetLabel("renderer " + town.Display().RendererName());
 }

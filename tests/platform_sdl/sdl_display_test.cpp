@@ -4,9 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "common/scoped_env.h"
 
 namespace sdl_display_test {
 
@@ -105,61 +109,133 @@ TEST_F(SdlDisplayTest, CursorsTheDriverCannotMakeShowTheArrow) {
   display_.reset();
 }
 
-// The window shows the frame's pixels as they are, and a frame equal to the one shown is
-// left out until the window has lost what it showed.
-TEST_F(SdlDisplayTest, TheWindowShowsEachNewFrameOnce) {
-  const auto shownAt = [this](int x, int y) {
-    uint16_t pixel = 0;
-    const SDL_Rect one{x, y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(display_->Window()), &one,
-                                   SDL_PIXELFORMAT_RGB565, &pixel, 2),
-              0)
+// A pixel of what the window shows, at a point of the window, as RGB565: read from the
+// renderer where frames go through one, else from the window's own surface.
+uint16_t ShownAt(SDL_Window* window, int x, int y) {
+  uint16_t pixel = 0;
+  const SDL_Rect one{x, y, 1, 1};
+  if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB565, &pixel, 2), 0)
         << SDL_GetError();
     return pixel;
-  };
-  uint16_t* back = display_->BackSurface();
-  display_->FillBack(0x07E0);
-  back[0] = 0xF800;
-  back[platform::kFrameWidth * platform::kFrameHeight - 1] = 0x001F;
-  display_->Flip();
-  EXPECT_EQ(shownAt(0, 0), 0xF800);
-  EXPECT_EQ(shownAt(400, 300), 0x07E0);
-  EXPECT_EQ(shownAt(799, 599), 0x001F);
-  EXPECT_EQ(display_->FramesSent(), 1u);
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  EXPECT_NE(surface, nullptr) << SDL_GetError();
+  if (surface == nullptr) return 0;
+  const auto* at = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch +
+                   size_t(x) * surface->format->BytesPerPixel;
+  EXPECT_EQ(SDL_ConvertPixels(1, 1, surface->format->format, at, surface->pitch,
+                              SDL_PIXELFORMAT_RGB565, &pixel, 2),
+            0)
+      << SDL_GetError();
+  return pixel;
+}
 
-  display_->Flip();
-  EXPECT_EQ(display_->FramesSent(), 1u);
-  EXPECT_EQ(display_->FramesUnchanged(), 1u);
-
-  // One pixel in the middle differs: the frame goes, and is then the one shown.
-  back[300 * platform::kFrameWidth + 400] = 0xFFFF;
-  display_->Flip();
-  EXPECT_EQ(display_->FramesSent(), 2u);
-  EXPECT_EQ(shownAt(400, 300), 0xFFFF);
-  display_->Flip();
-  EXPECT_EQ(display_->FramesUnchanged(), 2u);
-
-  // Uncovered, the window shows the same frame again.
+void Expose(SDL_Window* window) {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
   exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  exposed.window.windowID = SDL_GetWindowID(display_->Window());
+  exposed.window.windowID = SDL_GetWindowID(window);
   ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+}
+
+struct WayCase {
+  const char* renderDriver;  // SDL_RENDER_DRIVER, unset for the display's own choice
+  const char* rendererName;
+  bool rowsOnly;  // a changed row is sent alone, not the whole frame
+};
+
+// The window shows the frame's pixels as they are, and a frame equal to the one shown is
+// left out until the window has lost what it showed: through the window's own surface (the
+// dummy driver has no GPU) and through SDL's software renderer asked for by name.
+TEST(SdlDisplayFrames, TheWindowShowsEachNewFrameOnce) {
+  const WayCase ways[] = {{nullptr, "window surface", true}, {"software", "software", false}};
+  for (const WayCase& way : ways) {
+    SCOPED_TRACE(way.rendererName);
+    testing_support::ScopedEnv driver("SDL_RENDER_DRIVER", way.renderDriver);
+    auto display = OpenDummy(false);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->RendererName(), way.rendererName);
+    SDL_Window* window = display->Window();
+    uint16_t* back = display->BackSurface();
+    display->FillBack(0x07E0);
+    back[0] = 0xF800;
+    back[platform::kFrameWidth * platform::kFrameHeight - 1] = 0x001F;
+    display->Flip();
+    EXPECT_EQ(ShownAt(window, 0, 0), 0xF800);
+    EXPECT_EQ(ShownAt(window, 400, 300), 0x07E0);
+    EXPECT_EQ(ShownAt(window, 799, 599), 0x001F);
+    EXPECT_EQ(display->FramesSent(), 1u);
+    EXPECT_EQ(display->RowsSent(), 600u);
+
+    display->Flip();
+    EXPECT_EQ(display->FramesSent(), 1u);
+    EXPECT_EQ(display->FramesUnchanged(), 1u);
+
+    // One pixel in the middle differs: the frame goes, and is then the one shown.
+    back[300 * platform::kFrameWidth + 400] = 0xFFFF;
+    display->Flip();
+    EXPECT_EQ(display->FramesSent(), 2u);
+    EXPECT_EQ(display->RowsSent(), way.rowsOnly ? 601u : 1200u);
+    EXPECT_EQ(ShownAt(window, 400, 300), 0xFFFF);
+    EXPECT_EQ(ShownAt(window, 400, 299), 0x07E0);
+    display->Flip();
+    EXPECT_EQ(display->FramesUnchanged(), 2u);
+
+    // Uncovered, the window shows the same frame again, whole.
+    Expose(window);
+    display->PumpEvents();
+    display->Flip();
+    EXPECT_EQ(display->FramesSent(), 3u);
+    EXPECT_EQ(display->FramesUnchanged(), 2u);
+    EXPECT_EQ(display->RowsSent(), way.rowsOnly ? 1201u : 1800u);
+    // Changes in the first and the last row alike.
+    back[0] = 0x0001;
+    back[platform::kFrameWidth * platform::kFrameHeight - 1] = 0x0002;
+    display->Flip();
+    display->Flip();
+    EXPECT_EQ(display->FramesSent(), 4u);
+    EXPECT_EQ(display->FramesUnchanged(), 3u);
+    EXPECT_EQ(display->RowsSent(), way.rowsOnly ? 1203u : 2400u);
+    EXPECT_EQ(ShownAt(window, 0, 0), 0x0001);
+    EXPECT_EQ(ShownAt(window, 799, 599), 0x0002);
+  }
+}
+
+// A window of another size gets a new surface: the frame is stretched into it whole, with
+// the aspect kept and black bars beside, and written in place again at the frame's own size.
+TEST_F(SdlDisplayTest, AResizedWindowShowsTheWholeFrameInItsNewSurface) {
+  SDL_Window* window = display_->Window();
+  uint16_t* back = display_->BackSurface();
+  display_->FillBack(0x001F);
+  std::fill(back, back + 300 * platform::kFrameWidth, uint16_t{0xF800});
+  display_->Flip();
+
+  SDL_SetWindowSize(window, 1000, 700);
   display_->PumpEvents();
   display_->Flip();
-  EXPECT_EQ(display_->FramesSent(), 3u);
-  EXPECT_EQ(display_->FramesUnchanged(), 2u);
-  // Changes in the first and the last row alike.
-  back[0] = 0x0001;
-  back[platform::kFrameWidth * platform::kFrameHeight - 1] = 0x0002;
+  EXPECT_EQ(display_->FramesSent(), 2u);
+  // 933 x 700 from x 33: the bars left and right.
+  EXPECT_EQ(ShownAt(window, 10, 350), 0x0000);
+  EXPECT_EQ(ShownAt(window, 990, 350), 0x0000);
+  EXPECT_EQ(ShownAt(window, 500, 100), 0xF800);
+  EXPECT_EQ(ShownAt(window, 500, 600), 0x001F);
+  // A changed frame at this size.
+  back[0] = 0x07E0;
   display_->Flip();
+  EXPECT_EQ(display_->FramesSent(), 3u);
+  EXPECT_EQ(ShownAt(window, 33, 0), 0x07E0);
+  EXPECT_EQ(ShownAt(window, 10, 350), 0x0000);
+
+  SDL_SetWindowSize(window, platform::kFrameWidth, platform::kFrameHeight);
+  display_->PumpEvents();
   display_->Flip();
   EXPECT_EQ(display_->FramesSent(), 4u);
-  EXPECT_EQ(display_->FramesUnchanged(), 3u);
-  EXPECT_EQ(shownAt(0, 0), 0x0001);
-  EXPECT_EQ(shownAt(799, 599), 0x0002);
+  EXPECT_EQ(ShownAt(window, 0, 0), 0x07E0);
+  EXPECT_EQ(ShownAt(window, 10, 100), 0xF800);
+  EXPECT_EQ(ShownAt(window, 799, 599), 0x001F);
 }
 
 // GL drivers that rasterise on the processor give way to SDL's software renderer; real

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/sdl_frame_rows.h"
+
 namespace platform {
 
 namespace {
@@ -68,22 +70,32 @@ std::string GlRendererOf(SDL_Renderer* renderer) {
   return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-// The renderer the frames take the cheapest way. SDL picks an accelerated one first; where
-// that is GL rasterised on the processor (no GPU), SDL's software renderer blits the frame
-// into the window with one conversion, where the GL driver would convert, copy and sample it
-// again on its own threads. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+// The renderer the frames take the cheapest way, or null where they go to the window's own
+// surface. SDL picks an accelerated renderer first; where that is GL rasterised on the
+// processor (no GPU), or where SDL has nothing but its software renderer, the frame is
+// written into the window's surface with one conversion, where the GL driver would convert,
+// copy and sample it again on its own threads and the software renderer would copy it into a
+// texture first. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
 SDL_Renderer* CheapestRenderer(SDL_Window* window) {
+  // The window's surface would by default be handed on by SDL to a GL texture of its own (the
+  // same GL on the processor, on its eight threads, every frame): it goes to the window as it
+  // is. A value set by hand is kept; with a GPU's renderer the surface is never made.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (renderer == nullptr || (chosen != nullptr && *chosen != '\0')) return renderer;
-  if (!IsSoftwareGl(GlRendererOf(renderer))) return renderer;
+  if (chosen != nullptr && *chosen != '\0') return renderer;
+  if (renderer == nullptr) return nullptr;
+  SDL_RendererInfo info;
+  const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
+                        std::strcmp(info.name, "software") == 0;
+  if (!software && !IsSoftwareGl(GlRendererOf(renderer))) return renderer;
   SDL_DestroyRenderer(renderer);
-  // The software renderer draws into the window's surface, which SDL would by default hand on
-  // to a GL texture of its own (the same GL on the processor, on its eight threads, every
-  // frame): it goes to the window as it is. A value set by hand is kept.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return nullptr;
 }
+
+// Rows closer than this to the last changed ones go in the same rectangle: fewer, larger
+// requests to the display server, for a few unchanged rows sent again.
+constexpr int kRowGap = 8;
 
 }  // namespace
 
@@ -109,18 +121,27 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, s
     if (error) *error = SdlError("window");
     return nullptr;
   }
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   display->renderer_ = CheapestRenderer(display->window_);
-  if (!display->renderer_) {
-    if (error) *error = SdlError("renderer");
-    return nullptr;
-  }
-  // In the frame's own format: a renderer that takes it copies the rows as they are, one
-  // that does not has SDL convert them once on the way in.
-  display->texture_ = SDL_CreateTexture(display->renderer_, SDL_PIXELFORMAT_RGB565,
-                                        SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
-  if (!display->texture_) {
-    if (error) *error = SdlError("texture");
-    return nullptr;
+  if (display->renderer_ == nullptr) {
+    // A renderer asked for by name that SDL cannot make is an error, not the surface.
+    if (chosen != nullptr && *chosen != '\0') {
+      if (error) *error = SdlError("renderer");
+      return nullptr;
+    }
+    if (SDL_GetWindowSurface(display->window_) == nullptr) {
+      if (error) *error = SdlError("window surface");
+      return nullptr;
+    }
+  } else {
+    // In the frame's own format: a renderer that takes it copies the rows as they are, one
+    // that does not has SDL convert them once on the way in.
+    display->texture_ = SDL_CreateTexture(display->renderer_, SDL_PIXELFORMAT_RGB565,
+                                          SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+    if (!display->texture_) {
+      if (error) *error = SdlError("texture");
+      return nullptr;
+    }
   }
   display->shown_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
   display->forms_ = std::make_unique<SdlModelessForms>();
@@ -134,6 +155,7 @@ SdlDisplay::~SdlDisplay() {
   Cursors.SetBackend(nullptr);
   cursors_.reset();
   forms_.reset();
+  if (staging_) SDL_FreeSurface(staging_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -146,12 +168,22 @@ bool SdlDisplay::CanDraw() const {
 }
 
 std::string SdlDisplay::RendererName() const {
+  if (renderer_ == nullptr) return "window surface";
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return {};
   return info.name;
 }
 
 void SdlDisplay::Present(const uint16_t* pixels) {
+  if (renderer_) {
+    PresentRendered(pixels);
+  } else {
+    PresentToSurface(pixels);
+  }
+  forms_->Draw();
+}
+
+void SdlDisplay::PresentRendered(const uint16_t* pixels) {
   // An idle screen repeats its frame: the window already shows it. Comparing costs a small
   // part of sending it again (the upload, the conversion, the window's copy): the rows are
   // compared up to the first that differs and copied from there, one pass over the frame.
@@ -161,25 +193,115 @@ void SdlDisplay::Present(const uint16_t* pixels) {
     ++row;
   if (!stale_ && row == kFrameHeight) {
     ++unchanged_;
-  } else {
-    std::memcpy(shown_.data() + size_t(row) * kFrameWidth, pixels + size_t(row) * kFrameWidth,
-                size_t(kFrameHeight - row) * kFramePitch);
-    SDL_UpdateTexture(texture_, nullptr, pixels, kFramePitch);
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const FrameRect fit = FitFrame(width, height);
-    const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
-    // Only bars need the black: a frame covering the output leaves nothing of the last one.
-    if (fit.x != 0 || fit.y != 0 || fit.w != width || fit.h != height) {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-    }
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
-    stale_ = false;
-    ++sent_;
+    return;
   }
-  forms_->Draw();
+  std::memcpy(shown_.data() + size_t(row) * kFrameWidth, pixels + size_t(row) * kFrameWidth,
+              size_t(kFrameHeight - row) * kFramePitch);
+  SDL_UpdateTexture(texture_, nullptr, pixels, kFramePitch);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const FrameRect fit = FitFrame(width, height);
+  const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
+  // Only bars need the black: a frame covering the output leaves nothing of the last one.
+  if (fit.x != 0 || fit.y != 0 || fit.w != width || fit.h != height) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  stale_ = false;
+  ++sent_;
+  rowsSent_ += kFrameHeight;
+}
+
+void SdlDisplay::PresentToSurface(const uint16_t* pixels) {
+  // SDL makes the surface again after the window's size changed; a new one holds nothing.
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  if (window == nullptr) {
+    stale_ = true;
+    return;
+  }
+  if (window != surface_ || window->pixels != surfacePixels_ || window->w != surfaceWidth_ ||
+      window->h != surfaceHeight_) {
+    surface_ = window;
+    surfacePixels_ = window->pixels;
+    surfaceWidth_ = window->w;
+    surfaceHeight_ = window->h;
+    stale_ = true;
+  }
+  // The frame's own size is written in place; any other is written at the frame's size in the
+  // surface's format and stretched from there.
+  const bool inPlace = window->w == kFrameWidth && window->h == kFrameHeight;
+  SDL_Surface* target = window;
+  if (!inPlace) {
+    if (staging_ == nullptr || staging_->format->format != window->format->format) {
+      if (staging_) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(
+          0, kFrameWidth, kFrameHeight, window->format->BitsPerPixel, window->format->format);
+      if (staging_ == nullptr) {
+        stale_ = true;
+        return;
+      }
+      SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+      stale_ = true;
+    }
+    target = staging_;
+  }
+
+  // One pass over the frame: each row compared with the one shown, and a row that differs
+  // kept, widened into the surface and marked to be sent.
+  rects_.clear();
+  int rows = 0;
+  const auto rowOf = [](auto* frame, int row) {
+    return frame + static_cast<size_t>(row) * kFrameWidth;
+  };
+  for (int row = 0; row < kFrameHeight;) {
+    if (!stale_ && std::memcmp(rowOf(shown_.data(), row), rowOf(pixels, row), kFramePitch) == 0) {
+      ++row;
+      continue;
+    }
+    int end = row + 1;
+    while (end < kFrameHeight &&
+           (stale_ || std::memcmp(rowOf(shown_.data(), end), rowOf(pixels, end), kFramePitch) != 0))
+      ++end;
+    std::memcpy(rowOf(shown_.data(), row), rowOf(pixels, row),
+                static_cast<size_t>(end - row) * kFramePitch);
+    if (!WriteFrameRows(pixels, row, end - row, target)) {
+      stale_ = true;
+      return;
+    }
+    if (!rects_.empty() && row - (rects_.back().y + rects_.back().h) <= kRowGap) {
+      rects_.back().h = end - rects_.back().y;
+    } else {
+      rects_.push_back(SDL_Rect{0, row, kFrameWidth, end - row});
+    }
+    rows += end - row;
+    row = end;
+  }
+  if (rects_.empty()) {
+    ++unchanged_;
+    return;
+  }
+
+  bool shown = true;
+  if (inPlace) {
+    shown =
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0;
+  } else {
+    const FrameRect fit = FitFrame(window->w, window->h);
+    SDL_Rect to{fit.x, fit.y, fit.w, fit.h};
+    // The bars are black once; later frames cover only the frame's own place.
+    if (stale_) shown = SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0)) == 0;
+    shown = shown && SDL_BlitScaled(staging_, nullptr, window, &to) == 0;
+    const SDL_Rect sent =
+        stale_ ? SDL_Rect{0, 0, window->w, window->h} : SDL_Rect{fit.x, fit.y, fit.w, fit.h};
+    shown = shown && SDL_UpdateWindowSurfaceRects(window_, &sent, 1) == 0;
+  }
+  // What did not reach the window goes whole with the next frame.
+  stale_ = !shown;
+  if (!shown) return;
+  ++sent_;
+  rowsSent_ += static_cast<uint64_t>(rows);
 }
 
 void SdlDisplay::WindowToFrame(int x, int y, int& frameX, int& frameY) const {

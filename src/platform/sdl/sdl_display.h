@@ -1,13 +1,15 @@
 #pragma once
-// The display in an SDL2 window: the 800 x 600 RGB565 back surface is streamed into a
-// texture and drawn scaled to the window with the aspect kept and nearest-pixel sampling
-// (black bars fill the rest). Full screen is the desktop's own full screen: the desktop's
-// mode and colour depth are never changed.
+// The display in an SDL2 window: the 800 x 600 RGB565 back surface is shown scaled to the
+// window with the aspect kept and nearest-pixel sampling (black bars fill the rest). Full
+// screen is the desktop's own full screen: the desktop's mode and colour depth are never
+// changed.
 //
-// A frame costs one conversion at most on its way: the texture is in the frame's own format
-// where the renderer takes it (else SDL converts once while uploading), and a GL driver that
-// rasterises on the processor is replaced by SDL's software renderer, which blits the frame
-// straight into the window. A frame equal to the one shown is not sent again.
+// A frame costs one conversion at most on its way. With a GPU it is streamed into a texture
+// in the frame's own format (else SDL converts once while uploading). Without one (SDL's first
+// choice is its software renderer or GL rasterised on the processor) the frame is written
+// straight into the window's own surface: the rows that changed since the frame shown, widened
+// in one pass, and only those rows go to the window. A frame equal to the one shown is not
+// sent again.
 #include <SDL.h>
 
 #include <functional>
@@ -77,11 +79,14 @@ class SdlDisplay final : public Display {
   std::function<void(const SDL_Event&)> EventSink;
 
   SDL_Window* Window() const { return window_; }
-  // The renderer's name ("software", "opengl", ...), as chosen at opening.
+  // The renderer's name ("opengl", "software" asked for by name, ...) as chosen at opening,
+  // or "window surface" where frames are written into the window's own surface.
   std::string RendererName() const;
-  // Frames sent to the window and frames left out as equal to the one shown.
+  // Frames sent to the window and frames left out as equal to the one shown; the frame rows
+  // written and sent (a frame sent whole counts 600).
   uint64_t FramesSent() const { return sent_; }
   uint64_t FramesUnchanged() const { return unchanged_; }
+  uint64_t RowsSent() const { return rowsSent_; }
   // The modeless forms, drawn after each frame in windows of their own.
   SdlModelessForms& Forms() { return *forms_; }
 
@@ -90,10 +95,22 @@ class SdlDisplay final : public Display {
 
  private:
   SdlDisplay() = default;
+  void PresentRendered(const uint16_t* pixels);
+  void PresentToSurface(const uint16_t* pixels);
 
   SDL_Window* window_ = nullptr;
+  // Null where frames go to the window's own surface.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The window's surface last written, to know a new one (SDL makes it again after a resize);
+  // and where the window is not the frame's size, the frame in the surface's format, which is
+  // then stretched into it.
+  SDL_Surface* surface_ = nullptr;
+  void* surfacePixels_ = nullptr;
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  SDL_Surface* staging_ = nullptr;
+  std::vector<SDL_Rect> rects_;
   bool fullScreen_ = false;
   // The frame last sent, and whether the window must be drawn again all the same (it was
   // uncovered, resized or has shown nothing yet).
@@ -101,6 +118,7 @@ class SdlDisplay final : public Display {
   bool stale_ = true;
   uint64_t sent_ = 0;
   uint64_t unchanged_ = 0;
+  uint64_t rowsSent_ = 0;
   std::unique_ptr<SdlCursorBackend> cursors_;
   std::unique_ptr<SdlModelessForms> forms_;
 };
