@@ -21,6 +21,7 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "trade/CY_TradeMenu.h"
+#include "ui/Notices.h"
 #include "world/GameFunctions.h"
 
 TTradeNeighbours TradeNeighbours;
