@@ -367,6 +367,25 @@ bool CriesAvailable() {
   return data.found() && std::filesystem::is_directory(data.path, error);
 }
 
+bool TCastFolderFacts::CriesAvailable() {
+  if (!cries_) cries_ = ::CriesAvailable();
+  return *cries_;
+}
+
+bool TCastFolderFacts::FileExists(const std::string& name) {
+  for (const auto& [known, there] : files_) {
+    if (known == name) return there;
+  }
+  const bool there = GameFileExists(name);
+  files_.emplace_back(name, there);
+  return there;
+}
+
+void TCastFolderFacts::Forget() {
+  cries_.reset();
+  files_.clear();
+}
+
 TFightHum* TRE_Skill::Attacker() const {
   return g_FightField ? g_FightField->Fighter(AttackerSlot) : nullptr;
 }

@@ -5,7 +5,10 @@
 // facings. The playback itself runs elsewhere.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/DZ_Light.h"
 #include "support/geometry.h"
@@ -15,6 +18,22 @@ struct CH_TMotionInfo_RunTime;
 struct TFightMotionSet;
 
 inline constexpr int kSkillLights = 17;
+
+// What a cast asks of the game folder on every step of its hits, looked up once: whether the
+// battle cries are available and whether a voice file is there. The folder does not change
+// while a cast plays, and looking up a name without regard to case reads whole folders.
+class TCastFolderFacts {
+ public:
+  // As CriesAvailable and GameFileExists, each answered from the folder on its first ask.
+  bool CriesAvailable();
+  bool FileExists(const std::string& name);
+  // The next asks look at the folder again.
+  void Forget();
+
+ private:
+  std::optional<bool> cries_;
+  std::vector<std::pair<std::string, bool>> files_;
+};
 
 class TRE_Skill {
  public:
@@ -121,6 +140,7 @@ class TRE_Skill {
   int32_t ShakeX = 0;
   int32_t ShakeY = 0;
   std::array<TLight, kSkillLights> Lights;  // the cast's own lights by slot
+  TCastFolderFacts FolderFacts;
 
  private:
   // The slot of the round's leader (this cast's attacker when none leads).

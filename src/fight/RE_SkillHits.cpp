@@ -80,8 +80,9 @@ bool KnownNpc(const TFightHum& fighter) {
   return FNpc && FNpc->IndexOfId(static_cast<uint16_t>(fighter.Id)) != 0;
 }
 
-void PlayVoiceFile(const std::string& name) {
-  if (GameFileExists("voice\\" + name + ".ogg")) PlaySoundFile("voice\\" + name + ".ogg");
+void PlayVoiceFile(TCastFolderFacts& facts, const std::string& name) {
+  const std::string file = "voice\\" + name + ".ogg";
+  if (facts.FileExists(file)) PlaySoundFile(file);
 }
 
 }  // namespace
@@ -329,7 +330,8 @@ void TRE_Skill::StartHitPhase(bool casterHome) {
           f->StateFlag = 0;
         }
       }
-      if (attacker->Fled == 0 && f->Side != attacker->Side && dodged && CriesAvailable()) {
+      if (attacker->Fled == 0 && f->Side != attacker->Side && dodged &&
+          FolderFacts.CriesAvailable()) {
         const std::string name =
             CryName(*f, DodgeCrySuffix(platform::GetClock().Random(100) + 1), true);
         if (!name.empty() && VoicePackHolds(name)) PlaySoundFile(name + ".ogg");
@@ -436,9 +438,9 @@ void TRE_Skill::StepHits() {
       if (deathCry.empty()) deathCry = CryName(*f, "_bt01", true);
     }
   }
-  if (CriesAvailable()) {
-    if (!killCry.empty()) PlayVoiceFile(killCry);
-    if (!deathCry.empty()) PlayVoiceFile(deathCry);
+  if (FolderFacts.CriesAvailable()) {
+    if (!killCry.empty()) PlayVoiceFile(FolderFacts, killCry);
+    if (!deathCry.empty()) PlayVoiceFile(FolderFacts, deathCry);
   }
 }
 

@@ -149,6 +149,7 @@ void TRE_Skill::ResetCast() {
   FxStartTime.fill(Now());
   FxState.fill(0);
   FlashState = 0;
+  FolderFacts.Forget();
   TFightHum* fighter = Attacker();
   if (!fighter) return;
   fighter->MotionA.Motion.Reset();

@@ -25,6 +25,7 @@
 #include "ui/picture_button.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
+#include "world/GameFunctions.h"
 
 TSe_ArmyForm* ArmyForm = nullptr;
 

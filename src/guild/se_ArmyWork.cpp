@@ -20,6 +20,7 @@
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
+#include "world/GameFunctions.h"
 
 TSe_ArmyDuty* ArmyDuty = nullptr;
 TSe_ArmyRecruit* ArmyRecruit = nullptr;

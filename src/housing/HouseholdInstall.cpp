@@ -30,6 +30,7 @@
 #include "support/big5_chars.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
+#include "ui/se_Memo.h"
 
 namespace {
 

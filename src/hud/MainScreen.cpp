@@ -18,6 +18,7 @@
 #include "hud/Se_InputBar.h"
 #include "hud/Se_PopInfoForm.h"
 #include "hud/Se_StatusInfoForm.h"
+#include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/EquipNeighbours.h"

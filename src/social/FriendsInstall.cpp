@@ -15,6 +15,7 @@
 #include "hud/HudNeighbours.h"
 #include "hud/Se_StatusInfoForm.h"
 #include "hud/Se_SystemForm.h"
+#include "items/AC_Item.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "shell/DZ_Ctrl.h"

@@ -23,6 +23,7 @@
 #include "social/Marriage.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 

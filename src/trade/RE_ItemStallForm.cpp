@@ -31,6 +31,7 @@
 #include "trade/TH_PetStallForm.h"
 #include "trade/TH_UtensilStallForm.h"
 #include "ui/Notices.h"
+#include "ui/Se_HInput.h"
 #include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_SceneData.h"

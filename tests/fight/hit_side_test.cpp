@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
 #include "datwriters/motion_writer.h"
 #include "fight/CH_BattleGround.h"
@@ -17,6 +18,7 @@
 #include "fight/RE_Skill.h"
 #include "fight_fixture.h"
 #include "shell/DZ_Game.h"
+#include "sound/wb_WaveStream.h"
 #include "world/AC_Skill.h"
 
 namespace testing_support {
@@ -463,6 +465,49 @@ TEST(CrySuffixTest, DodgeAndKillCriesByRoll) {
   const std::pair<uint32_t, std::string> kills[] = {{10, "_bt53"}, {11, "_bt52"}, {25, "_bt52"},
                                                     {40, "_bt51"}, {41, ""},      {100, ""}};
   for (const auto& [roll, suffix] : kills) EXPECT_EQ(KillCrySuffix(roll), suffix) << roll;
+}
+
+// A cast asks whether cries are available and whether a voice file is there on every step of
+// its hits; it gets the folder's own answers, a name found without regard to case, and a
+// folder changed during the cast is seen by the next cast.
+TEST(CastFolderFactsTest, TheFolderAnswersOncePerCast) {
+  TempFolder folder(true);
+  const std::string cry = "voice\\001_bt01.ogg";
+  struct TLayout {
+    std::vector<std::string> files;
+    bool cries;
+    bool voice;
+  };
+  const TLayout layouts[] = {
+      {{}, false, false},
+      {{"data/odd.dat"}, true, false},
+      {{"data/odd.dat", "voice/001_bt01.ogg"}, true, true},
+      {{"Data/odd.dat", "VOICE/001_BT01.OGG"}, true, true},
+      {{"voice/001_bt01.ogg"}, false, true},
+  };
+  for (const TLayout& layout : layouts) {
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directories(folder.path());
+    for (const std::string& file : layout.files) folder.Write(file, "x");
+    TCastFolderFacts facts;
+    EXPECT_EQ(facts.CriesAvailable(), CriesAvailable()) << layout.files.size();
+    EXPECT_EQ(facts.CriesAvailable(), layout.cries) << layout.files.size();
+    EXPECT_EQ(facts.FileExists(cry), GameFileExists(cry)) << layout.files.size();
+    EXPECT_EQ(facts.FileExists(cry), layout.voice) << layout.files.size();
+  }
+
+  std::filesystem::remove_all(folder.path());
+  std::filesystem::create_directories(folder.path());
+  TCastFolderFacts facts;
+  EXPECT_FALSE(facts.CriesAvailable());
+  EXPECT_FALSE(facts.FileExists(cry));
+  folder.Write("data/odd.dat", "x");
+  folder.Write("voice/001_bt01.ogg", "x");
+  EXPECT_FALSE(facts.CriesAvailable()) << "the same cast keeps its answer";
+  EXPECT_FALSE(facts.FileExists(cry));
+  facts.Forget();
+  EXPECT_TRUE(facts.CriesAvailable()) << "the next cast looks again";
+  EXPECT_TRUE(facts.FileExists(cry));
 }
 
 TEST(HitNumberTest, TheHopRisesToItsPeakAndBack) {
