@@ -67,8 +67,8 @@ template void FillRowScalar<true>(uint16_t*, int, const FillTerms&);
 template void FillRowScalar<false>(uint16_t*, int, const FillTerms&);
 
 const Kernels& ScalarKernels() {
-  static const Kernels k{KeyRowScalar, LightRowScalar<true>, LightRowScalar<false>,
-                         FillRowScalar<true>, FillRowScalar<false>};
+  static const Kernels k{KeyRowScalar,          KeyRowsOf<KeyRowScalar>, LightRowScalar<true>,
+                         LightRowScalar<false>, FillRowScalar<true>,     FillRowScalar<false>};
   return k;
 }
 
@@ -81,6 +81,9 @@ bool Supported(SimdLevel level) {
       return __builtin_cpu_supports("sse2");
     case SimdLevel::kAvx2:
       return __builtin_cpu_supports("avx2");
+    case SimdLevel::kAvx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2");
 #else
     default:
       return false;
@@ -90,6 +93,7 @@ bool Supported(SimdLevel level) {
 }
 
 SimdLevel BestLevel() {
+  if (Supported(SimdLevel::kAvx512)) return SimdLevel::kAvx512;
   if (Supported(SimdLevel::kAvx2)) return SimdLevel::kAvx2;
   if (Supported(SimdLevel::kSse2)) return SimdLevel::kSse2;
   return SimdLevel::kScalar;
@@ -110,6 +114,8 @@ const Kernels& KernelsOf(SimdLevel level) {
       return Sse2Kernels();
     case SimdLevel::kAvx2:
       return Avx2Kernels();
+    case SimdLevel::kAvx512:
+      return Avx512Kernels();
 #endif
     default:
       return ScalarKernels();
@@ -348,9 +354,10 @@ void kx_Clipper_Blt(const TDrawTarget& dst, const TDrawSource& src, int x, int y
 
 void kx_Clipper_ColorKey_Blt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
                              const TRect& srcRect, uint16_t key) {
-  const auto keyRow = Active().keyRow;
-  ClippedRows(dst, src, x, y, srcRect,
-              [keyRow, key](uint16_t* d, const uint16_t* s, int n) { keyRow(d, s, n, key); });
+  Span s;
+  if (!ClipSpan(dst, src, x, y, srcRect, s)) return;
+  Active().keyRows(PixelRow(dst.Pixels, dst.Pitch, s.dy) + s.dx, dst.Pitch,
+                   PixelRow(src.Pixels, src.Pitch, s.sy) + s.sx, src.Pitch, s.w, s.h, key);
 }
 
 void kx_Clipper_LightAlpha_ColorKey_Blt(const TDrawTarget& dst, const TDrawSource& src, int x,

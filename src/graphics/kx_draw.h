@@ -15,7 +15,7 @@
 // Pixel format of the blending calls (fill and light alpha): 1 for 5-6-5, 0 for 5-5-5.
 // Copies and keyed copies move pixels unchanged and do not depend on it.
 void kx_CheckMMX_Bit16(int is565);
-// Chooses the fastest processor path (SSE2 or AVX2 where present). Called once after
+// Chooses the fastest processor path (SSE2, AVX2 or AVX-512 where present). Called once after
 // kx_CheckMMX_Bit16; the calls also work without it, on the same choice.
 void kx_Init(int reserved);
 void kx_Free();

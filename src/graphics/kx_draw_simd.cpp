@@ -1,7 +1,7 @@
-// SSE2 and AVX2 rows of the drawing library. Each function carries its own target, so the
-// file builds for the baseline processor and the AVX2 rows run only where the processor
-// has them (chosen at run time). Tails shorter than a vector go to the scalar rows, so no
-// row is read or written past its end.
+// SSE2, AVX2 and AVX-512 rows of the drawing library. Each function carries its own target,
+// so the file builds for the baseline processor and the wider rows run only where the
+// processor has them (chosen at run time). Tails shorter than a vector go to the narrower
+// rows or to masked loads and stores, so no row is read or written past its end.
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
@@ -12,6 +12,7 @@ namespace kx_detail {
 namespace {
 
 #define KX_AVX2 __attribute__((target("avx2")))
+#define KX_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx2")))
 
 template <bool k565>
 constexpr int kRedShift = k565 ? 11 : 10;
@@ -188,22 +189,71 @@ KX_AVX2 void FillRowAvx2(uint16_t* d, int n, const FillTerms& t) {
   FillRowSse2<k565>(d + i, n - i, t);
 }
 
+// ---- AVX-512, 32 pixels a step ----
+
+// The pixel mask writes only the source's non-key pixels: the destination is neither read
+// nor blended, which halves the memory traffic of a keyed picture with holes. A row's last
+// pixels go through the same masked load and store, so none is read or written past its end.
+KX_AVX512 inline void KeyRow512(uint16_t* d, const uint16_t* s, int whole, __mmask32 tail,
+                                __m512i k) {
+  int i = 0;
+  for (; i < whole; i += 32) {
+    const __m512i sv = _mm512_loadu_si512(s + i);
+    _mm512_mask_storeu_epi16(d + i, _mm512_cmpneq_epi16_mask(sv, k), sv);
+  }
+  if (tail != 0) {
+    const __m512i sv = _mm512_maskz_loadu_epi16(tail, s + i);
+    _mm512_mask_storeu_epi16(d + i, _mm512_mask_cmpneq_epi16_mask(tail, sv, k), sv);
+  }
+}
+
+// The pixels of a row's last, partial step.
+KX_AVX512 inline __mmask32 TailMask(int n) {
+  return _cvtu32_mask32((1u << (n & 31)) - 1u);
+}
+
+KX_AVX512 void KeyRowAvx512(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
+  if (n <= 0) return;
+  KeyRow512(d, s, n & ~31, TailMask(n), _mm512_set1_epi16(static_cast<short>(key)));
+}
+
+KX_AVX512 void KeyRowsAvx512(uint16_t* d, int dPitch, const uint16_t* s, int sPitch, int w, int h,
+                             uint16_t key) {
+  if (w <= 0) return;
+  const __m512i k = _mm512_set1_epi16(static_cast<short>(key));
+  const int whole = w & ~31;
+  const __mmask32 tail = TailMask(w);
+  for (int j = 0; j < h; ++j) {
+    KeyRow512(d, s, whole, tail, k);
+    d = PixelRow(d, dPitch, 1);
+    s = PixelRow(s, sPitch, 1);
+  }
+}
+
 }  // namespace
 
 const Kernels& Sse2Kernels() {
-  static const Kernels k{KeyRowSse2, LightRowSse2<true>, LightRowSse2<false>, FillRowSse2<true>,
-                         FillRowSse2<false>};
+  static const Kernels k{KeyRowSse2,          KeyRowsOf<KeyRowSse2>, LightRowSse2<true>,
+                         LightRowSse2<false>, FillRowSse2<true>,     FillRowSse2<false>};
   return k;
 }
 
 const Kernels& Avx2Kernels() {
-  static const Kernels k{KeyRowAvx2, LightRowAvx2<true>, LightRowAvx2<false>, FillRowAvx2<true>,
-                         FillRowAvx2<false>};
+  static const Kernels k{KeyRowAvx2,          KeyRowsOf<KeyRowAvx2>, LightRowAvx2<true>,
+                         LightRowAvx2<false>, FillRowAvx2<true>,     FillRowAvx2<false>};
+  return k;
+}
+
+// Only the keyed row gains from the pixel mask; the blending rows stay on AVX2.
+const Kernels& Avx512Kernels() {
+  static const Kernels k{KeyRowAvx512,        KeyRowsAvx512,     LightRowAvx2<true>,
+                         LightRowAvx2<false>, FillRowAvx2<true>, FillRowAvx2<false>};
   return k;
 }
 
 }  // namespace kx_detail
 
 #undef KX_AVX2
+#undef KX_AVX512
 
 #endif

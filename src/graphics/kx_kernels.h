@@ -45,7 +45,7 @@ void ClippedRows(const TDrawTarget& dst, const TDrawSource& src, int x, int y, c
   }
 }
 
-enum class SimdLevel { kScalar, kSse2, kAvx2 };
+enum class SimdLevel { kScalar, kSse2, kAvx2, kAvx512 };
 
 // A fill colour in channel units of the pixel format, with its weight folded in:
 // add = c * a + 128 per channel, keep = 255 - a.
@@ -59,6 +59,10 @@ struct FillTerms {
 struct Kernels {
   // d[i] = s[i] unless s[i] == key.
   void (*keyRow)(uint16_t* d, const uint16_t* s, int n, uint16_t key);
+  // keyRow over h rows of w pixels, rows dPitch and sPitch bytes apart: one call for a whole
+  // blit, as most keyed blits are glyph cells and skin pieces of a few short rows.
+  void (*keyRows)(uint16_t* d, int dPitch, const uint16_t* s, int sPitch, int w, int h,
+                  uint16_t key);
   // Non-zero s[i] added to d[i] per channel, scaled by weight / 256, saturating.
   void (*lightRow565)(uint16_t* d, const uint16_t* s, int n, int weight);
   void (*lightRow555)(uint16_t* d, const uint16_t* s, int n, int weight);
@@ -69,6 +73,15 @@ struct Kernels {
 
 // Scalar rows, also used for the tails of the SIMD rows.
 void KeyRowScalar(uint16_t* d, const uint16_t* s, int n, uint16_t key);
+// The rows of a keyed blit through Row, one row after the other.
+template <void (*Row)(uint16_t*, const uint16_t*, int, uint16_t)>
+void KeyRowsOf(uint16_t* d, int dPitch, const uint16_t* s, int sPitch, int w, int h, uint16_t key) {
+  for (int j = 0; j < h; ++j) {
+    Row(d, s, w, key);
+    d = PixelRow(d, dPitch, 1);
+    s = PixelRow(s, sPitch, 1);
+  }
+}
 template <bool k565>
 void LightRowScalar(uint16_t* d, const uint16_t* s, int n, int weight);
 template <bool k565>
@@ -78,6 +91,7 @@ const Kernels& ScalarKernels();
 #if defined(__x86_64__) || defined(__i386__)
 const Kernels& Sse2Kernels();
 const Kernels& Avx2Kernels();
+const Kernels& Avx512Kernels();
 #endif
 
 bool Supported(SimdLevel level);

@@ -425,8 +425,21 @@ bool TSe_CachePicDB::ReplaceFromMrg(std::string_view name, int kind, uint32_t ti
 // Lookup and queries
 
 int TSe_CachePicDB::Lookup(std::string_view name) const {
+  const size_t hash = NoCaseHash{}(name);
+  RecentName& recent = recentNames_[hash % kRecentNames];
+  if (recent.Index >= 0 && recent.Hash == hash && recent.Length == name.size() &&
+      std::memcmp(recent.Text.data(), name.data(), name.size()) == 0) {
+    return recent.Index;
+  }
   auto it = index_.find(name);
-  return it == index_.end() ? -1 : it->second;
+  if (it == index_.end()) return -1;
+  if (name.size() <= recent.Text.size()) {
+    recent.Hash = hash;
+    recent.Index = it->second;
+    recent.Length = static_cast<uint8_t>(name.size());
+    std::memcpy(recent.Text.data(), name.data(), name.size());
+  }
+  return it->second;
 }
 
 int TSe_CachePicDB::FindPicIndex(std::string_view name) const {
@@ -805,6 +818,7 @@ void TSe_CachePicDB::FreeAllPics() {
   recent_.Clear();
   records_.clear();
   index_.clear();
+  recentNames_.fill(RecentName{});
   pixelBytes_ = 0;
 }
 

@@ -250,6 +250,18 @@ class TSe_CachePicDB {
   void NoteFileMiss(const std::string& path);
 
   mutable std::recursive_mutex mutex_;
+  // The names found lately. Windows set their pictures by name in every frame, and a frame's
+  // large blits push the big name index out of the processor's cache: this short table in
+  // front of it stays there. A name keeps its index until every picture is freed, which
+  // empties the table too.
+  struct RecentName {
+    size_t Hash = 0;
+    int32_t Index = -1;
+    uint8_t Length = 0;
+    std::array<char, 27> Text{};
+  };
+  static constexpr size_t kRecentNames = 64;
+  mutable std::array<RecentName, kRecentNames> recentNames_{};
   std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> index_;
   std::vector<Tse_BmpMem> records_;
   std::vector<Slot> slots_;

@@ -208,8 +208,8 @@ class RoleDrawTest : public RoleShowTest {
 // Every processor level the drawing library has here: the fast rows and the plain ones.
 std::vector<kx_detail::SimdLevel> Levels() {
   std::vector<kx_detail::SimdLevel> levels;
-  for (const auto level :
-       {kx_detail::SimdLevel::kScalar, kx_detail::SimdLevel::kSse2, kx_detail::SimdLevel::kAvx2}) {
+  for (const auto level : {kx_detail::SimdLevel::kScalar, kx_detail::SimdLevel::kSse2,
+                           kx_detail::SimdLevel::kAvx2, kx_detail::SimdLevel::kAvx512}) {
     if (kx_detail::Supported(level)) levels.push_back(level);
   }
   return levels;

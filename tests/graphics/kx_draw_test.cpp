@@ -1,5 +1,6 @@
 #include "graphics/kx_draw.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -54,13 +55,15 @@ std::string LevelName(const testing::TestParamInfo<SimdLevel>& info) {
       return "Sse2";
     case SimdLevel::kAvx2:
       return "Avx2";
+    case SimdLevel::kAvx512:
+      return "Avx512";
   }
   return "Unknown";
 }
 
 std::vector<SimdLevel> Levels() {
   std::vector<SimdLevel> levels;
-  for (auto l : {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2}) {
+  for (auto l : {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
     if (kx_detail::Supported(l)) levels.push_back(l);
   }
   return levels;
@@ -196,7 +199,7 @@ TEST_P(KxDraw, FrameCopyCopiesEveryPixel) {
 
 TEST_P(KxDraw, KeyedBlitSkipsKeyPixelsInLongRows) {
   std::mt19937 rng(11);
-  for (int w : {1, 7, 8, 9, 15, 16, 17, 31, 33, 100}) {
+  for (int w : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100}) {
     Buffer src = Random(w, 3, rng);
     Buffer dst = Random(w, 3, rng, 1000);
     Buffer want = dst;
@@ -205,6 +208,40 @@ TEST_P(KxDraw, KeyedBlitSkipsKeyPixelsInLongRows) {
     }
     kx_Clipper_ColorKey_Blt(dst.view(), src.view(), 0, 0, {0, 0, w, 3});
     EXPECT_EQ(dst.pixels, want.pixels) << "width " << w;
+  }
+}
+
+// Random pictures, from all key to no key, of widths on both sides of every vector size,
+// placed across every edge of a target whose rows are wider than it draws, with a source
+// rectangle that may reach outside the picture: the pixels drawn are those of the per-pixel
+// rule, and nothing outside the clipped rectangle changes.
+TEST_P(KxDraw, KeyedBlitsOfRandomPicturesFollowThePixelRuleAcrossEveryEdge) {
+  std::mt19937 rng(29);
+  const auto roll = [&rng](int below) { return static_cast<int>(rng() % unsigned(below)); };
+  constexpr int kW = 90, kH = 7, kPitchPixels = 97;
+  for (int round = 0; round < 400; ++round) {
+    const int w = 1 + roll(140), h = 1 + roll(5);
+    const int keyEvery = 1 + roll(8);  // 1: every pixel is the key
+    Buffer src(w, h);
+    for (auto& p : src.pixels)
+      p = roll(keyEvery) == 0 ? 0 : static_cast<uint16_t>(1 + roll(0xFFFF));
+    const uint16_t key = round % 5 == 0 ? src.pixels[static_cast<size_t>(roll(w * h))] : 0;
+    const int l = roll(w + 2) - 1, t = roll(h + 2) - 1;
+    const TRect rect{l, t, l + 1 + roll(w + 2), t + 1 + roll(h + 2)};
+    const int x = roll(kW + 2 * w) - w - 20, y = roll(kH + 2 * h) - h;
+    Buffer dst(kW, kH, 0, kPitchPixels);
+    for (auto& p : dst.pixels) p = static_cast<uint16_t>(rng());
+    Buffer want = dst;
+    for (int sy = std::max(rect.Top, 0); sy < std::min(rect.Bottom, h); ++sy) {
+      for (int sx = std::max(rect.Left, 0); sx < std::min(rect.Right, w); ++sx) {
+        const int dx = x + sx - rect.Left, dy = y + sy - rect.Top;
+        if (dx < 0 || dy < 0 || dx >= kW || dy >= kH || src.at(sx, sy) == key) continue;
+        want.at(dx, dy) = src.at(sx, sy);
+      }
+    }
+    kx_Clipper_ColorKey_Blt(dst.view(), src.view(), x, y, rect, key);
+    ASSERT_EQ(dst.pixels, want.pixels)
+        << "round " << round << ": " << w << " x " << h << " at " << x << "," << y;
   }
 }
 

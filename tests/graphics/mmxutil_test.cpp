@@ -212,7 +212,8 @@ TEST(PaletteStretch, OneToOneRunsDrawAsThePercentMapsAtEveryLevel) {
     std::vector<uint16_t> expected = background;
     PaletteStretchBlt({expected.data(), 61, 12, 128}, true, word, mode, from, to, palette.data(),
                       src);
-    for (const auto level : {kx_detail::SimdLevel::kSse2, kx_detail::SimdLevel::kAvx2}) {
+    for (const auto level : {kx_detail::SimdLevel::kSse2, kx_detail::SimdLevel::kAvx2,
+                             kx_detail::SimdLevel::kAvx512}) {
       if (!kx_detail::Supported(level)) continue;
       kx_detail::UseLevel(level);
       std::vector<uint16_t> drawn = background;

@@ -1,6 +1,9 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 
+#include <cctype>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,44 @@ TEST_F(CacheTest, RegistersFolderPicturesOnceAndLogsMissingOnes) {
   folder_.Write("pic/bad.bmp", "BM not really");
   cache_.LoadBmpFile("pic\\", "bad", true, 0);
   EXPECT_EQ(cache_.GetPicIndex("bad"), -1);
+  EXPECT_TRUE(cache_.CheckNames());
+}
+
+// Windows set their pictures by name in every frame: a name asked for again, in any case,
+// short or long, among more names than the cache keeps at hand, gives its own picture each
+// time; after every picture is freed the names are unknown, and registered again in another
+// order they give their new pictures.
+TEST_F(CacheTest, NamesAskedForEveryFrameGiveTheirOwnPictureUntilAllAreFreed) {
+  std::vector<std::string> names;
+  for (int n = 0; n < 150; ++n) {
+    names.push_back((n % 3 == 0 ? "Icon_Element_" : "a_rather_long_picture_name_") +
+                    std::to_string(n) + "_1");
+  }
+  const auto registerAll = [&](bool reversed) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names[reversed ? names.size() - 1 - i : i];
+      cache_.RegisterBmpStream(Bmp(1 + int(name.size()), 1), name, true, 0);
+    }
+  };
+  const auto askEveryFrame = [&] {
+    for (int frame = 0; frame < 3; ++frame) {
+      for (const std::string& name : names) {
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const int index = cache_.GetPicIndex(frame == 1 ? upper : name);
+        ASSERT_EQ(cache_.GetPicName(index), name) << "frame " << frame;
+        ASSERT_EQ(cache_.FindPicIndex(name), index);
+      }
+    }
+  };
+  registerAll(false);
+  askEveryFrame();
+  EXPECT_EQ(cache_.GetPicIndex(names.front()), 0);
+  cache_.FreeAllPics();
+  for (const std::string& name : names) EXPECT_EQ(cache_.GetPicIndex(name), -1) << name;
+  registerAll(true);
+  askEveryFrame();
+  EXPECT_EQ(cache_.GetPicIndex(names.back()), 0);
   EXPECT_TRUE(cache_.CheckNames());
 }
 
