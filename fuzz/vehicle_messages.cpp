@@ -20,6 +20,7 @@
 #include "dispatch_rig.h"
 #include "graphics/draw_target.h"
 #include "hud/CH_TrafficManage.h"
+#include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/VehicleForms.h"
 #include "world/NJ_TrafficData.h"
