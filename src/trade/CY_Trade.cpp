@@ -503,6 +503,13 @@ void TTradeManage::RevTradeStart(int32_t partnerId) {
 void TTradeManage::OpenTrade(int32_t partnerId) {
   const TPlayers* figure = TradePartner(partnerId, PartnerIndex);
   if (figure == nullptr) return;
+  // An offer that came while no trade ran belongs to no trade: a new one starts without it.
+  if (!Open) {
+    for (int k = 0; k <= kOfferSlots; ++k) PartnerOffer[k].Clear();
+    std::fill(PartnerCells.begin(), PartnerCells.end(), uint8_t{0});
+    PartnerOfferReceived = false;
+    PartnerMoney = 0;
+  }
   PartnerName = figure->Name;
   Open = true;
   Tell(TTradeChange::kOpened);

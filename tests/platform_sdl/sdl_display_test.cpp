@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/scoped_env.h"
+#include "platform/display.h"
 
 namespace sdl_display_test {
 
@@ -236,6 +237,36 @@ TEST_F(SdlDisplayTest, AResizedWindowShowsTheWholeFrameInItsNewSurface) {
   EXPECT_EQ(ShownAt(window, 0, 0), 0x07E0);
   EXPECT_EQ(ShownAt(window, 10, 100), 0xF800);
   EXPECT_EQ(ShownAt(window, 799, 599), 0x001F);
+}
+
+// Windows of extreme sizes, narrower or shorter than the frame in one direction only, take
+// the frame without a write outside their surface, and the frame's own size afterwards
+// shows it whole again.
+TEST_F(SdlDisplayTest, WindowsOfExtremeSizesTakeTheFrame) {
+  struct SizeCase {
+    int w, h;
+  };
+  const SizeCase sizes[] = {{1, 1}, {1, 600}, {800, 1}, {801, 599}, {799, 601}, {3000, 2000}};
+  SDL_Window* window = display_->Window();
+  uint16_t* back = display_->BackSurface();
+  uint16_t colour = 0x0100;
+  for (const SizeCase& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    SDL_SetWindowSize(window, size.w, size.h);
+    display_->PumpEvents();
+    display_->FillBack(++colour);
+    display_->Flip();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const platform::FrameRect fit = platform::FitFrame(w, h);
+    EXPECT_EQ(ShownAt(window, fit.x + fit.w / 2, fit.y + fit.h / 2), colour);
+  }
+  SDL_SetWindowSize(window, platform::kFrameWidth, platform::kFrameHeight);
+  display_->PumpEvents();
+  back[0] = 0xF800;
+  display_->Flip();
+  EXPECT_EQ(ShownAt(window, 0, 0), 0xF800);
+  EXPECT_EQ(ShownAt(window, 799, 599), colour);
 }
 
 // GL drivers that rasterise on the processor give way to SDL's software renderer; real

@@ -204,6 +204,23 @@ TEST_F(TradeTest, ThePartnersItemsFillTheGridAndTheRestGoesToTheSpareSlot) {
   EXPECT_TRUE(items.Visible);
 }
 
+TEST_F(TradeTest, AnOfferThatComesAfterTheTradeEndedIsNotShownInTheNextTrade) {
+  TradeManage->OpenTrade(kTraderId);
+  TradeManage->CloseTrade();
+  Receive("19 03 " + Le32(777) + ItemRecord(kChest, 1));  // late, the trade is over
+  Receive("19 01 E8 03 00 00");
+  ASSERT_TRUE(items.Visible);
+  EXPECT_FALSE(TradeManage->PartnerOfferReceived);
+  EXPECT_EQ(TradeManage->PartnerMoney, 0);
+  EXPECT_EQ(items.PartnerImages[1]->ItemId, 0) << "the window shows no partner's item";
+  for (int k = 0; k <= kOfferSlots; ++k) {
+    EXPECT_EQ(TradeManage->PartnerOffer[k].ItemId, 0) << k;
+    EXPECT_EQ(TradeManage->PartnerCells[static_cast<size_t>(k)], 0) << k;
+  }
+  Receive("19 03 " + Le32(5) + ItemRecord(kHerb, 1));
+  EXPECT_EQ(TradeManage->PartnerOffer[1].ItemId, kHerb) << "the new offer takes the first cell";
+}
+
 TEST_F(TradeTest, AnItemWiderThanTheGridEndsTheTrade) {
   TradeManage->OpenTrade(kTraderId);
   sent.clear();
