@@ -777,7 +777,9 @@ void TTradeUtensilManage::RequestTrade(THuman& target) {
 
 void TTradeUtensilManage::RevTradeStart(int32_t partnerId) {
   Open = true;
-  SelectedCount = 0;
+  // A start while a trade is open must not leave cells marked that no offer counts: they
+  // could not be used, nor offered, until the window hides.
+  ClearSelection();
   OfferMessage.clear();
   PartnerIndex = 0;
   PartnerName.clear();

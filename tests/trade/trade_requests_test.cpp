@@ -233,6 +233,25 @@ TEST_F(TradeManagerTest, TheUtensilTradeKeepsItsMarksAndThePartnersUtensils) {
   EXPECT_EQ(TradeUtensilManage->SelectedCount, 0);
 }
 
+// A second start while the utensil trade is open begins it afresh: no cell stays marked
+// without being counted, so every cell can be marked and offered again.
+TEST_F(TradeManagerTest, ASecondUtensilStartTakesTheMarksWithTheCount) {
+  PutInBag(3, kScreen, 1);
+  PutInBag(4, kScreen, 1);
+  Receive("19 28 E8 03 00 00");
+  for (const int slot : {3, 4}) TradeUtensilManage->ToggleUtensil(slot);
+  ASSERT_EQ(TradeUtensilManage->SelectedCount, 2);
+  Receive("19 28 E8 03 00 00");
+  EXPECT_EQ(TradeUtensilManage->SelectedCount, 0);
+  EXPECT_EQ(stores.BagLocks[3].LockCode, 0);
+  EXPECT_EQ(stores.BagLocks[4].LockCode, 0);
+  TradeUtensilManage->ToggleUtensil(4);
+  sent.clear();
+  ASSERT_TRUE(TradeUtensilManage->ConfirmOffer(0));
+  EXPECT_EQ(sent, std::vector<std::string>{"19 29 00 00 00 00 04"})
+      << "the one cell marked after the start";
+}
+
 // What a click on the trader shows and sends, by the trade kind and the state around it.
 TEST_F(TradeManagerTest, StartChecksRunInTheirOrderForEachKind) {
   struct TCase {
