@@ -190,6 +190,9 @@ class UtensilPressTest : public HomeTest {
     items.Load(FurnitureTable({Furniture(kDecorationTool, 1, 1, 1, 0, 9040, 9041),
                                Furniture(kTurningSeat, 1, 1, 1, 0, 9042, 9043)}));
     grid.StandardSetup(&items);
+    FloorUnderTheMouse();
+    for (const char* name : {"9040", "9041", "9042", "9043"})
+      h.AddSolidPicture(name, 20, 40, 0x806040);
     UtensilManage.OwnerId = kOwner;
     PillarManage().Mode = TPillarManage::kNoMode;
     PillarManage().ToolNumber = 0;
@@ -209,12 +212,11 @@ class UtensilPressTest : public HomeTest {
 
 TEST_F(UtensilPressTest, TheDecorationUtensilPressedAndReleasedOpensThePillarWindow) {
   const uint16_t slot = UtensilManage.AddUtensil(Piece(kDecorationTool, 33, 35), 5, 0);
-  TGdUtensil& s = UtensilManage.Utensils[slot];
+  const TGdUtensil& s = UtensilManage.Utensils[slot];
   player.PosX = s.WorldX;
   player.PosY = s.WorldY;
-  s.MouseDown(ssLeft, s.WorldX, s.WorldY);
-  h.input.SetMousePos(s.WorldX, s.WorldY);
-  UtensilManage.DropItem(drag, nullptr);
+  // Pressed and let go of where it stands, by the middle of its picture.
+  ASSERT_TRUE(h.ClickAt(s.WorldX, s.WorldY + 15));
   EXPECT_TRUE(window.Visible);
   EXPECT_EQ(PillarManage().ToolNumber, 5) << "the request names the utensil it came through";
   EXPECT_EQ(PillarManage().Mode, TPillarManage::kAddMode);
