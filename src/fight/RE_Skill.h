@@ -67,7 +67,9 @@ class TRE_Skill {
   void StepHits();
   void StepHitMotion(int slot);
   void EndHit(int slot);
-  void ShowResults(int slot);
+  // Applies the hits of the fighter in `slot` whose moments have come; true when one of the HP
+  // changes it applied took the fighter's shown HP below 1 from another value (a kill).
+  bool ShowResults(int slot);
   void StepHitLights(int slot);
   // A held-back equipment change of `equipSlot` (1..6) of the fighter in `slot`.
   void ApplyEquipChange(int equipSlot, int slot);

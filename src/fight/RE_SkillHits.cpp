@@ -427,10 +427,9 @@ void TRE_Skill::StepHits() {
     StepHitLights(slot);
     f->MotionB.Sound.MarkDue(f->MotionB.Motion.StepIndex);
     if (ShowsHit[static_cast<size_t>(slot)] == 0 && f->ForceResults == 0) continue;
-    const int32_t before = f->HP;
-    ShowResults(slot);
-    const int32_t shown = g_FightField ? g_FightField->LastShownHp[static_cast<size_t>(slot)] : 0;
-    if (shown < 1 && shown != before) {
+    // Only an HP change applied on this frame is checked: before a hit's moment the shown HP
+    // is still the zero the round's start left, and that is no kill.
+    if (ShowResults(slot)) {
       if (killCry.empty()) {
         const std::string suffix = KillCrySuffix(platform::GetClock().Random(100) + 1);
         if (!suffix.empty()) killCry = CryName(*attacker, suffix, true);
@@ -508,10 +507,11 @@ void TRE_Skill::EndHit(int slot) {
   HitPhase = 4;
 }
 
-void TRE_Skill::ShowResults(int slot) {
+bool TRE_Skill::ShowResults(int slot) {
   TFightHum* f = At(slot);
   const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
-  if (!f || !record) return;
+  if (!f || !record) return false;
+  bool killed = false;
   const uint8_t kind = EffectKind(SkillId);
   const bool rises = kind == 6 || kind == 7 || kind == 13;
   const auto moment = [&](int j) {
@@ -530,8 +530,12 @@ void TRE_Skill::ShowResults(int slot) {
         f->HpShownAt[j] = TPoint{f->ScreenX, f->ScreenY};
         f->HpShownScroll[j] = SkillHitsCameraX();
         f->HitShown[j] = 1;
+        const int32_t before = f->HP;
         f->ChangeAttr(kEffectHP, sign, f->HitHP[j]);
         SkillHitsNoteShown(*f);
+        const int32_t shown =
+            g_FightField ? g_FightField->LastShownHp[static_cast<size_t>(slot)] : 0;
+        killed = killed || (shown < 1 && shown != before);
         f->HpStyle[j] = single && rises ? 1 : sign == 2 ? 2 : 0;
       } else if (f->ResultKinds[k] == kEffectSP && !sp) {
         sp = true;
@@ -569,6 +573,7 @@ void TRE_Skill::ShowResults(int slot) {
       }
       break;
   }
+  return killed;
 }
 
 void TRE_Skill::StepHitLights(int slot) {

@@ -378,7 +378,7 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   }
   EXPECT_TRUE(reported);
   Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0xe6fe4eb2c9fbe5e0);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0x323a8b25ddf7893);
   ASSERT_NO_FATAL_FAILURE(ExpectStatusWindow(1, peer::kDemoWinExp));
 
   // A second fight on the wolf, won by two fireballs: the experience brings level 2.

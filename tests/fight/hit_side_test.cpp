@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,8 +19,13 @@
 #include "fight/DZ_Attack.h"
 #include "fight/RE_Skill.h"
 #include "fight_fixture.h"
+#include "graphics/CY_WMG.h"
+#include "platform/sdl/sdl_audio.h"
 #include "shell/DZ_Game.h"
+#include "sound/QvOggPlayer.h"
+#include "sound/SoundManage.h"
 #include "sound/wb_WaveStream.h"
+#include "soundwriters/sound_writers.h"
 #include "world/AC_Skill.h"
 
 namespace testing_support {
@@ -345,6 +352,104 @@ TEST_F(HitModeTest, ModeTwoShowsEachHitAtItsOwnMoment) {
 TEST_F(HitModeTest, ModeOneShowsEveryHitTogether) {
   EXPECT_EQ(PlayAttack(1), (std::vector<int32_t>{80, 50}));
   for (size_t j = 1; j <= 3; ++j) EXPECT_EQ(At(2, 4)->HitShown[j], 1) << j;
+}
+
+// A round with the voice packs and the voice files in the game folder and a sound output: the
+// battle cries of the hit step are heard on the voice player. Nothing mixes the output, so a
+// voice that started keeps playing for the whole round and every play takes a voice of its own.
+class BattleCryTest : public HitSideTest {
+ protected:
+  struct TCry {
+    int Frame;
+    std::string Name;
+    bool operator==(const TCry&) const = default;
+    friend void PrintTo(const TCry& cry, std::ostream* out) {
+      *out << cry.Name << " on frame " << cry.Frame;
+    }
+  };
+  static constexpr const char* kDeathCry = "voice\\2007_bt01.ogg";
+
+  BattleCryTest() {
+    // The hit lands some frames after the hits begin.
+    std::vector<CH_TMotionInfo_RunTime> motions = datwriters::SampleMotions();
+    FindMotion(motions, 10001)->Hits[1].Moment = 140;
+    LoadMotions(motions);
+    TNpcRecord wolf = FightTest::NpcRecord(kWolf);
+    wolf.Voice = 7;  // its cries are "2007..."
+    npcs.Load(datwriters::MakeNpcDat({wolf}));
+    std::vector<picwriters::Member> odd;
+    for (const std::string name : {"2007_bt01", "1001_bt51", "1001_bt52", "1001_bt53"}) {
+      odd.push_back({name + ".ogg", soundwriters::MakeOggClip(
+                                        1, 22050, soundwriters::Sine(1, 22050, 2205, 440, 9000))});
+      folder.Write("voice/" + name + ".ogg", "x");
+    }
+    folder.Write("Data/odd.dat", picwriters::MakePack(odd));
+    oddPack_ = TCY_WmgData::Create("Data\\odd.dat");
+    OddWmg = oddPack_.get();
+    form_.AudioFactory = [] { return platform::MakeNullAudioDevice(); };
+    InitSound();
+  }
+  ~BattleCryTest() override {
+    FreeSound();
+    SoundReady = 0;
+  }
+
+  // Plays a plain attack of the player on the wolf at (2, 4) that takes `hp` of its 80, the
+  // kill cry's roll scripted as `roll`; the cries started, each with the frame it started on.
+  std::vector<TCry> PlayRound(int32_t hp, uint32_t roll) {
+    FullField();
+    hitFrame = -1;
+    At(4, 4)->BodyType = 1;  // the attacker's cries are "1001..."
+    Receive(peer::RoundResultMessage({Action(4, 4, 10001, {Hit(2, 4, hp)})}));
+    clock.ScriptRandom({roll});
+    std::vector<TCry> cries;
+    std::vector<bool> playing(OggPlayer->Voices.size());
+    int32_t hpBefore = At(2, 4)->HP;
+    for (int frame = 0; frame < 600; ++frame) {
+      clock.Advance(16);
+      g_FightField->AttackTick();
+      if (At(2, 4)->HP != hpBefore) {
+        hitFrame = frame;
+        hpBefore = At(2, 4)->HP;
+      }
+      for (size_t v = 0; v < playing.size(); ++v) {
+        const TAudioOggMemStream& voice = *OggPlayer->Voices[v];
+        if (voice.Playing() && !playing[v]) cries.push_back({frame, voice.VoiceName});
+        playing[v] = voice.Playing();
+      }
+    }
+    return cries;
+  }
+
+  int hitFrame = -1;  // the frame the wolf's HP changed on
+
+ private:
+  TForm1 form_{[](const TDisplayRequest&) { return std::unique_ptr<platform::Display>(); }};
+  std::unique_ptr<TCY_WmgData> oddPack_;
+  ScopedGlobal<TCY_WmgData*> odd_{OddWmg, nullptr};
+};
+
+TEST_F(BattleCryTest, AFighterThatSurvivesItsHitCriesOutOnNoFrame) {
+  EXPECT_EQ(PlayRound(30, 4), std::vector<TCry>{});
+  EXPECT_EQ(At(2, 4)->HP, 50);
+  EXPECT_GT(hitFrame, 0);
+}
+
+TEST_F(BattleCryTest, AKillingHitPlaysTheDeathCryOnceOnTheFrameItIsShown) {
+  struct TCase {
+    uint32_t roll;  // the roll is this plus 1
+    std::string killCry;
+  };
+  const TCase cases[] = {{4, "voice\\1001_bt53.ogg"}, {39, "voice\\1001_bt51.ogg"}, {40, ""}};
+  for (const TCase& c : cases) {
+    const std::vector<TCry> cries = PlayRound(80, c.roll);
+    ASSERT_EQ(At(2, 4)->HP, 0) << c.roll;
+    std::vector<TCry> expected;
+    if (!c.killCry.empty()) expected.push_back({hitFrame, c.killCry});
+    expected.push_back({hitFrame, kDeathCry});
+    EXPECT_EQ(cries, expected) << c.roll;
+    StopVoices();
+  }
 }
 
 TEST_F(HitSideTest, ADodgeShowsMissOverTheStruckFighterAndChangesNothing) {
