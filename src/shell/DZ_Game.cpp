@@ -564,7 +564,9 @@ void TForm1::PollEvents() {
 platform::LoopWait TForm1::IdleWait() const {
   platform::LoopWait wait;
   wait.Limit(static_cast<int>(kFramePeriodMs));
-  if (closeDeferred_ || messages_.WakeFd() < 0) wait.Limit(0);
+  if (closeDeferred_) wait.Limit(0);
+  // Without the queue's descriptor a posted frame is looked for every 5 ms, as it always was.
+  if (messages_.WakeFd() < 0) wait.Limit(5);
   wait.Watch(messages_.WakeFd(), POLLIN);
   if (display_) display_->AddEventsTo(wait);
   if (transport_) transport_->AddTo(wait);
