@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class LoopWait;
+
 inline constexpr int kFrameWidth = 800;
 inline constexpr int kFrameHeight = 600;
 inline constexpr int kFramePitch = kFrameWidth * 2;
@@ -34,6 +36,9 @@ class Display {
   void Flip();
   // Delivers the window's pending events (input, close requests). Main thread only.
   virtual void PumpEvents() {}
+  // Adds to a loop's sleep what announces events for PumpEvents; a display whose events
+  // come unannounced limits the sleep instead. A display without events adds nothing.
+  virtual void AddEventsTo(LoopWait& wait) const { (void)wait; }
   uint64_t FlipCount() const { return flips_; }
 
   // Called from PumpEvents when the user asks to close the window.

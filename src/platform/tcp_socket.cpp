@@ -183,6 +183,16 @@ bool TcpClientSocket::Wait(int timeoutMs) const {
   return poll(&p, 1, timeoutMs) > 0;
 }
 
+void TcpClientSocket::AddTo(LoopWait& wait) const {
+  if (resolution_) {
+    wait.Limit(kLookupWaitMs);
+  } else if (fd_ >= 0 && pendingError_ != 0) {
+    wait.Limit(0);
+  } else if (fd_ >= 0) {
+    wait.Watch(fd_, connected_ ? POLLIN : POLLOUT);
+  }
+}
+
 long TcpClientSocket::Send(std::string_view bytes) {
   if (fd_ < 0 || !connected_) return 0;
   for (;;) {

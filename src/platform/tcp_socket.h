@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/loop_wait.h"
+
 namespace platform {
 
 // Finds the IPv4 address (network byte order) of a host name; false with a reason when
@@ -63,6 +65,11 @@ class TcpClientSocket final : public StreamSocket {
   // Waits at most `timeoutMs` for the socket to become readable or writable as needed;
   // for loops that have nothing else to do (tests, tools). True when something is ready.
   bool Wait(int timeoutMs) const;
+  // Adds to a loop's sleep what makes Poll worth calling: the connection coming up, bytes
+  // or the end arriving. An error that Poll has yet to report ends the sleep at once; while
+  // a host name is looked up (no descriptor yet) it lasts kLookupWaitMs at most.
+  static constexpr int kLookupWaitMs = 5;
+  void AddTo(LoopWait& wait) const;
 
   long Send(std::string_view bytes) override;
   void Close() override;

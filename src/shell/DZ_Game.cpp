@@ -561,11 +561,30 @@ void TForm1::PollEvents() {
   ClientSocket3.Poll();
 }
 
+platform::LoopWait TForm1::IdleWait() const {
+  platform::LoopWait wait;
+  wait.Limit(static_cast<int>(kFramePeriodMs));
+  if (closeDeferred_) wait.Limit(0);
+  // Without the queue's descriptor a posted frame is looked for every 5 ms, as it always was.
+  if (messages_.WakeFd() < 0) wait.Limit(5);
+  wait.Watch(messages_.WakeFd(), POLLIN);
+  if (display_) display_->AddEventsTo(wait);
+  if (transport_) transport_->AddTo(wait);
+  ClientSocket3.AddTo(wait);
+  return wait;
+}
+
+void TForm1::WaitForWork() {
+  // The events were pumped last: what the window system sends from here on makes its
+  // descriptor readable.
+  if (Waiter) Waiter(IdleWait());
+}
+
 void TForm1::Run() {
   while (!closed_) {
     try {
       PollEvents();
-      ProcessMessage(std::chrono::milliseconds(5));
+      if (!ProcessMessage() && !closed_) WaitForWork();
     } catch (const std::exception& e) {
       HandleExcepts(&e);
     } catch (...) {
@@ -617,9 +636,14 @@ bool TForm1::ModalStep() {
   if (closed_ || inFrame_) return false;
   try {
     PollEvents();
-    if (const std::optional<uint32_t> message = messages_.Take(std::chrono::milliseconds(5))) {
-      HandleBehindModal(*message);
+    std::optional<uint32_t> message = messages_.TryTake();
+    if (!message && !closeDeferred_) {
+      // What woke the sleep is taken before the dialog looks again.
+      WaitForWork();
+      PollEvents();
+      message = messages_.TryTake();
     }
+    if (message) HandleBehindModal(*message);
     ModalIdle();
   } catch (const std::exception& e) {
     HandleExcepts(&e);

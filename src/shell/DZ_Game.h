@@ -20,6 +20,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/loop_wait.h"
 #include "platform/media_player.h"
 #include "platform/message_queue.h"
 #include "platform/periodic_timer.h"
@@ -143,8 +144,15 @@ class TForm1 {
   int32_t NearIndex = 0;
 
   // The message loop: window events, socket events and private messages until the form
-  // has closed.
+  // has closed. Between them it sleeps until one of them has something (IdleWait).
   void Run();
+  // What the loop sleeps on when no message waits: the message queue (the frame clock's
+  // frame is due), the window's events and the sockets; a wait that something may end
+  // unannounced (a host name lookup, a window system without a descriptor) is short, and
+  // none lasts longer than a frame period. No sleep while a close waits.
+  platform::LoopWait IdleWait() const;
+  // The loop's sleep; tests put their own in place.
+  platform::LoopWaiter Waiter = platform::SleepUntilReady;
   // Handles the next private message, waiting at most `wait` for one; false when none came.
   bool ProcessMessage(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
   void PostMessage(uint32_t message) { messages_.Post(message); }
@@ -344,6 +352,8 @@ class TForm1 {
   void AddShellPhases();
   // The window's events and the two sockets, once.
   void PollEvents();
+  // Sleeps as IdleWait says.
+  void WaitForWork();
   void FormMouseWheel(bool Up, TShiftState Shift, TPoint MousePos);
   // A private message that arrives behind a modal form or dialog.
   void HandleBehindModal(uint32_t message);

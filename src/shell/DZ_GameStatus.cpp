@@ -95,6 +95,10 @@ void TStatusSocket::Poll() {
   }
 }
 
+void TStatusSocket::AddTo(platform::LoopWait& wait) const {
+  if (socket_.IsOpen()) socket_.AddTo(wait);
+}
+
 void TStatusSocket::ClientSocket3Read(std::string_view received) {
   std::string bytes = std::move(remainder_);
   bytes += received;

@@ -82,6 +82,8 @@ class TStatusSocket {
   // Between frames: what the socket reports becomes the events below; a connection the
   // peer ends is closed without a word.
   void Poll();
+  // Adds to the loop's sleep what makes the next Poll worth calling.
+  void AddTo(platform::LoopWait& wait) const;
   void ClientSocket3Read(std::string_view received);
   void ClientSocket3Connect();
   // Closes the socket; the player is told nothing and the rows keep their states.

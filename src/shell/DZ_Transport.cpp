@@ -229,6 +229,10 @@ void TTransport::Poll() {
   }
 }
 
+void TTransport::AddTo(platform::LoopWait& wait) const {
+  if (tcp_ && socket_ == tcp_.get() && tcp_->IsOpen()) tcp_->AddTo(wait);
+}
+
 void TTransport::ClientSocket1Read(std::string_view chunk) {
   if (broken_) return;
   std::string plain(chunk);

@@ -170,6 +170,8 @@ class TTransport {
   // Between frames: delivers what the TCP socket reports as the events below. One poll
   // takes a bounded amount; the rest waits for the next turn of the loop.
   void Poll();
+  // Adds to the loop's sleep what makes the next Poll worth calling.
+  void AddTo(platform::LoopWait& wait) const;
 
   void ClientSocket1Read(std::string_view chunk);
   void ClientSocket1Connect();

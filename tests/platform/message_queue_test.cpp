@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <thread>
@@ -26,6 +27,28 @@ TEST(MessageQueueTest, AMessageFromAnotherThreadWakesTheTaker) {
   // Waits as long as it takes the other thread; no fixed sleep.
   EXPECT_EQ(queue.Take(std::chrono::hours(1)), 7u);
   poster.join();
+}
+
+bool Readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) == 1;
+}
+
+// A loop that sleeps on the descriptor wakes for the first message and sleeps again once the
+// last one is taken.
+TEST(MessageQueueTest, TheWakeDescriptorIsReadableWhileAMessageWaits) {
+  platform::MessageQueue queue;
+  ASSERT_GE(queue.WakeFd(), 0);
+  EXPECT_FALSE(Readable(queue.WakeFd()));
+  queue.Post(1);
+  queue.Post(2);
+  EXPECT_TRUE(Readable(queue.WakeFd()));
+  EXPECT_EQ(queue.TryTake(), 1u);
+  EXPECT_TRUE(Readable(queue.WakeFd()));
+  EXPECT_EQ(queue.Take(std::chrono::milliseconds(0)), 2u);
+  EXPECT_FALSE(Readable(queue.WakeFd()));
+  queue.Post(3);
+  EXPECT_TRUE(Readable(queue.WakeFd()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 
 #include <future>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "peer/ScriptedPeer.h"
+#include "platform/loop_wait.h"
 #include "platform/tcp_socket.h"
 
 namespace tcp_socket_test {
@@ -122,6 +124,52 @@ TEST(TcpClientSocket, ClosingWhileANameIsResolvedDropsTheLateAnswer) {
   }
   // The answer comes after the socket is gone; nothing waits for it or reads it.
   names.Answer("127.0.0.1");
+}
+
+// A loop's sleep watches the socket for what its next Poll reports: nothing while closed, a
+// short sleep while the name is looked up on its thread (no descriptor to watch), the
+// descriptor turning writable while connecting and readable once connected.
+TEST(TcpClientSocket, ALoopSleepsOnWhatTheNextPollWouldReport) {
+  HeldResolver names;
+  platform::TcpClientSocket socket(names.Resolver());
+  const auto watched = [&socket] {
+    platform::LoopWait wait;
+    socket.AddTo(wait);
+    return wait;
+  };
+  EXPECT_TRUE(watched().Fds().empty());
+  EXPECT_EQ(watched().TimeoutMs(), -1);
+  ASSERT_TRUE(socket.Open("game.example", 6414));
+  EXPECT_TRUE(watched().Fds().empty());
+  EXPECT_EQ(watched().TimeoutMs(), platform::TcpClientSocket::kLookupWaitMs);
+  socket.Close();
+  names.Answer("");
+  EXPECT_TRUE(watched().Fds().empty());
+  EXPECT_EQ(watched().TimeoutMs(), -1);
+
+  peer::ScriptedPeer peer;
+  peer.Send("\x0B\x01");
+  std::string error;
+  ASSERT_TRUE(peer.Listen(&error)) << error;
+  peer.Start();
+  ASSERT_TRUE(socket.Open(peer.address(), peer.port(), &error)) << error;
+  ASSERT_EQ(watched().Fds().size(), 1u);
+  EXPECT_EQ(watched().Fds()[0].events, POLLOUT);
+  EXPECT_EQ(watched().TimeoutMs(), -1);
+  bool connected = false;
+  for (int i = 0; i < 2000 && !connected; ++i) {
+    socket.Wait(5);
+    connected = socket.Poll().connected;
+  }
+  ASSERT_TRUE(connected);
+  ASSERT_EQ(watched().Fds().size(), 1u);
+  EXPECT_EQ(watched().Fds()[0].events, POLLIN);
+  // What the peer sends makes the watched descriptor ready.
+  std::vector<pollfd> fds = watched().Fds();
+  EXPECT_EQ(poll(fds.data(), fds.size(), 10000), 1);
+  socket.Close();
+  EXPECT_TRUE(watched().Fds().empty());
+  EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
 }
 
 TEST(TcpClientSocket, ANumericAddressNeedsNoLookup) {

@@ -12,6 +12,7 @@
 
 #include "common/scoped_env.h"
 #include "platform/display.h"
+#include "platform/loop_wait.h"
 
 namespace sdl_display_test {
 
@@ -60,6 +61,42 @@ TEST_F(SdlDisplayTest, FocusLossReachesTheInputAndQuitBecomesACloseRequest) {
   // The input adapter forgets held keys and buttons on the focus loss, so it must see it.
   EXPECT_EQ(seen, (std::vector<uint32_t>{SDL_WINDOWEVENT_FOCUS_LOST, SDL_KEYDOWN}));
   EXPECT_EQ(closeRequests, 1);
+}
+
+// SDL's dummy driver names no descriptor for its events: the loop sleeps no longer than it
+// always did between pumps. Events already queued end the sleep at once; one that a handler
+// pushes while the events are handed on waits for the next turn, which then does not sleep.
+TEST_F(SdlDisplayTest, TheLoopSleepsBrieflyWithoutADescriptorAndNotAtAllWithEventsQueued) {
+  const auto sleep = [this] {
+    platform::LoopWait wait;
+    display_->AddEventsTo(wait);
+    EXPECT_TRUE(wait.Fds().empty());
+    return wait.TimeoutMs();
+  };
+  std::vector<uint32_t> seen;
+  display_->EventSink = [&seen](const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+    seen.push_back(event.type);
+    if (event.type == SDL_KEYDOWN) {
+      SDL_Event up{};
+      up.type = SDL_KEYUP;
+      SDL_PushEvent(&up);
+    }
+  };
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  EXPECT_EQ(sleep(), platform::SdlDisplay::kUnannouncedEventsWaitMs);
+
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  ASSERT_EQ(SDL_PushEvent(&down), 1);
+  EXPECT_EQ(sleep(), 0);
+  display_->PumpEvents();
+  EXPECT_EQ(seen, std::vector<uint32_t>{SDL_KEYDOWN});
+  EXPECT_EQ(sleep(), 0);
+  display_->PumpEvents();
+  EXPECT_EQ(seen, (std::vector<uint32_t>{SDL_KEYDOWN, SDL_KEYUP}));
+  EXPECT_EQ(sleep(), platform::SdlDisplay::kUnannouncedEventsWaitMs);
 }
 
 struct PointCase {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -6,10 +7,13 @@
 #include <vector>
 
 #include "common/scoped_env.h"
+#include "common/scoped_global.h"
+#include "common/temp_folder.h"
 #include "form_fixture.h"
 #include "graphics/se_BmpDecode.h"
 #include "peer/ScriptedPeer.h"
 #include "picwriters/pic_writers.h"
+#include "platform/loop_wait.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "ui/CJ_NewDialog.h"
@@ -116,6 +120,81 @@ TEST_F(FormTest, NoFrameBeforeReadyAndNeverMoreThanOneOutstanding) {
   EXPECT_EQ(FramesDone, 1);
   form.FrameTimerProc();
   EXPECT_EQ(FramesPosted, 2);
+}
+
+bool AnyReady(const platform::LoopWait& wait) {
+  std::vector<pollfd> fds = wait.Fds();
+  return poll(fds.data(), fds.size(), 0) > 0;
+}
+
+// Between turns the loop sleeps on the message queue (a frame falls due when the frame clock
+// posts it), the window's events and the sockets; nothing else wakes it before a frame
+// period has passed.
+TEST_F(FormTest, TheLoopSleepsOnTheQueueAndTheSocketsAFramePeriodAtMost) {
+  platform::LoopWait idle = form.IdleWait();
+  EXPECT_EQ(idle.TimeoutMs(), static_cast<int>(kFramePeriodMs));
+  // The queue's own descriptor: this display has no events, the game socket is the test's.
+  ASSERT_EQ(idle.Fds().size(), 1u);
+  EXPECT_EQ(idle.Fds()[0].events, POLLIN);
+  EXPECT_FALSE(AnyReady(idle));
+  form.FrameTimerProc();
+  EXPECT_TRUE(AnyReady(form.IdleWait()));
+  EXPECT_TRUE(form.ProcessMessage());
+  EXPECT_FALSE(AnyReady(form.IdleWait()));
+
+  // The status channel while it connects.
+  peer::ScriptedPeer peer;
+  peer.Hold();
+  std::string error;
+  ASSERT_TRUE(peer.Listen(&error)) << error;
+  peer.Start();
+  ASSERT_TRUE(form.ClientSocket3.Open(peer.address(), peer.port(), &error)) << error;
+  idle = form.IdleWait();
+  ASSERT_EQ(idle.Fds().size(), 2u);
+  EXPECT_EQ(idle.Fds()[1].events, POLLOUT);
+  EXPECT_EQ(idle.TimeoutMs(), static_cast<int>(kFramePeriodMs));
+  form.ClientSocket3.Close();
+  EXPECT_EQ(form.IdleWait().Fds().size(), 1u);
+  peer.Stop();
+  EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
+}
+
+// The loop's turns with a sleep that moves the fake clock instead of waiting: bytes that come
+// on the status channel during a sleep are read by the next turn, a frame that falls due
+// during one runs in the next, and after it the loop sleeps again at once.
+TEST_F(FormTest, WhatArrivesDuringTheSleepIsTakenByTheNextTurn) {
+  testing_support::ScopedGlobal<decltype(ServerStatus)> savedStatus{ServerStatus, {}};
+  peer::ScriptedPeer peer;
+  peer.SendRaw(testing_support::HexBytes("05 00 07")).Hold();
+  std::string error;
+  ASSERT_TRUE(peer.Listen(&error)) << error;
+  peer.Start();
+  ASSERT_TRUE(form.ClientSocket3.Open(peer.address(), peer.port(), &error)) << error;
+  int frames = 0;
+  form.Frame.Add(TFramePhase::kLoginPresent, [&] { ++frames; });
+  int sleeps = 0;
+  int framesAtSleep = -1;
+  form.Waiter = [&](const platform::LoopWait& wait) {
+    ++sleeps;
+    EXPECT_EQ(wait.TimeoutMs(), static_cast<int>(kFramePeriodMs));
+    if (ServerStatus[5] != 7 && sleeps < 2000) {
+      // The peer's thread sends when it gets its turn; this returns as soon as it has.
+      platform::SleepUntilReady(wait);
+    } else if (framesAtSleep < 0) {
+      framesAtSleep = frames;
+      clock.Advance(kFramePeriodMs);
+      form.FrameTimerProc();
+    } else {
+      EXPECT_EQ(frames, framesAtSleep + 1);
+      form.PostCloseToAll();
+    }
+  };
+  form.Run();
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(ServerStatus[5], 7);
+  EXPECT_EQ(frames, framesAtSleep + 1);
+  peer.Stop();
+  EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
 }
 
 TEST_F(FormTest, LoginFrameSendsDispatchesAndPresents) {

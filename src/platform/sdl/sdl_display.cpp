@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/loop_wait.h"
+#include "platform/sdl/sdl_event_fd.h"
 #include "platform/sdl/sdl_frame_rows.h"
 
 namespace platform {
@@ -121,6 +123,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, s
     if (error) *error = SdlError("window");
     return nullptr;
   }
+  display->eventFd_ = SdlWindowEventFd(display->window_);
   const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   display->renderer_ = CheapestRenderer(display->window_);
   if (display->renderer_ == nullptr) {
@@ -317,8 +320,14 @@ void SdlDisplay::WindowToFrame(int x, int y, int& frameX, int& frameY) const {
 }
 
 void SdlDisplay::PumpEvents() {
+  // One pump a turn (each SDL_PollEvent would pump the window system again), then the
+  // events queued by it; those a handler pushes meanwhile wait for the next turn, which
+  // then does not sleep.
+  SDL_PumpEvents();
+  int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (left-- > 0 &&
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     // Closing the only window, and SIGINT or SIGTERM, arrive as SDL_QUIT.
     if (event.type == SDL_QUIT) {
       if (OnCloseRequest) OnCloseRequest();
@@ -341,6 +350,16 @@ void SdlDisplay::PumpEvents() {
     // Window events go on too: the input adapter forgets held keys and buttons when the
     // window loses the focus. Size changes need nothing here, as Present fits each frame.
     if (EventSink) EventSink(event);
+  }
+}
+
+void SdlDisplay::AddEventsTo(LoopWait& wait) const {
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+    wait.Limit(0);
+  } else if (eventFd_ >= 0) {
+    wait.Watch(eventFd_, POLLIN);
+  } else {
+    wait.Limit(kUnannouncedEventsWaitMs);
   }
 }
 

@@ -68,6 +68,10 @@ class SdlDisplay final : public Display {
   // events of the modeless forms' windows to them and every other event, window events
   // included, to EventSink.
   void PumpEvents() override;
+  // The window system's connection where SDL names it (X11); elsewhere the sleep lasts
+  // kUnannouncedEventsWaitMs at most. Events already in SDL's queue end it at once.
+  static constexpr int kUnannouncedEventsWaitMs = 5;
+  void AddEventsTo(LoopWait& wait) const override;
   // A point in window coordinates (as mouse events give them) in frame pixels. Windowed,
   // points on the black bars lie outside the frame, as points outside the window would. In
   // full screen the whole screen is the game's, as in a screen mode of the frame's own size:
@@ -99,6 +103,8 @@ class SdlDisplay final : public Display {
   void PresentToSurface(const uint16_t* pixels);
 
   SDL_Window* window_ = nullptr;
+  // Where the window's events arrive; -1 when SDL does not say.
+  int eventFd_ = -1;
   // Null where frames go to the window's own surface.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
