@@ -5,6 +5,7 @@
 
 #include "fight/DZ_Fight.h"
 #include "graphics/StepToward.h"
+#include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/clock.h"
 #include "support/guarded.h"
@@ -334,10 +335,49 @@ void CH_TBattleGround::GetShakeOffset(uint8_t divisor, int32_t& x, int32_t& y) c
   y = shakeY / divisor;
 }
 
-void CH_TBattleGround::Draw(const TDrawTarget& target) {
+bool CH_TBattleGround::BackdropCovers(const TDrawTarget& target) const {
+  if (!BackPresent || target.Width <= 0 || target.Height <= 0) return false;
+  const int64_t width = CachePicDB->GetJpgWidth(BackPic);
+  const int64_t height = CachePicDB->GetJpgHeight(BackPic);
+  return HomeX >= 0 && HomeY >= 0 && width - HomeX >= target.Width &&
+         height - HomeY >= target.Height;
+}
+
+void CH_TBattleGround::DrawBackdropCopy(const TDrawTarget& target, uint32_t fade) {
+  TBackdropCopy& copy = Backdrop;
+  const int is565 = kx_Bit16Is565();
+  if (copy.Width != target.Width || copy.Height != target.Height || copy.Pic != BackPic ||
+      copy.X != HomeX || copy.Y != HomeY || copy.Tint != Tint || copy.Fade != fade ||
+      copy.Is565 != is565) {
+    copy = TBackdropCopy{};
+    copy.Pixels.assign(static_cast<size_t>(target.Width) * target.Height, 0);
+    const TDrawTarget pixels = PackedTarget(copy.Pixels.data(), target.Width, target.Height);
+    CachePicDB->DrawJpg(BackPic, -HomeX, -HomeY, Tint, true, pixels);
+    kx_Clipper_Alpha_Fill(pixels, TRect{0, 0, target.Width, target.Height}, fade);
+    copy.Width = target.Width;
+    copy.Height = target.Height;
+    copy.Pic = BackPic;
+    copy.X = HomeX;
+    copy.Y = HomeY;
+    copy.Tint = Tint;
+    copy.Fade = fade;
+    copy.Is565 = is565;
+  }
+  kx_Clipper_Blt(target, PackedSource(copy.Pixels.data(), copy.Width, copy.Height), 0, 0,
+                 TRect{0, 0, copy.Width, copy.Height});
+}
+
+void CH_TBattleGround::Draw(const TDrawTarget& target, uint32_t fade) {
   if (!CachePicDB) return;
+  if ((fade >> 24) == 0) fade = 0;
   const bool shaking = g_FightField && g_FightField->Shaking != 0;
-  if (BackPresent) {
+  // The fade laid on as the layers are drawn reaches the whole frame only where the backdrop
+  // covers it and the frame lies within the fade's 800 x 600.
+  const bool fused = target.Width <= 800 && target.Height <= 600 && BackdropCovers(target);
+  const uint32_t layerFade = fused ? fade : 0;
+  if (fused) {
+    Guarded("CH_TBattleGround.Draw", [&] { DrawBackdropCopy(target, fade); });
+  } else if (BackPresent) {
     Guarded("CH_TBattleGround.Draw",
             [&] { CachePicDB->DrawJpg(BackPic, -HomeX, -HomeY, Tint, true, target); });
   }
@@ -346,20 +386,24 @@ void CH_TBattleGround::Draw(const TDrawTarget& target) {
   if (MiddlePresent) {
     if (shaking) {
       GetShakeOffset(2, sx, sy);
-      CachePicDB->DrawPicToBuf(MiddlePic, sx - MiddleX, MiddleTop + sy - CameraY, target);
+      CachePicDB->DrawPicToBufFaded(MiddlePic, sx - MiddleX, MiddleTop + sy - CameraY, layerFade,
+                                    target);
     } else {
-      CachePicDB->DrawPicToBuf(MiddlePic, -MiddleX, MiddleTop - CameraY, target);
+      CachePicDB->DrawPicToBufFaded(MiddlePic, -MiddleX, MiddleTop - CameraY, layerFade, target);
     }
   }
   if (FrontPresent) {
     if (shaking) {
       GetShakeOffset(1, sx, sy);
-      CachePicDB->DrawPicToBuf(FrontPic, sx - CameraX, FrontTop + sy - CameraY, target);
+      CachePicDB->DrawPicToBufFaded(FrontPic, sx - CameraX, FrontTop + sy - CameraY, layerFade,
+                                    target);
     } else {
-      CachePicDB->DrawPicToBuf(FrontPic, -CameraX,
-                               std::max(FrontTop - CameraY, FrontTop - kBattleHomeY), target);
+      CachePicDB->DrawPicToBufFaded(FrontPic, -CameraX,
+                                    std::max(FrontTop - CameraY, FrontTop - kBattleHomeY),
+                                    layerFade, target);
     }
   }
+  if (!fused && fade != 0) kx_Clipper_Alpha_Fill(target, TRect{0, 0, 800, 600}, fade);
 }
 
 void TFightManage::ReleaseBattlePictures() {
