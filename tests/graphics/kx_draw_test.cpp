@@ -355,52 +355,46 @@ TEST_P(KxDraw, FillFollowsTheRoundedBlendForEveryPixel) {
 }
 
 // Every 16-bit pixel under every alpha, in both formats, black (the fades) and a colour that
-// changes with the alpha: each path gives the scalar path's pixels. The rows are 300 pixels
-// wide, so the wide paths also end each row with a partial step.
-TEST_P(KxDraw, FillMatchesTheScalarPathForEveryPixelAndEveryAlpha) {
+// changes with the alpha: each path's fill gives the scalar path's pixels, and its keyed blit
+// that fades lays every source pixel but the key as that fill turns it (the key leaves the
+// destination, also where a faded pixel comes out as the key's value). The rows are 300
+// pixels wide, so the wide paths also end each row with a partial step.
+TEST(KxFill, EveryPathMatchesTheScalarPathForEveryPixelAndEveryAlpha) {
   Buffer start(300, 219);
   for (size_t i = 0; i < start.pixels.size(); ++i)
     start.pixels[i] = static_cast<uint16_t>(i % 65536);
+  std::mt19937 rng(99);
+  const Buffer under = Random(300, 219, rng, 1000);
   for (const bool is565 : {true, false}) {
     kx_CheckMMX_Bit16(is565 ? 1 : 0);
     for (int a = 0; a < 256; ++a) {
       for (const uint32_t colour :
            {kx_ARGB(a, 0, 0, 0), kx_ARGB(a, a * 37 & 255, a * 91 & 255, a * 53 & 255)}) {
-        Buffer want = start, got = start;
+        Buffer filled = start;
         kx_detail::UseLevel(SimdLevel::kScalar);
-        kx_Clipper_Alpha_Fill(want.view(), {0, 0, 300, 219}, colour);
-        kx_detail::UseLevel(GetParam());
-        kx_Clipper_Alpha_Fill(got.view(), {0, 0, 300, 219}, colour);
-        ASSERT_EQ(got.pixels, want.pixels) << (is565 ? "5-6-5" : "5-5-5") << " alpha " << a;
+        kx_Clipper_Alpha_Fill(filled.view(), {0, 0, 300, 219}, colour);
+        Buffer keyed = under;
+        for (size_t i = 0; i < keyed.pixels.size(); ++i) {
+          if (start.pixels[i] != 0) keyed.pixels[i] = filled.pixels[i];
+        }
+        for (const SimdLevel level : Levels()) {
+          kx_detail::UseLevel(level);
+          Buffer got = start;
+          kx_Clipper_Alpha_Fill(got.view(), {0, 0, 300, 219}, colour);
+          ASSERT_EQ(got.pixels, filled.pixels)
+              << "fill " << (is565 ? "5-6-5" : "5-5-5") << " alpha " << a << " path "
+              << static_cast<int>(level);
+          got = under;
+          kx_Clipper_ColorKey_Fill_Blt(got.view(), start.view(), 0, 0, {0, 0, 300, 219}, colour);
+          ASSERT_EQ(got.pixels, keyed.pixels)
+              << "keyed fill " << (is565 ? "5-6-5" : "5-5-5") << " alpha " << a << " path "
+              << static_cast<int>(level);
+        }
       }
     }
   }
-}
-
-// The keyed blit that fades what it draws: every 16-bit source pixel but the key, under
-// every alpha, lands as the scalar path's fill turns it; the key leaves the destination,
-// also where a faded pixel comes out as the key's value.
-TEST_P(KxDraw, KeyedFillBlitLaysEveryPixelAsTheFillTurnsIt) {
-  Buffer src(300, 219);
-  for (size_t i = 0; i < src.pixels.size(); ++i) src.pixels[i] = static_cast<uint16_t>(i % 65536);
-  std::mt19937 rng(99);
-  const Buffer dst = Random(300, 219, rng, 1000);
-  for (const bool is565 : {true, false}) {
-    kx_CheckMMX_Bit16(is565 ? 1 : 0);
-    for (int a = 0; a < 256; ++a) {
-      const uint32_t colour = a % 2 == 0 ? kx_ARGB(a, 0, 0, 0) : kx_ARGB(a, a, 255 - a, 77);
-      Buffer filled = src;
-      kx_detail::UseLevel(SimdLevel::kScalar);
-      kx_Clipper_Alpha_Fill(filled.view(), {0, 0, 300, 219}, colour);
-      kx_detail::UseLevel(GetParam());
-      Buffer got = dst, want = dst;
-      kx_Clipper_ColorKey_Fill_Blt(got.view(), src.view(), 0, 0, {0, 0, 300, 219}, colour);
-      for (size_t i = 0; i < want.pixels.size(); ++i) {
-        if (src.pixels[i] != 0) want.pixels[i] = filled.pixels[i];
-      }
-      ASSERT_EQ(got.pixels, want.pixels) << (is565 ? "5-6-5" : "5-5-5") << " alpha " << a;
-    }
-  }
+  kx_detail::UseLevel(kx_detail::BestLevel());
+  kx_CheckMMX_Bit16(1);
 }
 
 // Clipped as the keyed blit is, with a key other than 0.
