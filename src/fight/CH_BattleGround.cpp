@@ -345,26 +345,34 @@ bool CH_TBattleGround::BackdropCovers(const TDrawTarget& target) const {
 
 void CH_TBattleGround::DrawBackdropCopy(const TDrawTarget& target, uint32_t fade) {
   TBackdropCopy& copy = Backdrop;
-  const int is565 = kx_Bit16Is565();
   if (copy.Width != target.Width || copy.Height != target.Height || copy.Pic != BackPic ||
-      copy.X != HomeX || copy.Y != HomeY || copy.Tint != Tint || copy.Fade != fade ||
-      copy.Is565 != is565) {
+      copy.X != HomeX || copy.Y != HomeY || copy.Tint != Tint) {
     copy = TBackdropCopy{};
     copy.Pixels.assign(static_cast<size_t>(target.Width) * target.Height, 0);
-    const TDrawTarget pixels = PackedTarget(copy.Pixels.data(), target.Width, target.Height);
-    CachePicDB->DrawJpg(BackPic, -HomeX, -HomeY, Tint, true, pixels);
-    kx_Clipper_Alpha_Fill(pixels, TRect{0, 0, target.Width, target.Height}, fade);
+    CachePicDB->DrawJpg(BackPic, -HomeX, -HomeY, Tint, true,
+                        PackedTarget(copy.Pixels.data(), target.Width, target.Height));
     copy.Width = target.Width;
     copy.Height = target.Height;
     copy.Pic = BackPic;
     copy.X = HomeX;
     copy.Y = HomeY;
     copy.Tint = Tint;
-    copy.Fade = fade;
-    copy.Is565 = is565;
   }
-  kx_Clipper_Blt(target, PackedSource(copy.Pixels.data(), copy.Width, copy.Height), 0, 0,
-                 TRect{0, 0, copy.Width, copy.Height});
+  const TRect whole{0, 0, copy.Width, copy.Height};
+  const int is565 = kx_Bit16Is565();
+  bool kept = fade != 0 && !copy.Faded.empty() && copy.FadedBy == fade && copy.FadedIs565 == is565;
+  if (fade != 0 && !kept && fade == copy.LastFade) {
+    copy.Faded = copy.Pixels;
+    kx_Clipper_Alpha_Fill(PackedTarget(copy.Faded.data(), copy.Width, copy.Height), whole, fade);
+    copy.FadedBy = fade;
+    copy.FadedIs565 = is565;
+    kept = true;
+  }
+  copy.LastFade = fade;
+  kx_Clipper_Blt(
+      target, PackedSource(kept ? copy.Faded.data() : copy.Pixels.data(), copy.Width, copy.Height),
+      0, 0, whole);
+  if (fade != 0 && !kept) kx_Clipper_Alpha_Fill(target, whole, fade);
 }
 
 void CH_TBattleGround::Draw(const TDrawTarget& target, uint32_t fade) {

@@ -123,18 +123,22 @@ class CH_TBattleGround {
   bool BackdropCovers(const TDrawTarget& target) const;
   void DrawBackdropCopy(const TDrawTarget& target, uint32_t fade);
 
-  // The backdrop as it lies under the frame, faded: it stands still while the camera moves,
-  // so it is cut from its tiles (and faded) once, and each frame copies it whole.
+  // The backdrop as it lies under the frame: it stands still while the camera moves, so it is
+  // cut from its tiles once and each frame copies it whole. A fade that holds for a second
+  // frame is kept laid on a copy of it; a fade that changes from frame to frame is filled
+  // over the plain copy.
   struct TBackdropCopy {
     std::vector<uint16_t> Pixels;
+    std::vector<uint16_t> Faded;
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t Pic = -1;
     int32_t X = 0;
     int32_t Y = 0;
     uint32_t Tint = 0;
-    uint32_t Fade = 0;
-    int Is565 = -1;
+    uint32_t FadedBy = 0;
+    int FadedIs565 = -1;
+    uint32_t LastFade = 0;
   };
   TBackdropCopy Backdrop;
 };

@@ -253,10 +253,11 @@ TEST_F(BattleGroundTest, TheLayersLieWhereTheirTopsAndTheCameraPutThem) {
 }
 
 // The ground with the battle's fade laid on as it draws gives the pixels of the ground drawn
-// plain and the fade over the whole frame after it: with the backdrop covering the frame
-// (its faded copy made again when the fade, the home point or the format change), with it
-// not covering (the home point far right), on a smaller and a larger frame, shaking, and in
-// both pixel formats. The layers have holes, and dark pixels that the fade turns black.
+// plain and the fade over the whole frame after it: with the backdrop covering the frame (a
+// fade seen for the first time, one that holds and is kept, one kept again, a change of the
+// home point, the frame's size or the format), with it not covering (the home point far
+// right), on a smaller and a larger frame, shaking, and in both pixel formats. The layers
+// have holes, and dark pixels that the fade turns black.
 TEST_F(BattleGroundTest, AFadeLaidOnAsTheGroundDrawsIsTheFadeOverTheGround) {
   std::mt19937 rng(17);
   const auto noise = [&](int w, int h, int holeEvery) {
@@ -279,11 +280,13 @@ TEST_F(BattleGroundTest, AFadeLaidOnAsTheGroundDrawsIsTheFadeOverTheGround) {
     int w, h, alpha, homeX, shakeX, shakeY;
     bool is565;
   } cases[] = {
-      {800, 600, 55, 432, 0, 0, true},  {800, 600, 55, 432, 0, 0, true},
-      {800, 600, 200, 432, 3, 2, true}, {800, 600, 0, 432, 3, 2, true},
-      {800, 600, 255, 432, 0, 0, true}, {800, 600, 128, 432, -5, 4, false},
-      {800, 600, 1, 432, 0, 0, true},   {800, 600, 90, 1000, 0, 0, true},
-      {640, 480, 90, 432, 0, 0, true},  {1024, 700, 90, 432, 0, 0, true},
+      {800, 600, 55, 432, 0, 0, true},    {800, 600, 55, 432, 0, 0, true},
+      {800, 600, 55, 432, 0, 0, true},    {800, 600, 200, 432, 3, 2, true},
+      {800, 600, 200, 432, 3, 2, true},   {800, 600, 0, 432, 3, 2, true},
+      {800, 600, 255, 432, 0, 0, true},   {800, 600, 128, 432, -5, 4, false},
+      {800, 600, 128, 432, -5, 4, false}, {800, 600, 128, 432, -5, 4, true},
+      {800, 600, 1, 432, 0, 0, true},     {800, 600, 90, 1000, 0, 0, true},
+      {640, 480, 90, 432, 0, 0, true},    {1024, 700, 90, 432, 0, 0, true},
       {800, 600, 90, 432, 0, 0, true},
   };
   for (const auto& c : cases) {
