@@ -4,10 +4,12 @@
 // reeling with their hit numbers and a floating number over each, ten hit lights in flight,
 // auras on four of the player's side, the three ground layers shaking and a fade; over it the
 // command bar with the player's panel, the ring of command buttons opening around the player
-// and the target panel of a wolf. One iteration is the frame's battle work: `AttackTick`, the
-// ground, `Update`, the fade and the overlays (`Draw`), the target panel and the command
-// bar's drawing, into an 800 x 600 frame (counter us_per_frame, and share_of_30ms_frame: its
-// share of the 30 ms frame; target at most a fifth).
+// and the target panel of a wolf. One iteration is the frame's battle work in the order the
+// game's frame loop does it: `AttackTick`, the ground with the fade laid on as it draws (the
+// still-picture step), then `Update` (the fighters, over the fade, not darkened by it), the
+// overlays (`Draw`), the target panel and the command bar's drawing, into an 800 x 600 frame
+// (counter us_per_frame, and share_of_30ms_frame: its share of the 30 ms frame; target at most
+// a fifth).
 //
 // The fake clock stands still between the timed frames: every iteration draws the same
 // moment, and nothing of it can come back once gone (lights, numbers and hit motions only
@@ -15,7 +17,9 @@
 // are read after the timed frames, so they tell what every timed frame held; the run fails
 // when they are fewer than at the start. The reference, timed in the same iterations,
 // replays the keyed blits that one such frame made (recorded once through the linker's --wrap
-// of the keyed blit, see bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
+// of the keyed blit, see bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt; the
+// ground's layers, which the frame draws with the fade laid on, are replayed as the plain
+// keyed blits of the same rectangles, so the reference stays the frame's keyed copying:
 //   blits_us         the replayed blits' time
 //   frame_vs_blits   the battle frame's time / the replayed blits
 #include <chrono>
@@ -69,6 +73,18 @@
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
+
+// The keyed blit that fades as it draws, under the linker's --wrap like the keyed blit: the
+// ground's layers are recorded into the reference as plain keyed blits.
+void RealKeyedFillBlt(const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect, uint32_t colour, uint16_t key) asm(
+    "__real__Z28kx_Clipper_ColorKey_Fill_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectjt");
+void WrappedKeyedFillBlt(const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect, uint32_t colour, uint16_t key) asm(
+    "__wrap__Z28kx_Clipper_ColorKey_Fill_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectjt");
+void WrappedKeyedFillBlt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
+                         const TRect& srcRect, uint32_t colour, uint16_t key) {
+  if (recording != nullptr) recording->push_back({dst, src, x, y, srcRect, key});
+  RealKeyedFillBlt(dst, src, x, y, srcRect, colour, key);
+}
 
 namespace {
 
@@ -396,7 +412,7 @@ struct Battle {
            (b.TargetPanel ? "the target panel" : "no target panel");
   }
 
-  // One battle frame: the step, the ground, the fighters, the fade and the overlays, the
+  // One battle frame: the step, the ground and its fade, the fighters and the overlays, the
   // target panel and the command bar. The clock stands still between the timed frames, so
   // every iteration draws the same moment.
   void Step(uint32_t advanceMs) {
@@ -406,9 +422,8 @@ struct Battle {
   void Frame() {
     const TDrawTarget target = PackedTarget(frame.data(), 800, 600);
     g_FightField->AttackTick();
-    g_BattleGround->Draw(target);
+    g_BattleGround->Draw(target, g_FightField->FadeColour());
     g_FightField->Update(target);
-    g_FightField->DrawFade(target);
     g_FightField->Draw(back, 0);
     manage.DrawTargetInfoOfTarget(back);
     ui.DrawAll();

@@ -5,6 +5,7 @@
 
 #include "fight/DZ_Fight.h"
 #include "graphics/StepToward.h"
+#include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/clock.h"
 #include "support/guarded.h"
@@ -334,10 +335,57 @@ void CH_TBattleGround::GetShakeOffset(uint8_t divisor, int32_t& x, int32_t& y) c
   y = shakeY / divisor;
 }
 
-void CH_TBattleGround::Draw(const TDrawTarget& target) {
+bool CH_TBattleGround::BackdropCovers(const TDrawTarget& target) const {
+  if (!BackPresent || target.Width <= 0 || target.Height <= 0) return false;
+  const int64_t width = CachePicDB->GetJpgWidth(BackPic);
+  const int64_t height = CachePicDB->GetJpgHeight(BackPic);
+  return HomeX >= 0 && HomeY >= 0 && width - HomeX >= target.Width &&
+         height - HomeY >= target.Height;
+}
+
+void CH_TBattleGround::DrawBackdropCopy(const TDrawTarget& target, uint32_t fade) {
+  TBackdropCopy& copy = Backdrop;
+  if (copy.Width != target.Width || copy.Height != target.Height || copy.Pic != BackPic ||
+      copy.X != HomeX || copy.Y != HomeY || copy.Tint != Tint) {
+    copy = TBackdropCopy{};
+    copy.Pixels.assign(static_cast<size_t>(target.Width) * target.Height, 0);
+    CachePicDB->DrawJpg(BackPic, -HomeX, -HomeY, Tint, true,
+                        PackedTarget(copy.Pixels.data(), target.Width, target.Height));
+    copy.Width = target.Width;
+    copy.Height = target.Height;
+    copy.Pic = BackPic;
+    copy.X = HomeX;
+    copy.Y = HomeY;
+    copy.Tint = Tint;
+  }
+  const TRect whole{0, 0, copy.Width, copy.Height};
+  const int is565 = kx_Bit16Is565();
+  bool kept = fade != 0 && !copy.Faded.empty() && copy.FadedBy == fade && copy.FadedIs565 == is565;
+  if (fade != 0 && !kept && fade == copy.LastFade) {
+    copy.Faded = copy.Pixels;
+    kx_Clipper_Alpha_Fill(PackedTarget(copy.Faded.data(), copy.Width, copy.Height), whole, fade);
+    copy.FadedBy = fade;
+    copy.FadedIs565 = is565;
+    kept = true;
+  }
+  copy.LastFade = fade;
+  kx_Clipper_Blt(
+      target, PackedSource(kept ? copy.Faded.data() : copy.Pixels.data(), copy.Width, copy.Height),
+      0, 0, whole);
+  if (fade != 0 && !kept) kx_Clipper_Alpha_Fill(target, whole, fade);
+}
+
+void CH_TBattleGround::Draw(const TDrawTarget& target, uint32_t fade) {
   if (!CachePicDB) return;
+  if ((fade >> 24) == 0) fade = 0;
   const bool shaking = g_FightField && g_FightField->Shaking != 0;
-  if (BackPresent) {
+  // The fade laid on as the layers are drawn reaches the whole frame only where the backdrop
+  // covers it and the frame lies within the fade's 800 x 600.
+  const bool fused = target.Width <= 800 && target.Height <= 600 && BackdropCovers(target);
+  const uint32_t layerFade = fused ? fade : 0;
+  if (fused) {
+    Guarded("CH_TBattleGround.Draw", [&] { DrawBackdropCopy(target, fade); });
+  } else if (BackPresent) {
     Guarded("CH_TBattleGround.Draw",
             [&] { CachePicDB->DrawJpg(BackPic, -HomeX, -HomeY, Tint, true, target); });
   }
@@ -346,20 +394,24 @@ void CH_TBattleGround::Draw(const TDrawTarget& target) {
   if (MiddlePresent) {
     if (shaking) {
       GetShakeOffset(2, sx, sy);
-      CachePicDB->DrawPicToBuf(MiddlePic, sx - MiddleX, MiddleTop + sy - CameraY, target);
+      CachePicDB->DrawPicToBufFaded(MiddlePic, sx - MiddleX, MiddleTop + sy - CameraY, layerFade,
+                                    target);
     } else {
-      CachePicDB->DrawPicToBuf(MiddlePic, -MiddleX, MiddleTop - CameraY, target);
+      CachePicDB->DrawPicToBufFaded(MiddlePic, -MiddleX, MiddleTop - CameraY, layerFade, target);
     }
   }
   if (FrontPresent) {
     if (shaking) {
       GetShakeOffset(1, sx, sy);
-      CachePicDB->DrawPicToBuf(FrontPic, sx - CameraX, FrontTop + sy - CameraY, target);
+      CachePicDB->DrawPicToBufFaded(FrontPic, sx - CameraX, FrontTop + sy - CameraY, layerFade,
+                                    target);
     } else {
-      CachePicDB->DrawPicToBuf(FrontPic, -CameraX,
-                               std::max(FrontTop - CameraY, FrontTop - kBattleHomeY), target);
+      CachePicDB->DrawPicToBufFaded(FrontPic, -CameraX,
+                                    std::max(FrontTop - CameraY, FrontTop - kBattleHomeY),
+                                    layerFade, target);
     }
   }
+  if (!fused && fade != 0) kx_Clipper_Alpha_Fill(target, TRect{0, 0, 800, 600}, fade);
 }
 
 void TFightManage::ReleaseBattlePictures() {

@@ -57,8 +57,12 @@ class CH_TBattleGround {
   uint8_t SelfPanY(int32_t pos, bool up, bool down, int32_t lift) const;
   // The fight field's shake divided by `divisor` (truncating); divisor 0 leaves x and y.
   void GetShakeOffset(uint8_t divisor, int32_t& x, int32_t& y) const;
-  // The layers, back to front, into the frame buffer.
-  void Draw(const TDrawTarget& target);
+  // The layers, back to front, into the frame buffer, and the battle's fade over them
+  // (fade: a colour packed by kx_ARGB, its alpha byte the weight; alpha 0 draws no fade).
+  // Where the frame is no larger than 800 x 600 and the backdrop covers it, the fade is laid
+  // on each pixel as it is drawn instead of over the finished ground: every pixel of the
+  // ground is the last copy of a layer's pixel, so the pixels are the same.
+  void Draw(const TDrawTarget& target, uint32_t fade = 0);
 
   // The screen the ground is shown on, set when the ground is made.
   int32_t BattleScreenWidth = 800;
@@ -115,6 +119,28 @@ class CH_TBattleGround {
 
  private:
   double PathStepSpeed() const;
+  // Whether the backdrop, as it is drawn, covers the whole of target.
+  bool BackdropCovers(const TDrawTarget& target) const;
+  void DrawBackdropCopy(const TDrawTarget& target, uint32_t fade);
+
+  // The backdrop as it lies under the frame: it stands still while the camera moves, so it is
+  // cut from its tiles once and each frame copies it whole. A fade that holds for a second
+  // frame is kept laid on a copy of it; a fade that changes from frame to frame is filled
+  // over the plain copy.
+  struct TBackdropCopy {
+    std::vector<uint16_t> Pixels;
+    std::vector<uint16_t> Faded;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Pic = -1;
+    int32_t X = 0;
+    int32_t Y = 0;
+    uint32_t Tint = 0;
+    uint32_t FadedBy = 0;
+    int FadedIs565 = -1;
+    uint32_t LastFade = 0;
+  };
+  TBackdropCopy Backdrop;
 };
 
 // The fight's one battle ground: made by the fight start, freed with the fight.

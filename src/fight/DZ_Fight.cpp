@@ -885,8 +885,12 @@ void SetUpFightFrames(TForm1& form) {
       Call(MapNeighbours.HideTileMap);
       Call(MapNeighbours.HideWorldMap);
     }
-    if (g_BattleGround) g_BattleGround->Draw(FrameTarget());
-    g_FightField->DrawFade(FrameTarget());
+    // The ground lays the fade on as it draws.
+    if (g_BattleGround) {
+      g_BattleGround->Draw(FrameTarget(), g_FightField->FadeColour());
+    } else {
+      g_FightField->DrawFade(FrameTarget());
+    }
     return TFrameFlow::kEndPhase;
   });
   form.Frame.Add(TFramePhase::kBattleBookkeeping, [] {

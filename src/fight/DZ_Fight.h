@@ -516,6 +516,8 @@ class TFightField {
   void DrawHitNumbers(TFightHum& fighter, const TDrawTarget& frame);
   // The black fill of the cast's fade, after the ground and before the figures.
   void DrawFade(const TDrawTarget& frame) const;
+  // The fade's colour for kx_Clipper_Alpha_Fill; alpha 0 while no fade is on.
+  uint32_t FadeColour() const;
   void DrawCommandCountdown(const TDrawTarget& frame) const;
   // Frame `AttackFrame` of "E119" over every fighter that may still choose its command.
   void DrawWaitMarks(const TDrawTarget& frame) const;

@@ -246,9 +246,13 @@ void TFightField::PlayStruckSounds() {
   }
 }
 
+uint32_t TFightField::FadeColour() const {
+  return FadeOn == 0 ? 0 : kx_ARGB(255 - FadeLevel, 0, 0, 0);
+}
+
 void TFightField::DrawFade(const TDrawTarget& frame) const {
   if (FadeOn == 0) return;
-  kx_Clipper_Alpha_Fill(frame, TRect{0, 0, 800, 600}, kx_ARGB(255 - FadeLevel, 0, 0, 0));
+  kx_Clipper_Alpha_Fill(frame, TRect{0, 0, 800, 600}, FadeColour());
 }
 
 void TFightField::DrawCommandCountdown(const TDrawTarget& frame) const {

@@ -67,8 +67,16 @@ template void FillRowScalar<true>(uint16_t*, int, const FillTerms&);
 template void FillRowScalar<false>(uint16_t*, int, const FillTerms&);
 
 const Kernels& ScalarKernels() {
-  static const Kernels k{KeyRowScalar,          KeyRowsOf<KeyRowScalar>, LightRowScalar<true>,
-                         LightRowScalar<false>, FillRowScalar<true>,     FillRowScalar<false>};
+  static const Kernels k{KeyRowScalar,
+                         KeyRowsOf<KeyRowScalar>,
+                         LightRowScalar<true>,
+                         LightRowScalar<false>,
+                         FillRowScalar<true>,
+                         FillRowScalar<false>,
+                         FillRowsOf<FillRowScalar<true>>,
+                         FillRowsOf<FillRowScalar<false>>,
+                         KeyFillRowsOf<FillRowScalar<true>>,
+                         KeyFillRowsOf<FillRowScalar<false>>};
   return k;
 }
 
@@ -165,6 +173,19 @@ void UseLevel(SimdLevel level) {
 
 int LightWeight(int level) {
   return LightWeights()[std::clamp(level, 0, 255)];
+}
+
+FillTerms FillTermsOf(uint32_t colour, bool is565) {
+  const int a = static_cast<int>(colour >> 24);
+  const int red = (colour >> 19) & 31;
+  const int green = is565 ? (colour >> 10) & 63 : (colour >> 11) & 31;
+  const int blue = (colour >> 3) & 31;
+  FillTerms terms;
+  terms.keep = static_cast<uint16_t>(255 - a);
+  terms.red = static_cast<uint16_t>(red * a + 128);
+  terms.green = static_cast<uint16_t>(green * a + 128);
+  terms.blue = static_cast<uint16_t>(blue * a + 128);
+  return terms;
 }
 
 }  // namespace kx_detail
@@ -331,6 +352,10 @@ void kx_CheckMMX_Bit16(int is565) {
   TheState().is565 = is565 != 0;
 }
 
+int kx_Bit16Is565() {
+  return TheState().is565 ? 1 : 0;
+}
+
 void kx_Init(int) {
   kx_detail::UseLevel(kx_detail::BestLevel());
 }
@@ -379,16 +404,24 @@ void kx_Clipper_Alpha_Fill(const TDrawTarget& dst, const TRect& rect, uint32_t c
   const int a = static_cast<int>(colour >> 24);
   if (a == 0) return;
   const bool is565 = TheState().is565;
-  const int red = (colour >> 19) & 31;
-  const int green = is565 ? (colour >> 10) & 63 : (colour >> 11) & 31;
-  const int blue = (colour >> 3) & 31;
-  kx_detail::FillTerms terms;
-  terms.keep = static_cast<uint16_t>(255 - a);
-  terms.red = static_cast<uint16_t>(red * a + 128);
-  terms.green = static_cast<uint16_t>(green * a + 128);
-  terms.blue = static_cast<uint16_t>(blue * a + 128);
-  const auto fillRow = is565 ? Active().fillRow565 : Active().fillRow555;
-  for (int y = y0; y < y1; ++y) fillRow(PixelRow(dst.Pixels, dst.Pitch, y) + x0, x1 - x0, terms);
+  const kx_detail::FillTerms terms = kx_detail::FillTermsOf(colour, is565);
+  const auto fillRows = is565 ? Active().fillRows565 : Active().fillRows555;
+  fillRows(PixelRow(dst.Pixels, dst.Pitch, y0) + x0, dst.Pitch, x1 - x0, y1 - y0, terms);
+}
+
+void kx_Clipper_ColorKey_Fill_Blt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
+                                  const TRect& srcRect, uint32_t colour, uint16_t key) {
+  if ((colour >> 24) == 0) {
+    kx_Clipper_ColorKey_Blt(dst, src, x, y, srcRect, key);
+    return;
+  }
+  Span s;
+  if (!ClipSpan(dst, src, x, y, srcRect, s)) return;
+  const bool is565 = TheState().is565;
+  const auto keyFillRows = is565 ? Active().keyFillRows565 : Active().keyFillRows555;
+  keyFillRows(PixelRow(dst.Pixels, dst.Pitch, s.dy) + s.dx, dst.Pitch,
+              PixelRow(src.Pixels, src.Pitch, s.sy) + s.sx, src.Pitch, s.w, s.h, key,
+              kx_detail::FillTermsOf(colour, is565));
 }
 
 void kx_Reduce_Blt(const TDrawTarget& dst, const TDrawSource& src, const TRect& dstRect,

@@ -15,6 +15,8 @@
 // Pixel format of the blending calls (fill and light alpha): 1 for 5-6-5, 0 for 5-5-5.
 // Copies and keyed copies move pixels unchanged and do not depend on it.
 void kx_CheckMMX_Bit16(int is565);
+// The format kx_CheckMMX_Bit16 chose: 1 for 5-6-5, 0 for 5-5-5.
+int kx_Bit16Is565();
 // Chooses the fastest processor path (SSE2, AVX2 or AVX-512 where present). Called once after
 // kx_CheckMMX_Bit16; the calls also work without it, on the same choice.
 void kx_Init(int reserved);
@@ -46,6 +48,12 @@ void kx_Clipper_LightAlpha_ColorKey_Blt(const TDrawTarget& dst, const TDrawSourc
 // Lays colour (packed by kx_ARGB; its alpha byte is the weight) over the part of rect that
 // lies in dst. Per channel: d * (255 - a) / 255 + c * a / 255, rounded to nearest.
 void kx_Clipper_Alpha_Fill(const TDrawTarget& dst, const TRect& rect, uint32_t colour);
+
+// As kx_Clipper_ColorKey_Blt, but every pixel it draws is first blended with colour as
+// kx_Clipper_Alpha_Fill blends it: the pixels a keyed blit followed by that fill over the
+// drawn pixels would leave, in one pass.
+void kx_Clipper_ColorKey_Fill_Blt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
+                                  const TRect& srcRect, uint32_t colour, uint16_t key = 0);
 
 // Scales srcRect into dstRect, shrinking or enlarging, by nearest neighbour with exact
 // integer mapping: destination column i (counted from dstRect.Left) takes source column

@@ -230,24 +230,138 @@ KX_AVX512 void KeyRowsAvx512(uint16_t* d, int dPitch, const uint16_t* s, int sPi
   }
 }
 
+// A fill changes each channel by itself, so the channel's new value is a function of its old
+// one alone: 32 (green 64) values, worked out once per fill by the scalar row and looked up
+// with a word permute, already shifted to the channel's place. Two shifts, three permutes
+// and one three-way OR for 32 pixels, where the blend takes six multiplies for 16.
+struct FillTables {
+  __m512i red, greenLow, greenHigh, blue;
+};
+
+template <bool k565>
+KX_AVX512 FillTables MakeFillTables(const FillTerms& t) {
+  constexpr int rs = kRedShift<k565>;
+  // Pixel i carries i in every channel (green's sixth bit only in 5-6-5; in 5-5-5 the green
+  // lookup's sixth index bit is red's lowest, so its upper half repeats the lower one).
+  alignas(64) uint16_t out[64];
+  for (int i = 0; i < 64; ++i) {
+    const int g = k565 ? i : i & 31;
+    out[i] = static_cast<uint16_t>(((i & 31) << rs) | (g << 5) | (i & 31));
+  }
+  FillRowScalar<k565>(out, 64, t);
+  const __m512i low = _mm512_load_si512(out), high = _mm512_load_si512(out + 32);
+  const __m512i redMask = _mm512_set1_epi16(static_cast<short>(31 << rs));
+  const __m512i greenMask = _mm512_set1_epi16(static_cast<short>(kGreenMax<k565> << 5));
+  return {_mm512_and_si512(low, redMask), _mm512_and_si512(low, greenMask),
+          _mm512_and_si512(high, greenMask), _mm512_and_si512(low, _mm512_set1_epi16(31))};
+}
+
+template <bool k565>
+KX_AVX512 inline __m512i FillLookup(__m512i dv, const FillTables& f) {
+  // The permutes read only the index bits they need: 5 for red and blue, 6 for green.
+  const __m512i r = _mm512_permutexvar_epi16(_mm512_srli_epi16(dv, kRedShift<k565>), f.red);
+  const __m512i g = _mm512_permutex2var_epi16(f.greenLow, _mm512_srli_epi16(dv, 5), f.greenHigh);
+  const __m512i b = _mm512_permutexvar_epi16(dv, f.blue);
+  return _mm512_ternarylogic_epi32(r, g, b, 0xFE);
+}
+
+// Below this many pixels the tables cost more than they save.
+constexpr int kTableFillPixels = 512;
+
+template <bool k565>
+KX_AVX512 void FillRowsAvx512(uint16_t* d, int pitch, int w, int h, const FillTerms& t) {
+  if (w <= 0 || h <= 0) return;
+  if (int64_t{w} * h < kTableFillPixels) {
+    FillRowsOf<FillRowAvx2<k565>>(d, pitch, w, h, t);
+    return;
+  }
+  const FillTables f = MakeFillTables<k565>(t);
+  const int whole = w & ~31;
+  const __mmask32 tail = TailMask(w);
+  for (int j = 0; j < h; ++j) {
+    int i = 0;
+    for (; i < whole; i += 32) {
+      _mm512_storeu_si512(d + i, FillLookup<k565>(_mm512_loadu_si512(d + i), f));
+    }
+    if (tail != 0) {
+      const __m512i dv = _mm512_maskz_loadu_epi16(tail, d + i);
+      _mm512_mask_storeu_epi16(d + i, tail, FillLookup<k565>(dv, f));
+    }
+    d = PixelRow(d, pitch, 1);
+  }
+}
+
+template <bool k565>
+KX_AVX512 void KeyFillRowsAvx512(uint16_t* d, int dPitch, const uint16_t* s, int sPitch, int w,
+                                 int h, uint16_t key, const FillTerms& t) {
+  if (w <= 0 || h <= 0) return;
+  if (int64_t{w} * h < kTableFillPixels) {
+    KeyFillRowsOf<FillRowAvx2<k565>>(d, dPitch, s, sPitch, w, h, key, t);
+    return;
+  }
+  const FillTables f = MakeFillTables<k565>(t);
+  const __m512i k = _mm512_set1_epi16(static_cast<short>(key));
+  const int whole = w & ~31;
+  const __mmask32 tail = TailMask(w);
+  for (int j = 0; j < h; ++j) {
+    int i = 0;
+    for (; i < whole; i += 32) {
+      const __m512i sv = _mm512_loadu_si512(s + i);
+      _mm512_mask_storeu_epi16(d + i, _mm512_cmpneq_epi16_mask(sv, k), FillLookup<k565>(sv, f));
+    }
+    if (tail != 0) {
+      const __m512i sv = _mm512_maskz_loadu_epi16(tail, s + i);
+      _mm512_mask_storeu_epi16(d + i, _mm512_mask_cmpneq_epi16_mask(tail, sv, k),
+                               FillLookup<k565>(sv, f));
+    }
+    d = PixelRow(d, dPitch, 1);
+    s = PixelRow(s, sPitch, 1);
+  }
+}
+
 }  // namespace
 
 const Kernels& Sse2Kernels() {
-  static const Kernels k{KeyRowSse2,          KeyRowsOf<KeyRowSse2>, LightRowSse2<true>,
-                         LightRowSse2<false>, FillRowSse2<true>,     FillRowSse2<false>};
+  static const Kernels k{KeyRowSse2,
+                         KeyRowsOf<KeyRowSse2>,
+                         LightRowSse2<true>,
+                         LightRowSse2<false>,
+                         FillRowSse2<true>,
+                         FillRowSse2<false>,
+                         FillRowsOf<FillRowSse2<true>>,
+                         FillRowsOf<FillRowSse2<false>>,
+                         KeyFillRowsOf<FillRowSse2<true>>,
+                         KeyFillRowsOf<FillRowSse2<false>>};
   return k;
 }
 
 const Kernels& Avx2Kernels() {
-  static const Kernels k{KeyRowAvx2,          KeyRowsOf<KeyRowAvx2>, LightRowAvx2<true>,
-                         LightRowAvx2<false>, FillRowAvx2<true>,     FillRowAvx2<false>};
+  static const Kernels k{KeyRowAvx2,
+                         KeyRowsOf<KeyRowAvx2>,
+                         LightRowAvx2<true>,
+                         LightRowAvx2<false>,
+                         FillRowAvx2<true>,
+                         FillRowAvx2<false>,
+                         FillRowsOf<FillRowAvx2<true>>,
+                         FillRowsOf<FillRowAvx2<false>>,
+                         KeyFillRowsOf<FillRowAvx2<true>>,
+                         KeyFillRowsOf<FillRowAvx2<false>>};
   return k;
 }
 
-// Only the keyed row gains from the pixel mask; the blending rows stay on AVX2.
+// The keyed rows gain from the pixel mask and the fills (keyed or not) from the channel
+// tables; the light rows and the single fill rows stay on AVX2.
 const Kernels& Avx512Kernels() {
-  static const Kernels k{KeyRowAvx512,        KeyRowsAvx512,     LightRowAvx2<true>,
-                         LightRowAvx2<false>, FillRowAvx2<true>, FillRowAvx2<false>};
+  static const Kernels k{KeyRowAvx512,
+                         KeyRowsAvx512,
+                         LightRowAvx2<true>,
+                         LightRowAvx2<false>,
+                         FillRowAvx2<true>,
+                         FillRowAvx2<false>,
+                         FillRowsAvx512<true>,
+                         FillRowsAvx512<false>,
+                         KeyFillRowsAvx512<true>,
+                         KeyFillRowsAvx512<false>};
   return k;
 }
 

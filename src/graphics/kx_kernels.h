@@ -69,6 +69,16 @@ struct Kernels {
   // Each channel of d[i] becomes (d * keep + add) / 255, rounded as the fill's rule says.
   void (*fillRow565)(uint16_t* d, int n, const FillTerms& terms);
   void (*fillRow555)(uint16_t* d, int n, const FillTerms& terms);
+  // fillRow over h rows of w pixels, rows pitch bytes apart: one call for a whole fill, so
+  // that a path can prepare the colour once (the full-frame fades are the costly fills).
+  void (*fillRows565)(uint16_t* d, int pitch, int w, int h, const FillTerms& terms);
+  void (*fillRows555)(uint16_t* d, int pitch, int w, int h, const FillTerms& terms);
+  // keyRows, each copied pixel first blended as fillRow blends it (the key is tested on the
+  // source pixel, before the blend).
+  void (*keyFillRows565)(uint16_t* d, int dPitch, const uint16_t* s, int sPitch, int w, int h,
+                         uint16_t key, const FillTerms& terms);
+  void (*keyFillRows555)(uint16_t* d, int dPitch, const uint16_t* s, int sPitch, int w, int h,
+                         uint16_t key, const FillTerms& terms);
 };
 
 // Scalar rows, also used for the tails of the SIMD rows.
@@ -78,6 +88,34 @@ template <void (*Row)(uint16_t*, const uint16_t*, int, uint16_t)>
 void KeyRowsOf(uint16_t* d, int dPitch, const uint16_t* s, int sPitch, int w, int h, uint16_t key) {
   for (int j = 0; j < h; ++j) {
     Row(d, s, w, key);
+    d = PixelRow(d, dPitch, 1);
+    s = PixelRow(s, sPitch, 1);
+  }
+}
+// The rows of a fill through Row, one row after the other.
+template <void (*Row)(uint16_t*, int, const FillTerms&)>
+void FillRowsOf(uint16_t* d, int pitch, int w, int h, const FillTerms& terms) {
+  for (int j = 0; j < h; ++j) {
+    Row(d, w, terms);
+    d = PixelRow(d, pitch, 1);
+  }
+}
+// keyFillRows through a fill row: the source is blended in short runs beside the row, and
+// the blended pixels whose source is not the key are laid down.
+template <void (*Row)(uint16_t*, int, const FillTerms&)>
+void KeyFillRowsOf(uint16_t* d, int dPitch, const uint16_t* s, int sPitch, int w, int h,
+                   uint16_t key, const FillTerms& terms) {
+  constexpr int kRun = 64;
+  uint16_t blended[kRun];
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; i += kRun) {
+      const int n = w - i < kRun ? w - i : kRun;
+      for (int k = 0; k < n; ++k) blended[k] = s[i + k];
+      Row(blended, n, terms);
+      for (int k = 0; k < n; ++k) {
+        if (s[i + k] != key) d[i + k] = blended[k];
+      }
+    }
     d = PixelRow(d, dPitch, 1);
     s = PixelRow(s, sPitch, 1);
   }
@@ -101,6 +139,9 @@ SimdLevel BestLevel();
 SimdLevel ActiveLevel();
 void UseLevel(SimdLevel level);
 const Kernels& ActiveKernels();
+
+// The fill's terms for colour (packed by kx_ARGB) in the chosen pixel format.
+FillTerms FillTermsOf(uint32_t colour, bool is565);
 
 // The weight (0..256, in 256ths) by which the light-alpha blit scales its source for a
 // level of 0..255.

@@ -739,6 +739,15 @@ void TSe_CachePicDB::DrawPicRectToBuf(int index, int x, int y, const TRect& sour
                           InsidePicture(source, record.Width, record.Height));
 }
 
+void TSe_CachePicDB::DrawPicToBufFaded(int index, int x, int y, uint32_t fade,
+                                       const TDrawTarget& target) {
+  Lock lock(mutex_);
+  if (!Ready(index)) return;
+  const Tse_BmpMem& record = records_[index];
+  kx_Clipper_ColorKey_Fill_Blt(target, PixelsOf(record), x, y,
+                               TRect{0, 0, record.Width, record.Height}, fade);
+}
+
 void TSe_CachePicDB::DrawPicAlpha(int index, int x, int y, int level, const TDrawTarget& target) {
   Lock lock(mutex_);
   if (!ValidIndex(index)) return;

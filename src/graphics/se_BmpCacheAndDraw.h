@@ -150,6 +150,9 @@ class TSe_CachePicDB {
   // block), clipped to it: the buffer's pixels straight from the picture's pixel copy.
   void DrawPicToBuf(int index, int x, int y, const TDrawTarget& target);
   void DrawPicRectToBuf(int index, int x, int y, const TRect& source, const TDrawTarget& target);
+  // As DrawPicToBuf, every drawn pixel blended with fade (packed by kx_ARGB) as
+  // kx_Clipper_Alpha_Fill blends it.
+  void DrawPicToBufFaded(int index, int x, int y, uint32_t fade, const TDrawTarget& target);
   void DrawPicAlpha(int index, int x, int y, int level, const TDrawTarget& target);
   void DrawPicRectAlpha(int index, int x, int y, const TRect& source, int level,
                         const TDrawTarget& target);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "fight/CH_BattleGround.h"
 #include "fight/DZ_Fight.h"
+#include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
@@ -44,9 +46,9 @@ class BattleGroundTest : public ::testing::Test {
         scenes_(FSceneData, &sceneTable_),
         manageGlobal_(g_FightManage, &manage_) {
     sceneTable_.Templates = nullptr;
-    sceneTable_.Load(datwriters::MakeSceneDat({GroundScene(kHouseTemplateScene, {}, 0, 0),
-                                               GroundScene(59081, {700, 701, 702}, 752, 300),
-                                               GroundScene(59003, {710, 0, 0}, 700, 0)}));
+    sceneTable_.Load(datwriters::MakeSceneDat(
+        {GroundScene(kHouseTemplateScene, {}, 0, 0), GroundScene(59081, {700, 701, 702}, 752, 300),
+         GroundScene(59003, {710, 0, 0}, 700, 0), GroundScene(59004, {720, 721, 722}, 640, 280)}));
     cachePics_.RegisterBmpStream(Flat(1664, 80, 0xC08040), "700", true, 0);
     cachePics_.RegisterBmpStream(Flat(1664, 240, 0x4080C0), "701", true, 0);
   }
@@ -248,6 +250,61 @@ TEST_F(BattleGroundTest, TheLayersLieWhereTheirTopsAndTheCameraPutThem) {
   g_FightField->ShakeX = 0;
   g_FightField->ShakeY = -9;  // the middle moves by -4, the front by -9
   EXPECT_EQ(draw(), expected(300 - 4 - 232, 752 - 9 - 232));
+}
+
+// The ground with the battle's fade laid on as it draws gives the pixels of the ground drawn
+// plain and the fade over the whole frame after it: with the backdrop covering the frame (a
+// fade seen for the first time, one that holds and is kept, one kept again, a change of the
+// home point, the frame's size or the format), with it not covering (the home point far
+// right), on a smaller and a larger frame, shaking, and in both pixel formats. The layers
+// have holes, and dark pixels that the fade turns black.
+TEST_F(BattleGroundTest, AFadeLaidOnAsTheGroundDrawsIsTheFadeOverTheGround) {
+  std::mt19937 rng(17);
+  const auto noise = [&](int w, int h, int holeEvery) {
+    std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+    for (auto& p : rgb) {
+      const uint32_t v = rng();
+      p = v % holeEvery == 0 ? 0 : v % 7 == 0 ? 0x080408 : v & 0xFFFFFF;
+    }
+    return rgb;
+  };
+  cachePics_.RegisterBmpStream(picwriters::MakeBmp24(1664, 120, noise(1664, 120, 5)), "720", true,
+                               0);
+  cachePics_.RegisterBmpStream(picwriters::MakeBmp24(1664, 260, noise(1664, 260, 3)), "721", true,
+                               0);
+  cachePics_.LoadJpgStream(picwriters::MakeJpeg(1240, 840, noise(1240, 840, 1000)), "722");
+  ground_.Load(4);
+  ASSERT_TRUE(ground_.FrontPresent && ground_.MiddlePresent && ground_.BackPresent);
+  g_FightField = std::make_unique<TFightField>(0);
+  struct Case {
+    int w, h, alpha, homeX, shakeX, shakeY;
+    bool is565;
+  } cases[] = {
+      {800, 600, 55, 432, 0, 0, true},    {800, 600, 55, 432, 0, 0, true},
+      {800, 600, 55, 432, 0, 0, true},    {800, 600, 200, 432, 3, 2, true},
+      {800, 600, 200, 432, 3, 2, true},   {800, 600, 0, 432, 3, 2, true},
+      {800, 600, 255, 432, 0, 0, true},   {800, 600, 128, 432, -5, 4, false},
+      {800, 600, 128, 432, -5, 4, false}, {800, 600, 128, 432, -5, 4, true},
+      {800, 600, 1, 432, 0, 0, true},     {800, 600, 90, 1000, 0, 0, true},
+      {640, 480, 90, 432, 0, 0, true},    {1024, 700, 90, 432, 0, 0, true},
+      {800, 600, 90, 432, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    kx_CheckMMX_Bit16(c.is565 ? 1 : 0);
+    ground_.SetHome(c.homeX, kBattleHomeY);
+    g_FightField->Shaking = c.shakeX != 0 || c.shakeY != 0 ? 1 : 0;
+    g_FightField->ShakeX = c.shakeX;
+    g_FightField->ShakeY = c.shakeY;
+    std::vector<uint16_t> before(static_cast<size_t>(c.w) * c.h);
+    for (auto& p : before) p = static_cast<uint16_t>(rng());
+    const uint32_t fade = kx_ARGB(c.alpha, 0, 0, 0);
+    std::vector<uint16_t> want = before, got = before;
+    ground_.Draw(PackedTarget(want.data(), c.w, c.h));
+    kx_Clipper_Alpha_Fill(PackedTarget(want.data(), c.w, c.h), TRect{0, 0, 800, 600}, fade);
+    ground_.Draw(PackedTarget(got.data(), c.w, c.h), fade);
+    ASSERT_EQ(got, want) << c.w << " x " << c.h << " alpha " << c.alpha << " home " << c.homeX;
+  }
+  kx_CheckMMX_Bit16(1);
 }
 
 }  // namespace

@@ -354,6 +354,81 @@ TEST_P(KxDraw, FillFollowsTheRoundedBlendForEveryPixel) {
   }
 }
 
+// Every 16-bit pixel under every alpha, in both formats, black (the fades) and a colour that
+// changes with the alpha: each path's fill gives the scalar path's pixels, and its keyed blit
+// that fades lays every source pixel but the key as that fill turns it (the key leaves the
+// destination, also where a faded pixel comes out as the key's value). The rows are 300
+// pixels wide, so the wide paths also end each row with a partial step.
+TEST(KxFill, EveryPathMatchesTheScalarPathForEveryPixelAndEveryAlpha) {
+  Buffer start(300, 219);
+  for (size_t i = 0; i < start.pixels.size(); ++i)
+    start.pixels[i] = static_cast<uint16_t>(i % 65536);
+  std::mt19937 rng(99);
+  const Buffer under = Random(300, 219, rng, 1000);
+  for (const bool is565 : {true, false}) {
+    kx_CheckMMX_Bit16(is565 ? 1 : 0);
+    for (int a = 0; a < 256; ++a) {
+      for (const uint32_t colour :
+           {kx_ARGB(a, 0, 0, 0), kx_ARGB(a, a * 37 & 255, a * 91 & 255, a * 53 & 255)}) {
+        Buffer filled = start;
+        kx_detail::UseLevel(SimdLevel::kScalar);
+        kx_Clipper_Alpha_Fill(filled.view(), {0, 0, 300, 219}, colour);
+        Buffer keyed = under;
+        for (size_t i = 0; i < keyed.pixels.size(); ++i) {
+          if (start.pixels[i] != 0) keyed.pixels[i] = filled.pixels[i];
+        }
+        for (const SimdLevel level : Levels()) {
+          kx_detail::UseLevel(level);
+          Buffer got = start;
+          kx_Clipper_Alpha_Fill(got.view(), {0, 0, 300, 219}, colour);
+          ASSERT_EQ(got.pixels, filled.pixels)
+              << "fill " << (is565 ? "5-6-5" : "5-5-5") << " alpha " << a << " path "
+              << static_cast<int>(level);
+          got = under;
+          kx_Clipper_ColorKey_Fill_Blt(got.view(), start.view(), 0, 0, {0, 0, 300, 219}, colour);
+          ASSERT_EQ(got.pixels, keyed.pixels)
+              << "keyed fill " << (is565 ? "5-6-5" : "5-5-5") << " alpha " << a << " path "
+              << static_cast<int>(level);
+        }
+      }
+    }
+  }
+  kx_detail::UseLevel(kx_detail::BestLevel());
+  kx_CheckMMX_Bit16(1);
+}
+
+// Clipped as the keyed blit is, with a key other than 0.
+TEST_P(KxDraw, KeyedFillBlitClipsLikeTheKeyedBlit) {
+  struct Case {
+    int x, y;
+    TRect rect;
+  } cases[] = {{0, 0, {0, 0, 40, 30}},    {-7, -3, {0, 0, 40, 30}}, {20, 10, {0, 0, 40, 30}},
+               {5, 4, {3, 2, 38, 29}},    {-50, 0, {0, 0, 40, 30}}, {0, 0, {-4, -4, 90, 90}},
+               {33, 21, {10, 10, 12, 11}}};
+  std::mt19937 rng(5);
+  const Buffer src = Random(40, 30, rng, 4);
+  const uint16_t key = src.pixels[0] != 0 ? src.pixels[0] : 1;
+  const uint32_t colour = kx_ARGB(120, 10, 200, 90);
+  Buffer filled = src;
+  kx_Clipper_Alpha_Fill(filled.view(), {0, 0, 40, 30}, colour);
+  for (const auto& c : cases) {
+    const Buffer dst = Random(36, 25, rng, 1000);
+    Buffer want = dst, got = dst;
+    Buffer source = src;
+    const TRect inside{std::max(c.rect.Left, 0), std::max(c.rect.Top, 0),
+                       std::min(c.rect.Right, 40), std::min(c.rect.Bottom, 30)};
+    for (int sy = inside.Top; sy < inside.Bottom; ++sy) {
+      for (int sx = inside.Left; sx < inside.Right; ++sx) {
+        const int dx = c.x + sx - c.rect.Left, dy = c.y + sy - c.rect.Top;
+        if (dx < 0 || dy < 0 || dx >= 36 || dy >= 25 || source.at(sx, sy) == key) continue;
+        want.at(dx, dy) = filled.at(sx, sy);
+      }
+    }
+    kx_Clipper_ColorKey_Fill_Blt(got.view(), source.view(), c.x, c.y, c.rect, colour, key);
+    EXPECT_EQ(got.pixels, want.pixels) << c.x << "," << c.y;
+  }
+}
+
 TEST_P(KxDraw, FillCoversOnlyItsRectangleInsideTheBuffer) {
   struct Case {
     int l, t, r, b;
@@ -405,6 +480,25 @@ TEST_P(KxDraw, RowsMatchTheScalarReference) {
     terms.green = static_cast<uint16_t>((rng() % 32) * a + 128);
     check([&](uint16_t* d) { ref.fillRow555(d, n, terms); },
           [&](uint16_t* d) { path.fillRow555(d, n, terms); }, "fill 555");
+    // A block of rows with room past each row's end that must stay as it was; the larger
+    // blocks take the wide paths' whole-fill way.
+    const int w = static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 40);
+    Buffer block = Random(w + 3, h, rng, 1000);
+    for (const bool is565 : {true, false}) {
+      terms.green = static_cast<uint16_t>((rng() % (is565 ? 64 : 32)) * a + 128);
+      Buffer want = block, got = block;
+      (is565 ? ref.fillRows565 : ref.fillRows555)(want.data(), want.pitch, w, h, terms);
+      (is565 ? path.fillRows565 : path.fillRows555)(got.data(), got.pitch, w, h, terms);
+      ASSERT_EQ(got.pixels, want.pixels) << "fill rows " << w << " x " << h << " 565 " << is565;
+      const Buffer over = Random(w + 3, h, rng, 3);
+      Buffer keyedWant = block, keyedGot = block;
+      (is565 ? ref.keyFillRows565 : ref.keyFillRows555)(
+          keyedWant.data(), keyedWant.pitch, over.pixels.data(), over.pitch, w, h, key, terms);
+      (is565 ? path.keyFillRows565 : path.keyFillRows555)(
+          keyedGot.data(), keyedGot.pitch, over.pixels.data(), over.pitch, w, h, key, terms);
+      ASSERT_EQ(keyedGot.pixels, keyedWant.pixels)
+          << "keyed fill rows " << w << " x " << h << " 565 " << is565;
+    }
   }
 }
 
