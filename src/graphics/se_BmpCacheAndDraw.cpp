@@ -38,7 +38,8 @@ TDrawSource PixelsOf(const Tse_BmpMem& record) {
 }
 
 // A caller's source rectangle cut to the picture (its corner stays where the caller put it).
-TRect InsidePicture(const TRect& r, int width, int height) {
+inline TRect InsidePicture(const TRect& r, int width, int height) {
+  if (r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height) return r;
   return {std::clamp(r.Left, 0, width), std::clamp(r.Top, 0, height), std::clamp(r.Right, 0, width),
           std::clamp(r.Bottom, 0, height)};
 }
@@ -673,16 +674,40 @@ void TSe_CachePicDB::BlitToBack(int index, int x, int y, const TRect& wanted, bo
   if (!display_ || !display_->BackSurface) return;
   Twb_MemSur* surface = SurfaceFor(index, key);
   if (!surface) return;
+  BlitSurface(*surface, x, y, wanted, transparent);
+}
+
+// Inline: this and BlitSurface are nearly all of what a frame's draw of a piece costs
+// beyond its blit.
+inline Twb_MemSur* TSe_CachePicDB::ResidentSurface(int index, int draws) {
+  if (!ValidIndex(index)) return nullptr;
+  const Tse_BmpMem& record = records_[index];
+  if (!record.Resident || !record.Registered || !record.Pixels || record.Slot < 0) return nullptr;
+  Slot& entry = slots_[record.Slot];
+  if (entry.Pic != index || !entry.Surface) return nullptr;
+  // What as many single draws stamp: the first makes a spent age 2, each one adds 1.
+  entry.Age = (entry.Age > 0 ? entry.Age : 1) + draws;
+  return entry.Surface.get();
+}
+
+inline void TSe_CachePicDB::BlitSurface(const Twb_MemSur& surface, int x, int y,
+                                        const TRect& wanted, bool transparent) {
+  const TRect source = InsidePicture(wanted, surface.Width, surface.Height);
   Twb_MemSur& back = *display_->BackSurface;
-  const TRect source = InsidePicture(wanted, surface->Width, surface->Height);
   if (!transparent) {
-    kx_Clipper_Blt(back, *surface, x, y, source);
+    kx_Clipper_Blt(back, surface, x, y, source);
   } else {
-    kx_Clipper_ColorKey_Blt(back, *surface, x, y, source, surface->TransColor);
+    kx_Clipper_ColorKey_Blt(back, surface, x, y, source, surface.TransColor);
   }
 }
 
 void TSe_CachePicDB::DrawPic(int index, int x, int y, bool transparent, uint16_t key) {
+  if (display_ && display_->BackSurface) {
+    if (const Twb_MemSur* surface = ResidentSurface(index)) {
+      BlitSurface(*surface, x, y, {0, 0, surface->Width, surface->Height}, transparent);
+      return;
+    }
+  }
   Lock lock(mutex_);
   if (!ValidIndex(index)) return;
   BlitToBack(index, x, y, {0, 0, records_[index].Width, records_[index].Height}, transparent, key);
@@ -690,8 +715,33 @@ void TSe_CachePicDB::DrawPic(int index, int x, int y, bool transparent, uint16_t
 
 void TSe_CachePicDB::DrawPicRect(int index, int x, int y, const TRect& source, bool transparent,
                                  uint16_t key) {
+  if (display_ && display_->BackSurface) {
+    if (const Twb_MemSur* surface = ResidentSurface(index)) {
+      BlitSurface(*surface, x, y, source, transparent);
+      return;
+    }
+  }
   Lock lock(mutex_);
   BlitToBack(index, x, y, source, transparent, key);
+}
+
+void TSe_CachePicDB::DrawPicRects(int index, int x, int y, int stepX, int stepY, int count,
+                                  const TRect& source) {
+  if (count <= 0) return;
+  if (display_ && display_->BackSurface) {
+    if (const Twb_MemSur* surface = ResidentSurface(index, count)) {
+      const TRect cut = InsidePicture(source, surface->Width, surface->Height);
+      Twb_MemSur& back = *display_->BackSurface;
+      const TDrawTarget target = back;
+      const TDrawSource pixels = *surface;
+      for (int i = 0; i < count; ++i) {
+        kx_Clipper_ColorKey_Blt(target, pixels, x + i * stepX, y + i * stepY, cut,
+                                surface->TransColor);
+      }
+      return;
+    }
+  }
+  for (int i = 0; i < count; ++i) DrawPicRect(index, x + i * stepX, y + i * stepY, source, true);
 }
 
 void TSe_CachePicDB::StretchTo(int index, const TDrawTarget& target, const TRect& destination,

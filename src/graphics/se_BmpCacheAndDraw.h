@@ -8,8 +8,11 @@
 // pictures kept as grids of 64 x 64 tiles decoded as they come into view; only a picture
 // of at most kWholeJpgPixels is decoded whole when it is loaded.
 //
-// Every public operation takes the cache's lock, so the loading thread and the main thread
-// may both load pictures during start-up; uncontended, the lock costs a few nanoseconds.
+// Loading, freeing and the queries take the cache's lock, so that pictures may be loaded
+// from more than one thread at once. Drawing belongs to the thread that draws the frame (the
+// main thread, which also does all the program's loading): the draw of a resident picture
+// that has its surface reads the cache without the lock, as it is most of a frame's draws,
+// so no other thread may load or free pictures while a frame is drawn.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -141,6 +144,9 @@ class TSe_CachePicDB {
   void DrawPic(int index, int x, int y, bool transparent, uint16_t key = 0);
   void DrawPicRect(int index, int x, int y, const TRect& source, bool transparent,
                    uint16_t key = 0);
+  // Count keyed copies of source, the i-th at (x + i * stepX, y + i * stepY): the pixels
+  // and the slot's age of as many DrawPicRect calls.
+  void DrawPicRects(int index, int x, int y, int stepX, int stepY, int count, const TRect& source);
   void StretchDrawPic(int index, const TRect& destination, uint16_t key, bool transparent,
                       const TRect& source);
   void StretchDrawPicTo(int index, const TDrawTarget& target, const TRect& destination,
@@ -233,6 +239,11 @@ class TSe_CachePicDB {
   void EvictUnusedSlots();
   Twb_MemSur* SurfaceFor(int index, uint16_t key);
   void BlitToBack(int index, int x, int y, const TRect& wanted, bool transparent, uint16_t key);
+  // The surface of a registered resident picture that has its surface already, its slot's
+  // age stamped for that many draws; null where the full path must run. This is the path
+  // of nearly every draw of a frame: it takes no lock (see the class's note).
+  Twb_MemSur* ResidentSurface(int index, int draws = 1);
+  void BlitSurface(const Twb_MemSur& surface, int x, int y, const TRect& wanted, bool transparent);
   void StretchTo(int index, const TDrawTarget& target, const TRect& destination, uint16_t key,
                  bool transparent, const TRect& source);
   void FreeJpgPicture(JpgPicture& picture);

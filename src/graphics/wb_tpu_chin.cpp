@@ -272,19 +272,27 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
     }
     anyWaiting = false;
   };
+  // Set up once for the whole text: the slot key of its style and colours, and the glyph
+  // pages of its size as the blits read them.
+  const uint64_t styleKey = StyleKey();
+  const TDrawSource asciiPage = *pages_[sets.ascii];
+  const TDrawSource big5Page = *pages_[sets.big5];
   // The last glyph's slot, as a run of the same glyph (spaces) need not look it up again;
   // good while no glyph was rendered since, which may have taken its slot.
   int lastSet = -1, lastGlyph = -1, lastSlot = -1;
   int64_t lastRendered = -1;
   const auto glyphAt = [&](TGlyphSet set, int glyph, int gx, int gy) {
     if (set != lastSet || glyph != lastGlyph || rendered_ != lastRendered) {
-      lastSlot = SlotOf(set, glyph);
+      // The index first, here, where it inlines; the rendering of a glyph no slot holds yet
+      // is SlotOf's.
+      lastSlot = index_[set].Find(styleKey | static_cast<uint16_t>(SlotCode(set, glyph)));
+      if (lastSlot < 0) lastSlot = SlotOf(set, glyph, styleKey);
       lastSet = set;
       lastGlyph = glyph;
       lastRendered = rendered_;
     }
-    const int slot = lastSlot;
-    if (style.Transparent && slots_[slot].Blank) return;
+    const Slot& slot = slots_[lastSlot];
+    if (style.Transparent && slot.Blank) return;
     if (anyWaiting) {
       for (int r = 0; r < shape.Rows; ++r) {
         const int row = waitingY + shape.Runs[r].Row;
@@ -294,7 +302,14 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
         }
       }
     }
-    DrawSlot(set, slot, gx, gy, style.Transparent, target);
+    // Every glyph is of the text's size, the underline's '_' too (only the normal size has
+    // one).
+    const TDrawSource& page = set == sets.big5 ? big5Page : asciiPage;
+    if (style.Transparent) {
+      kx_Clipper_ColorKey_Blt(target, page, gx, gy, slot.Drawn);
+    } else {
+      kx_Clipper_Blt(target, page, gx, gy, slot.Drawn);
+    }
   };
   static constexpr int kSingleOffsets[] = {0, 1};
   static constexpr int kDoubleOffsets[] = {0, 4, 9};
@@ -374,15 +389,24 @@ int TextWidth(std::string_view text, const TTextStyle& style) {
   return widest;
 }
 
+uint64_t Twb_Chinese::StyleKey() const {
+  return Key(Slot{0, static_cast<uint8_t>(style_), background_, foreground_, variant_});
+}
+
 int Twb_Chinese::SlotOf(TGlyphSet set, int glyph) {
+  return SlotOf(set, glyph, StyleKey());
+}
+
+int Twb_Chinese::SlotOf(TGlyphSet set, int glyph, uint64_t styleKey) {
   const SetInfo& info = kSets[set];
-  const Slot wanted{SlotCode(set, glyph), static_cast<uint8_t>(style_), background_, foreground_,
-                    variant_};
+  const int32_t code = SlotCode(set, glyph);
   const int first = info.groupStart;
   SlotIndex& index = index_[set];
-  const uint64_t key = Key(wanted);
+  // The code takes the key's low 16 bits, which the style's key leaves clear.
+  const uint64_t key = styleKey | static_cast<uint16_t>(code);
   int slot = index.Find(key);
   if (slot < 0) {
+    const Slot wanted{code, static_cast<uint8_t>(style_), background_, foreground_, variant_};
     slot = first + counter_[set];
     counter_[set] = (counter_[set] + 1) % slotCount_[set];
     if (slots_[slot].Code != -1) index.Erase(Key(slots_[slot]));
@@ -399,19 +423,9 @@ int Twb_Chinese::SlotOf(TGlyphSet set, int glyph) {
       blank = std::all_of(row + rect.Left, row + rect.Right, [](uint16_t p) { return p == 0; });
     }
     slots_[slot].Blank = blank;
+    slots_[slot].Drawn = rect;
   }
   return slot;
-}
-
-void Twb_Chinese::DrawSlot(TGlyphSet set, int slot, int x, int y, bool transparent,
-                           const TDrawTarget& target) const {
-  const TRect rect = DrawnRect(set, slot - kSets[set].groupStart, style_);
-  const Twb_PlainPic& page = *pages_[set];
-  if (transparent) {
-    kx_Clipper_ColorKey_Blt(target, page, x, y, rect);
-  } else {
-    kx_Clipper_Blt(target, page, x, y, rect);
-  }
 }
 
 Twb_Chinese::UnderlineShape Twb_Chinese::ShapeOfUnderline() {

@@ -140,6 +140,8 @@ class Twb_Chinese {
     uint16_t Variant = 0;
     // The part drawn from the page holds only the colour key: a keyed draw changes nothing.
     bool Blank = false;
+    // The part of the page drawn for the glyph (the advance of its style wide).
+    TRect Drawn{};
   };
 
   // The normal-size '_' of a style and colours as runs, where each of its rows holds at most
@@ -183,9 +185,10 @@ class Twb_Chinese {
   // The slot that holds a glyph (ASCII code or Big5 glyph index) of a set in the current
   // style and colours, rendered into it first where none does.
   int SlotOf(TGlyphSet set, int glyph);
-  // Draws the glyph of a slot at (x, y).
-  void DrawSlot(TGlyphSet set, int slot, int x, int y, bool transparent,
-                const TDrawTarget& target) const;
+  // The same, with the key of the current style and colours (StyleKey) worked out already.
+  int SlotOf(TGlyphSet set, int glyph, uint64_t styleKey);
+  // The slot key of the current style and colours, without the glyph.
+  uint64_t StyleKey() const;
   // The shape of the '_' in the current style and colours.
   UnderlineShape ShapeOfUnderline();
   static UnderlineShape ShapeOf(const Twb_PlainPic& page, const TRect& rect);

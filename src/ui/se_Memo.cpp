@@ -485,10 +485,13 @@ void TSe_Memo::Draw() {
     style.Effect = kFontPlain;
   }
   const TRect frame = Bounds(0, kEmoticonSize * EmoFrame, kEmoticonSize, kEmoticonSize);
+  // The line as drawn (its emoticon codes blanked), in a block kept from line to line and
+  // frame to frame rather than a new string a line.
+  thread_local std::string line;
   for (int32_t r = 0; r < VisibleLines; ++r) {
     const int64_t index = int64_t{TopLine} + r;
     if (index < 0 || static_cast<size_t>(index) >= Lines.size()) break;
-    std::string line = Lines[static_cast<size_t>(index)];
+    line.assign(Lines[static_cast<size_t>(index)]);
     const int64_t y = pos.Y + r * pitch;
     for (size_t i = 0; i < line.size();) {
       const int32_t code = MatchEmoticonCode(line, static_cast<int32_t>(i) + 1);

@@ -73,6 +73,8 @@ TPoint ScreenLimit() {
 std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Count,
                                          int32_t Limit) {
   if (Count <= 0 || Step <= 0) return {0, 0};
+  // Most runs lie wholly in view: no division for them.
+  if (Start >= 0 && Start + int64_t{Count} * Step <= Limit) return {0, Count};
   const int64_t first = Start >= 0 ? 0 : -Start / Step;
   const int64_t end = Start >= Limit ? 0 : (int64_t{Limit} - Start + Step - 1) / Step;
   const auto clamp = [Count](int64_t v) {
@@ -111,10 +113,12 @@ void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Co
   const TPoint limit = ScreenLimit();
   const auto [first, end] =
       VisibleTiles(Downwards ? Y : X, step, Count, Downwards ? limit.Y : limit.X);
-  for (int32_t i = first; i < end; ++i) {
-    const int32_t offset = i * step;
-    DrawPicPiece(Pic, Tile, Downwards ? X : X + offset, Downwards ? Y + offset : Y);
-  }
+  if (first >= end || Pic == -1 || CachePicDB == nullptr) return;
+  if (Tile.Right <= Tile.Left || Tile.Bottom <= Tile.Top) return;
+  // The copies in one call: the picture is looked up once for the whole run.
+  const int32_t offset = first * step;
+  CachePicDB->DrawPicRects(Pic, Downwards ? X : X + offset, Downwards ? Y + offset : Y,
+                           Downwards ? 0 : step, Downwards ? step : 0, end - first, Tile);
 }
 
 void TBarAxis::Draw(int32_t Pic, const TRect& Source, int32_t Along, int32_t Across) const {

@@ -508,6 +508,126 @@ TEST_F(CacheTest, SourceRectanglesAreCutToThePicture) {
   EXPECT_EQ(frame_[9 * 800 + 9], 0x1234);
 }
 
+// A picture of distinct pixels with holes of the key colour, as skins have.
+std::string HoledBmp(int width, int height) {
+  std::vector<uint32_t> rgb = picwriters::TestPattern(width, height);
+  for (size_t i = 0; i < rgb.size(); i += 5) rgb[i] = 0x00FF00;
+  return picwriters::MakeBmp24(width, height, rgb);
+}
+
+TEST_F(CacheTest, DrawsOfAResidentPictureMatchTheDrawFromItsPixelCopy) {
+  folder_.Write("pic/p.bmp", HoledBmp(9, 7));
+  cache_.LoadBmpFile("pic\\", "p", true, 0);
+  const int p = cache_.GetPicIndex("p");
+  struct Case {
+    const char* what;
+    int x, y;
+    TRect source;
+  };
+  const Case cases[] = {
+      {"inside", 10, 10, {0, 0, 9, 7}},
+      {"over the top left", -3, -2, {0, 0, 9, 7}},
+      {"over the bottom right", 795, 596, {0, 0, 9, 7}},
+      {"a part", 20, 20, {2, 1, 7, 5}},
+      {"a source past the picture", 30, 30, {-4, -4, 40, 40}},
+      {"an empty source", 40, 40, {5, 5, 3, 3}},
+      {"wholly off the surface", -20, 5, {0, 0, 9, 7}},
+  };
+  for (const Case& c : cases) {
+    // The first draw makes the surface; the second finds it.
+    cache_.DropAllSurfaces();
+    for (const bool withSurface : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (withSurface ? ", surface made" : ", first draw"));
+      EXPECT_EQ(cache_.HasSurface(p), withSurface);
+      std::fill(back_.Pixels, back_.Pixels + 800 * 600, 0x1234);
+      std::fill(frame_.begin(), frame_.end(), 0x1234);
+      cache_.DrawPicRect(p, c.x, c.y, c.source, true);
+      cache_.DrawPic(p, c.x + 100, c.y + 100, true);
+      cache_.DrawPicRectToBuf(p, c.x, c.y, c.source, Frame());
+      cache_.DrawPicToBuf(p, c.x + 100, c.y + 100, Frame());
+      EXPECT_TRUE(std::equal(frame_.begin(), frame_.end(), back_.Pixels));
+    }
+  }
+}
+
+TEST_F(CacheTest, ARunOfCopiesDrawsAndAgesAsItsSingleDraws) {
+  folder_.Write("pic/p.bmp", HoledBmp(9, 7));
+  Twb_PlainPic otherBack;
+  otherBack.SetSize(800, 600);
+  std::fill(otherBack.Pixels, otherBack.Pixels + 800 * 600, 0x1234);
+  TPicDisplay otherDisplay;
+  otherDisplay.BackSurface = &otherBack;
+  TSe_CachePicDB singles;
+  singles.SetDXDraw(&otherDisplay);
+  for (TSe_CachePicDB* cache : {&cache_, &singles}) cache->LoadBmpFile("pic\\", "p", true, 0);
+  const int p = cache_.GetPicIndex("p");
+  ASSERT_EQ(singles.GetPicIndex("p"), p);
+  struct Case {
+    const char* what;
+    int x, y, stepX, stepY, count;
+    TRect source;
+  };
+  const Case cases[] = {
+      {"rightwards, the first run makes the surface", 5, 5, 9, 0, 4, {0, 0, 9, 7}},
+      {"downwards past the bottom", 30, 560, 0, 7, 9, {0, 0, 9, 7}},
+      {"from left of the surface", -20, 50, 5, 0, 8, {2, 1, 7, 6}},
+      {"a source past the picture", 100, 100, 12, 3, 3, {-2, -2, 20, 20}},
+      {"no copy", 200, 200, 9, 0, 0, {0, 0, 9, 7}},
+      {"an empty source", 300, 300, 9, 0, 3, {4, 4, 4, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cache_.DrawPicRects(p, c.x, c.y, c.stepX, c.stepY, c.count, c.source);
+    for (int i = 0; i < c.count; ++i) {
+      singles.DrawPicRect(p, c.x + i * c.stepX, c.y + i * c.stepY, c.source, true);
+    }
+    EXPECT_TRUE(std::equal(back_.Pixels, back_.Pixels + 800 * 600, otherBack.Pixels));
+    EXPECT_EQ(cache_.SlotAge(cache_.PicSlot(p)), singles.SlotAge(singles.PicSlot(p)));
+    // Frames without a draw: the next case starts from an age that ran out.
+    for (int frame = 0; frame < 12; ++frame) {
+      cache_.AgeSlots();
+      singles.AgeSlots();
+    }
+  }
+}
+
+TEST_F(CacheTest, APictureFreedRefilledOrDroppedBetweenDrawsIsDrawnAsItIsNow) {
+  folder_.Write("pic/a.bmp", Bmp(2, 2, 0xFF0000));
+  cache_.LoadBmpFile("pic\\", "a", true, 0);
+  const int a = cache_.GetPicIndex("a");
+  cache_.DrawPic(a, 0, 0, true);
+  cache_.DrawPic(a, 0, 0, true);
+  EXPECT_EQ(back_.Pixels[0], 0xF800);
+
+  cache_.ReleasePic(a);
+  cache_.DrawPic(a, 10, 0, true);
+  cache_.DrawPicRects(a, 10, 10, 2, 0, 3, {0, 0, 2, 2});
+  EXPECT_EQ(back_.Pixels[10], 0x1234);
+  EXPECT_EQ(back_.Pixels[10 * 800 + 10], 0x1234);
+
+  folder_.Write("pic/a.bmp", Bmp(2, 2, 0x0000FF));
+  cache_.LoadBmpFile("pic\\", "a", true, 0);
+  ASSERT_EQ(cache_.GetPicIndex("a"), a);
+  cache_.DrawPic(a, 20, 0, true);
+  EXPECT_EQ(back_.Pixels[20], 0x001F);
+
+  // Refilled from a larger file: drawn whole at its new size.
+  folder_.Write("pic/a.bmp", Bmp(4, 3, 0xFFFFFF));
+  ASSERT_TRUE(cache_.RefillBmpFile("pic\\", "a", 0));
+  cache_.DrawPic(a, 30, 0, true);
+  EXPECT_EQ(back_.Pixels[2 * 800 + 33], 0xFFFF);
+
+  cache_.DropAllSurfaces();
+  cache_.DrawPicRects(a, 40, 0, 4, 0, 2, {0, 0, 4, 3});
+  EXPECT_EQ(back_.Pixels[47], 0xFFFF);
+  EXPECT_TRUE(cache_.HasSurface(a));
+
+  cache_.FreeAllPics();
+  cache_.DrawPic(a, 50, 0, true);
+  cache_.DrawPicRect(a, 50, 0, {0, 0, 4, 3}, true);
+  EXPECT_EQ(back_.Pixels[50], 0x1234);
+}
+
 TEST_F(CacheTest, CutGaugeKeepsPixelsBelowTheLine) {
   std::vector<uint32_t> rgb(80 * 30, 0xFFFFFF);
   rgb[5] = 0x00FF00;

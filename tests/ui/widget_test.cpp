@@ -250,6 +250,42 @@ TEST(WidgetDraw, PictureWholeFromSourceOrStretched) {
   EXPECT_EQ(h.Pixel(152, 100), 0);
 }
 
+TEST(WidgetDraw, ARunOfPiecesDrawsThePiecesThatReachTheScreen) {
+  UIHarness h;
+  // 3 x 2 piece: red, a transparent hole, blue.
+  const int32_t pic =
+      h.AddPicture("piece", 3, 2, {kRedRgb, kClear, kBlueRgb, kBlueRgb, kRedRgb, kClear});
+  struct Case {
+    const char* what;
+    int32_t x, y, count;
+    bool downwards;
+  };
+  const Case cases[] = {
+      {"rightwards", 10, 10, 5, false},
+      {"downwards", 10, 10, 5, true},
+      {"from left of the screen", -7, 40, 6, false},
+      {"from above the screen", 50, -5, 6, true},
+      {"past the right edge", 790, 60, 9, false},
+      {"past the bottom", 70, 594, 9, true},
+      {"a huge count", -3000, 80, 1 << 20, false},
+      {"none", 90, 90, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.ClearScreen(0x1234);
+    DrawPicRun(pic, {0, 0, 3, 2}, c.x, c.y, c.count, c.downwards);
+    std::vector<uint16_t> run(h.back.Pixels, h.back.Pixels + 800 * 600);
+    h.ClearScreen(0x1234);
+    // The copies one by one, those off the screen too (they draw nothing); the huge run's
+    // copies past the first 2,000 lie beyond the right edge.
+    for (int32_t i = 0; i < std::min(c.count, 2000); ++i) {
+      const int32_t at = i * (c.downwards ? 2 : 3);
+      DrawPicPiece(pic, {0, 0, 3, 2}, c.downwards ? c.x : c.x + at, c.downwards ? c.y + at : c.y);
+    }
+    EXPECT_TRUE(std::equal(run.begin(), run.end(), h.back.Pixels));
+  }
+}
+
 struct HintCase {
   const char* what;
   int32_t left, top;
