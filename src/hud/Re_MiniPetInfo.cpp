@@ -112,8 +112,14 @@ TMiniPetValues TRe_MiniPetInfo::Values() const {
 std::vector<TRe_MiniPetInfo::TPiece> TRe_MiniPetInfo::Plan(const TMiniPetValues& v, int32_t x,
                                                            int32_t y) const {
   std::vector<TPiece> plan;
-  if (v.NpcId == 0) return plan;
-  plan.reserve(16);
+  PlanInto(plan, v, x, y);
+  return plan;
+}
+
+void TRe_MiniPetInfo::PlanInto(std::vector<TPiece>& plan, const TMiniPetValues& v, int32_t x,
+                               int32_t y) const {
+  plan.clear();
+  if (v.NpcId == 0) return;
   const auto piece = [&](TKept kept, TPoint at, TRect source = {}) {
     plan.push_back({kKeptNames[kept], at, source, kept_[kept].Index()});
   };
@@ -121,7 +127,7 @@ std::vector<TRe_MiniPetInfo::TPiece> TRe_MiniPetInfo::Plan(const TMiniPetValues&
     piece(kPicReborn, {x - 23, y + (Source == 1 ? 10 : 20)});
   }
   if (v.Caged) piece(kPicCage, {x + 6 - 16, y - 6 + 4});
-  if (PartBase.X == 0 && PartBase.Y == 0) return plan;
+  if (PartBase.X == 0 && PartBase.Y == 0) return;
   const TPoint base{x + PartBase.X, y + PartBase.Y};
   auto whole = [&](TKept kept, TPoint offset) { piece(kept, Add(base, offset)); };
   whole(kPicLevelWord, {0, 2});
@@ -149,12 +155,12 @@ std::vector<TRe_MiniPetInfo::TPiece> TRe_MiniPetInfo::Plan(const TMiniPetValues&
     return true;
   };
   if (!gauge(kPicHpWord, {0, 10}, kPicHpFrame, kHpFrame, kPicHpFill, {14, 12}, v.HP, v.MaxHP)) {
-    return plan;
+    return;
   }
   if (!gauge(kPicSpWord, {0, 18}, kPicSpFrame, kSpFrame, kPicSpFill, {14, 20}, v.SP, v.MaxSP)) {
-    return plan;
+    return;
   }
-  if (!v.HasExp || v.ExpMax <= 0) return plan;
+  if (!v.HasExp || v.ExpMax <= 0) return;
   whole(kPicExpFrame, {-31, 30});
   const int32_t fill = kept_[kPicExpFill].Index();
   piece(kPicExpFill, Add(base, {-30, 31}),
@@ -164,7 +170,6 @@ std::vector<TRe_MiniPetInfo::TPiece> TRe_MiniPetInfo::Plan(const TMiniPetValues&
       std::clamp(static_cast<double>(v.Exp) / static_cast<double>(v.ExpMax) * 100.0, 0.0, 100.0));
   const TPoint at = digits(percent, Add(base, kPercent));
   piece(kPicExpPercent, {at.X, at.Y + 1});
-  return plan;
 }
 
 std::string TRe_MiniPetInfo::ExpHintAt(int32_t mouseX, int32_t mouseY, int32_t x, int32_t y,
@@ -186,7 +191,8 @@ void TRe_MiniPetInfo::DrawPanel() {
   Figure->PosX = Figure->ScreenX = at.X + 6 + FigureOffset.X;
   Figure->PosY = Figure->ScreenY = at.Y - 6 + FigureOffset.Y;
   DrawNpcLook(*Figure);
-  for (const TPiece& piece : Plan(v, at.X, at.Y)) {
+  PlanInto(plan_, v, at.X, at.Y);
+  for (const TPiece& piece : plan_) {
     if (piece.Source == TRect{}) {
       DrawCachePicture(piece.Pic, piece.At.X, piece.At.Y);
     } else {

@@ -91,6 +91,10 @@ class TRe_MiniPetInfo : public TSe_panel {
     kPicCount
   };
   mutable std::array<TKeptPicture, kPicCount> kept_;
+  // The plan of the last frame, its room used again by the next.
+  std::vector<TPiece> plan_;
+  void PlanInto(std::vector<TPiece>& plan, const TMiniPetValues& values, int32_t x,
+                int32_t y) const;
 };
 
 // Pets of sources 2..4 come from windows built elsewhere; an empty entry answers nothing.
