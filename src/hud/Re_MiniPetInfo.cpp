@@ -211,6 +211,12 @@ void TRe_MiniPetInfo::DrawPanel() {
   DrawText(*back, mx + 2, my - 23, hint, TTextStyle{});
 }
 
+void TRe_MiniPetInfo::Draw() {
+  // Every piece of the skin would be skipped one by one; the pet's pieces are drawn after.
+  if (PicIndex == -1 && IconIndex == -1) return;
+  TSe_panel::Draw();
+}
+
 void TRe_MiniPetInfo::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
   TSe_panel::Render(Input);

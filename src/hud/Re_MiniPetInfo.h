@@ -41,6 +41,8 @@ class TRe_MiniPetInfo : public TSe_panel {
   ~TRe_MiniPetInfo() override;
 
   void Render(TSe_HInputDevice& Input) override;
+  // The panel's own skin and icon, when it has either.
+  void Draw() override;
 
   TPoint GetHpFramePos() const;
   TPoint GetSpFramePos() const;

@@ -112,6 +112,18 @@ TEST_F(MiniPetTest, PiecesCarryTheirPicturesIndexAsTheCacheAndTheStripNameChange
   EXPECT_EQ(digits[0].Source, Bounds(0, 6 * 7, 7, 8)) << "the new strip's cells";
 }
 
+TEST_F(MiniPetTest, ItsOwnSkinIsDrawnWhenItHasOne) {
+  h.ClearScreen(0);
+  panel.SetPosition(10, 10);
+  panel.Draw();
+  EXPECT_EQ(h.CountPixels({0, 0, UIHarness::kWidth, UIHarness::kHeight}, 0),
+            int64_t{UIHarness::kWidth} * UIHarness::kHeight);
+  h.AddSolidPicture("Pet_Skin", 80, 40, 0x4060A0);
+  panel.SetPicture("Pet_Skin", 10, 10, 80, 40, false, 0, 0, 0, 0);
+  panel.Draw();
+  EXPECT_EQ(h.CountPixels({10, 10, 90, 50}, UIHarness::PixelOf(0x4060A0)), 80 * 40);
+}
+
 TEST_F(MiniPetTest, StoredPetsAndNoPet) {
   EXPECT_TRUE(panel.Plan(TMiniPetValues{}, 0, 0).empty()) << "NPC id 0 draws nothing of its own";
   panel.Source = 4;
