@@ -1,7 +1,9 @@
 #include "hud/Re_MiniPetInfo.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "characters/DZ_Calculate.h"
@@ -22,6 +24,13 @@ constexpr TPoint kLevelDigits{17, 2};
 constexpr TPoint kPercent{-10, 29};
 constexpr uint32_t kHintFill = 0x3D8BF9;  // 0xF98B3D as a Windows colour value
 constexpr uint32_t kHintBorder = 0x800000;
+// The names of the kept pictures, in the order of TRe_MiniPetInfo's TKept; the level strip's
+// name is the panel's own.
+constexpr std::string_view kKeptNames[] = {
+    "Okey3",          "Icon_PetInCage", "Word_Lv_1",     "",
+    "Word_Hp_1",      "Pet_Frame_Hp",   "Pet_Bmp_Hp",    "Word_Sp_1",
+    "Pet_Frame_Sp",   "Pet_Bmp_Sp",     "Pet_Frame_Exp", "Pet_Bmp_Exp",
+    "Pet_Percent_Exp"};
 
 TPoint Add(TPoint a, TPoint b) {
   return {a.X + b.X, a.Y + b.Y};
@@ -50,6 +59,7 @@ int32_t FillWidth(int32_t width, int64_t value, int64_t max) {
 }  // namespace
 
 TRe_MiniPetInfo::TRe_MiniPetInfo() : Figure(std::make_unique<TFollowNpc>(0, 0)) {
+  for (size_t k = 0; k < kept_.size(); ++k) kept_[k] = TKeptPicture(kKeptNames[k]);
   Name = "TRe_MiniPetInfo";
   SetSize(80, 40);
 }
@@ -102,60 +112,64 @@ TMiniPetValues TRe_MiniPetInfo::Values() const {
 std::vector<TRe_MiniPetInfo::TPiece> TRe_MiniPetInfo::Plan(const TMiniPetValues& v, int32_t x,
                                                            int32_t y) const {
   std::vector<TPiece> plan;
-  if (v.NpcId == 0) return plan;
-  if (v.Rebirth != 0 && (StatusBarPanel || Source == 1)) {
-    plan.push_back({"Okey3", {x - 23, y + (Source == 1 ? 10 : 20)}, {}});
-  }
-  if (v.Caged) plan.push_back({"Icon_PetInCage", {x + 6 - 16, y - 6 + 4}, {}});
-  if (PartBase.X == 0 && PartBase.Y == 0) return plan;
-  const TPoint base{x + PartBase.X, y + PartBase.Y};
-  auto whole = [&](const char* picture, TPoint offset) {
-    plan.push_back({picture, Add(base, offset), {}});
+  PlanInto(plan, v, x, y);
+  return plan;
+}
+
+void TRe_MiniPetInfo::PlanInto(std::vector<TPiece>& plan, const TMiniPetValues& v, int32_t x,
+                               int32_t y) const {
+  plan.clear();
+  if (v.NpcId == 0) return;
+  const auto piece = [&](TKept kept, TPoint at, TRect source = {}) {
+    plan.push_back({kKeptNames[kept], at, source, kept_[kept].Index()});
   };
-  whole("Word_Lv_1", {0, 2});
-  const int32_t strip = CachePicIndex(LevelStrip);
+  if (v.Rebirth != 0 && (StatusBarPanel || Source == 1)) {
+    piece(kPicReborn, {x - 23, y + (Source == 1 ? 10 : 20)});
+  }
+  if (v.Caged) piece(kPicCage, {x + 6 - 16, y - 6 + 4});
+  if (PartBase.X == 0 && PartBase.Y == 0) return;
+  const TPoint base{x + PartBase.X, y + PartBase.Y};
+  auto whole = [&](TKept kept, TPoint offset) { piece(kept, Add(base, offset)); };
+  whole(kPicLevelWord, {0, 2});
+  const int32_t strip = kept_[kPicLevelStrip].Index(LevelStrip);
   const int32_t stripWidth = CachePictureWidth(strip, 5);
   const int32_t glyph = CachePictureHeight(strip, 60) / 10;
-  int k = 0;
-  for (const char c : std::to_string(std::max(v.Level, 0))) {
-    plan.push_back({LevelStrip, Add(base, {kLevelDigits.X + 5 * k, kLevelDigits.Y}),
-                    Bounds(0, 6 * (c - '0'), stripWidth, glyph)});
-    ++k;
-  }
-  auto gauge = [&](const char* word, TPoint wordAt, const char* frame, TPoint frameAt,
-                   const char* fill, TPoint fillAt, int64_t value, int64_t max) {
+  const auto digits = [&](int64_t number, TPoint at) {
+    char text[24];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), number);
+    for (const char* c = text; error == std::errc() && c != end; ++c) {
+      plan.push_back({LevelStrip, at, Bounds(0, 6 * (*c - '0'), stripWidth, glyph), strip});
+      at.X += 5;
+    }
+    return at;
+  };
+  digits(std::max(v.Level, 0), Add(base, kLevelDigits));
+  auto gauge = [&](TKept word, TPoint wordAt, TKept frame, TPoint frameAt, TKept fill,
+                   TPoint fillAt, int64_t value, int64_t max) {
     whole(word, wordAt);
     whole(frame, frameAt);
     if (max == 0) return false;
-    const int32_t pic = CachePicIndex(fill);
+    const int32_t pic = kept_[fill].Index();
     const int32_t width = FillWidth(CachePictureWidth(pic, 0), value, max);
-    plan.push_back({fill, Add(base, fillAt), Bounds(0, 0, width, CachePictureHeight(pic, 0))});
+    piece(fill, Add(base, fillAt), Bounds(0, 0, width, CachePictureHeight(pic, 0)));
     return true;
   };
-  if (!gauge("Word_Hp_1", {0, 10}, "Pet_Frame_Hp", kHpFrame, "Pet_Bmp_Hp", {14, 12}, v.HP,
-             v.MaxHP)) {
-    return plan;
+  if (!gauge(kPicHpWord, {0, 10}, kPicHpFrame, kHpFrame, kPicHpFill, {14, 12}, v.HP, v.MaxHP)) {
+    return;
   }
-  if (!gauge("Word_Sp_1", {0, 18}, "Pet_Frame_Sp", kSpFrame, "Pet_Bmp_Sp", {14, 20}, v.SP,
-             v.MaxSP)) {
-    return plan;
+  if (!gauge(kPicSpWord, {0, 18}, kPicSpFrame, kSpFrame, kPicSpFill, {14, 20}, v.SP, v.MaxSP)) {
+    return;
   }
-  if (!v.HasExp || v.ExpMax <= 0) return plan;
-  whole("Pet_Frame_Exp", {-31, 30});
-  const int32_t fill = CachePicIndex("Pet_Bmp_Exp");
-  plan.push_back(
-      {"Pet_Bmp_Exp", Add(base, {-30, 31}),
-       Bounds(0, 0, FillWidth(CachePictureWidth(fill, 0), std::max<int64_t>(v.Exp, 0), v.ExpMax),
-              CachePictureHeight(fill, 0))});
+  if (!v.HasExp || v.ExpMax <= 0) return;
+  whole(kPicExpFrame, {-31, 30});
+  const int32_t fill = kept_[kPicExpFill].Index();
+  piece(kPicExpFill, Add(base, {-30, 31}),
+        Bounds(0, 0, FillWidth(CachePictureWidth(fill, 0), std::max<int64_t>(v.Exp, 0), v.ExpMax),
+               CachePictureHeight(fill, 0)));
   const auto percent = static_cast<int64_t>(
       std::clamp(static_cast<double>(v.Exp) / static_cast<double>(v.ExpMax) * 100.0, 0.0, 100.0));
-  TPoint at = Add(base, kPercent);
-  for (const char c : std::to_string(percent)) {
-    plan.push_back({LevelStrip, at, Bounds(0, 6 * (c - '0'), stripWidth, glyph)});
-    at.X += 5;
-  }
-  plan.push_back({"Pet_Percent_Exp", {at.X, at.Y + 1}, {}});
-  return plan;
+  const TPoint at = digits(percent, Add(base, kPercent));
+  piece(kPicExpPercent, {at.X, at.Y + 1});
 }
 
 std::string TRe_MiniPetInfo::ExpHintAt(int32_t mouseX, int32_t mouseY, int32_t x, int32_t y,
@@ -177,12 +191,12 @@ void TRe_MiniPetInfo::DrawPanel() {
   Figure->PosX = Figure->ScreenX = at.X + 6 + FigureOffset.X;
   Figure->PosY = Figure->ScreenY = at.Y - 6 + FigureOffset.Y;
   DrawNpcLook(*Figure);
-  for (const TPiece& piece : Plan(v, at.X, at.Y)) {
-    const int32_t pic = CachePicIndex(piece.Picture);
+  PlanInto(plan_, v, at.X, at.Y);
+  for (const TPiece& piece : plan_) {
     if (piece.Source == TRect{}) {
-      DrawCachePicture(pic, piece.At.X, piece.At.Y);
+      DrawCachePicture(piece.Pic, piece.At.X, piece.At.Y);
     } else {
-      DrawPicPiece(pic, piece.Source, piece.At.X, piece.At.Y);
+      DrawPicPiece(piece.Pic, piece.Source, piece.At.X, piece.At.Y);
     }
   }
   if (MouseInfo == nullptr) return;
@@ -195,6 +209,12 @@ void TRe_MiniPetInfo::DrawPanel() {
   AlphaFillRect(*back, box, kHintFill, 200);
   CanvasRectangle(*back, UIDisplay.Pixel555, box, kHintBorder, 1, std::nullopt);
   DrawText(*back, mx + 2, my - 23, hint, TTextStyle{});
+}
+
+void TRe_MiniPetInfo::Draw() {
+  // Every piece of the skin would be skipped one by one; the pet's pieces are drawn after.
+  if (PicIndex == -1 && IconIndex == -1) return;
+  TSe_panel::Draw();
 }
 
 void TRe_MiniPetInfo::Render(TSe_HInputDevice& Input) {

@@ -3,15 +3,18 @@
 // HP and SP gauges and, on the main status bar, its experience. The status bar, the battle
 // command bar's member pets and several pet windows each make their own panels and say
 // where the pet comes from.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/geometry.h"
 #include "support/seam.h"
+#include "ui/kept_picture.h"
 #include "ui/se_UI.h"
 
 class TFollowNpc;
@@ -38,6 +41,8 @@ class TRe_MiniPetInfo : public TSe_panel {
   ~TRe_MiniPetInfo() override;
 
   void Render(TSe_HInputDevice& Input) override;
+  // The panel's own skin and icon, when it has either.
+  void Draw() override;
 
   TPoint GetHpFramePos() const;
   TPoint GetSpFramePos() const;
@@ -45,9 +50,10 @@ class TRe_MiniPetInfo : public TSe_panel {
   TMiniPetValues Values() const;
   // One piece of the panel's drawing: a picture (or a source piece of it) at a screen point.
   struct TPiece {
-    std::string Picture;
+    std::string_view Picture;  // a name the panel keeps while it lives
     TPoint At;
-    TRect Source;  // empty: the whole picture
+    TRect Source;      // empty: the whole picture
+    int32_t Pic = -1;  // its cache index
   };
   // What the panel draws for the values with its top-left corner at (x, y). A maximum HP or
   // SP of 0 ends the list at that gauge's fill.
@@ -69,6 +75,28 @@ class TRe_MiniPetInfo : public TSe_panel {
 
  private:
   std::unique_ptr<TFollowNpc> Figure;
+  // The pictures drawn on every frame, by index once found (see TKeptPicture).
+  enum TKept : uint8_t {
+    kPicReborn,
+    kPicCage,
+    kPicLevelWord,
+    kPicLevelStrip,
+    kPicHpWord,
+    kPicHpFrame,
+    kPicHpFill,
+    kPicSpWord,
+    kPicSpFrame,
+    kPicSpFill,
+    kPicExpFrame,
+    kPicExpFill,
+    kPicExpPercent,
+    kPicCount
+  };
+  mutable std::array<TKeptPicture, kPicCount> kept_;
+  // The plan of the last frame, its room used again by the next.
+  std::vector<TPiece> plan_;
+  void PlanInto(std::vector<TPiece>& plan, const TMiniPetValues& values, int32_t x,
+                int32_t y) const;
 };
 
 // Pets of sources 2..4 come from windows built elsewhere; an empty entry answers nothing.

@@ -144,11 +144,21 @@ void Picture(std::string_view name, int32_t x, int32_t y) {
   DrawPicture(name, x, y);
 }
 
+// An element icon showing `element` at (x, y); set again, a look-up of its picture by name,
+// only when that changes or the cache did not hold the picture.
+void ShowElement(TRe_ElementIconPanel& icon, int32_t& shown, int32_t element, int32_t x,
+                 int32_t y) {
+  if (shown == element && icon.PicIndex >= 0 && icon.Left == x && icon.Top == y) return;
+  icon.SetElement(element, x, y, 25, 25, "", 0, false);
+  shown = element;
+}
+
 }  // namespace
 
 TSe_TeamForm::TSe_TeamForm() {
   Name = "TSe_TeamForm";
   SetPicture("Form_Team_2", 800 - kWidth, 0, kWidth, kHeight, false, 0, 0, 0, 0);
+  teamSkinShown_ = true;
   SetHint("隊伍 [Ctrl+T]"_b5);
   SetVisible(false);
   const auto tab = [this](const char* picture, int32_t x, int32_t y, int32_t width,
@@ -259,7 +269,11 @@ void TSe_TeamForm::ShowTeamPage() {
   DupMisPageShown = false;
   for (TSe_FixedButton* t : orgPageTabs_) t->SetVisible(false);
   HideOrgWidgets();
+  // The frame shows the team page through here on every frame: the skin is looked up only
+  // when it changes.
+  if (teamSkinShown_ && PicIndex >= 0) return;
   SetPicture("Form_Team_2", Left, Top, kWidth, kHeight, false, 0, 0, 0, 0);
+  teamSkinShown_ = true;
 }
 
 void TSe_TeamForm::ShowDupMisPage() {
@@ -366,8 +380,9 @@ void TSe_TeamForm::RefreshTeamPage() {
   const TPlayer& p = *g_Player;
   leave_->SetVisible(true);
   const int count = std::min<int>(p.TeamCount, kTeamRows);
-  if (p.TeamLeaderId == p.Id) {
-    leavePicture_ = "btn_DismissTeam_1";
+  const bool leader = p.TeamLeaderId == p.Id;
+  const char* const leavePicture = leader ? "btn_DismissTeam_1" : "btn_LeaveTeam_1";
+  if (leader) {
     for (int j = 1; j <= count; ++j) {
       const int32_t id = p.TeamMembers[static_cast<size_t>(j)].Id;
       if (id == 0) continue;
@@ -376,7 +391,6 @@ void TSe_TeamForm::RefreshTeamPage() {
       handOver_[static_cast<size_t>(j)]->SetVisible(true);
     }
   } else {
-    leavePicture_ = "btn_LeaveTeam_1";
     TeamRowIds[0] = p.TeamLeaderId;
     size_t next = 1;
     for (int j = 1; j <= count; ++j) {
@@ -384,7 +398,10 @@ void TSe_TeamForm::RefreshTeamPage() {
       if (id != 0 && id != p.Id) TeamRowIds[next++] = id;
     }
   }
-  leave_->SetPicture(leavePicture_, 140, 235, 71, 20, true, 0, 0, 71, 20);
+  if (leavePicture_ != leavePicture || leave_->PicIndex < 0) {
+    leavePicture_ = leavePicture;
+    leave_->SetPicture(leavePicture_, 140, 235, 71, 20, true, 0, 0, 71, 20);
+  }
   leave_->SetHint("");
   for (size_t i = 0; i < TeamRowIds.size(); ++i) {
     const int32_t id = TeamRowIds[i];
@@ -438,16 +455,19 @@ void TSe_TeamForm::DrawTeamRow(int row, int32_t id) {
   Text(ox + 75, oy, w.Name, TextColor, ShadowColor, NameStyle);
   main_status::DrawLevelNumber(w.Level, TPoint(ox + 169, oy + 16));
   if (const social_rows::TCareerIcon* job = social_rows::CareerIcon(w.Career)) {
-    jobIcons_[r]->SetPicture(job->Picture, 149, 75 * row + 237, 16, 16, false, 0, 0, 0, 0);
-    jobIcons_[r]->SetHint(std::string(job->Name));
+    if (jobShown_[r] != w.Career || jobIcons_[r]->PicIndex < 0) {
+      jobIcons_[r]->SetPicture(job->Picture, 149, 75 * row + 237, 16, 16, false, 0, 0, 0, 0);
+      jobIcons_[r]->SetHint(std::string(job->Name));
+      jobShown_[r] = w.Career;
+    }
     jobIcons_[r]->SetVisible(true);
-    Picture("Icon_Career", ox + 76, oy + 44);
+    careerWord_.Draw(ox + 76, oy + 44);
   }
-  Picture("Word_Hp_2", ox + 77, oy + 17);
+  hpWord_.Draw(ox + 77, oy + 17);
   DrawGaugeBar(w.Hp, MaxHpOf(w), TPoint(ox + 100, oy + 19), TPoint(ox + 102, oy + 21), -1, -1);
-  Picture("Word_Sp_2", ox + 77, oy + 31);
+  spWord_.Draw(ox + 77, oy + 31);
   DrawGaugeBar2(w.Sp, MaxSpOf(w), TPoint(ox + 100, oy + 33), TPoint(ox + 102, oy + 35), -1, -1);
-  elements_[r]->SetElement(w.Element, 204, 75 * row + 226, 25, 25, "", 0, false);
+  ShowElement(*elements_[r], elementShown_[r], w.Element, 204, 75 * row + 226);
   elements_[r]->SetVisible(true);
   const TBasePlayer* scene = TeamFigureById(id);
   social_rows::DrawVipMark(scene ? scene->VipLevel : 0, TPoint(ox + 31, oy + 36), 35);
@@ -587,9 +607,14 @@ std::string TSe_TeamForm::TipAt(TPoint screen) const {
 
 void TSe_TeamForm::SetPetRowState(int row, uint8_t state) {
   if (row < 1 || row > kPetRows || state > kStateMaking) return;
+  PetRowState[static_cast<size_t>(row)] = state;
+  ShowPetState(row, kStatePictures[state]);
+}
+
+void TSe_TeamForm::ShowPetState(int row, const char* picture) {
   const auto r = static_cast<size_t>(row);
-  PetRowState[r] = state;
-  petStatePicture_[r] = kStatePictures[state];
+  if (petStatePicture_[r] == picture && petState_[r]->PicIndex >= 0) return;
+  petStatePicture_[r] = picture;
   petState_[r]->SetPicture(petStatePicture_[r], 247, 34 * row + 43, 43, 20, true, 0, 0, 43, 20);
 }
 
@@ -604,6 +629,19 @@ void TSe_TeamForm::EndRenameDisplay(int row, const std::string& text) {
 }
 
 void TSe_TeamForm::RefreshPetRows() {
+  // Each row's state is settled first and its button set once: an unchanged picture is not
+  // looked up again.
+  std::array<const char*, kPetRows + 1> pictures{};
+  SettlePetRows(pictures);
+  for (int k = 1; k <= kPetRows; ++k) ShowPetState(k, pictures[static_cast<size_t>(k)]);
+}
+
+void TSe_TeamForm::SettlePetRows(std::array<const char*, kPetRows + 1>& pictures) {
+  const auto settle = [&](int row, uint8_t state) {
+    if (row < 1 || row > kPetRows || state > kStateMaking) return;
+    PetRowState[static_cast<size_t>(row)] = state;
+    pictures[static_cast<size_t>(row)] = kStatePictures[state];
+  };
   for (int k = 1; k <= kPetRows; ++k) {
     const auto i = static_cast<size_t>(k);
     petNames_[i]->SetVisible(false);
@@ -612,7 +650,7 @@ void TSe_TeamForm::RefreshPetRows() {
          {static_cast<TSe_GrBasic*>(petState_[i]), static_cast<TSe_GrBasic*>(petCage_[i]),
           static_cast<TSe_GrBasic*>(petRelease_[i]), static_cast<TSe_GrBasic*>(petGreyRelease_[i])})
       w->SetVisible(false);
-    SetPetRowState(k, kStateRest);
+    settle(k, kStateRest);
   }
   if (!g_Player) return;
   TPlayer& p = *g_Player;
@@ -642,10 +680,9 @@ void TSe_TeamForm::RefreshPetRows() {
       petCage_[i]->SetVisible(caged);
       if (!caged) {
         if (p.FightPetSlot != 0 && slot == p.FightPetSlot) {
-          SetPetRowState(k, kStateFight);
+          settle(k, kStateFight);
         } else if (DeadInSiege(slot)) {
-          petStatePicture_[i] = "btn_Dead";
-          petState_[i]->SetPicture("btn_Dead", 247, 34 * k + 43, 43, 20, true, 0, 0, 43, 20);
+          pictures[i] = "btn_Dead";
         }
       }
       if (pet->PetFlag == 1) editor.SetHint("可改名字"_b5);
@@ -656,16 +693,15 @@ void TSe_TeamForm::RefreshPetRows() {
     editor.SetVisible(true);
     if (editor.ReadOnly) editor.SetText(pet->Name);
     petPanels_[i]->Index = static_cast<uint8_t>(slot);
-    petElements_[i]->SetElement(pet->Element, 214, 34 * k + 39, 25, 25, "", 0, false);
+    ShowElement(*petElements_[i], petElementShown_[i], pet->Element, 214, 34 * k + 39);
   }
   if (p.RiddenPetSlot != 0) {
     const TFollowNpc* ridden = p.Pet(p.RiddenPetSlot);
     for (int k = 1; ridden && ridden->Id != 0 && k <= kPetRows; ++k)
-      if (p.PetSlotByKey(k) == p.RiddenPetSlot) SetPetRowState(k, kStateRide);
+      if (p.PetSlotByKey(k) == p.RiddenPetSlot) settle(k, kStateRide);
   }
   if (p.MakerPetSlot >= 1 && p.MakerPetSlot <= kPetSlots) {
-    if (const TFollowNpc* maker = p.Pet(p.MakerPetSlot))
-      SetPetRowState(maker->PetKey, kStateMaking);
+    if (const TFollowNpc* maker = p.Pet(p.MakerPetSlot)) settle(maker->PetKey, kStateMaking);
   }
 }
 
@@ -1126,6 +1162,7 @@ void TSe_TeamForm::SetOrgSkin() {
   const int page = std::clamp(OrgSubPage, kOrgInfoPage, kOrgNoticePage);
   for (int k = 0; k < 4; ++k) orgPageTabs_[static_cast<size_t>(k)]->Down = k + 1 == page;
   SetPicture(kOrgSkins[page - 1], Left, Top, kWidth, kHeight, false, 0, 0, 0, 0);
+  teamSkinShown_ = false;
 }
 
 void TSe_TeamForm::ShowOrgPage() {

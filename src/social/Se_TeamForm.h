@@ -14,6 +14,7 @@
 
 #include "guild/se_ArmyGroup.h"
 #include "support/seam.h"
+#include "ui/kept_picture.h"
 #include "ui/se_UI.h"
 
 class THuman;
@@ -241,9 +242,14 @@ class TSe_TeamForm : public TSe_FixedForm {
   bool EmblemCellAt(int32_t X, int32_t Y, TPoint& cell) const;
   void SetMemberBoxes();
   void RefreshPetRows();
+  // Each pet row's state into PetRowState and the picture its button is to show.
+  void SettlePetRows(std::array<const char*, kPetRows + 1>& pictures);
   void ShowPetRows();
   void DrawTeamPage();
   void DrawTeamRow(int row, int32_t id);
+  // The state button of pet row `row` showing `picture`; set again only when the picture
+  // changes or the cache did not hold it.
+  void ShowPetState(int row, const char* picture);
   void SpeakerOf(int32_t id) const;
   bool StillMember(int32_t id) const;
   void EndRenameDisplay(int row, const std::string& text);
@@ -267,6 +273,17 @@ class TSe_TeamForm : public TSe_FixedForm {
   std::array<TSe_FixedButton*, kPetRows + 1> petRelease_{};
   std::array<TSe_panel*, kPetRows + 1> petGreyRelease_{};
   std::array<std::string, kPetRows + 1> petStatePicture_{};
+  // What the rows' icons were last set to (-1: nothing yet). The rows are rebuilt on every
+  // frame, but an icon is set again, a look-up of its picture by name, only when what it
+  // shows changes or the cache did not hold its picture.
+  std::array<int32_t, kTeamRows + 1> jobShown_{-1, -1, -1, -1};
+  std::array<int32_t, kTeamRows + 1> elementShown_{-1, -1, -1, -1};
+  std::array<int32_t, kPetRows + 1> petElementShown_{-1, -1, -1, -1, -1};
+  // Whether the panel wears the team page's skin (the organisation pages wear their own).
+  bool teamSkinShown_ = false;
+  TKeptPicture careerWord_{"Icon_Career"};
+  TKeptPicture hpWord_{"Word_Hp_2"};
+  TKeptPicture spWord_{"Word_Sp_2"};
   // The organisation pages' widgets, by page.
   std::vector<TSe_GrBasic*> infoWidgets_;
   std::vector<TSe_GrBasic*> memberWidgets_;

@@ -95,6 +95,35 @@ TEST_F(MiniPetTest, TheCommandBarsPetFramesAreThePanelsOwn) {
   EXPECT_EQ(Of(plan, "Pet_Frame_Sp")[0].At, MemberPetFramePos(true));
 }
 
+// The pieces carry the cache index of their picture: a picture the cache lacks at first is
+// found once it comes, and the level digits follow a new strip name.
+TEST_F(MiniPetTest, PiecesCarryTheirPicturesIndexAsTheCacheAndTheStripNameChange) {
+  const TMiniPetValues v = Pet(10, 10);
+  ASSERT_EQ(Of(panel.Plan(v, 0, 0), "Pet_Frame_Hp").size(), 1u);
+  EXPECT_EQ(Of(panel.Plan(v, 0, 0), "Pet_Frame_Hp")[0].Pic, -1);
+  const int32_t frame = h.AddSolidPicture("Pet_Frame_Hp", 30, 5, 0x808080);
+  EXPECT_EQ(Of(panel.Plan(v, 0, 0), "Pet_Frame_Hp")[0].Pic, frame);
+  EXPECT_EQ(Of(panel.Plan(v, 0, 0), "Pet_Bmp_Hp")[0].Pic, h.pictures.GetPicIndex("Pet_Bmp_Hp"));
+  const int32_t strip = h.AddSolidPicture("Pet_Num_Lv_Gold_1", 7, 80, 0xFFD000);
+  panel.LevelStrip = "Pet_Num_Lv_Gold_1";
+  const auto digits = Of(panel.Plan(v, 0, 0), "Pet_Num_Lv_Gold_1");
+  ASSERT_EQ(digits.size(), 1u);
+  EXPECT_EQ(digits[0].Pic, strip);
+  EXPECT_EQ(digits[0].Source, Bounds(0, 6 * 7, 7, 8)) << "the new strip's cells";
+}
+
+TEST_F(MiniPetTest, ItsOwnSkinIsDrawnWhenItHasOne) {
+  h.ClearScreen(0);
+  panel.SetPosition(10, 10);
+  panel.Draw();
+  EXPECT_EQ(h.CountPixels({0, 0, UIHarness::kWidth, UIHarness::kHeight}, 0),
+            int64_t{UIHarness::kWidth} * UIHarness::kHeight);
+  h.AddSolidPicture("Pet_Skin", 80, 40, 0x4060A0);
+  panel.SetPicture("Pet_Skin", 10, 10, 80, 40, false, 0, 0, 0, 0);
+  panel.Draw();
+  EXPECT_EQ(h.CountPixels({10, 10, 90, 50}, UIHarness::PixelOf(0x4060A0)), 80 * 40);
+}
+
 TEST_F(MiniPetTest, StoredPetsAndNoPet) {
   EXPECT_TRUE(panel.Plan(TMiniPetValues{}, 0, 0).empty()) << "NPC id 0 draws nothing of its own";
   panel.Source = 4;

@@ -427,7 +427,90 @@ TEST_F(TeamPanel, TheTeamPageAsDrawn) {
                                      0xb8365a83c33e9e54);
 }
 
-// Pet rows.// Pet rows.
+// Pet rows.// The rows' icons and buttons are set again only when what they show changes: every
+// change shows on the next frame, and a picture the cache lacked shows once it comes.
+TEST_F(TeamPanel, TheRowsIconsFollowEveryChangeOnTheNextFrame) {
+  const auto element = [](int e) { return 0x200000u * static_cast<uint32_t>(e + 1) + 0x40; };
+  for (int e = 0; e <= 3; ++e)  // element 4's icon comes later
+    h.AddSolidPicture("Icon_Element_" + std::to_string(e) + "_1", 25, 25, element(e));
+  const struct {
+    const char* name;
+    uint32_t rgb;
+  } pictures[] = {{"Icon_Samurai", 0xC0C000},      {"Icon_Knight", 0x00C0C0},
+                  {"Icon_Sage", 0xC000C0},         {"btn_AssignRest_1", 0x806060},
+                  {"btn_AssignFight_1", 0x608060}, {"Btn_AssignRide_1", 0x606080},
+                  {"btn_DismissTeam_1", 0xA0A0A0}, {"btn_LeaveTeam_1", 0x505050}};
+  for (const auto& p : pictures) h.AddSolidPicture(p.name, 71, 60, p.rgb);
+  const auto colour = [&](std::string_view name) {
+    for (const auto& p : pictures)
+      if (name == p.name) return UIHarness::PixelOf(p.rgb);
+    return uint16_t{0};
+  };
+  TFollowNpc& wolf = AddPet(kWolf, "Wolf");
+  wolf.Element = 1;
+  LeadThree();
+  TWorldPlayer& ann = *worldList.FindById(kAnn);
+  ann.Element = 2;
+  ann.Career = 2;
+  worldList.FindById(kBob)->Career = 3;
+  worldList.FindById(kCat)->Element = 4;
+  const TPoint at = panel.GetScreenPos();
+  const auto elementOf = [&](int row) { return h.Pixel(at.X + 216, at.Y + 75 * row + 238); };
+  const auto jobOf = [&](int row) { return h.Pixel(at.X + 157, at.Y + 75 * row + 245); };
+  const auto petElement = [&] { return h.Pixel(at.X + 226, at.Y + 34 + 51); };
+  const auto petState = [&] { return h.Pixel(at.X + 267, at.Y + 34 + 53); };
+  const auto leave = [&] { return h.Pixel(at.X + 175, at.Y + 245); };
+  Frame();
+  EXPECT_EQ(elementOf(1), UIHarness::PixelOf(element(2)));
+  EXPECT_EQ(jobOf(1), colour("Icon_Samurai"));
+  EXPECT_EQ(petElement(), UIHarness::PixelOf(element(1)));
+  EXPECT_EQ(petState(), colour("btn_AssignRest_1"));
+  EXPECT_EQ(leave(), colour("btn_DismissTeam_1"));
+
+  ann.Element = 3;
+  ann.Career = 4;
+  wolf.Element = 3;
+  player.FightPetSlot = static_cast<uint8_t>(player.PetSlotByKey(1));
+  Frame();
+  EXPECT_EQ(elementOf(1), UIHarness::PixelOf(element(3)));
+  EXPECT_EQ(jobOf(1), colour("Icon_Sage"));
+  EXPECT_EQ(petElement(), UIHarness::PixelOf(element(3)));
+  EXPECT_EQ(petState(), colour("btn_AssignFight_1"));
+
+  // Ann leaves: Bob moves up to row 1 and Cat, whose element icon the cache lacks, to row 2.
+  Team(player, {g_Humans[2].get(), g_Humans[3].get()});
+  player.FightPetSlot = 0;
+  player.RiddenPetSlot = static_cast<uint8_t>(player.PetSlotByKey(1));
+  Frame();
+  EXPECT_EQ(panel.RowPlayer(1), kBob);
+  EXPECT_EQ(elementOf(1), UIHarness::PixelOf(element(0)));
+  EXPECT_EQ(jobOf(1), colour("Icon_Knight"));
+  EXPECT_NE(elementOf(2), UIHarness::PixelOf(element(0))) << "no icon left from Bob's row";
+  EXPECT_EQ(petState(), colour("Btn_AssignRide_1"));
+  h.AddSolidPicture("Icon_Element_4_1", 25, 25, element(4));
+  Frame();
+  EXPECT_EQ(elementOf(2), UIHarness::PixelOf(element(4)));
+
+  // The organisation's page wears its own skin; back on the team page, the team's again.
+  const int32_t teamSkin = h.pictures.GetPicIndex("Form_Team_2");
+  h.AddSolidPicture("Form_ArmyGrounpInfo_1", TSe_TeamForm::kWidth, TSe_TeamForm::kHeight, 0x102010);
+  organ.OrganName = "Army";
+  panel.ShowOrgPage();
+  Frame();
+  EXPECT_NE(panel.PicIndex, teamSkin);
+  EXPECT_EQ(h.Pixel(at.X + 5, at.Y + 120), UIHarness::PixelOf(0x102010));
+  organ.OrganName.clear();
+  Frame();
+  EXPECT_EQ(panel.PicIndex, teamSkin);
+
+  // The player now follows Bob: the leave button asks to leave.
+  Team(*g_Humans[2], {&player, g_Humans[3].get()});
+  Frame();
+  EXPECT_EQ(panel.LeaveButtonPicture(), "btn_LeaveTeam_1");
+  EXPECT_EQ(leave(), colour("btn_LeaveTeam_1"));
+}
+
+// Pet rows.
 
 TEST_F(TeamPanel, APetOfTheSecondRenameClassCannotBeRenamed) {
   AddPet(kWolf, "Wolf", 2);

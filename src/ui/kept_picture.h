@@ -1,0 +1,26 @@
+#pragma once
+// A picture a window draws on every frame, looked up by name once and then drawn by its
+// index: a look-up by name costs about as much as the blit of a small icon.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TSe_CachePicDB;
+
+// The index is looked up again while the cache does not hold the picture, when the cache is
+// another one and when the name changes.
+class TKeptPicture {
+ public:
+  explicit TKeptPicture(std::string_view name = {}) : name_(name) {}
+  // The cache index, -1 without a cache or for a name it does not hold.
+  int32_t Index();
+  // The index of another name from now on.
+  int32_t Index(std::string_view name);
+  // Whole at (x, y) of the back surface with its colour key; nothing when not held.
+  void Draw(int32_t x, int32_t y);
+
+ private:
+  std::string name_;
+  const TSe_CachePicDB* cache_ = nullptr;
+  int32_t index_ = -1;
+};

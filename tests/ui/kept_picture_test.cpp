@@ -1,0 +1,57 @@
+// A picture kept by its cache index: looked up by name once, again while the cache lacks it,
+// for another cache and for another name, and drawn as the picture of that name.
+#include "ui/kept_picture.h"
+
+#include <gtest/gtest.h>
+
+#include "common/scoped_global.h"
+#include "common/ui_harness.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "picwriters/pic_writers.h"
+
+namespace kept_picture_test {
+
+namespace {
+
+using testing_support::ScopedGlobal;
+using testing_support::UIHarness;
+
+TEST(KeptPicture, FollowsTheCacheTheNameAndAPictureThatComesLater) {
+  UIHarness h;
+  const int32_t first = h.AddSolidPicture("first", 4, 4, 0xFF0000);
+  TKeptPicture kept("later");
+  EXPECT_EQ(kept.Index(), -1) << "not held yet";
+  const int32_t later = h.AddSolidPicture("later", 4, 4, 0x0000FF);
+  EXPECT_EQ(kept.Index(), later) << "found once the cache holds it";
+  EXPECT_EQ(kept.Index("first"), first) << "another name";
+  {
+    TSe_CachePicDB other;
+    for (const char* name : {"pad1", "pad2", "pad3", "first"})
+      other.RegisterBmpStream(picwriters::MakeBmp24(2, 2, std::vector<uint32_t>(4, 0)), name, true,
+                              0);
+    ASSERT_NE(other.GetPicIndex("first"), first);
+    ScopedGlobal<TSe_CachePicDB*> swap{CachePicDB, &other};
+    EXPECT_EQ(kept.Index(), other.GetPicIndex("first")) << "another cache";
+  }
+  EXPECT_EQ(kept.Index(), first) << "the first cache again";
+  ScopedGlobal<TSe_CachePicDB*> none{CachePicDB, nullptr};
+  EXPECT_EQ(kept.Index(), -1) << "no cache";
+}
+
+TEST(KeptPicture, DrawsThePictureWholeAndNothingWhileTheCacheLacksIt) {
+  UIHarness h;
+  h.ClearScreen(0);
+  TKeptPicture kept("icon");
+  kept.Draw(10, 20);
+  EXPECT_EQ(h.CountPixels({0, 0, UIHarness::kWidth, UIHarness::kHeight}, 0),
+            int64_t{UIHarness::kWidth} * UIHarness::kHeight);
+  h.AddSolidPicture("icon", 6, 5, 0xFF0000);
+  kept.Draw(10, 20);
+  EXPECT_EQ(h.CountPixels({10, 20, 16, 25}, UIHarness::PixelOf(0xFF0000)), 30);
+  EXPECT_EQ(h.CountPixels({0, 0, UIHarness::kWidth, UIHarness::kHeight}, 0),
+            int64_t{UIHarness::kWidth} * UIHarness::kHeight - 30);
+}
+
+}  // namespace
+
+}  // namespace kept_picture_test
