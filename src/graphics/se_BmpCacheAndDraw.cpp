@@ -1,6 +1,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "graphics/pic_cache_bytes.h"
@@ -101,7 +102,16 @@ bool TSe_CachePicDB::NoCaseEqual::operator()(std::string_view a, std::string_vie
   return pic::EqualsNoCase(a, b);
 }
 
-TSe_CachePicDB::TSe_CachePicDB() : slots_(kSlotCount) {
+namespace {
+
+uint64_t NewGeneration() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+TSe_CachePicDB::TSe_CachePicDB() : slots_(kSlotCount), generation_(NewGeneration()) {
   index_.reserve(10000);
 }
 
@@ -879,6 +889,7 @@ void TSe_CachePicDB::FreeAllPics() {
   index_.clear();
   recentNames_.fill(RecentName{});
   pixelBytes_ = 0;
+  generation_ = NewGeneration();
 }
 
 void TSe_CachePicDB::FreeAllTga() {

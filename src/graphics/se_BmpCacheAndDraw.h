@@ -175,6 +175,10 @@ class TSe_CachePicDB {
   // Freeing.
   void ReleasePic(int index);
   void FreeAllPics();
+  // Which set of picture indices the cache hands out: a number no other cache of the process
+  // and no earlier emptying of this one has had, so that an index kept by a caller can be
+  // known to belong to another picture.
+  uint64_t Generation() const { return generation_; }
   void FreeAllTga();
   void FreeAllJpgs();
   void FreeJpg(int jpg);
@@ -283,6 +287,7 @@ class TSe_CachePicDB {
   int64_t surfaceBytes_ = 0;
   int64_t surfaceBudget_ = 1638400;
   int64_t pixelBytes_ = 0;
+  uint64_t generation_ = 0;
   int64_t pixelBudget_ = 15728640;
   TDbLinkList recent_;
   TPicDisplay* display_ = nullptr;

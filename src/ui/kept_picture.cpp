@@ -4,8 +4,8 @@
 
 int32_t TKeptPicture::Index() {
   if (CachePicDB == nullptr) return -1;
-  if (index_ < 0 || cache_ != CachePicDB) {
-    cache_ = CachePicDB;
+  if (index_ < 0 || generation_ != CachePicDB->Generation()) {
+    generation_ = CachePicDB->Generation();
     index_ = CachePicDB->GetPicIndex(name_);
   }
   return index_;

@@ -8,7 +8,8 @@
 class TSe_CachePicDB;
 
 // The index is looked up again while the cache does not hold the picture, when the cache is
-// another one and when the name changes.
+// another one or was emptied (its indices then go to other pictures) and when the name
+// changes.
 class TKeptPicture {
  public:
   explicit TKeptPicture(std::string_view name = {}) : name_(name) {}
@@ -21,6 +22,6 @@ class TKeptPicture {
 
  private:
   std::string name_;
-  const TSe_CachePicDB* cache_ = nullptr;
+  uint64_t generation_ = 0;  // the cache's when the index was looked up
   int32_t index_ = -1;
 };

@@ -52,6 +52,41 @@ TEST(KeptPicture, DrawsThePictureWholeAndNothingWhileTheCacheLacksIt) {
             int64_t{UIHarness::kWidth} * UIHarness::kHeight - 30);
 }
 
+// Emptying the cache hands its indices to whatever is loaded next; so does a new cache made
+// where a destroyed one lay. Either way the kept index must not draw another picture.
+TEST(KeptPicture, LooksAgainAfterTheCacheIsEmptiedOrMadeAnew) {
+  UIHarness h;
+  h.ClearScreen(0);
+  h.AddSolidPicture("icon", 4, 4, 0xFF0000);
+  TKeptPicture kept("icon");
+  const int32_t before = kept.Index();
+  ASSERT_GE(before, 0);
+  CachePicDB->FreeAllPics();
+  EXPECT_EQ(h.AddSolidPicture("other", 4, 4, 0x00FF00), before) << "the index is handed on";
+  const int32_t icon = h.AddSolidPicture("icon", 4, 4, 0xFF0000);
+  EXPECT_EQ(kept.Index(), icon);
+  kept.Draw(0, 0);
+  EXPECT_EQ(h.CountPixels({0, 0, 4, 4}, UIHarness::PixelOf(0xFF0000)), 16);
+
+  // A cache destroyed and another made in its storage: the same address, other pictures.
+  alignas(TSe_CachePicDB) static unsigned char storage[sizeof(TSe_CachePicDB)];
+  const auto fill = [](TSe_CachePicDB& cache, const char* first) {
+    for (const char* name : {first, "icon"})
+      cache.RegisterBmpStream(picwriters::MakeBmp24(2, 2, std::vector<uint32_t>(4, 0)), name,
+                              true, 0);
+  };
+  auto* made = new (storage) TSe_CachePicDB;
+  fill(*made, "pad");
+  ScopedGlobal<TSe_CachePicDB*> swap{CachePicDB, made};
+  TKeptPicture pad("pad");
+  ASSERT_EQ(pad.Index(), 0);
+  made->~TSe_CachePicDB();
+  made = new (storage) TSe_CachePicDB;
+  fill(*made, "icon2");
+  EXPECT_EQ(pad.Index(), -1) << "the new cache does not hold it";
+  made->~TSe_CachePicDB();
+}
+
 }  // namespace
 
 }  // namespace kept_picture_test
