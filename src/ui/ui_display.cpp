@@ -116,9 +116,11 @@ void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Co
   if (first >= end || Pic == -1 || CachePicDB == nullptr) return;
   if (Tile.Right <= Tile.Left || Tile.Bottom <= Tile.Top) return;
   // The copies in one call: the picture is looked up once for the whole run.
-  const int32_t offset = first * step;
-  CachePicDB->DrawPicRects(Pic, Downwards ? X : X + offset, Downwards ? Y + offset : Y,
-                           Downwards ? 0 : step, Downwards ? step : 0, end - first, Tile);
+  // In 64 bits: a run from far off the screen reaches it only after more than 2^31 pixels of
+  // copies; its first copy in view starts less than a step before the edge.
+  const auto at = static_cast<int32_t>(int64_t{Downwards ? Y : X} + int64_t{first} * step);
+  CachePicDB->DrawPicRects(Pic, Downwards ? X : at, Downwards ? at : Y, Downwards ? 0 : step,
+                           Downwards ? step : 0, end - first, Tile);
 }
 
 void TBarAxis::Draw(int32_t Pic, const TRect& Source, int32_t Along, int32_t Across) const {

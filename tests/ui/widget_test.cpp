@@ -286,6 +286,20 @@ TEST(WidgetDraw, ARunOfPiecesDrawsThePiecesThatReachTheScreen) {
   }
 }
 
+// A run that starts as far up as a position goes and reaches the screen only after 2^30 copies:
+// the copies that reach it are those of a run from the top.
+TEST(WidgetDraw, ARunFromTheFarEdgeDrawsTheCopiesThatReachTheScreen) {
+  UIHarness h;
+  const int32_t pic =
+      h.AddPicture("piece", 3, 2, {kRedRgb, kClear, kBlueRgb, kBlueRgb, kRedRgb, kClear});
+  h.ClearScreen(0x1234);
+  DrawPicRun(pic, {0, 0, 3, 2}, 20, INT32_MIN, (1 << 30) + 400, true);
+  std::vector<uint16_t> run(h.back.Pixels, h.back.Pixels + 800 * 600);
+  h.ClearScreen(0x1234);
+  DrawPicRun(pic, {0, 0, 3, 2}, 20, 0, 400, true);
+  EXPECT_TRUE(std::equal(run.begin(), run.end(), h.back.Pixels));
+}
+
 struct HintCase {
   const char* what;
   int32_t left, top;
