@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -195,6 +199,60 @@ TEST_F(FormTest, WhatArrivesDuringTheSleepIsTakenByTheNextTurn) {
   EXPECT_EQ(frames, framesAtSleep + 1);
   peer.Stop();
   EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
+}
+
+// A status connection that ends while the loop sleeps (the peer closes it after its bytes, or
+// the connection is refused) wakes the loop once: the next turn reports it and closes the
+// socket, and the sleep after that has nothing ready (no turn spins on the ended socket).
+void RunUntilTheStatusConnectionEnds(TForm1& form, bool refused) {
+  testing_support::ScopedGlobal<decltype(ServerStatus)> savedStatus{ServerStatus, {}};
+  peer::ScriptedPeer peer;
+  peer.SendRaw(testing_support::HexBytes("05 00 07"));
+  std::string error;
+  ASSERT_TRUE(peer.Listen(&error)) << error;
+  std::string address = peer.address();
+  uint16_t port = peer.port();
+  // Refused: a port bound on the loopback that nobody listens on.
+  const int bound = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(bound, 0);
+  if (refused) {
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    ASSERT_EQ(bind(bound, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(getsockname(bound, reinterpret_cast<sockaddr*>(&at), &size), 0);
+    address = "127.0.0.1";
+    port = ntohs(at.sin_port);
+  }
+  peer.Start();
+  ASSERT_TRUE(form.ClientSocket3.Open(address, port, &error)) << error;
+  int sleeps = 0;
+  bool quiet = false;
+  form.Waiter = [&](const platform::LoopWait& wait) {
+    ++sleeps;
+    if (form.ClientSocket3.IsOpen() && sleeps < 200) {
+      platform::SleepUntilReady(wait);
+      return;
+    }
+    quiet = !AnyReady(wait);
+    form.PostCloseToAll();
+  };
+  form.Run();
+  EXPECT_FALSE(form.ClientSocket3.IsOpen());
+  EXPECT_TRUE(quiet) << "the sleep after the end has something ready";
+  EXPECT_EQ(ServerStatus[5], refused ? 0 : 7);
+  close(bound);
+  peer.Stop();
+  if (!refused) EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
+}
+
+TEST_F(FormTest, AStatusConnectionClosedByThePeerWakesTheLoopOnce) {
+  RunUntilTheStatusConnectionEnds(form, false);
+}
+
+TEST_F(FormTest, ARefusedStatusConnectionWakesTheLoopOnce) {
+  RunUntilTheStatusConnectionEnds(form, true);
 }
 
 TEST_F(FormTest, LoginFrameSendsDispatchesAndPresents) {
