@@ -72,8 +72,8 @@ TEST(KeptPicture, LooksAgainAfterTheCacheIsEmptiedOrMadeAnew) {
   alignas(TSe_CachePicDB) static unsigned char storage[sizeof(TSe_CachePicDB)];
   const auto fill = [](TSe_CachePicDB& cache, const char* first) {
     for (const char* name : {first, "icon"})
-      cache.RegisterBmpStream(picwriters::MakeBmp24(2, 2, std::vector<uint32_t>(4, 0)), name,
-                              true, 0);
+      cache.RegisterBmpStream(picwriters::MakeBmp24(2, 2, std::vector<uint32_t>(4, 0)), name, true,
+                              0);
   };
   auto* made = new (storage) TSe_CachePicDB;
   fill(*made, "pad");
