@@ -100,13 +100,26 @@ const SizeSets& SetsOf(TTextSize size) {
 }
 
 // One character of a text where it is drawn: its glyph (the ASCII code or the Big5 glyph
-// index) and its top-left corner and advance.
+// index) and its top-left corner and advance. A run of spaces on one line comes as one
+// character repeated `count` times, each an advance right of the one before: padded texts
+// (a chat line's link overlay is mostly spaces) then cost a step a run, not a character.
 struct Character {
   bool doubleByte;
   int glyph;
   int x, y;
   int advance;
+  int count = 1;
 };
+
+// Whether the copies of '_' one advance apart touch or overlap on every row of the shape,
+// so that adding one more to a waiting run only lengthens it.
+template <typename Shape>
+bool CopiesTouch(const Shape& shape, int advance) {
+  for (int r = 0; r < shape.Rows; ++r) {
+    if (shape.Runs[r].From + advance > shape.Runs[r].To + 1) return false;
+  }
+  return true;
+}
 
 // A glyph position far off any target stays far off, with room for the bold and underline
 // offsets, instead of wrapping round into view.
@@ -129,6 +142,30 @@ TPoint LayOut(std::string_view text, int x, int y, const TTextStyle& style, Visi
   size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<uint8_t>(text[i]);
+    if (lead == ' ') {
+      // A space is never a lead byte: the run is single-byte characters, cut where it wraps.
+      size_t spaces = text.find_first_not_of(' ', i);
+      spaces = (spaces == std::string_view::npos ? text.size() : spaces) - i;
+      i += spaces;
+      while (spaces > 0) {
+        if (cursor - x + single > style.WrapWidth) {
+          cursor = x;
+          line += style.LineHeight;
+        }
+        // This one, and those after it that still end within the width.
+        const int64_t room = int64_t{style.WrapWidth} - (cursor - x + single);
+        // At most 2^20 a piece, so that no piece's end passes an int.
+        const int64_t most =
+            std::min<int64_t>(static_cast<int64_t>(std::min<size_t>(spaces, 1 << 20)),
+                              room <= 0 ? 1 : 1 + room / single);
+        const auto fit = static_cast<size_t>(most);
+        visit(
+            Character{false, ' ', Position(cursor), Position(line), single, static_cast<int>(fit)});
+        spaces -= fit;
+        cursor += static_cast<int64_t>(fit) * single;
+      }
+      continue;
+    }
     int glyph = ff::kNotAGlyph;
     if (i + 1 < text.size()) glyph = ff::Big5GlyphIndex(lead, static_cast<uint8_t>(text[i + 1]));
     const bool doubleByte = glyph < ff::kBig5GlyphCount;
@@ -275,6 +312,23 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
   // Set up once for the whole text: the slot key of its style and colours, and the glyph
   // pages of its size as the blits read them.
   const uint64_t styleKey = StyleKey();
+  // Whether the glyphs may be left as they are: drawing them again over themselves changes
+  // nothing while nothing else drawn meanwhile reaches their rows or columns.
+  bool glyphsInPlace = false;
+  if (style.GlyphsInPlace && decorated && style.Transparent && !style.Bold &&
+      style.Underline != kUnderlineNone) {
+    const bool outlined = static_cast<uint8_t>(style.Effect) == kFontOutlined;
+    const int64_t single = kSets[kNormalAscii].advance[outlined ? 1 : 0];
+    shape = ShapeOfUnderline();
+    shapeKnown = true;
+    glyphsInPlace = shape.Valid &&
+                    static_cast<int64_t>(text.size()) * single <= int64_t{style.WrapWidth} &&
+                    slots_[SlotOf(kNormalAscii, ' ', styleKey)].Blank;
+    for (int r = 0; glyphsInPlace && r < shape.Rows; ++r) {
+      glyphsInPlace =
+          2 + shape.Runs[r].Row >= std::max(kSets[kNormalAscii].height, kSets[kNormalBig5].height);
+    }
+  }
   const TDrawSource asciiPage = *pages_[sets.ascii];
   const TDrawSource big5Page = *pages_[sets.big5];
   // The last glyph's slot, as a run of the same glyph (spaces) need not look it up again;
@@ -292,7 +346,7 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
       lastRendered = rendered_;
     }
     const Slot& slot = slots_[lastSlot];
-    if (style.Transparent && slot.Blank) return;
+    if (style.Transparent && slot.Blank) return false;
     if (anyWaiting) {
       for (int r = 0; r < shape.Rows; ++r) {
         const int row = waitingY + shape.Runs[r].Row;
@@ -310,6 +364,7 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
     } else {
       kx_Clipper_Blt(target, page, gx, gy, slot.Drawn);
     }
+    return true;
   };
   static constexpr int kSingleOffsets[] = {0, 1};
   static constexpr int kDoubleOffsets[] = {0, 4, 9};
@@ -354,15 +409,32 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
 
   const TPoint end = LayOut(text, x, y, style, [&](const Character& c) {
     if (c.doubleByte) {
-      glyphAt(sets.big5, c.glyph, c.x, c.y);
+      if (!glyphsInPlace) glyphAt(sets.big5, c.glyph, c.x, c.y);
       if (!decorated) return;
       if (style.Bold) glyphAt(sets.big5, c.glyph, c.x + 1, c.y);
       if (style.Underline == kUnderlineAll) underline(c.x, c.y, true);
-    } else {
-      glyphAt(sets.ascii, c.glyph, c.x, c.y);
-      if (decorated && (style.Underline == kUnderlineAll ||
-                        (style.Underline == kUnderlineSingleByte && c.glyph != ' '))) {
-        underline(c.x, c.y, false);
+      return;
+    }
+    const bool under = decorated && (style.Underline == kUnderlineAll ||
+                                     (style.Underline == kUnderlineSingleByte && c.glyph != ' '));
+    // A repeated glyph that draws nothing is looked up once; when the copies of '_' under
+    // each character touch their neighbours', the underline of the rest of the run is the
+    // waiting runs made longer, as adding each copy in turn would make them.
+    bool blank = glyphsInPlace;
+    for (int k = 0; k < c.count; ++k) {
+      const int cx = c.x + k * c.advance;
+      if (!blank) blank = !glyphAt(sets.ascii, c.glyph, cx, c.y);
+      if (!under) {
+        if (blank) return;
+        continue;
+      }
+      underline(cx, c.y, false);
+      if (blank && shape.Valid && k + 1 < c.count && CopiesTouch(shape, c.advance)) {
+        const int last = c.x + (c.count - 1) * c.advance;
+        for (int r = 0; r < shape.Rows; ++r) {
+          waiting[r].second = std::max(waiting[r].second, last + 1 + shape.Runs[r].To);
+        }
+        return;
       }
     }
   });
@@ -384,8 +456,10 @@ TPoint DrawText(const TDrawTarget& target, int x, int y, std::string_view text,
 int TextWidth(std::string_view text, const TTextStyle& style) {
   // Every line starts at 0, so the rightmost character edge ends the longest line.
   int widest = 0;
-  LayOut(text, 0, 0, style,
-         [&](const Character& c) { widest = std::max(widest, c.x + c.advance); });
+  LayOut(text, 0, 0, style, [&](const Character& c) {
+    widest =
+        std::max(widest, Position(int64_t{c.x} + int64_t{c.count - 1} * c.advance) + c.advance);
+  });
   return widest;
 }
 

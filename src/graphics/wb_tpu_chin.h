@@ -50,6 +50,12 @@ struct TTextStyle {
   int LineHeight = 16;
   // False: the glyph cells' empty pixels are drawn too.
   bool Transparent = true;
+  // The caller's word that every character of the text but its spaces was drawn where the
+  // text puts it, in this style without the underline, just before: the underline is then
+  // all that is left to draw, where drawing the glyphs again would change nothing (the '_'
+  // is runs below the glyph rows, no bold, transparent, a blank space, no wrapping). Where
+  // it would, the whole text is drawn.
+  bool GlyphsInPlace = false;
 };
 
 // One text rule for drawing, measuring and wrapping: a byte and the one after it form a

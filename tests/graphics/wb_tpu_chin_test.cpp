@@ -188,6 +188,9 @@ TEST(FontTest, TextWidthMeasuresWhatIsDrawn) {
       {"large double-byte", fa + fa, {.Size = TTextSize::Large}, 48},
       {"wrapped: its longest line", "ABC", {.WrapWidth = 20}, 16},
       {"lone lead byte at the end", "A\xA4", {}, 16},
+      {"trailing spaces", "A   ", {}, 32},
+      {"spaces wrapped: three a line", std::string(10, ' '), {.WrapWidth = 28}, 24},
+      {"spaces wider than the width: one a line", "   ", {.WrapWidth = 5}, 8},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextWidth(c.text, c.style), c.width) << c.name;
@@ -457,6 +460,159 @@ TEST(FontTest, UnderlinesDrawWhatTheirUnderscoresDraw) {
       }
     }
   }
+}
+
+// Runs of spaces are laid out and drawn a run at a time; what they draw is what the same
+// characters drawn one by one draw: padded texts like a chat line's link overlay (a link
+// between runs of spaces, underlined throughout), gaps left for emoticons, runs cut by the
+// wrapping, runs reaching past each edge, a space that has pixels, and '_' copies that
+// touch or leave gaps.
+TEST(FontTest, RunsOfSpacesDrawWhatTheirCharactersDraw) {
+  TestFont line;  // a '_' of two rows as wide as the glyph
+  for (int x = 0; x < 8; ++x) {
+    line.NormalAscii('_', x, 13);
+    line.NormalAscii('_', x, 14);
+  }
+  line.NormalAscii('w', 0, 0);
+  TestFont broken;  // a '_' with a gap: its copies never touch
+  for (const int x : {0, 1, 2, 5}) broken.NormalAscii('_', x, 14);
+  broken.NormalAscii('w', 7, 7);
+  TestFont inked;  // a space with a pixel: nothing to skip
+  inked.NormalAscii(' ', 4, 14);
+  inked.NormalAscii('_', 0, 14);
+  inked.NormalAscii('_', 1, 14);
+  const struct {
+    const char* name;
+    TFontFiles files;
+  } fonts[] = {{"real", testing_support::RenderedFontFiles(kFontTraditional)},
+               {"two rows", line.files},
+               {"gap", broken.files},
+               {"inked space", inked.files}};
+  const std::string fa = std::string("發"_b5);
+  const std::string texts[] = {
+      "      www.a.com              ",
+      "a  " + fa + "  " + fa + " :)  b",
+      std::string(37, ' ') + "w" + std::string(23, ' '),
+      "    ",
+      " " + fa + "   w",
+  };
+  const TTextStyle styles[] = {
+      {.Effect = kFontShadowed, .Underline = kUnderlineAll},
+      {.Foreground = 0xF800, .Background = 0x1082, .Effect = kFontShadowed},
+      {.Foreground = 0xFFE0, .Effect = kFontOutlined, .Bold = true, .Underline = kUnderlineAll},
+      {.Underline = kUnderlineSingleByte},
+      {.Background = kBack, .Underline = kUnderlineAll, .Transparent = false},
+      {.Background = kBack, .Effect = kFontShadowed, .Transparent = false},
+      {.Effect = kFontShadowed, .Underline = kUnderlineAll, .WrapWidth = 44, .LineHeight = 2},
+      {.Underline = kUnderlineAll, .WrapWidth = 60, .LineHeight = 16},
+      {.Underline = kUnderlineAll, .WrapWidth = 5, .LineHeight = 9},
+  };
+  const TPoint places[] = {{3, 4}, {-13, 50}, {-200, 30}, {90, -14}, {60, 70}, {20, -40}};
+  for (const auto& font : fonts) {
+    for (size_t t = 0; t < std::size(texts); ++t) {
+      for (size_t s = 0; s < std::size(styles); ++s) {
+        for (const TPoint& at : places) {
+          Twb_Chinese runs(font.files, 0, false, kFontTraditional);
+          Twb_Chinese oneByOne(font.files, 0, false, kFontTraditional);
+          Surface drawn;
+          Surface expected;
+          for (Surface* surface : {&drawn, &expected}) {
+            for (int i = 0; i < surface->Width * surface->Height; ++i)
+              surface->Pixels[i] = static_cast<uint16_t>(i * 37);
+          }
+          runs.DrawText(drawn, at.X, at.Y, texts[t], styles[s]);
+          DrawUnderlinedByHand(oneByOne, expected, at.X, at.Y, texts[t], styles[s]);
+          EXPECT_TRUE(
+              std::equal(drawn.Pixels, drawn.Pixels + drawn.Width * drawn.Height, expected.Pixels))
+              << font.name << ", text " << t << ", style " << s << ", at " << at.X << "," << at.Y;
+        }
+      }
+    }
+  }
+}
+
+// A text underlined over the same text drawn just before (a chat line's link overlay: the
+// line's links over spaces) leaves the glyphs as they are when drawing them again would not
+// change them, and draws the whole text when it would: the picture is the one drawing the
+// whole overlay makes, whatever the font's '_', the style, the clipping and the wrapping.
+TEST(FontTest, UnderlinesOverGlyphsInPlaceDrawWhatTheWholeTextDraws) {
+  TestFont low;  // a '_' below every glyph's rows once two pixels down
+  for (int x = 0; x < 8; ++x) low.NormalAscii('_', x, 13);
+  for (int y = 0; y < 15; ++y) {
+    low.NormalAscii('w', 7, y);
+    low.NormalBig5(Twb_Chinese::Big5GlyphIndex(0xB5, 0x6F), 15, y);  // 發
+  }
+  TestFont high = low;  // and one reaching into the glyph rows
+  high.NormalAscii('_', 2, 5);
+  TestFont inked = low;  // a space with a pixel
+  inked.NormalAscii(' ', 3, 3);
+  const struct {
+    const char* name;
+    TFontFiles files;
+  } fonts[] = {{"real", testing_support::RenderedFontFiles(kFontTraditional)},
+               {"low", low.files},
+               {"high", high.files},
+               {"inked space", inked.files}};
+  const std::string fa = std::string("發"_b5);
+  const struct {
+    std::string text, overlay;
+  } lines[] = {
+      {"(a)b: see www.a.com :) " + fa, "          www.a.com       "},
+      {fa + "www." + fa + "w " + fa, "  www." + fa + "w   "},
+      {"wwwwwwww", "wwwwwwww"},
+  };
+  const TTextStyle styles[] = {
+      {.Foreground = 0xF800, .Background = 0x1082, .Effect = kFontShadowed},
+      {.Effect = kFontPlain},
+      {.Foreground = 0xFFE0, .Effect = kFontOutlined},
+      {.Effect = kFontShadowed, .Bold = true},
+      {.Background = kBack, .Transparent = false},
+      {.Effect = kFontShadowed, .WrapWidth = 60, .LineHeight = 10},
+  };
+  const TPoint places[] = {{3, 4}, {-13, 50}, {90, -14}, {60, 70}, {-200, 30}};
+  for (const auto& font : fonts) {
+    for (size_t l = 0; l < std::size(lines); ++l) {
+      for (size_t s = 0; s < std::size(styles); ++s) {
+        for (const int mode : {kUnderlineAll, kUnderlineSingleByte}) {
+          for (const TPoint& at : places) {
+            Twb_Chinese inPlace(font.files, 0, false, kFontTraditional);
+            Twb_Chinese whole(font.files, 0, false, kFontTraditional);
+            Surface drawn;
+            Surface expected;
+            for (Surface* surface : {&drawn, &expected}) {
+              for (int i = 0; i < surface->Width * surface->Height; ++i)
+                surface->Pixels[i] = static_cast<uint16_t>(i * 37);
+            }
+            TTextStyle under = styles[s];
+            under.Underline = mode;
+            inPlace.DrawText(drawn, at.X, at.Y, lines[l].text, styles[s]);
+            whole.DrawText(expected, at.X, at.Y, lines[l].text, styles[s]);
+            whole.DrawText(expected, at.X, at.Y, lines[l].overlay, under);
+            under.GlyphsInPlace = true;
+            inPlace.DrawText(drawn, at.X, at.Y, lines[l].overlay, under);
+            EXPECT_TRUE(std::equal(drawn.Pixels, drawn.Pixels + drawn.Width * drawn.Height,
+                                   expected.Pixels))
+                << font.name << ", line " << l << ", style " << s << ", mode " << mode << ", at "
+                << at.X << "," << at.Y;
+          }
+        }
+      }
+    }
+  }
+
+  // Where it holds, only the underline is drawn: on an empty surface, no glyph.
+  Twb_Chinese engine(low.files, 0, false, kFontTraditional);
+  Surface alone;
+  engine.DrawText(alone, 0, 0, "w  w",
+                  {.Underline = kUnderlineAll, .WrapWidth = 100, .GlyphsInPlace = true});
+  EXPECT_EQ(alone.Columns(0, kWhite), std::vector<int>{});
+  EXPECT_EQ(alone.Columns(15, kWhite).size(), 33u);
+  // Where the '_' reaches the glyph rows, the glyphs are drawn again.
+  Twb_Chinese again(high.files, 0, false, kFontTraditional);
+  Surface redrawn;
+  again.DrawText(redrawn, 0, 0, "w  w",
+                 {.Underline = kUnderlineAll, .WrapWidth = 100, .GlyphsInPlace = true});
+  EXPECT_EQ(redrawn.Columns(0, kWhite), (std::vector<int>{7, 31}));
 }
 
 // A window's text is drawn into a view of the frame: narrower than its rows and cut short of
