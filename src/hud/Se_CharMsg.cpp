@@ -66,6 +66,51 @@ struct TWrapWork {
   }
 };
 
+// Where each character of a text starts, by the font's rule for double-byte characters.
+std::vector<bool> CharacterStarts(std::string_view text) {
+  std::vector<bool> starts(text.size() + 1, false);
+  size_t i = 0;
+  while (i < text.size()) {
+    starts[i] = true;
+    const bool pair =
+        i + 1 < text.size() && Twb_Chinese::Big5GlyphIndex(static_cast<uint8_t>(text[i]),
+                                                           static_cast<uint8_t>(text[i + 1])) <
+                                   font_format::kBig5GlyphCount;
+    i += pair ? 2 : 1;
+  }
+  starts[text.size()] = true;
+  return starts;
+}
+
+// Whether every character of an overlay as long as its text, but its spaces, is the text's
+// own character at the same place: the same bytes, started and ended where the text's
+// characters start. A link whose first byte pairs with the byte before it in the text is
+// not (the text draws a double-byte character there).
+bool OverlayOnText(std::string_view text, std::string_view overlay) {
+  if (overlay.size() != text.size()) return false;
+  const std::vector<bool> textStarts = CharacterStarts(text);
+  const std::vector<bool> overlayStarts = CharacterStarts(overlay);
+  for (size_t i = 0; i < overlay.size(); ++i) {
+    if (!overlayStarts[i] || overlay[i] == ' ') continue;
+    size_t end = i + 1;
+    while (!overlayStarts[end]) ++end;
+    if (!textStarts[i] || !textStarts[end] || text.substr(i, end - i) != overlay.substr(i, end - i))
+      return false;
+  }
+  return true;
+}
+
+// Whether a text of `bytes` bytes drawn at row y can touch the surface's rows: the font
+// draws nothing above y, and wrapping puts each further line a line height lower, at most
+// one a byte, its glyphs and underline within a row of the list. The lines below the
+// surface and far above it are most of a long list's lines and draw nothing.
+bool TextReaches(const Twb_MemSur& surface, int32_t y, size_t bytes, const TTextStyle& style) {
+  if (style.LineHeight < 0) return true;
+  const int64_t bottom = int64_t{y} + int64_t{style.LineHeight} * static_cast<int64_t>(bytes) +
+                         TSe_CharMsg::kRowHeight;
+  return y < surface.Height && bottom > 0;
+}
+
 }  // namespace
 
 TSe_CharMsg::TSe_CharMsg(bool shortMemory) : ShortMemory(shortMemory) {
@@ -261,6 +306,7 @@ void TSe_CharMsg::AddLineMasks(const std::string& LinkMask, const std::string& L
   line.LinkMask = fit(LinkMask);
   line.LinkOverlay = fit(LinkOverlay);
   line.EmoticonMask = fit(EmoticonMask);
+  line.OverlayOnText = !line.LinkOverlay.empty() && OverlayOnText(Items.back(), line.LinkOverlay);
 }
 
 void TSe_CharMsg::DeleteItem(int32_t Index) {
@@ -502,10 +548,15 @@ void TSe_CharMsg::Draw() {
     const uint16_t colour = line.ColourByte < LineColours.size() ? LineColours[line.ColourByte] : 0;
     TTextStyle style = RowTextStyle(colour);
     style.Effect = ShadowedText ? kFontShadowed : kFontPlain;
-    if (surface) DrawText(*surface, pos.X, y, Items[static_cast<size_t>(index)], style);
-    if (surface && !line.LinkOverlay.empty()) {
+    const std::string& text = Items[static_cast<size_t>(index)];
+    if (surface && TextReaches(*surface, y, text.size(), style)) {
+      DrawText(*surface, pos.X, y, text, style);
+    }
+    if (surface && !line.LinkOverlay.empty() &&
+        TextReaches(*surface, y, line.LinkOverlay.size(), style)) {
       TTextStyle under = style;
       under.Underline = kUnderlineAll;
+      under.GlyphsInPlace = line.OverlayOnText;
       DrawText(*surface, pos.X, y, line.LinkOverlay, under);
     }
     for (size_t at = 0; at < line.EmoticonMask.size();) {
@@ -521,7 +572,7 @@ void TSe_CharMsg::Draw() {
         ++at;
       }
     }
-    if (!Items[static_cast<size_t>(index)].empty() && Items[static_cast<size_t>(index)][0] == '(') {
+    if (!text.empty() && text[0] == '(') {
       DrawSpeakerFace(line, y);
     }
   }

@@ -42,6 +42,9 @@ struct TChatLine {
   std::string EmoticonMask;
   // The serial of each link number the line holds.
   std::vector<std::pair<uint8_t, uint64_t>> LinkSerials;
+  // Each character of the overlay but its spaces is the line's own character at the same
+  // place, so that the line's drawing has put its glyphs there already.
+  bool OverlayOnText = false;
 };
 
 class TSe_CharMsg : public TSe_SelectText {

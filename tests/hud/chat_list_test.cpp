@@ -2,11 +2,14 @@
 // link ring, the caps on lines and messages, the bottom anchoring and the re-wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "common/web_page_recorder.h"
+#include "graphics/wb_tpu_chin.h"
 #include "hud/Se_CharMsg.h"
 #include "support/big5_literal.h"
 
@@ -146,6 +149,47 @@ TEST_F(ChatListTest, EmptyAndFilteredMessagesAddNothing) {
   list.SetLineColour(12, 0x1234);  // outside the table: ignored
   list.SetLineColour(11, 0x1234);
   EXPECT_EQ(list.LineColours[11], 0x1234);
+}
+
+// A line's picture is its text and, over it, its link overlay underlined throughout, as
+// drawing both whole makes it: with the link's characters the text's own (their glyphs are
+// left in place) and with a link whose first byte the text pairs with the byte before it
+// (drawn again). Lines below the screen draw nothing.
+TEST_F(ChatListTest, ALinesPictureIsItsTextWithItsOverlayUnderlined) {
+  h.UseRenderedFont();
+  list.SetBounds(0, 0, 400, 100);
+  list.LineColours[3] = 0xF800;
+  const std::string name = "(密)Bob:"_b5;
+  const std::string messages[] = {name + "see www.a.com ok", name + "\xA4www.b.com x",
+                                  name + "www.c.com", name + "www.d.com", name + "www.e.com"};
+  for (const std::string& message : messages) ASSERT_EQ(list.AddMessage(message, 3, 7, true), 1);
+  EXPECT_TRUE(list.Lines[0].OverlayOnText);
+  EXPECT_FALSE(list.Lines[1].OverlayOnText);
+
+  // Rows at 550, 570, 590 (cut by the screen), 610 and 630; then at -70, -50, -30, -10
+  // and 10, above the screen but the last.
+  for (const int32_t top : {550, -70}) {
+    list.SetBounds(0, top, 400, 100);
+    h.ClearScreen(0);
+    list.Draw();
+    const std::vector<uint16_t> drawn(h.back.Pixels, h.back.Pixels + 800 * 600);
+    h.ClearScreen(0);
+    TTextStyle style;
+    style.Foreground = 0xF800;
+    style.Background = list.ShadowColor;
+    style.Effect = kFontShadowed;
+    style.WrapWidth = list.Width;
+    style.LineHeight = TSe_CharMsg::kRowHeight;
+    TTextStyle under = style;
+    under.Underline = kUnderlineAll;
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+      const int32_t y = list.LineScreenY(i);
+      DrawText(h.back, 0, y, list.Items[static_cast<size_t>(i)], style);
+      DrawText(h.back, 0, y, list.Lines[static_cast<size_t>(i)].LinkOverlay, under);
+    }
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), h.back.Pixels)) << "at " << top;
+    EXPECT_GT(h.CountPixels({0, 0, 400, 600}, 0xF800), 100);
+  }
 }
 
 }  // namespace
