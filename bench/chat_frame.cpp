@@ -106,6 +106,21 @@ void DrawPlainLines(ChatScene& scene) {
   }
 }
 
+// The lines the list shows, as plain shadowed text where the list draws them: the floor of
+// what the list puts on the screen.
+void DrawShownLines(ChatScene& scene) {
+  TTextStyle style;
+  style.Effect = kFontShadowed;
+  style.WrapWidth = 600;
+  style.LineHeight = TSe_CharMsg::kRowHeight;
+  const TSe_CharMsg& list = *scene.window.List;
+  for (size_t i = 0; i < list.Items.size(); ++i) {
+    const int32_t y = list.LineScreenY(static_cast<int32_t>(i));
+    if (y >= scene.frame().Height || y + TSe_CharMsg::kRowHeight <= 0) continue;
+    DrawText(scene.frame(), list.GetScreenPos().X, y, list.Items[i], style);
+  }
+}
+
 void BM_ChatListDraw(benchmark::State& state) {
   ChatScene scene;
   bench_support::Measure(state, [&] {
@@ -115,12 +130,13 @@ void BM_ChatListDraw(benchmark::State& state) {
   state.counters["lines"] = scene.window.List->GetCount();
 }
 
-// The list's drawing beside the reference's, alternating in the same iterations, so that
-// the machine's load moves both alike:
-//   list_us, text_us   the list's Draw and the plain DrawText of its lines
-//   list_vs_text       their ratio
-void BM_ChatListDrawVsText(benchmark::State& state) {
-  ChatScene scene;
+// The list's drawing beside a reference's, alternating in the same iterations, so that the
+// machine's load moves both alike:
+//   list_us, text_us   the list's Draw and the reference's
+//   <ratio>            their ratio
+template <typename Reference>
+void CompareListWith(benchmark::State& state, ChatScene& scene, Reference reference,
+                     const char* ratio) {
   using Clock = std::chrono::steady_clock;
   Clock::duration listTime{}, textTime{};
   for (auto _ : state) {
@@ -128,7 +144,7 @@ void BM_ChatListDrawVsText(benchmark::State& state) {
     scene.window.List->Draw();
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();
-    DrawPlainLines(scene);
+    reference(scene);
     benchmark::ClobberMemory();
     const auto t2 = Clock::now();
     listTime += t1 - t0;
@@ -139,9 +155,25 @@ void BM_ChatListDrawVsText(benchmark::State& state) {
   const double text = std::chrono::duration<double, std::micro>(textTime).count() / n;
   state.counters["list_us"] = list;
   state.counters["text_us"] = text;
-  state.counters["list_vs_text"] = text > 0 ? list / text : 0.0;
+  state.counters[ratio] = text > 0 ? list / text : 0.0;
+}
+
+// Against the plain text of all its lines at the reference's rows: list_vs_text.
+void BM_ChatListDrawVsText(benchmark::State& state) {
+  ChatScene scene;
+  CompareListWith(state, scene, DrawPlainLines, "list_vs_text");
 }
 BENCHMARK(BM_ChatListDrawVsText)->Unit(benchmark::kMicrosecond);
+
+// With the window at the top of the frame, so that the list shows 30 of its lines (the rest
+// are below the frame), against the plain text of the lines it shows where it shows them:
+// shown_vs_text is what the list costs for what it puts on the screen.
+void BM_ChatShownListDrawVsText(benchmark::State& state) {
+  ChatScene scene;
+  scene.window.SetPosition(0, 0);
+  CompareListWith(state, scene, DrawShownLines, "shown_vs_text");
+}
+BENCHMARK(BM_ChatShownListDrawVsText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChatListDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_ChatDispatchFifty(benchmark::State& state) {
