@@ -1,6 +1,7 @@
 #include "characters/MainStatusDraw.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "support/InterfaceTexts.h"
 #include "ui/jo_Cursor.h"
+#include "ui/kept_picture.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 
@@ -57,10 +59,22 @@ int32_t DrawRow(const TStrip& strip, int32_t row, int32_t x, int32_t y) {
 
 // The decimal digits of `value` (a minus sign has no cell and is left out).
 int32_t DrawDigits(const TStrip& strip, int64_t value, int32_t x, int32_t y) {
-  for (const char c : std::to_string(value)) {
-    if (c >= '0' && c <= '9') x = DrawRow(strip, c - '0', x, y);
+  char text[24];
+  const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+  for (const char* c = text; error == std::errc() && c != end; ++c) {
+    if (*c >= '0' && *c <= '9') x = DrawRow(strip, *c - '0', x, y);
   }
   return x;
+}
+
+// "Num_White3_1" by its index: ten rows' height a cell, digits strip width - 1 apart.
+TStrip LevelStrip(int32_t pic) {
+  TStrip strip;
+  strip.Pic = pic;
+  strip.Width = CachePictureWidth(strip.Pic, 0);
+  strip.Cell = CachePictureHeight(strip.Pic, 0) / 10;
+  strip.Pitch = strip.Width - 1;
+  return strip;
 }
 
 // The label picture at the point and where the figure then stands.
@@ -100,12 +114,11 @@ int32_t GaugePercent(int64_t Current, int64_t Max) {
 
 void DrawLevelNumber(int32_t Level, TPoint Point, bool WithLabel) {
   Point = Labelled("Main_Word_Lv", Point, WithLabel, kLevelLabelShift);
-  TStrip strip;
-  strip.Pic = CachePicIndex("Num_White3_1");
-  strip.Width = CachePictureWidth(strip.Pic, 0);
-  strip.Cell = CachePictureHeight(strip.Pic, 0) / 10;
-  strip.Pitch = strip.Width - 1;
-  DrawDigits(strip, Level, Point.X, Point.Y);
+  DrawDigits(LevelStrip(CachePicIndex(kLevelDigits)), Level, Point.X, Point.Y);
+}
+
+void DrawLevelNumber(int32_t Level, TPoint Point, TKeptPicture& Digits) {
+  DrawDigits(LevelStrip(Digits.Index()), Level, Point.X, Point.Y);
 }
 
 void DrawCareerIcon(int32_t Career, TPoint Point, bool Large, bool HintAbove) {

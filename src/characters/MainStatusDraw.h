@@ -10,11 +10,16 @@
 #include "support/geometry.h"
 
 class THuman;
+class TKeptPicture;
 
 namespace main_status {
 
 // The level in the digits of "Num_White3_1" (ten rows, 0 to 9), each strip width - 1 on.
 void DrawLevelNumber(int32_t Level, TPoint Point, bool WithLabel = false);
+// The same without the label, from a strip the window keeps (a TKeptPicture of
+// kLevelDigits): a window that draws levels on every frame looks the strip up once.
+inline constexpr const char* kLevelDigits = "Num_White3_1";
+void DrawLevelNumber(int32_t Level, TPoint Point, TKeptPicture& Digits);
 // The career's icon, "Icon_Asn" .. "Icon_Prophet" for careers 1..6 (16 x 16; the "_2"
 // pictures, 18 x 18, when Large); nothing for another career. With the mouse over it, the
 // career's name in a box 24 pixels right of it (20 pixels above it with HintAbove).

@@ -351,9 +351,11 @@ void TSe_TeamForm::Draw() {
 void TSe_TeamForm::Render(TSe_HInputDevice& Input) {
   TSe_FixedForm::Render(Input);
   if (!Visible || !teamTab_->Down || !TeamPageShown) return;
-  RebuildHintRects();
   const TSe_GrBasic* over = Input.FStopObject.get();
   if (over != this && (over == nullptr || over->Parent != this)) return;
+  // The gauges' rectangles are laid out only while the mouse is over the panel, the one time
+  // their tips can show.
+  RebuildHintRects();
   const TPoint mouse = Input.GetMousePos();
   const std::string tip = TipAt(mouse);
   if (tip.empty()) return;
@@ -407,12 +409,25 @@ void TSe_TeamForm::RefreshTeamPage() {
     const int32_t id = TeamRowIds[i];
     if (id == 0 || id == p.Id) continue;
     if (!TeamFigures[i]) TeamFigures[i] = std::make_unique<THuman>(-2);
-    THuman& figure = *TeamFigures[i];
-    if (WHumManage) WHumManage->CopyToHuman(id, figure);
-    // A transformed member shows the look he wears in the scene.
-    const TBasePlayer* scene = TeamFigureById(id);
-    if (scene && scene->TransformNpcId != 0) figure.LookPattern = scene->LookPattern;
+    DressTeamFigure(i, id);
   }
+}
+
+void TSe_TeamForm::DressTeamFigure(size_t i, int32_t id) {
+  THuman& figure = *TeamFigures[i];
+  std::optional<TFigureSource>& source = figureSources_[i];
+  const TWorldPlayer* record = WorldRecord(id);
+  // A transformed member shows the look he wears in the scene.
+  const TBasePlayer* scene = TeamFigureById(id);
+  const uint16_t transform = scene ? scene->TransformNpcId : 0;
+  if (record && source && source->Id == id && source->Transform == transform &&
+      (transform == 0 || source->SceneLook == scene->LookPattern) && source->Record == *record)
+    return;
+  if (WHumManage) WHumManage->CopyToHuman(id, figure);
+  if (transform != 0) figure.LookPattern = scene->LookPattern;
+  source.reset();
+  // The copy settles the record's item looks: the record is kept as it stands after it.
+  if (record) source = TFigureSource{id, *record, transform, figure.LookPattern};
 }
 
 void TSe_TeamForm::DrawTeamPage() {
@@ -453,7 +468,7 @@ void TSe_TeamForm::DrawTeamRow(int row, int32_t id) {
     break;
   }
   Text(ox + 75, oy, w.Name, TextColor, ShadowColor, NameStyle);
-  main_status::DrawLevelNumber(w.Level, TPoint(ox + 169, oy + 16));
+  main_status::DrawLevelNumber(w.Level, TPoint(ox + 169, oy + 16), levelDigits_);
   if (const social_rows::TCareerIcon* job = social_rows::CareerIcon(w.Career)) {
     if (jobShown_[r] != w.Career || jobIcons_[r]->PicIndex < 0) {
       jobIcons_[r]->SetPicture(job->Picture, 149, 75 * row + 237, 16, 16, false, 0, 0, 0, 0);
@@ -1571,7 +1586,7 @@ void TSe_TeamForm::DrawOrgMemberPage() {
     Text(at.X + 135, oy + 70, MemberRankText(j), 0x0841, ShadowColor, NameStyle);
     Picture(kStateIcons[std::min<int>(state, 3)], at.X + 273, oy + 67);
     main_status::DrawLevelNumber(own && g_Player ? g_Player->Level : r->Profile[0],
-                                 TPoint(at.X + 204, oy + 30));
+                                 TPoint(at.X + 204, oy + 30), levelDigits_);
     const bool blinkOff = r->NewMail != 0 && BlinkPhase == 1;
     mailIcons_[i]->SetPicture(blinkOff ? "icon_mailGary_1" : "icon_mail_1", 310, 66 * j + 29, 20,
                               15, true, 0, 0, 20, 15);

@@ -510,6 +510,97 @@ TEST_F(TeamPanel, TheRowsIconsFollowEveryChangeOnTheNextFrame) {
   EXPECT_EQ(leave(), colour("btn_LeaveTeam_1"));
 }
 
+// A member's figure is dressed again only when what it shows changes, and every change shows
+// on the next frame: a member added, changed, gone or replaced, the list sent again or
+// emptied, and a member transformed in the scene and back.
+TEST_F(TeamPanel, TheMemberFiguresFollowEveryChangeOnTheNextFrame) {
+  TPlayers& ann = Other(1, kAnn, "Ann");
+  TPlayers& bob = Other(2, kBob, "Bob");
+  TPlayers& cat = Other(3, kCat, "Cat");
+  // Row r's figure as freshly dressed from the list, with the scene's look when transformed.
+  const auto expectRow = [&](int row, int32_t id, const char* step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(panel.RowPlayer(row), id);
+    const THuman* shown = panel.TeamFigures[static_cast<size_t>(row)].get();
+    ASSERT_NE(shown, nullptr);
+    THuman fresh(-2);
+    worldList.CopyToHuman(id, fresh);
+    const TBasePlayer* scene = TeamFigureById(id);
+    if (scene && scene->TransformNpcId != 0) fresh.LookPattern = scene->LookPattern;
+    EXPECT_EQ(shown->Id, id);
+    EXPECT_EQ(shown->Name, fresh.Name);
+    EXPECT_EQ(shown->Level, fresh.Level);
+    EXPECT_EQ(shown->Look2, fresh.Look2);
+    EXPECT_EQ(shown->HeadLook, fresh.HeadLook);
+    EXPECT_EQ(shown->BodyLook, fresh.BodyLook);
+    EXPECT_EQ(shown->Nickname, fresh.Nickname);
+    EXPECT_EQ(shown->LookPattern, fresh.LookPattern);
+  };
+  const auto resend = [&](int32_t id, const char* name, uint8_t look, uint8_t level) {
+    worldList.Remove(id);
+    TJoinRecord record{};
+    record.Id = id;
+    record.Name = name;
+    record.Look1 = look;
+    record.Level = level;
+    worldList.AddFromRecord(record);
+  };
+
+  Team(player, {&ann, &bob});
+  Frame();
+  expectRow(1, kAnn, "two members");
+  expectRow(2, kBob, "two members");
+
+  Team(player, {&ann, &bob, &cat});
+  Frame();
+  expectRow(3, kCat, "a member added");
+
+  TWorldPlayer& annListed = *worldList.FindById(kAnn);
+  annListed.Look1 = 9;
+  annListed.Level = 33;
+  worldList.FindById(kBob)->Nickname = "Bobby";
+  Frame();
+  expectRow(1, kAnn, "records changed");
+  expectRow(2, kBob, "records changed");
+  EXPECT_EQ(panel.TeamFigures[1]->Look2, 9);
+
+  Team(player, {&bob, &cat});
+  Frame();
+  expectRow(1, kBob, "Ann gone: Bob moves up");
+  expectRow(2, kCat, "Ann gone: Cat moves up");
+
+  TPlayers& dan = Other(4, kDan, "Dan");
+  Team(player, {&bob, &dan});
+  Frame();
+  expectRow(2, kDan, "Cat replaced by Dan");
+
+  resend(kBob, "Bob", 5, 12);
+  Frame();
+  expectRow(1, kBob, "the list sent again");
+  EXPECT_EQ(panel.TeamFigures[1]->Level, 12);
+
+  worldList.ClearAll();
+  Frame();
+  EXPECT_EQ(panel.RowPlayer(1), 0);
+  resend(kBob, "Bob", 6, 40);
+  resend(kDan, "Dan", 7, 41);
+  Frame();
+  expectRow(1, kBob, "the list emptied and sent again");
+  expectRow(2, kDan, "the list emptied and sent again");
+
+  bob.TransformNpcId = 77;
+  bob.LookPattern.fill(7);
+  Frame();
+  expectRow(1, kBob, "transformed");
+  bob.LookPattern.fill(8);
+  Frame();
+  expectRow(1, kBob, "another transformed look");
+  bob.TransformNpcId = 0;
+  Frame();
+  expectRow(1, kBob, "back from the transformation");
+  EXPECT_NE(panel.TeamFigures[1]->LookPattern[0], 8);
+}
+
 // Pet rows.
 
 TEST_F(TeamPanel, APetOfTheSecondRenameClassCannotBeRenamed) {
