@@ -97,11 +97,12 @@ bool IsPlayer(const THuman& figure) {
   return figure.Kind == kKindPlayer || figure.Kind == kKindOtherPlayer;
 }
 
-std::optional<TNpcRecord> NpcOf(int32_t id) {
-  if (!FNpc || id < 0 || id > 65535) return std::nullopt;
+// The record of an NPC id, null for none; it lies in the table until the table is read again.
+const TNpcRecord* NpcOf(int32_t id) {
+  if (!FNpc || id < 0 || id > 65535) return nullptr;
   const uint16_t index = FNpc->IndexOfId(static_cast<uint16_t>(id));
-  if (index == 0) return std::nullopt;
-  return FNpc->Record(index);
+  if (index == 0) return nullptr;
+  return &FNpc->Record(index);
 }
 
 bool InBattle() {
@@ -359,8 +360,7 @@ bool Trole_show::SelectFrame(int32_t pictureId, int32_t frame, int code) {
 }
 
 uint8_t Trole_show::NpcLookCode(const THuman& figure) const {
-  const std::optional<TNpcRecord> npc =
-      NpcOf(figure.TransformNpcId != 0 ? figure.TransformNpcId : figure.Id);
+  const TNpcRecord* npc = NpcOf(figure.TransformNpcId != 0 ? figure.TransformNpcId : figure.Id);
   const uint8_t current = figure.Frame;
   uint8_t e = current;
   const int32_t picture = figure.BodyLook + 1000;
@@ -423,7 +423,7 @@ void Trole_show::DrawShadow(const TDrawTarget& target, const THuman& figure, uin
     kind = GetTrafficShadow(vehicle);
     lowSeat = vehicle == kLowSeatVehicle && figure.VehicleState == 1;
   } else if (!IsPlayer(figure)) {
-    const std::optional<TNpcRecord> npc = NpcOf(figure.Id);
+    const TNpcRecord* npc = NpcOf(figure.Id);
     kind = npc ? npc->ShadowKind : 0;
   }
   if (kind == 0) {
@@ -525,7 +525,7 @@ void Trole_show::RideAnchor(const THuman& figure, int64_t& x, int64_t& y) const 
   const TFollowNpc* pet =
       rider && rider->RiddenPetSlot != 0 ? rider->Pet(rider->RiddenPetSlot) : nullptr;
   if (!pet) return;
-  const std::optional<TNpcRecord> npc = NpcOf(pet->Id);
+  const TNpcRecord* npc = NpcOf(pet->Id);
   if (!npc) return;
   Trole_show* common = RoleShow("001");
   Trole_show* mount = FindRoleShowPart(npc->PictureNumber, common);
@@ -586,7 +586,7 @@ Trole_show::Scale Trole_show::ScaleOf(const THuman& figure) const {
   };
   if (IsPlayer(figure)) {
     bySizeClass();
-  } else if (const std::optional<TNpcRecord> npc = NpcOf(figure.Id)) {
+  } else if (const TNpcRecord* npc = NpcOf(figure.Id)) {
     if (npc->TallFlag == 0) bySizeClass();
     if (npc->TallFlag == 1) s = Scale{20, 10, figure.ScaleY, 10};
   }
@@ -597,8 +597,7 @@ void Trole_show::CorrectAnchor(const THuman& figure, int64_t& y) const {
   const int64_t bySize = figure.SizeClass == 1 ? 32 : figure.SizeClass == 2 ? -32 : 0;
   if (traits_.NpcLooks) {
     const bool transformed = IsPlayer(figure) && figure.TransformNpcId != 0;
-    if (const std::optional<TNpcRecord> npc =
-            NpcOf(transformed ? figure.TransformNpcId : figure.Id)) {
+    if (const TNpcRecord* npc = NpcOf(transformed ? figure.TransformNpcId : figure.Id)) {
       if (npc->HeadKind == 1) {
         y += 68;
         if (npc->TallFlag == 0) y += bySize;
@@ -886,12 +885,12 @@ namespace {
 // transformed player's only while the common set draws it; 0 when the figure has none.
 std::optional<uint8_t> NpcLookKind(const THuman& figure, const Trole_show& set) {
   if (!IsPlayer(figure)) {
-    const std::optional<TNpcRecord> npc = NpcOf(figure.Id);
+    const TNpcRecord* npc = NpcOf(figure.Id);
     return npc ? npc->BodyKind : 0;
   }
   if (figure.TransformNpcId == 0) return std::nullopt;
   if (set.Name() != "001") return 0;
-  const std::optional<TNpcRecord> npc = NpcOf(figure.TransformNpcId);
+  const TNpcRecord* npc = NpcOf(figure.TransformNpcId);
   return npc ? npc->BodyKind : 0;
 }
 
