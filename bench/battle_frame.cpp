@@ -19,7 +19,9 @@
 // replays the keyed blits that one such frame made (recorded once through the linker's --wrap
 // of the keyed blit, see bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt; the
 // ground's layers, which the frame draws with the fade laid on, are replayed as the plain
-// keyed blits of the same rectangles, so the reference stays the frame's keyed copying:
+// keyed blits of the same rectangles, so the reference stays the frame's keyed copying. A
+// ground that stands still is kept composed and copied whole, so its layers are recorded from
+// a ground with nothing kept, drawn of the same state into the frame just before it:
 //   blits_us         the replayed blits' time
 //   frame_vs_blits   the battle frame's time / the replayed blits
 #include <chrono>
@@ -419,6 +421,25 @@ struct Battle {
     clock.Advance(advanceMs);
     Frame();
   }
+  // The ground of the present state drawn by a ground with nothing kept: layer by layer.
+  void DrawGroundAfresh() {
+    const CH_TBattleGround& g = *g_BattleGround;
+    CH_TBattleGround fresh{g.BattleScreenWidth, g.BattleScreenHeight};
+    fresh.FrontPic = g.FrontPic;
+    fresh.FrontPresent = g.FrontPresent;
+    fresh.MiddlePic = g.MiddlePic;
+    fresh.MiddlePresent = g.MiddlePresent;
+    fresh.BackPic = g.BackPic;
+    fresh.BackPresent = g.BackPresent;
+    fresh.CameraX = g.CameraX;
+    fresh.CameraY = g.CameraY;
+    fresh.MiddleX = g.MiddleX;
+    fresh.FrontTop = g.FrontTop;
+    fresh.MiddleTop = g.MiddleTop;
+    fresh.Tint = g.Tint;
+    fresh.SetHome(g.HomeX, g.HomeY);
+    fresh.Draw(PackedTarget(frame.data(), 800, 600), g_FightField->FadeColour());
+  }
   void Frame() {
     const TDrawTarget target = PackedTarget(frame.data(), 800, 600);
     g_FightField->AttackTick();
@@ -443,8 +464,13 @@ void BM_BusyBattleFrame(benchmark::State& state) {
   }
   // The reference, side by side in the same iterations: the keyed blits of one such frame,
   // replayed.
+  // Two frames first, so that the ground is kept composed and the frame recorded copies it
+  // whole: its layers are recorded once, from the ground drawn afresh.
+  battle.Frame();
+  battle.Frame();
   std::vector<Blit> blits;
   recording = &blits;
+  battle.DrawGroundAfresh();
   battle.Frame();
   recording = nullptr;
   using Clock = std::chrono::steady_clock;

@@ -246,7 +246,7 @@ constexpr uint16_t kDuelScene = 10053;
 std::optional<int32_t> MeasuredHeadHeight(uint16_t npcId, uint8_t frame) {
   const uint16_t record = FNpc ? FNpc->IndexOfId(npcId) : 0;
   if (record == 0) return std::nullopt;
-  const TNpcRecord npc = FNpc->Record(record);
+  const TNpcRecord& npc = FNpc->Record(record);
   Trole_show* looks = RoleShow("001");
   Trole_show* set = FindRoleShowPart(npc.PictureNumber, looks);
   if (!set) set = looks;

@@ -419,7 +419,8 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
     const uint16_t record =
         FNpc ? FNpc->IndexOfId(static_cast<uint16_t>(TransformNpcId != 0 ? TransformNpcId : Id))
              : 0;
-    const TNpcRecord npc = record != 0 ? FNpc->Record(record) : TNpcRecord{};
+    const TNpcRecord none{};
+    const TNpcRecord& npc = record != 0 ? FNpc->Record(record) : none;
     if (!IsFighting(g_Player) && (npc.DirectionScheme == 0 || npc.DirectionScheme == 2)) {
       PetPose(*this);
     }
@@ -495,7 +496,7 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
     const uint16_t record = FNpc && TransformNpcId != 0 ? FNpc->IndexOfId(TransformNpcId) : 0;
     if (record != 0 && HideEquip == 0 && DrawMode == 0 && NoWeapon == 0 &&
         (!mountedFrame || weapon.Category == 6)) {
-      const TNpcRecord npc = FNpc->Record(record);
+      const TNpcRecord& npc = FNpc->Record(record);
       const uint8_t kind = npc.BodyKind;
       const int32_t look = BodyLookOf(weapon, kind);
       if (npc.DirectionScheme == 0 && kind >= 1 && kind <= 4 && look != 0 &&

@@ -185,7 +185,7 @@ void THuman::LoadNpcLook(uint16_t npcId) {
     WarnMissingPacks();
     return;
   }
-  const TNpcRecord npc = FNpc->Record(record);
+  const TNpcRecord& npc = FNpc->Record(record);
   SetUp = 1;
   Id = npc.Id;
   NpcIndex = record;

@@ -97,11 +97,12 @@ bool IsPlayer(const THuman& figure) {
   return figure.Kind == kKindPlayer || figure.Kind == kKindOtherPlayer;
 }
 
-std::optional<TNpcRecord> NpcOf(int32_t id) {
-  if (!FNpc || id < 0 || id > 65535) return std::nullopt;
+// The record of an NPC id, null for none; it lies in the table until the table is read again.
+const TNpcRecord* NpcOf(int32_t id) {
+  if (!FNpc || id < 0 || id > 65535) return nullptr;
   const uint16_t index = FNpc->IndexOfId(static_cast<uint16_t>(id));
-  if (index == 0) return std::nullopt;
-  return FNpc->Record(index);
+  if (index == 0) return nullptr;
+  return &FNpc->Record(index);
 }
 
 bool InBattle() {
@@ -359,8 +360,7 @@ bool Trole_show::SelectFrame(int32_t pictureId, int32_t frame, int code) {
 }
 
 uint8_t Trole_show::NpcLookCode(const THuman& figure) const {
-  const std::optional<TNpcRecord> npc =
-      NpcOf(figure.TransformNpcId != 0 ? figure.TransformNpcId : figure.Id);
+  const TNpcRecord* npc = NpcOf(figure.TransformNpcId != 0 ? figure.TransformNpcId : figure.Id);
   const uint8_t current = figure.Frame;
   uint8_t e = current;
   const int32_t picture = figure.BodyLook + 1000;
@@ -423,7 +423,7 @@ void Trole_show::DrawShadow(const TDrawTarget& target, const THuman& figure, uin
     kind = GetTrafficShadow(vehicle);
     lowSeat = vehicle == kLowSeatVehicle && figure.VehicleState == 1;
   } else if (!IsPlayer(figure)) {
-    const std::optional<TNpcRecord> npc = NpcOf(figure.Id);
+    const TNpcRecord* npc = NpcOf(figure.Id);
     kind = npc ? npc->ShadowKind : 0;
   }
   if (kind == 0) {
@@ -525,7 +525,7 @@ void Trole_show::RideAnchor(const THuman& figure, int64_t& x, int64_t& y) const 
   const TFollowNpc* pet =
       rider && rider->RiddenPetSlot != 0 ? rider->Pet(rider->RiddenPetSlot) : nullptr;
   if (!pet) return;
-  const std::optional<TNpcRecord> npc = NpcOf(pet->Id);
+  const TNpcRecord* npc = NpcOf(pet->Id);
   if (!npc) return;
   Trole_show* common = RoleShow("001");
   Trole_show* mount = FindRoleShowPart(npc->PictureNumber, common);
@@ -586,7 +586,7 @@ Trole_show::Scale Trole_show::ScaleOf(const THuman& figure) const {
   };
   if (IsPlayer(figure)) {
     bySizeClass();
-  } else if (const std::optional<TNpcRecord> npc = NpcOf(figure.Id)) {
+  } else if (const TNpcRecord* npc = NpcOf(figure.Id)) {
     if (npc->TallFlag == 0) bySizeClass();
     if (npc->TallFlag == 1) s = Scale{20, 10, figure.ScaleY, 10};
   }
@@ -597,8 +597,7 @@ void Trole_show::CorrectAnchor(const THuman& figure, int64_t& y) const {
   const int64_t bySize = figure.SizeClass == 1 ? 32 : figure.SizeClass == 2 ? -32 : 0;
   if (traits_.NpcLooks) {
     const bool transformed = IsPlayer(figure) && figure.TransformNpcId != 0;
-    if (const std::optional<TNpcRecord> npc =
-            NpcOf(transformed ? figure.TransformNpcId : figure.Id)) {
+    if (const TNpcRecord* npc = NpcOf(transformed ? figure.TransformNpcId : figure.Id)) {
       if (npc->HeadKind == 1) {
         y += 68;
         if (npc->TallFlag == 0) y += bySize;
@@ -677,11 +676,12 @@ const std::array<uint16_t, 256>& Trole_show::PaletteFor(const PaletteKey& key) {
   return made->Colours;
 }
 
-const Trole_show::KeptFrame* Trole_show::FindKeptFrame(uint64_t serial, uint8_t flips) {
+const Trole_show::KeptFrame* Trole_show::FindKeptFrame(uint64_t serial, uint8_t flips,
+                                                       int32_t width, int32_t height) {
   if (current_ <= 0) return nullptr;
   for (KeptFrame& frame : slots_[static_cast<size_t>(current_)].Frames) {
     if (frame.PaletteSerial == serial && frame.PixelOffset == frame_.PixelOffset &&
-        frame.Flips == flips) {
+        frame.Flips == flips && frame.Width == width && frame.Height == height) {
       frame.Used = ++keptUses_;
       return &frame;
     }
@@ -691,12 +691,14 @@ const Trole_show::KeptFrame* Trole_show::FindKeptFrame(uint64_t serial, uint8_t 
 
 const Trole_show::KeptFrame* Trole_show::KeepFrame(uint64_t serial, uint8_t flips,
                                                    const TIndexedPixels& source,
-                                                   const uint16_t* colours) {
+                                                   const uint16_t* colours, int32_t width,
+                                                   int32_t height) {
   if (current_ <= 0) return nullptr;
   Slot& slot = slots_[static_cast<size_t>(current_)];
   const uint32_t offset = frame_.PixelOffset;
-  const size_t pixels = static_cast<size_t>(source.Width) * static_cast<size_t>(source.Height);
-  if (pixels == 0 || pixels > kKeptPixels) return nullptr;
+  if (width <= 0 || height <= 0 || source.Width <= 0 || source.Height <= 0) return nullptr;
+  const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (pixels > kKeptPixels) return nullptr;
   // Room within the slot's bound, then within the set's, the frame used longest ago first.
   const auto oldest = [](const std::vector<KeptFrame>& frames) {
     return static_cast<size_t>(
@@ -723,19 +725,27 @@ const Trole_show::KeptFrame* Trole_show::KeepFrame(uint64_t serial, uint8_t flip
   made.PaletteSerial = serial;
   made.PixelOffset = offset;
   made.Flips = flips;
-  made.Width = source.Width;
-  made.Height = source.Height;
+  made.Width = width;
+  made.Height = height;
   made.Used = ++keptUses_;
   made.Colours.resize(pixels);
-  made.Spans.resize(static_cast<size_t>(source.Height));
-  for (int32_t row = 0; row < source.Height; ++row) {
+  made.Spans.resize(static_cast<size_t>(height));
+  // The palette blit's percent steps of the whole frame drawn at width x height: the source
+  // column of x is stepX * x / 100, none past the source's columns (nor its rows).
+  const int64_t sourceWidth = std::min(source.Width, source.Pitch);
+  const int64_t stepX = int64_t{source.Width} * 100 / width;
+  const int64_t stepY = int64_t{source.Height} * 100 / height;
+  for (int32_t row = 0; row < height; ++row) {
+    const int64_t sourceRow = stepY * row / 100;
+    uint16_t* to = made.Colours.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
+    int32_t first = width, last = 0;
     const uint8_t* from =
-        source.Pixels + static_cast<size_t>(row) * static_cast<size_t>(source.Pitch);
-    uint16_t* to =
-        made.Colours.data() + static_cast<size_t>(row) * static_cast<size_t>(source.Width);
-    int32_t first = source.Width, last = 0;
-    for (int32_t x = 0; x < source.Width; ++x) {
-      to[x] = colours[from[x]];
+        sourceRow < source.Height
+            ? source.Pixels + static_cast<size_t>(sourceRow) * static_cast<size_t>(source.Pitch)
+            : nullptr;
+    for (int32_t x = 0; x < width; ++x) {
+      const int64_t column = stepX * x / 100;
+      to[x] = from != nullptr && column < sourceWidth ? colours[from[column]] : 0;
       if (to[x] != 0) {
         first = std::min(first, x);
         last = x + 1;
@@ -886,12 +896,12 @@ namespace {
 // transformed player's only while the common set draws it; 0 when the figure has none.
 std::optional<uint8_t> NpcLookKind(const THuman& figure, const Trole_show& set) {
   if (!IsPlayer(figure)) {
-    const std::optional<TNpcRecord> npc = NpcOf(figure.Id);
+    const TNpcRecord* npc = NpcOf(figure.Id);
     return npc ? npc->BodyKind : 0;
   }
   if (figure.TransformNpcId == 0) return std::nullopt;
   if (set.Name() != "001") return 0;
-  const std::optional<TNpcRecord> npc = NpcOf(figure.TransformNpcId);
+  const TNpcRecord* npc = NpcOf(figure.TransformNpcId);
   return npc ? npc->BodyKind : 0;
 }
 
@@ -1020,14 +1030,20 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
   const TRect from{0, 0, w, h};
   const TRect to{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
                  static_cast<int32_t>(bottom)};
-  // Unscaled and keyed, a frame met before is stored from its kept colours: the same keyed
-  // rows the palette blit ends in, without the lookup. The plain level keeps the percent maps.
-  const bool keyedOneToOne = blitMode == kPaletteKeyed && right - left == w && bottom - top == h &&
-                             kx_detail::ActiveLevel() != kx_detail::SimdLevel::kScalar;
+  // Keyed, a frame met before is stored from its kept colours: the same keyed rows the palette
+  // blit ends in, without the lookup. A scaled frame is kept at its drawn size, which holds
+  // only where its left and top edges are on the target: the palette blit starts the source
+  // columns and rows of a frame cut at those edges where the cut falls. The plain level keeps
+  // the percent maps.
+  const bool oneToOne = right - left == w && bottom - top == h;
+  const bool keyedKept = blitMode == kPaletteKeyed && (oneToOne || (left >= 0 && top >= 0)) &&
+                         kx_detail::ActiveLevel() != kx_detail::SimdLevel::kScalar;
   const KeptFrame* kept = nullptr;
-  if (keyedOneToOne && KeepConvertedFrames && lastPaletteSerial_ != 0) {
-    kept = FindKeptFrame(lastPaletteSerial_, flips);
-    if (!kept) kept = KeepFrame(lastPaletteSerial_, flips, indexes(), colours);
+  if (keyedKept && KeepConvertedFrames && lastPaletteSerial_ != 0) {
+    const int32_t keptW = static_cast<int32_t>(right - left);
+    const int32_t keptH = static_cast<int32_t>(bottom - top);
+    kept = FindKeptFrame(lastPaletteSerial_, flips, keptW, keptH);
+    if (!kept) kept = KeepFrame(lastPaletteSerial_, flips, indexes(), colours, keptW, keptH);
   }
   if (kept) {
     DrawKeptFrame(target, *kept, to.Left, to.Top);

@@ -155,8 +155,8 @@ class Trole_show {
     uint64_t Used = 0;
     uint64_t Serial = 0;  // new whenever the entry is made, so frames never outlive it
   };
-  // A frame of the part looked up through one of its palettes, flipped as drawn; each row
-  // keeps the span between its first and last non-transparent colour.
+  // A frame of the part looked up through one of its palettes, flipped and scaled as drawn;
+  // each row keeps the span between its first and last non-transparent colour.
   struct KeptFrame {
     uint64_t PaletteSerial = 0;
     uint32_t PixelOffset = 0;  // which frame of the part
@@ -219,12 +219,13 @@ class Trole_show {
   void EmptySlot(Slot& slot);
   void DropKeptFrame(Slot& slot, size_t index);
   // The current slot's selected frame as kept through the palette of `serial`, flipped by
-  // `flips`; null when none is.
-  const KeptFrame* FindKeptFrame(uint64_t serial, uint8_t flips);
-  // The selected frame's indexes (flipped already) converted and kept, making room within
-  // the bounds; null when it is too large to keep.
+  // `flips`, at width x height; null when none is.
+  const KeptFrame* FindKeptFrame(uint64_t serial, uint8_t flips, int32_t width, int32_t height);
+  // The selected frame's indexes (flipped already) converted, scaled to width x height as the
+  // palette blit scales the whole frame, and kept, making room within the bounds; null when
+  // it is too large to keep.
   const KeptFrame* KeepFrame(uint64_t serial, uint8_t flips, const TIndexedPixels& source,
-                             const uint16_t* colours);
+                             const uint16_t* colours, int32_t width, int32_t height);
   static void DrawKeptFrame(const TDrawTarget& target, const KeptFrame& frame, int32_t left,
                             int32_t top);
   bool HitTest(const THuman& figure, int32_t pictureId, const Scale& scale, int64_t x, int64_t y,

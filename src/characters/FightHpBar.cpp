@@ -48,7 +48,7 @@ void DrawFightHpBar(THuman& figure, const TDrawTarget& target) {
   const bool person =
       figure.Kind == kKindPlayer || figure.Kind == kKindOtherPlayer || figure.Kind == kKindPet;
   if (!person && FNpc && figure.NpcIndex != 0 && figure.NpcIndex <= FNpc->Count()) {
-    const TNpcRecord npc = FNpc->Record(figure.NpcIndex);
+    const TNpcRecord& npc = FNpc->Record(figure.NpcIndex);
     multiBar = npc.MultiBarByte != 0;
     blockSize = npc.HpBlock;
   }

@@ -125,6 +125,8 @@ void CH_TBattleGround::LoadLayer(const std::string& name, int layer) {
       break;
   }
   Loaded = 1;
+  // What was kept of the ground was made with the layers as they were.
+  Composed = TComposedGround{};
 }
 
 void CH_TBattleGround::ResetView() {
@@ -375,43 +377,95 @@ void CH_TBattleGround::DrawBackdropCopy(const TDrawTarget& target, uint32_t fade
   if (fade != 0 && !kept) kx_Clipper_Alpha_Fill(target, whole, fade);
 }
 
-void CH_TBattleGround::Draw(const TDrawTarget& target, uint32_t fade) {
-  if (!CachePicDB) return;
-  if ((fade >> 24) == 0) fade = 0;
-  const bool shaking = g_FightField && g_FightField->Shaking != 0;
+CH_TBattleGround::TGroundKey CH_TBattleGround::GroundKey(const TDrawTarget& target, uint32_t fade,
+                                                         int32_t middleX, int32_t middleY,
+                                                         int32_t frontX, int32_t frontY) const {
+  TGroundKey key;
+  key.Width = target.Width;
+  key.Height = target.Height;
+  key.Generation = CachePicDB->Generation();
+  key.BackPic = BackPic;
+  key.HomeX = HomeX;
+  key.HomeY = HomeY;
+  key.Tint = Tint;
+  key.Fade = fade;
+  key.Is565 = kx_Bit16Is565();
+  if (MiddlePresent) {
+    key.Middle = {true, MiddlePic, CachePicDB->PicPixelsStamp(MiddlePic), middleX, middleY};
+  }
+  if (FrontPresent) {
+    key.Front = {true, FrontPic, CachePicDB->PicPixelsStamp(FrontPic), frontX, frontY};
+  }
+  return key;
+}
+
+bool CH_TBattleGround::DrawLayers(const TDrawTarget& target, uint32_t fade, bool fused,
+                                  int32_t middleX, int32_t middleY, int32_t frontX,
+                                  int32_t frontY) {
   // The fade laid on as the layers are drawn reaches the whole frame only where the backdrop
   // covers it and the frame lies within the fade's 800 x 600.
-  const bool fused = target.Width <= 800 && target.Height <= 600 && BackdropCovers(target);
   const uint32_t layerFade = fused ? fade : 0;
+  bool backdrop = true;
   if (fused) {
-    Guarded("CH_TBattleGround.Draw", [&] { DrawBackdropCopy(target, fade); });
+    backdrop = Guarded("CH_TBattleGround.Draw", [&] { DrawBackdropCopy(target, fade); });
   } else if (BackPresent) {
     Guarded("CH_TBattleGround.Draw",
             [&] { CachePicDB->DrawJpg(BackPic, -HomeX, -HomeY, Tint, true, target); });
   }
+  if (MiddlePresent) CachePicDB->DrawPicToBufFaded(MiddlePic, middleX, middleY, layerFade, target);
+  if (FrontPresent) CachePicDB->DrawPicToBufFaded(FrontPic, frontX, frontY, layerFade, target);
+  if (!fused && fade != 0) kx_Clipper_Alpha_Fill(target, TRect{0, 0, 800, 600}, fade);
+  return backdrop;
+}
+
+void CH_TBattleGround::Draw(const TDrawTarget& target, uint32_t fade) {
+  if (!CachePicDB) return;
+  if ((fade >> 24) == 0) fade = 0;
+  const bool shaking = g_FightField && g_FightField->Shaking != 0;
+  // Where each layer lies: the middle band shakes by half the shake, the front strip by all
+  // of it; standing still, the front strip never rises above its place at the home view.
   int32_t sx = 0;
   int32_t sy = 0;
-  if (MiddlePresent) {
-    if (shaking) {
-      GetShakeOffset(2, sx, sy);
-      CachePicDB->DrawPicToBufFaded(MiddlePic, sx - MiddleX, MiddleTop + sy - CameraY, layerFade,
-                                    target);
-    } else {
-      CachePicDB->DrawPicToBufFaded(MiddlePic, -MiddleX, MiddleTop - CameraY, layerFade, target);
-    }
+  int32_t middleX = -MiddleX;
+  int32_t middleY = MiddleTop - CameraY;
+  int32_t frontX = -CameraX;
+  int32_t frontY = std::max(FrontTop - CameraY, FrontTop - kBattleHomeY);
+  if (shaking) {
+    GetShakeOffset(2, sx, sy);
+    middleX = sx - MiddleX;
+    middleY = MiddleTop + sy - CameraY;
+    GetShakeOffset(1, sx, sy);
+    frontX = sx - CameraX;
+    frontY = FrontTop + sy - CameraY;
   }
-  if (FrontPresent) {
-    if (shaking) {
-      GetShakeOffset(1, sx, sy);
-      CachePicDB->DrawPicToBufFaded(FrontPic, sx - CameraX, FrontTop + sy - CameraY, layerFade,
-                                    target);
-    } else {
-      CachePicDB->DrawPicToBufFaded(FrontPic, -CameraX,
-                                    std::max(FrontTop - CameraY, FrontTop - kBattleHomeY),
-                                    layerFade, target);
-    }
+  const bool fused = target.Width <= 800 && target.Height <= 600 && BackdropCovers(target);
+  TComposedGround& composed = Composed;
+  if (!fused) {
+    composed.HasLastKey = false;
+    DrawLayers(target, fade, false, middleX, middleY, frontX, frontY);
+    return;
   }
-  if (!fused && fade != 0) kx_Clipper_Alpha_Fill(target, TRect{0, 0, 800, 600}, fade);
+  // The whole frame is the ground's: the backdrop covers it and every layer pixel is the last
+  // one drawn there, so a kept ground of the same key is the same pixels.
+  const TGroundKey key = GroundKey(target, fade, middleX, middleY, frontX, frontY);
+  const TRect whole{0, 0, key.Width, key.Height};
+  if (composed.Valid && composed.Key == key) {
+    kx_Clipper_Blt(target, PackedSource(composed.Pixels.data(), key.Width, key.Height), 0, 0,
+                   whole);
+    return;
+  }
+  const bool drawn = DrawLayers(target, fade, true, middleX, middleY, frontX, frontY);
+  if (drawn && composed.HasLastKey && composed.LastKey == key) {
+    composed.Valid = false;
+    composed.Valid = Guarded("CH_TBattleGround.Draw", [&] {
+      composed.Pixels.assign(static_cast<size_t>(key.Width) * key.Height, 0);
+      kx_Clipper_Blt(PackedTarget(composed.Pixels.data(), key.Width, key.Height), target, 0, 0,
+                     whole);
+      composed.Key = key;
+    });
+  }
+  composed.LastKey = key;
+  composed.HasLastKey = drawn;
 }
 
 void TFightManage::ReleaseBattlePictures() {

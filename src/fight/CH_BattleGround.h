@@ -141,6 +141,49 @@ class CH_TBattleGround {
     uint32_t LastFade = 0;
   };
   TBackdropCopy Backdrop;
+
+  // What the composed ground (backdrop, middle and front, faded) is made of: the frame's
+  // size, the backdrop's placement, each layer's picture, the state of its pixels and where it
+  // is drawn, the fade and the pixel format. Two frames with the same key show the same
+  // ground pixels.
+  struct TGroundLayerKey {
+    bool Present = false;
+    int32_t Pic = -1;
+    uint64_t Stamp = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool operator==(const TGroundLayerKey&) const = default;
+  };
+  struct TGroundKey {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint64_t Generation = 0;
+    int32_t BackPic = -1;
+    int32_t HomeX = 0;
+    int32_t HomeY = 0;
+    uint32_t Tint = 0;
+    uint32_t Fade = 0;
+    int Is565 = -1;
+    TGroundLayerKey Middle;
+    TGroundLayerKey Front;
+    bool operator==(const TGroundKey&) const = default;
+  };
+  // The ground as the last frames drew it. Panning, a shake or a changing fade change the key
+  // every frame, and those frames are drawn layer by layer; once a key holds for a second
+  // frame the finished ground is kept and later frames with that key copy it whole.
+  struct TComposedGround {
+    std::vector<uint16_t> Pixels;
+    TGroundKey Key;
+    bool Valid = false;
+    TGroundKey LastKey;
+    bool HasLastKey = false;
+  };
+  TComposedGround Composed;
+  TGroundKey GroundKey(const TDrawTarget& target, uint32_t fade, int32_t middleX, int32_t middleY,
+                       int32_t frontX, int32_t frontY) const;
+  // The ground drawn layer by layer; false when the backdrop could not be drawn.
+  bool DrawLayers(const TDrawTarget& target, uint32_t fade, bool fused, int32_t middleX,
+                  int32_t middleY, int32_t frontX, int32_t frontY);
 };
 
 // The fight's one battle ground: made by the fight start, freed with the fight.

@@ -50,7 +50,8 @@ int FighterMoveStyle(const TFightHum& fighter) {
   const uint16_t npcId = player ? fighter.TransformNpcId : static_cast<uint16_t>(fighter.Id);
   if (player && npcId == 0) return 1;
   const uint16_t index = FNpc ? FNpc->IndexOfId(npcId) : 0;
-  const TNpcRecord npc = index != 0 ? FNpc->Record(index) : TNpcRecord{};
+  const TNpcRecord none{};
+  const TNpcRecord& npc = index != 0 ? FNpc->Record(index) : none;
   switch (npc.DirectionScheme) {
     case 0:
       return 1;

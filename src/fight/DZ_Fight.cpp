@@ -450,7 +450,7 @@ int TFightField::PlaceMonster(uint16_t npcId, int row, int column, uint8_t kind,
       figure.VipLevel = pet->VipLevel;
       figure.EquipLightLevel = pet->EquipLightLevel;
       if (ownerFigure == g_Player && pet->LookNpcId != 0) {
-        const TNpcRecord look = FNpc->Record(FNpc->IndexOfId(pet->LookNpcId));
+        const TNpcRecord& look = FNpc->Record(FNpc->IndexOfId(pet->LookNpcId));
         const std::string_view bytes = FNpc->RecordBytes(FNpc->IndexOfId(pet->LookNpcId));
         int32_t height = 0;
         if (Trole_show* set = FindRoleShowPart(look.PictureNumber, RoleShow("001"))) {
@@ -548,7 +548,7 @@ void TFightField::ApplyLook(int slot) {
   if (!fighter || fighter->LookNpcId == 0 || !FNpc) return;
   const uint16_t record = FNpc->IndexOfId(fighter->LookNpcId);
   if (record == 0) return;
-  const TNpcRecord look = FNpc->Record(record);
+  const TNpcRecord& look = FNpc->Record(record);
   for (int group = 1; group <= 4; ++group) {
     THumManage::SeparatePatt(fighter->LookPattern,
                              static_cast<int32_t>(look.LookNumbers[static_cast<size_t>(group - 1)]),

@@ -67,7 +67,7 @@ std::string HpLine(const TFightHum& fighter) {
   const bool monster = fighter.Kind != 1 && fighter.Kind != 2 && fighter.Kind != 4;
   const uint16_t index = FNpc ? FNpc->IndexOfId(static_cast<uint16_t>(fighter.Id)) : 0;
   if (monster && index != 0) {
-    const TNpcRecord record = FNpc->Record(index);
+    const TNpcRecord& record = FNpc->Record(index);
     const auto bar = static_cast<int32_t>(record.HpBlock);
     if (record.MultiBarByte != 0 && bar > 0) {
       const int32_t rest = hp - (hp / bar) * bar;

@@ -67,14 +67,14 @@ inline uint16_t PaletteBlend(int mode, int p, int d, int level, int tint, const 
 }
 
 // Source positions of the clipped destination positions [0, count): start + step x i / 100,
-// or -1 where that falls outside [0, limit).
-std::vector<int> PercentMap(int count, int start, int step, int64_t limit) {
-  std::vector<int> map(static_cast<size_t>(count));
+// or -1 where that falls outside [0, limit). Written into `map`, whose room is kept from call
+// to call: the figures of a frame are drawn through here one after another.
+void PercentMap(std::vector<int>& map, int count, int start, int step, int64_t limit) {
+  map.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const int64_t s = start + int64_t{step} * i / 100;
     map[static_cast<size_t>(i)] = s >= 0 && s < limit ? static_cast<int>(s) : -1;
   }
-  return map;
 }
 
 // The first and the one after the last position a map sends inside the source; the map
@@ -207,6 +207,50 @@ void Unscaled(const TDrawTarget& dst, int64_t dl, int64_t dt, int64_t dr, int64_
   }
 }
 
+// The keyed mode scaled: each destination row's colours are looked up through the column map
+// (once for rows that repeat a source row) and stored by the drawing library's keyed row, key 0.
+// Where index 0 is transparent, the columns whose source holds only index 0 at a row's two ends
+// are left out before the lookup: a figure's rows are mostly margin.
+void ScaledKeyed(const TDrawTarget& dst, int64_t dl, int64_t dt, const std::vector<int>& cols,
+                 const std::vector<int>& rows, size_t first, size_t last, const uint16_t* palette,
+                 const TIndexedPixels& src) {
+  thread_local std::vector<uint16_t> colours;
+  colours.resize(cols.size());
+  const auto keyRow = kx_detail::ActiveKernels().keyRow;
+  const bool zeroKeyed = palette[0] == 0;
+  const int* map = cols.data();
+  int lastRow = -1;
+  size_t from = first, to = first;
+  for (size_t j = 0; j < rows.size(); ++j) {
+    if (rows[j] < 0) continue;
+    if (rows[j] != lastRow) {
+      lastRow = rows[j];
+      const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * rows[j];
+      from = first;
+      to = last;
+      if (zeroKeyed) {
+        // The source columns the row reaches, then the part of them that is not index 0.
+        int64_t a = map[first], b = int64_t{map[last - 1]} + 1;
+        while (a + 8 <= b && Word(s + a) == 0) a += 8;
+        while (a < b && s[a] == 0) ++a;
+        while (b - 8 >= a && Word(s + b - 8) == 0) b -= 8;
+        while (b > a && s[b - 1] == 0) --b;
+        if (a >= b) {
+          to = from;
+        } else {
+          from = static_cast<size_t>(std::lower_bound(map + first, map + last, a) - map);
+          to = static_cast<size_t>(std::upper_bound(map + from, map + last, b - 1) - map);
+        }
+      }
+      for (size_t i = from; i < to; ++i) colours[i] = palette[s[map[i]]];
+    }
+    if (from >= to) continue;
+    uint16_t* d =
+        PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
+    keyRow(d + from, colours.data() + from, static_cast<int>(to - from), 0);
+  }
+}
+
 }  // namespace
 
 void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColour, int mode,
@@ -260,12 +304,19 @@ void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColo
     return;
   }
 
-  const std::vector<int> cols = PercentMap(static_cast<int>(dr - dl), static_cast<int>(sl),
-                                           static_cast<int>(stepX), srcWidth);
-  const std::vector<int> rows = PercentMap(static_cast<int>(db - dt), static_cast<int>(st),
-                                           static_cast<int>(stepY), src.Height);
+  thread_local std::vector<int> cols, rows;
+  PercentMap(cols, static_cast<int>(dr - dl), static_cast<int>(sl), static_cast<int>(stepX),
+             srcWidth);
+  PercentMap(rows, static_cast<int>(db - dt), static_cast<int>(st), static_cast<int>(stepY),
+             src.Height);
   const int redShift = is565 ? 11 : 10;
   const auto [first, last] = InsideRun(cols);
+  // The scalar level keeps the plain rows below, against which the scaled keyed rows are held.
+  if (mode == kPaletteKeyed && stepX >= 0 && stepY >= 0 &&
+      kx_detail::ActiveLevel() != kx_detail::SimdLevel::kScalar) {
+    if (first < last) ScaledKeyed(dst, dl, dt, cols, rows, first, last, palette, src);
+    return;
+  }
   const PaletteRun run{
       cols.data(),
       first,

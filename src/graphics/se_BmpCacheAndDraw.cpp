@@ -299,6 +299,7 @@ void TSe_CachePicDB::Register(std::string_view name, std::string_view folder, bo
     record.Height = info.height;
     record.Pixels = NewPixels(int64_t{info.width} * info.height);
     DecodeBmp565(*bytes, tint, record.Pixels.get(), info.width, info.height);
+    PixelsChanged(record);
     record.CountedBytes = PixelBytesOf(info.width, info.height) + 16;
     AdjustPicCacheBytes(0, record.CountedBytes);
     return;
@@ -316,6 +317,7 @@ void TSe_CachePicDB::Register(std::string_view name, std::string_view folder, bo
   if (resident) {
     record.Pixels = NewPixels(int64_t{info.width} * info.height);
     DecodeBmp565(*bytes, tint, record.Pixels.get(), info.width, info.height);
+    PixelsChanged(record);
     record.CountedBytes = PixelBytesOf(info.width, info.height) + 16;
     AdjustPicCacheBytes(0, record.CountedBytes);
   }
@@ -400,6 +402,7 @@ bool TSe_CachePicDB::RefillBmpFile(std::string_view folder, std::string_view nam
   record.Width = info.width;
   record.Height = info.height;
   if (record.Pixels) DecodeBmp565(bytes, tint, record.Pixels.get(), info.width, info.height);
+  PixelsChanged(record);
   return true;
 }
 
@@ -427,6 +430,7 @@ bool TSe_CachePicDB::ReplaceFromMrg(std::string_view name, int kind, uint32_t ti
   }
   record.Tint = tint;
   DecodeBmp565(member, tint, record.Pixels.get(), record.Width, record.Height);
+  PixelsChanged(record);
   // The surface still shows the old colours; the next draw makes it again.
   if (record.Slot >= 0 && slots_[record.Slot].Pic == index) FreeSurface(record.Slot);
   return true;
@@ -548,6 +552,7 @@ void TSe_CachePicDB::DropOldPixels(int64_t amount) {
     Tse_BmpMem& record = records_[index];
     if (record.Slot >= 0) continue;  // a picture with a surface slot keeps its pixels
     record.Pixels.reset();
+    PixelsChanged(record);
     record.Recent->Remove();
     record.Recent.reset();
     sum += PixelBytesOf(record.Width, record.Height);
@@ -566,6 +571,7 @@ bool TSe_CachePicDB::ReloadPixels(int index) {
     found = archives_[kMrgBmp].FindMember(record.Name, bytes);
   }
   if (found && DecodeBmp565(bytes, record.Tint, record.Pixels.get(), record.Width, record.Height)) {
+    PixelsChanged(record);
     return true;
   }
   // Found nowhere (or changed since): give the block back rather than keep it unfilled. The
@@ -576,6 +582,7 @@ bool TSe_CachePicDB::ReloadPixels(int index) {
     NoteFileMiss(path);
   }
   record.Pixels.reset();
+  PixelsChanged(record);
   pixelBytes_ -= PixelBytesOf(record.Width, record.Height);
   return false;
 }
@@ -587,6 +594,7 @@ void TSe_CachePicDB::FreePixels(Tse_BmpMem& record) {
   }
   if (record.Pixels && !record.Resident) pixelBytes_ -= PixelBytesOf(record.Width, record.Height);
   record.Pixels.reset();
+  PixelsChanged(record);
   if (record.CountedBytes > 0) {
     AdjustPicCacheBytes(1, record.CountedBytes);
     record.CountedBytes = 0;
@@ -933,6 +941,11 @@ int TSe_CachePicDB::PicSlot(int index) const {
 bool TSe_CachePicDB::HasPixels(int index) const {
   Lock lock(mutex_);
   return ValidIndex(index) && records_[index].Pixels != nullptr;
+}
+
+uint64_t TSe_CachePicDB::PicPixelsStamp(int index) const {
+  Lock lock(mutex_);
+  return ValidIndex(index) ? records_[index].PixelsStamp : 0;
 }
 
 bool TSe_CachePicDB::HasSurface(int index) const {

@@ -52,6 +52,7 @@ struct Tse_BmpMem {
   std::string Folder;         // empty when the picture comes from the BMP archives
   uint32_t Tint = 0;
   int64_t CountedBytes = 0;  // what this picture added to the program-wide byte total
+  uint64_t PixelsStamp = 0;  // see TSe_CachePicDB::PicPixelsStamp
 };
 
 struct TSe_JpgGrid {
@@ -193,6 +194,11 @@ class TSe_CachePicDB {
   int SlotAge(int slot) const;
   int PicSlot(int index) const;
   bool HasPixels(int index) const;
+  // A number that changes whenever the picture's pixel copy is written, dropped or read
+  // again, so that a caller that keeps something made from the pixels knows when it is
+  // stale; 0 for an index the cache does not have. Together with Generation it names one
+  // state of one picture's pixels.
+  uint64_t PicPixelsStamp(int index) const;
   bool HasSurface(int index) const;
   // Picture indexes of the recent-use list, least recent first.
   std::vector<int> RecentOrder() const;
@@ -238,6 +244,7 @@ class TSe_CachePicDB {
   void DropOldPixels(int64_t amount);
   bool ReloadPixels(int index);
   void FreePixels(Tse_BmpMem& record);
+  void PixelsChanged(Tse_BmpMem& record) { record.PixelsStamp = ++pixelsStamp_; }
   void FreeSurface(int slot);
   int GetSurfaceSlot(int index);
   void EvictUnusedSlots();
@@ -288,6 +295,7 @@ class TSe_CachePicDB {
   int64_t surfaceBudget_ = 1638400;
   int64_t pixelBytes_ = 0;
   uint64_t generation_ = 0;
+  uint64_t pixelsStamp_ = 0;  // the last stamp handed to a picture's pixels
   int64_t pixelBudget_ = 15728640;
   TDbLinkList recent_;
   TPicDisplay* display_ = nullptr;

@@ -75,6 +75,7 @@ TFNpc::TFNpc() : records_(kFormat), index_(65536, 0), keys_(kMaxKey + 1, 0), bas
 
 void TFNpc::Clear() {
   records_.Clear();
+  decoded_.clear();
   ClearRecordIndex(index_);
   ClearRecordIndex(keys_);
   growKeys_.fill(0);
@@ -108,6 +109,8 @@ void TFNpc::Load(std::string_view bytes) {
     }
   }
   records_.ClearVersion();
+  decoded_.reserve(static_cast<size_t>(Count()) + 1);
+  for (int n = 0; n <= Count(); ++n) decoded_.push_back(DecodeNpcRecord(RecordBytes(n)));
 
   for (int n = 1; n <= Count(); ++n) {
     const std::string_view record = RecordBytes(n);
@@ -119,6 +122,13 @@ void TFNpc::Load(std::string_view bytes) {
         !EnterDatIndex(growKeys_, RecordU8(record, kGrowKey), id, kFile, "GrowKey", n))
       return;
   }
+}
+
+const TNpcRecord& TFNpc::Record(int index) const {
+  static const TNpcRecord none = DecodeNpcRecord({});
+  return index >= 0 && static_cast<size_t>(index) < decoded_.size()
+             ? decoded_[static_cast<size_t>(index)]
+             : none;
 }
 
 std::string_view TFNpc::Known(uint16_t npcId) const {

@@ -67,7 +67,9 @@ class TFNpc {
   // The whole record of an NPC as its 138 bytes; the header record for an unknown NPC.
   std::string GetRecord(uint16_t npcId) const;
   std::string_view RecordBytes(int index) const { return records_.Record(index); }
-  TNpcRecord Record(int index) const { return DecodeNpcRecord(RecordBytes(index)); }
+  // Record `index` decoded (kept from the load: the drawing of every figure reads it); the
+  // decoding of no bytes outside 0..Count().
+  const TNpcRecord& Record(int index) const;
 
   // Accessors by NPC id; 0 (false) for an unknown NPC.
   uint8_t GetKind(uint16_t npcId) const;
@@ -94,8 +96,9 @@ class TFNpc {
   std::string_view Known(uint16_t npcId) const;
 
   TDatRecords records_;
-  std::vector<uint16_t> index_;                       // 65,536 entries: id -> record
-  std::vector<uint16_t> keys_;                        // 5,501 entries: key -> record
+  std::vector<TNpcRecord> decoded_;  // records 0..Count() decoded, made at each load
+  std::vector<uint16_t> index_;      // 65,536 entries: id -> record
+  std::vector<uint16_t> keys_;       // 5,501 entries: key -> record
   std::array<uint16_t, kMaxGrowKey + 1> growKeys_{};  // grow key -> NPC id
   std::vector<uint16_t> baseForms_;                   // 65,536 entries: reborn id -> base id
 };

@@ -1,6 +1,7 @@
 // The battle ground: the camera's bounds, the ground a fight names (or the fallback), pans
 // and paths on the fake clock, follow steps by kind and speed class, the shake offset, and
-// the layers drawn where their tops, the camera and the shake put them.
+// the layers drawn where their tops, the camera and the shake put them, and the finished ground
+// kept while nothing it is made of changes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/scoped_global.h"
+#include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
 #include "fight/CH_BattleGround.h"
 #include "fight/DZ_Fight.h"
@@ -305,6 +307,119 @@ TEST_F(BattleGroundTest, AFadeLaidOnAsTheGroundDrawsIsTheFadeOverTheGround) {
     ASSERT_EQ(got, want) << c.w << " x " << c.h << " alpha " << c.alpha << " home " << c.homeX;
   }
   kx_CheckMMX_Bit16(1);
+}
+
+// A ground whose key holds is kept after its second frame and copied whole from the third: every
+// frame is the pixels a fresh ground (nothing kept) draws of the same state, over a sequence
+// of frames with each thing the ground is made of changed in turn, and where the backdrop does
+// not cover the frame, so that nothing is kept.
+TEST_F(BattleGroundTest, AKeptGroundIsTheGroundDrawnAfresh) {
+  testing_support::TempFolder folder(true);
+  std::mt19937 rng(29);
+  const auto noise = [&](int w, int h, int holeEvery) {
+    std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+    for (auto& p : rgb) {
+      const uint32_t v = rng();
+      p = v % holeEvery == 0 ? 0 : v & 0xFFFFFF;
+    }
+    return rgb;
+  };
+  const std::string front = picwriters::MakeBmp24(1664, 120, noise(1664, 120, 5));
+  const std::string middle = picwriters::MakeBmp24(1664, 260, noise(1664, 260, 3));
+  cachePics_.RegisterBmpStream(front, "720", true, 0);
+  cachePics_.RegisterBmpStream(middle, "721", true, 0);
+  cachePics_.LoadJpgStream(picwriters::MakeJpeg(1240, 840, noise(1240, 840, 1000)), "722");
+  folder.Write("pic/730.bmp", picwriters::MakeBmp24(1664, 200, noise(1664, 200, 4)));
+  cachePics_.LoadBmpFile("pic\\", "730", true, 0);
+  ground_.Load(4);
+  ASSERT_TRUE(ground_.FrontPresent && ground_.MiddlePresent && ground_.BackPresent);
+  g_FightField = std::make_unique<TFightField>(0);
+  uint32_t fade = kx_ARGB(200, 0, 0, 0);
+  int w = kW, h = kH;
+
+  // What a ground with nothing kept draws of the present state.
+  const auto afresh = [&](std::vector<uint16_t> frame) {
+    CH_TBattleGround fresh{kW, kH};
+    fresh.FrontPic = ground_.FrontPic;
+    fresh.FrontPresent = ground_.FrontPresent;
+    fresh.MiddlePic = ground_.MiddlePic;
+    fresh.MiddlePresent = ground_.MiddlePresent;
+    fresh.BackPic = ground_.BackPic;
+    fresh.BackPresent = ground_.BackPresent;
+    fresh.CameraX = ground_.CameraX;
+    fresh.CameraY = ground_.CameraY;
+    fresh.MiddleX = ground_.MiddleX;
+    fresh.FrontTop = ground_.FrontTop;
+    fresh.MiddleTop = ground_.MiddleTop;
+    fresh.Tint = ground_.Tint;
+    fresh.SetHome(ground_.HomeX, ground_.HomeY);
+    fresh.Draw(PackedTarget(frame.data(), w, h), fade);
+    return frame;
+  };
+  const auto frames = [&](const char* what) {
+    for (int n = 1; n <= 3; ++n) {
+      std::vector<uint16_t> before(static_cast<size_t>(w) * h);
+      for (auto& p : before) p = static_cast<uint16_t>(rng());
+      std::vector<uint16_t> got = before;
+      ground_.Draw(PackedTarget(got.data(), w, h), fade);
+      ASSERT_EQ(got, afresh(before)) << what << ", frame " << n;
+    }
+  };
+  const auto shake = [&](int x, int y) {
+    g_FightField->Shaking = x != 0 || y != 0 ? 1 : 0;
+    g_FightField->ShakeX = x;
+    g_FightField->ShakeY = y;
+  };
+  frames("standing");
+  ground_.SetCamera(500, 200);
+  frames("the camera moved");
+  ground_.MiddleX += 7;
+  frames("the middle band moved");
+  ground_.FrontTop -= 11;
+  ground_.MiddleTop += 5;
+  frames("the layer tops moved");
+  shake(3, 2);
+  frames("shaking");
+  shake(-5, 4);
+  frames("another shake");
+  shake(0, 0);
+  frames("the shake over");
+  fade = kx_ARGB(90, 0, 0, 0);
+  frames("another fade");
+  fade = 0;
+  frames("no fade");
+  fade = kx_ARGB(120, 0, 0, 0);
+  ground_.Tint = 0x00302010;
+  frames("another tint");
+  kx_CheckMMX_Bit16(0);
+  frames("5-5-5");
+  kx_CheckMMX_Bit16(1);
+  frames("5-6-5 again");
+  w = 640;
+  h = 480;
+  frames("a smaller frame");
+  w = kW;
+  h = kH;
+  ground_.LoadLayer("730", 2);
+  frames("another middle picture");
+  folder.Write("pic/730.bmp", picwriters::MakeBmp24(1664, 200, noise(1664, 200, 4)));
+  ASSERT_TRUE(cachePics_.RefillBmpFile("pic\\", "730", 0));
+  frames("the middle picture's pixels read again");
+  // The cache emptied and its pictures registered again in another order: the indices the
+  // ground holds now name other pictures.
+  cachePics_.FreeAllPics();
+  cachePics_.RegisterBmpStream(middle, "721", true, 0);
+  cachePics_.RegisterBmpStream(front, "720", true, 0);
+  frames("the cache emptied");
+  ground_.Load(4);
+  frames("the ground loaded again");
+  // Where the backdrop does not cover the frame nothing is kept.
+  ground_.SetHome(1000, kBattleHomeY);
+  frames("the backdrop not covering the frame");
+  ground_.SetHome(kBattleHomeX, kBattleHomeY);
+  w = 1024;
+  h = 700;
+  frames("a frame larger than the fade");
 }
 
 }  // namespace

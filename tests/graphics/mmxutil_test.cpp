@@ -225,6 +225,64 @@ TEST(PaletteStretch, OneToOneRunsDrawAsThePercentMapsAtEveryLevel) {
   kx_detail::UseLevel(active);
 }
 
+// The keyed blit scaled (colours looked up through the column map, rows that repeat a source
+// row looked up once, the index-0 margins of each row left out, stored by the drawing library's
+// keyed row) against the plain rows the scalar level keeps: a table of stretch factors down
+// and up, each placed across every edge of the frame and wholly inside it, with and without a
+// transparent index 0, in both 16-bit formats, on pictures with margins and holes of index 0.
+TEST(PaletteStretch, ScaledKeyedRowsDrawAsThePlainRowsAtEveryLevel) {
+  std::mt19937 random(43);
+  const auto roll = [&random](int below) { return static_cast<int>(random() % unsigned(below)); };
+  const kx_detail::SimdLevel active = kx_detail::ActiveLevel();
+  constexpr int kW = 37, kH = 23, kPitch = 40;
+  std::vector<uint8_t> pixels(size_t{kPitch} * kH, 0);
+  for (int y = 0; y < kH; ++y) {
+    const int left = roll(12), right = kW - roll(12);
+    for (int x = left; x < right; ++x)
+      pixels[size_t(y * kPitch + x)] = static_cast<uint8_t>(roll(5) == 0 ? 0 : roll(256));
+  }
+  for (int x = 0; x < kW; ++x) pixels[size_t(4 * kPitch + x)] = 0;  // a row of index 0 alone
+  const TIndexedPixels src{pixels.data(), kW, kH, kPitch};
+  struct Stretch {
+    int w, h;  // the destination's size for the whole picture
+  } stretches[] = {{18, 11}, {28, 17}, {33, 21}, {37, 23}, {36, 24}, {41, 25},
+                   {55, 34}, {74, 46}, {120, 9}, {5, 70},  {1, 1}};
+  constexpr int kFrameW = 90, kFrameH = 60;
+  for (const Stretch& stretch : stretches) {
+    for (const auto& [x, y] :
+         {std::pair{20, 15}, std::pair{-11, 10}, std::pair{kFrameW - stretch.w / 2, 5},
+          std::pair{10, -7}, std::pair{3, kFrameH - stretch.h / 3}, std::pair{-50, -40}}) {
+      for (const bool zeroKeyed : {true, false}) {
+        for (const bool is565 : {true, false}) {
+          std::array<uint16_t, 256> palette;
+          for (uint16_t& c : palette) c = static_cast<uint16_t>(random() | 1);
+          palette[7] = 0;  // a colour that is transparent though its index is not 0
+          if (zeroKeyed) palette[0] = 0;
+          const TRect from{0, 0, kW, kH}, to{x, y, x + stretch.w, y + stretch.h};
+          std::vector<uint16_t> background(size_t{kFrameW} * kFrameH);
+          for (uint16_t& p : background) p = static_cast<uint16_t>(random());
+          kx_detail::UseLevel(kx_detail::SimdLevel::kScalar);
+          std::vector<uint16_t> expected = background;
+          PaletteStretchBlt({expected.data(), kFrameW, kFrameH, kFrameW * 2}, is565, 0,
+                            kPaletteKeyed, from, to, palette.data(), src);
+          for (const auto level : {kx_detail::SimdLevel::kSse2, kx_detail::SimdLevel::kAvx2,
+                                   kx_detail::SimdLevel::kAvx512}) {
+            if (!kx_detail::Supported(level)) continue;
+            kx_detail::UseLevel(level);
+            std::vector<uint16_t> drawn = background;
+            PaletteStretchBlt({drawn.data(), kFrameW, kFrameH, kFrameW * 2}, is565, 0,
+                              kPaletteKeyed, from, to, palette.data(), src);
+            ASSERT_EQ(drawn, expected) << stretch.w << " x " << stretch.h << " at " << x << ", "
+                                       << y << " index 0 " << (zeroKeyed ? "transparent" : "drawn")
+                                       << (is565 ? " 5-6-5" : " 5-5-5") << " level " << int(level);
+          }
+        }
+      }
+    }
+  }
+  kx_detail::UseLevel(active);
+}
+
 }  // namespace
 
 }  // namespace mmxutil_test

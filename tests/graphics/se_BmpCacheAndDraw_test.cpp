@@ -686,6 +686,66 @@ TEST_F(CacheTest, RefillAndReplaceChangeThePicture) {
   EXPECT_FALSE(cache_.ReplaceFromMrg("Nope", kMrgBmp, 0));
 }
 
+// A picture's pixel stamp changes whenever its pixels are written, dropped or read again, and
+// only then: drawing and looking at the picture leave it; a refill, a replacement from the
+// archives, the pixels of a non-resident picture dropped for another's and read back, and
+// the picture's release each change it.
+TEST_F(CacheTest, APicturesPixelStampFollowsItsPixels) {
+  EXPECT_EQ(cache_.PicPixelsStamp(-1), 0u);
+  EXPECT_EQ(cache_.PicPixelsStamp(0), 0u);
+  folder_.Write("pic/t.Bmg", picwriters::MakeArchive({{"Tile.bmp", Bmp(2, 2, 0x102030)}}));
+  cache_.LoadArchive("pic\\t.Bmg");
+  cache_.LoadFromMrg("Tile", kMrgBmp, true, 0);
+  const int tile = cache_.GetPicIndex("Tile");
+  ASSERT_GE(tile, 0);
+  uint64_t stamp = cache_.PicPixelsStamp(tile);
+  EXPECT_NE(stamp, 0u);
+  const auto changed = [&](int index) {
+    const uint64_t now = cache_.PicPixelsStamp(index);
+    const bool different = now != stamp;
+    stamp = now;
+    return different;
+  };
+  cache_.DrawPic(tile, 0, 0, false);
+  cache_.DrawPicToBuf(tile, 0, 0, Frame());
+  EXPECT_EQ(cache_.GetPixel(tile, 0, 0), PicColorTo565(0x10, 0x20, 0x30, 0));
+  EXPECT_FALSE(changed(tile));
+  ASSERT_TRUE(cache_.ReplaceFromMrg("Tile", kMrgBmp, 0x00200000));
+  EXPECT_TRUE(changed(tile));
+
+  folder_.Write("pic/a.bmp", Bmp(100, 100, 0xFF0000));
+  folder_.Write("pic/b.bmp", Bmp(100, 100, 0x00FF00));
+  cache_.LoadBmpFile("pic\\", "a", true, 0);
+  const int a = cache_.GetPicIndex("a");
+  stamp = cache_.PicPixelsStamp(a);
+  folder_.Write("pic/a.bmp", Bmp(100, 100, 0x0000FF));
+  ASSERT_TRUE(cache_.RefillBmpFile("pic\\", "a", 0));
+  EXPECT_TRUE(changed(a));
+
+  // Two non-resident pictures with room for the pixels of one.
+  cache_.SetMemoryBudget(100 * 100 * 2 + 100);
+  folder_.Write("pic/c.bmp", Bmp(100, 100, 0x0000FF));
+  cache_.LoadBmpFile("pic\\", "b", false, 0);
+  cache_.LoadBmpFile("pic\\", "c", false, 0);
+  const int b = cache_.GetPicIndex("b"), c = cache_.GetPicIndex("c");
+  ASSERT_GE(b, 0);
+  ASSERT_GE(c, 0);
+  cache_.DrawPicToBuf(b, 0, 0, Frame());  // read
+  stamp = cache_.PicPixelsStamp(b);
+  EXPECT_NE(stamp, 0u);
+  cache_.DrawPicToBuf(b, 0, 0, Frame());
+  EXPECT_FALSE(changed(b));
+  cache_.DrawPicToBuf(c, 0, 0, Frame());  // b's pixels dropped for c's
+  ASSERT_FALSE(cache_.HasPixels(b));
+  EXPECT_TRUE(changed(b));
+  cache_.DrawPicToBuf(b, 0, 0, Frame());  // and read again
+  EXPECT_TRUE(changed(b));
+
+  stamp = cache_.PicPixelsStamp(a);
+  cache_.ReleasePic(a);
+  EXPECT_TRUE(changed(a));
+}
+
 TEST_F(CacheTest, TwoThreadsLoadAtOnce) {
   for (int i = 0; i < 40; ++i) folder_.Write("pic/t" + std::to_string(i) + ".bmp", Bmp(3, 3));
   auto load = [this](int from) {

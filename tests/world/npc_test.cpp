@@ -232,6 +232,38 @@ TEST_F(NpcTest, FailuresLeaveTheTableEmpty) {
   EXPECT_EQ(table_.Count(), 0);
 }
 
+// The decoded records are kept from the load: every index of the table, the header record
+// and none outside, each the decoding of its bytes; a table read again, or emptied by a
+// failed read, answers from the new bytes.
+TEST_F(NpcTest, DecodedRecordsFollowTheTableTheyWereReadFrom) {
+  TNpcRecord wolf = Npc(12001, 3);
+  wolf.PictureNumber = 1201;
+  wolf.DirectionScheme = 2;
+  Read({wolf, Npc(12002)});
+  for (int index = -1; index <= table_.Count() + 1; ++index) {
+    const TNpcRecord& kept = table_.Record(index);
+    const TNpcRecord decoded = DecodeNpcRecord(table_.RecordBytes(index));
+    EXPECT_EQ(kept.Id, decoded.Id) << index;
+    EXPECT_EQ(kept.Name, decoded.Name) << index;
+    EXPECT_EQ(kept.PictureNumber, decoded.PictureNumber) << index;
+    EXPECT_EQ(kept.DirectionScheme, decoded.DirectionScheme) << index;
+  }
+  EXPECT_EQ(table_.Record(1).PictureNumber, 1201);
+  EXPECT_EQ(table_.Record(99).Id, 0);
+
+  wolf.PictureNumber = 1202;
+  wolf.Name = "Wolf";
+  Read({Npc(12002), wolf});
+  EXPECT_EQ(table_.Record(table_.IndexOfId(12001)).PictureNumber, 1202);
+  EXPECT_EQ(table_.Record(table_.IndexOfId(12001)).Name, "Wolf");
+  EXPECT_EQ(table_.Record(1).Id, 12002);
+
+  std::filesystem::remove(folder_.path() / "Data" / "Npc.Dat");
+  table_.ReadFile();
+  EXPECT_EQ(table_.Record(1).Id, 0);
+  EXPECT_EQ(table_.Record(1).Name, "");
+}
+
 }  // namespace
 
 }  // namespace npc_test
