@@ -594,39 +594,31 @@ void TSe_panel::SetIcon(const std::string& PicName, int32_t ASrcX, int32_t ASrcY
 }
 
 TNineSlice TSe_panel::Slices(TPoint Origin) const {
-  const TSliceInputs in{BorderLeft, BorderTop, BorderRight, BorderBottom, Width,    Height,
-                        SrcX,       SrcY,      SrcW,        SrcH,         SkinRow()};
-  if (!sliceLaidOut_ || !(in == sliceInputs_)) {
-    TNineSlice s;
-    s.L = in.L;
-    s.T = in.T;
-    s.R = in.R;
-    s.B = in.B;
-    s.W = in.W;
-    s.H = in.H;
-    s.SX = in.SX;
-    s.SW = in.SW;
-    s.SH = in.SH;
-    s.RY = in.SY + in.Row * in.SH;
-    s.TW = in.SW - in.L - in.R;
-    s.TH = in.SH - in.T - in.B;
-    const int32_t innerW = in.W - in.L - in.R;
-    const int32_t innerH = in.H - in.T - in.B;
-    if (s.TW > 0 && innerW > 0) {
-      s.NX = innerW / s.TW;
-      s.RemW = innerW % s.TW;
-    }
-    if (s.TH > 0 && innerH > 0) {
-      s.NY = innerH / s.TH;
-      s.RemH = innerH % s.TH;
-    }
-    sliceInputs_ = in;
-    sliceLayout_ = s;
-    sliceLaidOut_ = true;
-  }
-  TNineSlice s = sliceLayout_;
+  TNineSlice s;
+  s.L = BorderLeft;
+  s.T = BorderTop;
+  s.R = BorderRight;
+  s.B = BorderBottom;
+  s.W = Width;
+  s.H = Height;
   s.PX = Origin.X + Left;
   s.PY = Origin.Y + Top;
+  s.SX = SrcX;
+  s.SW = SrcW;
+  s.SH = SrcH;
+  s.RY = SrcY + SkinRow() * SrcH;
+  s.TW = SrcW - s.L - s.R;
+  s.TH = SrcH - s.T - s.B;
+  const int32_t innerW = s.W - s.L - s.R;
+  const int32_t innerH = s.H - s.T - s.B;
+  if (s.TW > 0 && innerW > 0) {
+    s.NX = innerW / s.TW;
+    s.RemW = innerW % s.TW;
+  }
+  if (s.TH > 0 && innerH > 0) {
+    s.NY = innerH / s.TH;
+    s.RemH = innerH % s.TH;
+  }
   return s;
 }
 

@@ -409,27 +409,11 @@ class TSe_panel : public TSe_Component {
  protected:
   // The skin row drawn: the panel's `StateRow`; buttons draw their `ButtonState`.
   virtual uint8_t SkinRow() const { return StateRow; }
-  // The pieces' layout at Origin. The divisions behind it are made again only when the
-  // size, the borders, the skin's source rectangle or the row drawn changed since the last
-  // call: every frame asks for it once a piece group, and these rarely change.
   TNineSlice Slices(TPoint Origin) const;
-
   // One piece of the skin at (X, Y) of the screen.
   void DrawSkin(const TRect& Source, int32_t X, int32_t Y) const;
   // The icon rectangle centred on the panel.
   void DrawIconRect(TPoint Origin, const TRect& Source) const;
-
- private:
-  // What the layout is worked out from; the fields are public, so a change is found by
-  // comparing rather than by the setters.
-  struct TSliceInputs {
-    int32_t L, T, R, B, W, H, SX, SY, SW, SH;
-    uint8_t Row;
-    bool operator==(const TSliceInputs&) const = default;
-  };
-  mutable TSliceInputs sliceInputs_{};
-  mutable TNineSlice sliceLayout_;  // at the origin (0, 0) of the panel
-  mutable bool sliceLaidOut_ = false;
 };
 
 // The text cell of a font size: 0: 8 x 15, 1: 10 x 19, 2: 12 x 24; other sizes keep the cell.
