@@ -38,13 +38,6 @@ TDrawSource PixelsOf(const Tse_BmpMem& record) {
   return PackedSource(record.Pixels.get(), record.Width, record.Height);
 }
 
-// A caller's source rectangle cut to the picture (its corner stays where the caller put it).
-inline TRect InsidePicture(const TRect& r, int width, int height) {
-  if (r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height) return r;
-  return {std::clamp(r.Left, 0, width), std::clamp(r.Top, 0, height), std::clamp(r.Right, 0, width),
-          std::clamp(r.Bottom, 0, height)};
-}
-
 template <class... Parts>
 std::string Concat(const Parts&... parts) {
   std::string out;
@@ -695,19 +688,8 @@ void TSe_CachePicDB::BlitToBack(int index, int x, int y, const TRect& wanted, bo
   BlitSurface(*surface, x, y, wanted, transparent);
 }
 
-// Inline: this and BlitSurface are nearly all of what a frame's draw of a piece costs
+// Inline: this and ResidentSurface are nearly all of what a frame's draw of a piece costs
 // beyond its blit.
-inline Twb_MemSur* TSe_CachePicDB::ResidentSurface(int index, int draws) {
-  if (!ValidIndex(index)) return nullptr;
-  const Tse_BmpMem& record = records_[index];
-  if (!record.Resident || !record.Registered || !record.Pixels || record.Slot < 0) return nullptr;
-  Slot& entry = slots_[record.Slot];
-  if (entry.Pic != index || !entry.Surface) return nullptr;
-  // What as many single draws stamp: the first makes a spent age 2, each one adds 1.
-  entry.Age = (entry.Age > 0 ? entry.Age : 1) + draws;
-  return entry.Surface.get();
-}
-
 inline void TSe_CachePicDB::BlitSurface(const Twb_MemSur& surface, int x, int y,
                                         const TRect& wanted, bool transparent) {
   const TRect source = InsidePicture(wanted, surface.Width, surface.Height);

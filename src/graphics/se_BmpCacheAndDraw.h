@@ -13,6 +13,7 @@
 // main thread, which also does all the program's loading): the draw of a resident picture
 // that has its surface reads the cache without the lock, as it is most of a frame's draws,
 // so no other thread may load or free pictures while a frame is drawn.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -145,6 +146,11 @@ class TSe_CachePicDB {
   void DrawPic(int index, int x, int y, bool transparent, uint16_t key = 0);
   void DrawPicRect(int index, int x, int y, const TRect& source, bool transparent,
                    uint16_t key = 0);
+  // The keyed draw of DrawPicRect(index, x, y, source, true), inline: a frame draws
+  // thousands of single skin pieces, and the call chain, the resident check and the
+  // source's cut were much of what each cost beyond its blit. A resident picture with its
+  // surface is drawn here; any other goes the full way.
+  void DrawKeyedPiece(int index, int x, int y, const TRect& source);
   // Count keyed copies of source, the i-th at (x + i * stepX, y + i * stepY): the pixels
   // and the slot's age of as many DrawPicRect calls.
   void DrawPicRects(int index, int x, int y, int stepX, int stepY, int count, const TRect& source);
@@ -307,6 +313,38 @@ class TSe_CachePicDB {
   std::unordered_set<std::string, NoCaseHash, NoCaseEqual> fileMisses_;
   std::vector<uint16_t> scratch_;  // region of tiles being decoded
 };
+
+// A caller's source rectangle cut to a picture of width x height (its corner stays where
+// the caller put it).
+inline TRect InsidePicture(const TRect& r, int width, int height) {
+  if (r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height) return r;
+  return {std::clamp(r.Left, 0, width), std::clamp(r.Top, 0, height), std::clamp(r.Right, 0, width),
+          std::clamp(r.Bottom, 0, height)};
+}
+
+inline Twb_MemSur* TSe_CachePicDB::ResidentSurface(int index, int draws) {
+  if (!ValidIndex(index)) return nullptr;
+  const Tse_BmpMem& record = records_[index];
+  if (!record.Resident || !record.Registered || !record.Pixels || record.Slot < 0) return nullptr;
+  Slot& entry = slots_[record.Slot];
+  if (entry.Pic != index || !entry.Surface) return nullptr;
+  // What as many single draws stamp: the first makes a spent age 2, each one adds 1.
+  entry.Age = (entry.Age > 0 ? entry.Age : 1) + draws;
+  return entry.Surface.get();
+}
+
+inline void TSe_CachePicDB::DrawKeyedPiece(int index, int x, int y, const TRect& source) {
+  Twb_MemSur* back = display_ != nullptr ? display_->BackSurface : nullptr;
+  const Twb_MemSur* surface = back != nullptr ? ResidentSurface(index) : nullptr;
+  if (surface == nullptr) {
+    DrawPicRect(index, x, y, source, true);
+    return;
+  }
+  kx_Clipper_ColorKey_Blt(
+      TDrawTarget{back->Pixels, back->Width, back->Height, back->Pitch},
+      TDrawSource{surface->Pixels, surface->Width, surface->Height, surface->Pitch}, x, y,
+      InsidePicture(source, surface->Width, surface->Height), surface->TransColor);
+}
 
 // The program's one picture cache, created and freed by the start-up sequence.
 extern TSe_CachePicDB* CachePicDB;

@@ -633,11 +633,15 @@ void TSe_panel::DrawIconRect(TPoint Origin, const TRect& Source) const {
 
 void TSe_panel::Draw() {
   const TPoint origin = GetParentOrigin();
-  DrawCorners(origin);
-  DrawTopEdge(origin);
-  DrawBottomEdge(origin);
-  DrawLeftEdge(origin);
-  DrawRightEdge(origin);
+  // Without a skin the corners and edges have nothing to draw; the centre may still have
+  // (a button's caption), and the icon has a picture of its own.
+  if (PicIndex != -1) {
+    DrawCorners(origin);
+    DrawTopEdge(origin);
+    DrawBottomEdge(origin);
+    DrawLeftEdge(origin);
+    DrawRightEdge(origin);
+  }
   DrawCentre(origin);
   DrawIcon(origin);
 }
@@ -695,6 +699,7 @@ void TSe_panel::DrawRightEdge(TPoint Origin) {
 }
 
 void TSe_panel::DrawCentre(TPoint Origin) {
+  if (PicIndex == -1) return;
   const TNineSlice s = Slices(Origin);
   if (!s.Tiles()) return;
   const TRect tile{s.SX + s.L, s.RY + s.T, s.SX + s.SW - s.R, s.RY + s.SH - s.B};

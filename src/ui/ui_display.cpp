@@ -104,7 +104,7 @@ int32_t CachePictureHeight(int32_t index, int32_t fallback) {
 void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y) {
   if (Pic == -1 || CachePicDB == nullptr) return;
   if (Source.Right <= Source.Left || Source.Bottom <= Source.Top) return;
-  CachePicDB->DrawPicRect(Pic, X, Y, Source, true, 0);
+  CachePicDB->DrawKeyedPiece(Pic, X, Y, Source);
 }
 
 void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count,

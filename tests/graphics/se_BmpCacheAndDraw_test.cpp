@@ -528,10 +528,16 @@ TEST_F(CacheTest, DrawsOfAResidentPictureMatchTheDrawFromItsPixelCopy) {
       {"inside", 10, 10, {0, 0, 9, 7}},
       {"over the top left", -3, -2, {0, 0, 9, 7}},
       {"over the bottom right", 795, 596, {0, 0, 9, 7}},
+      {"over the left edge", -4, 300, {0, 0, 9, 7}},
+      {"over the top edge", 300, -5, {0, 0, 9, 7}},
+      {"over the right edge", 794, 300, {0, 0, 9, 7}},
+      {"over the bottom edge", 300, 597, {0, 0, 9, 7}},
+      {"a part over the left edge", -2, 200, {3, 2, 8, 6}},
       {"a part", 20, 20, {2, 1, 7, 5}},
       {"a source past the picture", 30, 30, {-4, -4, 40, 40}},
       {"an empty source", 40, 40, {5, 5, 3, 3}},
       {"wholly off the surface", -20, 5, {0, 0, 9, 7}},
+      {"wholly below the surface", 20, 600, {0, 0, 9, 7}},
   };
   for (const Case& c : cases) {
     // The first draw makes the surface; the second finds it.
@@ -546,6 +552,14 @@ TEST_F(CacheTest, DrawsOfAResidentPictureMatchTheDrawFromItsPixelCopy) {
       cache_.DrawPicRectToBuf(p, c.x, c.y, c.source, Frame());
       cache_.DrawPicToBuf(p, c.x + 100, c.y + 100, Frame());
       EXPECT_TRUE(std::equal(frame_.begin(), frame_.end(), back_.Pixels));
+      // The inline piece draw, 200 pixels lower where that stays on the surface.
+      const int y = c.y >= 0 && c.y < 300 ? c.y + 200 : c.y;
+      const int ageBefore = cache_.SlotAge(cache_.PicSlot(p));
+      cache_.DrawKeyedPiece(p, c.x, y, c.source);
+      cache_.DrawPicRectToBuf(p, c.x, y, c.source, Frame());
+      EXPECT_TRUE(std::equal(frame_.begin(), frame_.end(), back_.Pixels));
+      EXPECT_TRUE(cache_.HasSurface(p));
+      if (withSurface) EXPECT_EQ(cache_.SlotAge(cache_.PicSlot(p)), ageBefore + 1);
     }
   }
 }
@@ -602,30 +616,54 @@ TEST_F(CacheTest, APictureFreedRefilledOrDroppedBetweenDrawsIsDrawnAsItIsNow) {
   cache_.ReleasePic(a);
   cache_.DrawPic(a, 10, 0, true);
   cache_.DrawPicRects(a, 10, 10, 2, 0, 3, {0, 0, 2, 2});
+  cache_.DrawKeyedPiece(a, 10, 20, {0, 0, 2, 2});
   EXPECT_EQ(back_.Pixels[10], 0x1234);
   EXPECT_EQ(back_.Pixels[10 * 800 + 10], 0x1234);
+  EXPECT_EQ(back_.Pixels[20 * 800 + 10], 0x1234);
 
   folder_.Write("pic/a.bmp", Bmp(2, 2, 0x0000FF));
   cache_.LoadBmpFile("pic\\", "a", true, 0);
   ASSERT_EQ(cache_.GetPicIndex("a"), a);
   cache_.DrawPic(a, 20, 0, true);
   EXPECT_EQ(back_.Pixels[20], 0x001F);
+  cache_.DrawKeyedPiece(a, 20, 20, {0, 0, 2, 2});
+  EXPECT_EQ(back_.Pixels[21 * 800 + 21], 0x001F);
 
   // Refilled from a larger file: drawn whole at its new size.
   folder_.Write("pic/a.bmp", Bmp(4, 3, 0xFFFFFF));
   ASSERT_TRUE(cache_.RefillBmpFile("pic\\", "a", 0));
   cache_.DrawPic(a, 30, 0, true);
   EXPECT_EQ(back_.Pixels[2 * 800 + 33], 0xFFFF);
+  cache_.DrawKeyedPiece(a, 30, 20, {0, 0, 4, 3});
+  EXPECT_EQ(back_.Pixels[22 * 800 + 33], 0xFFFF);
 
   cache_.DropAllSurfaces();
   cache_.DrawPicRects(a, 40, 0, 4, 0, 2, {0, 0, 4, 3});
   EXPECT_EQ(back_.Pixels[47], 0xFFFF);
   EXPECT_TRUE(cache_.HasSurface(a));
 
+  cache_.DropAllSurfaces();
+  cache_.DrawKeyedPiece(a, 40, 20, {0, 0, 4, 3});
+  EXPECT_EQ(back_.Pixels[20 * 800 + 43], 0xFFFF);
+  EXPECT_TRUE(cache_.HasSurface(a));
+
+  const uint64_t generation = cache_.Generation();
   cache_.FreeAllPics();
+  EXPECT_NE(cache_.Generation(), generation);
   cache_.DrawPic(a, 50, 0, true);
   cache_.DrawPicRect(a, 50, 0, {0, 0, 4, 3}, true);
+  cache_.DrawKeyedPiece(a, 50, 20, {0, 0, 4, 3});
   EXPECT_EQ(back_.Pixels[50], 0x1234);
+  EXPECT_EQ(back_.Pixels[20 * 800 + 50], 0x1234);
+
+  // Another picture registered where the emptied cache starts again takes the old index:
+  // a kept index then draws that picture, as it is now.
+  folder_.Write("pic/b.bmp", Bmp(2, 2, 0x00FFFF));
+  cache_.LoadBmpFile("pic\\", "b", true, 0);
+  ASSERT_EQ(cache_.GetPicIndex("b"), a);
+  cache_.DrawKeyedPiece(a, 60, 20, {0, 0, 2, 2});
+  cache_.DrawKeyedPiece(a, 60, 20, {0, 0, 2, 2});
+  EXPECT_EQ(back_.Pixels[20 * 800 + 60], 0x07FF);
 }
 
 TEST_F(CacheTest, CutGaugeKeepsPixelsBelowTheLine) {

@@ -3,6 +3,7 @@
 // rule, the focus child, the hint exception and contained child failures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "common/recording_widgets.h"
@@ -92,6 +93,109 @@ INSTANTIATE_TEST_SUITE_P(
         NineSliceCase{"inner width of whole tiles: no remainder", 48, 70, 0, {56, 74}, 92},
         NineSliceCase{"hover row", 100, 40, 1, {56, 74, 92, 110, 128}, 144},
         NineSliceCase{"pressed row", 100, 40, 2, {56, 74, 92, 110, 128}, 144}));
+
+// The layout of the pieces is kept between frames: each way the panel's size, borders, skin
+// or row can change is drawn, the frame after, as a fresh panel would draw it.
+struct LayoutChangeCase {
+  const char* what;
+  std::function<void(TSe_panel&)> change;
+  SkinShape shape;  // the layout drawn after the change
+  int32_t width, height;
+  uint8_t row;
+  // How the first skin's slices are coloured: as the borders laid out after the change, so
+  // that the painting of that layout matches.
+  SkinShape firstSkin = shape;
+};
+
+void PrintTo(const LayoutChangeCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+SkinShape WideSkin() {
+  SkinShape s;
+  s.width = 40;
+  s.height = 26;
+  s.left = 8;
+  s.top = 5;
+  s.right = 7;
+  s.bottom = 4;
+  return s;
+}
+
+SkinShape BordersOf(int32_t l, int32_t t, int32_t r, int32_t b) {
+  SkinShape s;
+  s.left = l;
+  s.top = t;
+  s.right = r;
+  s.bottom = b;
+  return s;
+}
+
+class LayoutChange : public ::testing::TestWithParam<LayoutChangeCase> {};
+
+TEST_P(LayoutChange, TheNextFrameDrawsTheNewLayout) {
+  const LayoutChangeCase& c = GetParam();
+  UIHarness h;
+  Log log;
+  ASSERT_GE(ui_test::AddSkin(h, "skin", c.firstSkin), 0);
+  ASSERT_GE(ui_test::AddSkin(h, "wide skin", WideSkin()), 0);
+  auto& window = Window(h, log);
+  window.PicIndex = -1;
+  TSe_panel* panel = SkinnedPanel(window, SkinShape{}, 50, 60, 100, 40);
+  panel->HoverStates = false;
+  h.Move(700, 10);
+  h.ClearScreen(kBackground);
+  h.Frame();
+
+  c.change(*panel);
+  h.ClearScreen(kBackground);
+  h.Frame();
+  Painting expected({40, 50, 220, 170}, kBackground);
+  ui_test::PaintNineSlice(expected, c.shape, c.row, 50, 60, c.width, c.height);
+  EXPECT_EQ(h.Differences(expected), "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, LayoutChange,
+    ::testing::Values(
+        LayoutChangeCase{"nothing changed", [](TSe_panel&) {}, SkinShape{}, 100, 40, 0},
+        LayoutChangeCase{"resized", [](TSe_panel& p) { p.SetSize(131, 77); }, SkinShape{}, 131, 77,
+                         0},
+        LayoutChangeCase{"its width written", [](TSe_panel& p) { p.Width = 67; }, SkinShape{}, 67,
+                         40, 0},
+        LayoutChangeCase{"new borders", [](TSe_panel& p) { p.SetBorders(4, 9, 11, 3); },
+                         BordersOf(4, 9, 11, 3), 100, 40, 0},
+        LayoutChangeCase{"a border written", [](TSe_panel& p) { p.BorderRight = 10; },
+                         BordersOf(6, 6, 10, 6), 100, 40, 0},
+        LayoutChangeCase{"another skin of another shape",
+                         [](TSe_panel& p) {
+                           const SkinShape s = WideSkin();
+                           p.SetPicture("wide skin", 50, 60, 100, 40, true, 0, 0, s.width,
+                                        s.height);
+                           p.SetBorders(s.left, s.top, s.right, s.bottom);
+                         },
+                         WideSkin(), 100, 40, 0, SkinShape{}},
+        LayoutChangeCase{"another row", [](TSe_panel& p) { p.StateRow = 2; }, SkinShape{}, 100, 40,
+                         2}));
+
+TEST(PanelDraw, APanelWithoutASkinDrawsItsIconOnly) {
+  UIHarness h;
+  Log log;
+  constexpr uint32_t kIconRgb = 0xC03020;
+  h.AddPicture("icon", 6, 4, std::vector<uint32_t>(6 * 4, kIconRgb));
+  auto& window = Window(h, log);
+  window.PicIndex = -1;
+  auto* panel = TSe_GrBasic::Create<TSe_panel>(window);
+  panel->SetPicture("no such skin", 50, 60, 40, 30, true, 0, 0, 30, 30);
+  ASSERT_EQ(panel->PicIndex, -1);
+  panel->SetIcon("icon", 0, 0, 6, 4);
+  h.ClearScreen(kBackground);
+  h.Frame();
+
+  Painting expected({40, 50, 100, 100}, kBackground);
+  expected.Fill(Bounds(67, 73, 6, 4), UIHarness::PixelOf(kIconRgb));
+  EXPECT_EQ(h.Differences(expected), "");
+}
 
 TEST(PanelDraw, IconIsCentredWithHalvesRoundedDown) {
   UIHarness h;
