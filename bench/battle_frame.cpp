@@ -480,7 +480,7 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     battle.Frame();
     benchmark::DoNotOptimize(battle.frame.data());
     const auto t1 = Clock::now();
-    for (const Blit& b : blits) RealKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
+    Replay(blits);
     const auto t2 = Clock::now();
     frameTime += t1 - t0;
     blitTime += t2 - t1;

@@ -149,7 +149,7 @@ void BM_ItemWindowsVsTheirBlits(benchmark::State& state) {
     const auto t0 = Clock::now();
     screen.Step();
     const auto t1 = Clock::now();
-    for (const Blit& b : blits) RealKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
+    Replay(blits);
     const auto t2 = Clock::now();
     frameTime += t1 - t0;
     blitTime += t2 - t1;

@@ -43,3 +43,16 @@ void WrappedKeyedBlt(const TDrawTarget& dst, const TDrawSource& src, int x, int 
 
 using keyed_blit_replay::Blit;
 using keyed_blit_replay::recording;
+
+namespace keyed_blit_replay {
+
+// Draws the recorded blits again. Each goes through the wrapper, as the frame's own blits do
+// (with nothing recording it passes them on), so that the frame and its reference pay the
+// same call per blit and the ratio holds only the frame's own work.
+inline void Replay(const std::vector<Blit>& blits) {
+  for (const Blit& b : blits) WrappedKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
+}
+
+}  // namespace keyed_blit_replay
+
+using keyed_blit_replay::Replay;

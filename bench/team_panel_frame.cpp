@@ -88,6 +88,18 @@ struct TeamScreen {
       AddPicture(pictures, name, 71, 60);
     for (const char* name : {"btn_AssignRest_1", "btn_AssignFight_1"})
       AddPicture(pictures, name, 43, 60);
+    // The pet rows' small panels: their words, gauges and level digits (a strip of ten 5 x 6
+    // digits), as the game's picture files hold them.
+    for (const char* name : {"Word_Lv_1", "Word_Hp_1", "Word_Sp_1"})
+      AddPicture(pictures, name, 12, 7);
+    for (const char* name : {"Pet_Frame_Hp", "Pet_Frame_Sp", "Pet_Frame_Exp"})
+      AddPicture(pictures, name, 52, 6);
+    for (const char* name : {"Pet_Bmp_Hp", "Pet_Bmp_Sp", "Pet_Bmp_Exp"})
+      AddPicture(pictures, name, 50, 4);
+    AddPicture(pictures, "Pet_Num_Lv_White_1", 5, 60);
+    AddPicture(pictures, "Pet_Percent_Exp", 6, 6);
+    AddPicture(pictures, "Okey3", 12, 12);
+    AddPicture(pictures, "Icon_PetInCage", 16, 16);
 
     g_Player = &player;
     g_HumManage = &scene;
@@ -179,7 +191,7 @@ void BM_TeamPanelFrameVsNames(benchmark::State& state) {
     for (size_t i = 0; i < screen.names.size(); ++i)
       DrawText(screen.back, 450, 20 + 20 * static_cast<int32_t>(i), screen.names[i], style);
     const auto t2 = Clock::now();
-    for (const Blit& b : blits) RealKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
+    Replay(blits);
     const auto t3 = Clock::now();
     frameTime += t1 - t0;
     namesTime += t2 - t1;

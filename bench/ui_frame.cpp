@@ -262,9 +262,7 @@ void BM_UiFrameVsItsBlits(benchmark::State& state) {
   recording = &blits;
   toolkit.Step();
   recording = nullptr;
-  const auto replay = [&blits] {
-    for (const Blit& b : blits) RealKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
-  };
+  const auto replay = [&blits] { Replay(blits); };
 
   using Clock = std::chrono::steady_clock;
   Clock::duration frameTime{}, blitTime{};
