@@ -194,9 +194,9 @@ TEST_F(ChatListTest, ALinesPictureIsItsTextWithItsOverlayUnderlined) {
 
 // Whatever a server sends (double-byte characters and lone lead or trail bytes next to
 // links, control bytes, runs of spaces, emoticon codes, long lines the list wraps) and
-// wherever the list lies and is scrolled (rows cut by or wholly off each screen edge, a
-// width narrower than one character), every shown line's picture is its text and, over it,
-// its link overlay underlined, both drawn whole.
+// wherever the list lies, is resized and scrolled (rows cut by or wholly off each screen
+// edge, a width narrower than one character), every shown line's picture is its text and,
+// over it, its link overlay underlined, both drawn whole.
 TEST_F(ChatListTest, HostileLinesDrawTheirTextAndOverlayWhereverTheListLies) {
   h.UseRenderedFont();
   list.LineColours[3] = 0xF800;
@@ -235,6 +235,9 @@ TEST_F(ChatListTest, HostileLinesDrawTheirTextAndOverlayWhereverTheListLies) {
       for (uint32_t n = 1 + roll(7); n > 0; --n) message += pieces[roll(std::size(pieces))];
       list.AddMessage(message, 3, 7, roll(2) == 0);
     }
+    // Now and then the list is moved and resized after its lines came, which wraps them again.
+    const auto& moved = roll(3) == 0 ? places[roll(std::size(places))] : place;
+    list.SetBounds(moved.left, moved.top, moved.width, moved.height);
     for (uint32_t n = roll(4); n > 0; --n) list.LineUp();
     h.ClearScreen(0);
     list.Draw();
@@ -252,8 +255,8 @@ TEST_F(ChatListTest, HostileLinesDrawTheirTextAndOverlayWhereverTheListLies) {
     const int32_t rows = list.BottomAnchored() ? list.GetCount() : list.VisibleRows;
     for (int32_t i = first; i < first + rows && i >= 0 && i < list.GetCount(); ++i) {
       const int32_t y = list.LineScreenY(i);
-      DrawText(h.back, place.left, y, list.Items[static_cast<size_t>(i)], style);
-      DrawText(h.back, place.left, y, list.Lines[static_cast<size_t>(i)].LinkOverlay, under);
+      DrawText(h.back, moved.left, y, list.Items[static_cast<size_t>(i)], style);
+      DrawText(h.back, moved.left, y, list.Lines[static_cast<size_t>(i)].LinkOverlay, under);
     }
     ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), h.back.Pixels)) << "round " << round;
   }
