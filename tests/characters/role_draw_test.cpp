@@ -383,6 +383,48 @@ TEST_F(RoleDrawTest, KeptFramesStayWithinTheirBoundsAndLeaveWithTheirParts) {
   }
 }
 
+// A battle figure drawn keyed at the scales a server may give (shrunk to a pixel or so, one
+// to one, stretched up to 25.5 times) and across each edge of the frame: the first draw
+// keeps the frame at its drawn size, the second is served from it; both are the
+// reference's pixels on every processor level.
+TEST_F(RoleDrawTest, KeptFramesAtExtremeScalesDrawTheReferencesPixels) {
+  WriteRandomSet("t");
+  bool battle = true;
+  FigureNeighbours.InBattle = [&battle] { return battle; };
+  Call call;
+  call.Battle = true;
+  const struct {
+    uint8_t x, y;
+  } scales[] = {{1, 1}, {1, 40}, {3, 255}, {10, 10}, {11, 9}, {255, 255}, {255, 1}, {97, 133}};
+  const TPoint spots[] = {{400, 300},  {2, 590},    {795, 599},  {798, 40},   {-40, 300},
+                          {400, 1500}, {3000, 300}, {400, -200}, {-900, -900}};
+  const kx_detail::SimdLevel active = kx_detail::ActiveLevel();
+  for (const kx_detail::SimdLevel level : Levels()) {
+    kx_detail::UseLevel(level);
+    Trole_show set("t");
+    DrawnFigure figure;
+    for (const auto& scale : scales) {
+      for (const TPoint& spot : spots) {
+        for (const uint8_t mirror : {0, 1}) {
+          figure.ScaleX = scale.x;
+          figure.ScaleY = scale.y;
+          figure.ScreenX = spot.X;
+          figure.ScreenY = spot.Y;
+          figure.Mirror = mirror;
+          for (int pass = 0; pass < 2; ++pass) {
+            ClearFrame();
+            ASSERT_TRUE(SameAsReference(set, "t", 1000, 0, 1, figure, call, Frame()))
+                << "scale " << int{scale.x} << "x" << int{scale.y} << " at " << spot.X << ","
+                << spot.Y << (mirror != 0 ? " mirrored" : "") << ", draw " << pass + 1;
+          }
+          EXPECT_LE(set.KeptPixels(), Trole_show::kKeptPixels);
+        }
+      }
+    }
+  }
+  kx_detail::UseLevel(active);
+}
+
 // A palette that makes way for another takes the frames converted through it along: a
 // slot never holds frames of more palettes than it keeps.
 TEST_F(RoleDrawTest, FramesLeaveWithThePaletteTheyWereConvertedThrough) {

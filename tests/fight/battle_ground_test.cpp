@@ -405,6 +405,19 @@ TEST_F(BattleGroundTest, AKeptGroundIsTheGroundDrawnAfresh) {
   folder.Write("pic/730.bmp", picwriters::MakeBmp24(1664, 200, noise(1664, 200, 4)));
   ASSERT_TRUE(cachePics_.RefillBmpFile("pic\\", "730", 0));
   frames("the middle picture's pixels read again");
+  ground_.SetCamera(ground_.CameraX + 1, ground_.CameraY);
+  frames("panned by one pixel");
+  ground_.SetCamera(ground_.CameraX, ground_.CameraY - 1);
+  frames("panned up by one pixel");
+  // The front picture released in the fight, then registered again in its place with other
+  // pixels: the ground holds the same index throughout.
+  const int32_t frontIndex = ground_.FrontPic;
+  cachePics_.ReleasePic(frontIndex);
+  frames("the front picture released");
+  cachePics_.RegisterBmpStream(picwriters::MakeBmp24(1664, 120, noise(1664, 120, 2)), "720", true,
+                               0);
+  ASSERT_EQ(cachePics_.GetPicIndex("720"), frontIndex);
+  frames("the front picture registered again with other pixels");
   // The cache emptied and its pictures registered again in another order: the indices the
   // ground holds now name other pictures.
   cachePics_.FreeAllPics();

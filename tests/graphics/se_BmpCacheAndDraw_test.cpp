@@ -1,6 +1,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 
 #include <cctype>
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -538,6 +539,12 @@ TEST_F(CacheTest, DrawsOfAResidentPictureMatchTheDrawFromItsPixelCopy) {
       {"an empty source", 40, 40, {5, 5, 3, 3}},
       {"wholly off the surface", -20, 5, {0, 0, 9, 7}},
       {"wholly below the surface", 20, 600, {0, 0, 9, 7}},
+      {"far past the right edge", INT_MAX - 200, 10, {0, 0, 9, 7}},
+      {"far past the left edge", INT_MIN + 2, 10, {0, 0, 9, 7}},
+      {"far below", 10, INT_MAX - 200, {0, 0, 9, 7}},
+      {"far above", 10, INT_MIN + 2, {0, 0, 9, 7}},
+      {"a source of extreme corners", 50, 50, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+      {"a source turned inside out", 60, 60, {INT_MAX, INT_MAX, INT_MIN, INT_MIN}},
   };
   for (const Case& c : cases) {
     // The first draw makes the surface; the second finds it.

@@ -225,6 +225,55 @@ TEST(FontTest, EmptyTextEndsWhereItStarts) {
   EXPECT_EQ(engine.GlyphsRendered(), 0);
 }
 
+// A run of spaces is laid out as its spaces one by one would be: the same text with each
+// space a '!' (another single-byte character, never the second byte of a pair) wraps, ends
+// and measures the same, whatever the wrap width (narrower than a space, a space's multiple
+// or just off it, none), the start and what stands before and after the run.
+TEST(FontTest, RunsOfSpacesLayOutAsTheirCharacters) {
+  TestFont font;
+  font.MarkAllTopLeft();
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  const std::string fa = std::string("發"_b5);
+  const std::string pieces[] = {" ", "   ", std::string(9, ' '), "A", fa, "\xA4", "\xA4 ", "\x01"};
+  const int widths[] = {INT_MIN, -5, 0, 1, 7, 8, 9, 15, 16, 17, 23, 24, 25, 40, 1000, INT_MAX};
+  const TPoint starts[] = {{0, 0}, {5, 3}, {-300, -40}, {INT_MAX - 20, 7}, {INT_MIN, INT_MAX}};
+  const TTextStyle looks[] = {{}, {.Effect = kFontOutlined}, {.Size = TTextSize::Large}};
+  uint32_t random = 2027;
+  const auto roll = [&random](uint32_t below) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 8) % below;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    for (uint32_t n = roll(9); n > 0; --n) text += pieces[roll(std::size(pieces))];
+    std::string marked = text;
+    std::replace(marked.begin(), marked.end(), ' ', '!');
+    TTextStyle style = looks[roll(std::size(looks))];
+    style.WrapWidth = widths[roll(std::size(widths))];
+    style.LineHeight = static_cast<int>(roll(40)) - 10;
+    const TPoint at = starts[roll(std::size(starts))];
+    EXPECT_EQ(TextWidth(text, style), TextWidth(marked, style)) << "round " << round;
+    EXPECT_EQ(DrawText(Surface{}, at.X, at.Y, text, style),
+              DrawText(Surface{}, at.X, at.Y, marked, style))
+        << "round " << round;
+    Surface surface;
+    EXPECT_EQ(engine.DrawText(surface, at.X, at.Y, text, style),
+              engine.DrawText(surface, at.X, at.Y, marked, style))
+        << "round " << round;
+  }
+  // A run longer than the pieces it is laid out in.
+  const std::string huge = "A" + std::string((1 << 20) + 77, ' ') + "B";
+  std::string hugeMarked = huge;
+  std::replace(hugeMarked.begin(), hugeMarked.end(), ' ', '!');
+  for (const int width : {INT_MAX, 8 * 1000 + 3}) {
+    const TTextStyle style{.WrapWidth = width};
+    EXPECT_EQ(TextWidth(huge, style), TextWidth(hugeMarked, style)) << width;
+    EXPECT_EQ(DrawText(Surface{}, -5, 0, huge, style),
+              DrawText(Surface{}, -5, 0, hugeMarked, style))
+        << width;
+  }
+}
+
 TEST(FontTest, LoneLeadByteAtTheEndDrawsAsAscii) {
   TestFont font;
   font.NormalAscii('A', 0, 0);

@@ -192,6 +192,76 @@ TEST_F(ChatListTest, ALinesPictureIsItsTextWithItsOverlayUnderlined) {
   }
 }
 
+// Whatever a server sends (double-byte characters and lone lead or trail bytes next to
+// links, control bytes, runs of spaces, emoticon codes, long lines the list wraps) and
+// wherever the list lies, is resized and scrolled (rows cut by or wholly off each screen
+// edge, a width narrower than one character), every shown line's picture is its text and,
+// over it, its link overlay underlined, both drawn whole.
+TEST_F(ChatListTest, HostileLinesDrawTheirTextAndOverlayWhereverTheListLies) {
+  h.UseRenderedFont();
+  list.LineColours[3] = 0xF800;
+  const std::string fa = std::string("發"_b5);
+  const std::string pieces[] = {"www.a.com",
+                                "http://b.cd/:)",
+                                " ",
+                                "     ",
+                                fa,
+                                "\xA4",
+                                "\xA4www.e.f",
+                                "w\xA4",
+                                "\x01",
+                                "\t",
+                                "\x7F",
+                                ":)",
+                                "x",
+                                "(密)Bob:"_b5,
+                                "\xA4 ",
+                                std::string(90, ' ')};
+  uint32_t random = 174;
+  const auto roll = [&random](uint32_t below) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 8) % below;
+  };
+  const struct {
+    int32_t left, top, width, height;
+  } places[] = {{0, 0, 400, 100},    {30, 550, 400, 100}, {0, -70, 400, 100}, {-50, 300, 200, 60},
+                {700, 200, 300, 80}, {10, 10, 8, 100},    {10, 590, 81, 40},  {0, -15, 400, 20}};
+  for (int round = 0; round < 60; ++round) {
+    list.Clear();
+    const auto& place = places[roll(std::size(places))];
+    list.SetBounds(place.left, place.top, place.width, place.height);
+    for (uint32_t m = 1 + roll(8); m > 0; --m) {
+      std::string message;
+      for (uint32_t n = 1 + roll(7); n > 0; --n) message += pieces[roll(std::size(pieces))];
+      list.AddMessage(message, 3, 7, roll(2) == 0);
+    }
+    // Now and then the list is moved and resized after its lines came, which wraps them again.
+    const auto& moved = roll(3) == 0 ? places[roll(std::size(places))] : place;
+    list.SetBounds(moved.left, moved.top, moved.width, moved.height);
+    for (uint32_t n = roll(4); n > 0; --n) list.LineUp();
+    h.ClearScreen(0);
+    list.Draw();
+    const std::vector<uint16_t> drawn(h.back.Pixels, h.back.Pixels + 800 * 600);
+    h.ClearScreen(0);
+    TTextStyle style;
+    style.Foreground = 0xF800;
+    style.Background = list.ShadowColor;
+    style.Effect = kFontShadowed;
+    style.WrapWidth = list.Width;
+    style.LineHeight = list.MinRowHeight;
+    TTextStyle under = style;
+    under.Underline = kUnderlineAll;
+    const int32_t first = list.FirstDrawnLine();
+    const int32_t rows = list.BottomAnchored() ? list.GetCount() : list.VisibleRows;
+    for (int32_t i = first; i < first + rows && i >= 0 && i < list.GetCount(); ++i) {
+      const int32_t y = list.LineScreenY(i);
+      DrawText(h.back, moved.left, y, list.Items[static_cast<size_t>(i)], style);
+      DrawText(h.back, moved.left, y, list.Lines[static_cast<size_t>(i)].LinkOverlay, under);
+    }
+    ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), h.back.Pixels)) << "round " << round;
+  }
+}
+
 }  // namespace
 
 }  // namespace chat_list_test
