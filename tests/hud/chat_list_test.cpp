@@ -22,6 +22,30 @@ class ChatListTest : public ::testing::Test {
   ChatListTest() { list.SetBounds(0, 0, 80, 100); }  // 10 bytes a line, five rows
   testing_support::UIHarness h;
   TSe_CharMsg list;
+
+  // Whether the list's frame is, for its lines [first, last), each line's text and over it
+  // its link overlay underlined throughout, both drawn whole at the list's left edge (the
+  // lines' colour 0xF800).
+  bool DrawsItsLinesWhole(int32_t first, int32_t last, int32_t lineHeight) {
+    h.ClearScreen(0);
+    list.Draw();
+    const std::vector<uint16_t> drawn(h.back.Pixels, h.back.Pixels + 800 * 600);
+    h.ClearScreen(0);
+    TTextStyle style;
+    style.Foreground = 0xF800;
+    style.Background = list.ShadowColor;
+    style.Effect = kFontShadowed;
+    style.WrapWidth = list.Width;
+    style.LineHeight = lineHeight;
+    TTextStyle under = style;
+    under.Underline = kUnderlineAll;
+    for (int32_t i = std::max(first, 0); i < last && i < list.GetCount(); ++i) {
+      const int32_t y = list.LineScreenY(i);
+      DrawText(h.back, list.Left, y, list.Items[static_cast<size_t>(i)], style);
+      DrawText(h.back, list.Left, y, list.Lines[static_cast<size_t>(i)].LinkOverlay, under);
+    }
+    return std::equal(drawn.begin(), drawn.end(), h.back.Pixels);
+  }
 };
 
 TEST_F(ChatListTest, AWwwLinkEndsAtTheSpaceAndTheEmoticonAfterItIsTaken) {
@@ -170,24 +194,7 @@ TEST_F(ChatListTest, ALinesPictureIsItsTextWithItsOverlayUnderlined) {
   // and 10, above the screen but the last.
   for (const int32_t top : {550, -70}) {
     list.SetBounds(0, top, 400, 100);
-    h.ClearScreen(0);
-    list.Draw();
-    const std::vector<uint16_t> drawn(h.back.Pixels, h.back.Pixels + 800 * 600);
-    h.ClearScreen(0);
-    TTextStyle style;
-    style.Foreground = 0xF800;
-    style.Background = list.ShadowColor;
-    style.Effect = kFontShadowed;
-    style.WrapWidth = list.Width;
-    style.LineHeight = TSe_CharMsg::kRowHeight;
-    TTextStyle under = style;
-    under.Underline = kUnderlineAll;
-    for (int32_t i = 0; i < list.GetCount(); ++i) {
-      const int32_t y = list.LineScreenY(i);
-      DrawText(h.back, 0, y, list.Items[static_cast<size_t>(i)], style);
-      DrawText(h.back, 0, y, list.Lines[static_cast<size_t>(i)].LinkOverlay, under);
-    }
-    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), h.back.Pixels)) << "at " << top;
+    EXPECT_TRUE(DrawsItsLinesWhole(0, list.GetCount(), TSe_CharMsg::kRowHeight)) << "at " << top;
     EXPECT_GT(h.CountPixels({0, 0, 400, 600}, 0xF800), 100);
   }
 }
@@ -239,26 +246,9 @@ TEST_F(ChatListTest, HostileLinesDrawTheirTextAndOverlayWhereverTheListLies) {
     const auto& moved = roll(3) == 0 ? places[roll(std::size(places))] : place;
     list.SetBounds(moved.left, moved.top, moved.width, moved.height);
     for (uint32_t n = roll(4); n > 0; --n) list.LineUp();
-    h.ClearScreen(0);
-    list.Draw();
-    const std::vector<uint16_t> drawn(h.back.Pixels, h.back.Pixels + 800 * 600);
-    h.ClearScreen(0);
-    TTextStyle style;
-    style.Foreground = 0xF800;
-    style.Background = list.ShadowColor;
-    style.Effect = kFontShadowed;
-    style.WrapWidth = list.Width;
-    style.LineHeight = list.MinRowHeight;
-    TTextStyle under = style;
-    under.Underline = kUnderlineAll;
     const int32_t first = list.FirstDrawnLine();
     const int32_t rows = list.BottomAnchored() ? list.GetCount() : list.VisibleRows;
-    for (int32_t i = first; i < first + rows && i >= 0 && i < list.GetCount(); ++i) {
-      const int32_t y = list.LineScreenY(i);
-      DrawText(h.back, moved.left, y, list.Items[static_cast<size_t>(i)], style);
-      DrawText(h.back, moved.left, y, list.Lines[static_cast<size_t>(i)].LinkOverlay, under);
-    }
-    ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), h.back.Pixels)) << "round " << round;
+    ASSERT_TRUE(DrawsItsLinesWhole(first, first + rows, list.MinRowHeight)) << "round " << round;
   }
 }
 
