@@ -423,21 +423,8 @@ struct Battle {
   }
   // The ground of the present state drawn by a ground with nothing kept: layer by layer.
   void DrawGroundAfresh() {
-    const CH_TBattleGround& g = *g_BattleGround;
-    CH_TBattleGround fresh{g.BattleScreenWidth, g.BattleScreenHeight};
-    fresh.FrontPic = g.FrontPic;
-    fresh.FrontPresent = g.FrontPresent;
-    fresh.MiddlePic = g.MiddlePic;
-    fresh.MiddlePresent = g.MiddlePresent;
-    fresh.BackPic = g.BackPic;
-    fresh.BackPresent = g.BackPresent;
-    fresh.CameraX = g.CameraX;
-    fresh.CameraY = g.CameraY;
-    fresh.MiddleX = g.MiddleX;
-    fresh.FrontTop = g.FrontTop;
-    fresh.MiddleTop = g.MiddleTop;
-    fresh.Tint = g.Tint;
-    fresh.SetHome(g.HomeX, g.HomeY);
+    CH_TBattleGround fresh = *g_BattleGround;
+    fresh.ForgetKept();
     fresh.Draw(PackedTarget(frame.data(), 800, 600), g_FightField->FadeColour());
   }
   void Frame() {

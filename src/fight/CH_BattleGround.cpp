@@ -129,6 +129,11 @@ void CH_TBattleGround::LoadLayer(const std::string& name, int layer) {
   Composed = TComposedGround{};
 }
 
+void CH_TBattleGround::ForgetKept() {
+  Backdrop = TBackdropCopy{};
+  Composed = TComposedGround{};
+}
+
 void CH_TBattleGround::ResetView() {
   FrontRect = TRect{0, 0, FrontWidth, FrontHeight};
   MiddleRect = TRect{0, 0, MiddleWidth, MiddleHeight};

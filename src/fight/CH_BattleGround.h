@@ -63,6 +63,9 @@ class CH_TBattleGround {
   // on each pixel as it is drawn instead of over the finished ground: every pixel of the
   // ground is the last copy of a layer's pixel, so the pixels are the same.
   void Draw(const TDrawTarget& target, uint32_t fade = 0);
+  // Forgets what was kept of the ground (the composed ground and the backdrop's copies): the
+  // next Draw draws every layer as a ground just made would.
+  void ForgetKept();
 
   // The screen the ground is shown on, set when the ground is made.
   int32_t BattleScreenWidth = 800;

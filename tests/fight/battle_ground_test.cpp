@@ -339,20 +339,8 @@ TEST_F(BattleGroundTest, AKeptGroundIsTheGroundDrawnAfresh) {
 
   // What a ground with nothing kept draws of the present state.
   const auto afresh = [&](std::vector<uint16_t> frame) {
-    CH_TBattleGround fresh{kW, kH};
-    fresh.FrontPic = ground_.FrontPic;
-    fresh.FrontPresent = ground_.FrontPresent;
-    fresh.MiddlePic = ground_.MiddlePic;
-    fresh.MiddlePresent = ground_.MiddlePresent;
-    fresh.BackPic = ground_.BackPic;
-    fresh.BackPresent = ground_.BackPresent;
-    fresh.CameraX = ground_.CameraX;
-    fresh.CameraY = ground_.CameraY;
-    fresh.MiddleX = ground_.MiddleX;
-    fresh.FrontTop = ground_.FrontTop;
-    fresh.MiddleTop = ground_.MiddleTop;
-    fresh.Tint = ground_.Tint;
-    fresh.SetHome(ground_.HomeX, ground_.HomeY);
+    CH_TBattleGround fresh = ground_;
+    fresh.ForgetKept();
     fresh.Draw(PackedTarget(frame.data(), w, h), fade);
     return frame;
   };
