@@ -53,6 +53,12 @@ struct TestFont {
   }
 };
 
+// A font of a table of cases, by the name its failures give.
+struct NamedFont {
+  const char* name;
+  TFontFiles files;
+};
+
 struct Surface : Twb_PlainPic {
   Surface(int width = 120, int height = 80) {
     SetSize(width, height);
@@ -472,13 +478,10 @@ TEST(FontTest, UnderlinesDrawWhatTheirUnderscoresDraw) {
   for (const int x : {0, 1, 2, 5, 6}) broken.NormalAscii('_', x, 14);
   broken.NormalAscii('a', 0, 0);
   TestFont blank;  // no '_' at all
-  const struct {
-    const char* name;
-    TFontFiles files;
-  } fonts[] = {{"real", testing_support::RenderedFontFiles(kFontTraditional)},
-               {"two rows", line.files},
-               {"gap", broken.files},
-               {"blank", blank.files}};
+  const NamedFont fonts[] = {{"real", testing_support::RenderedFontFiles(kFontTraditional)},
+                             {"two rows", line.files},
+                             {"gap", broken.files},
+                             {"blank", blank.files}};
   const TTextStyle styles[] = {
       {.Underline = kUnderlineAll},
       {.Foreground = 0xF800, .Effect = kFontShadowed, .Underline = kUnderlineAll},
@@ -530,13 +533,10 @@ TEST(FontTest, RunsOfSpacesDrawWhatTheirCharactersDraw) {
   inked.NormalAscii(' ', 4, 14);
   inked.NormalAscii('_', 0, 14);
   inked.NormalAscii('_', 1, 14);
-  const struct {
-    const char* name;
-    TFontFiles files;
-  } fonts[] = {{"real", testing_support::RenderedFontFiles(kFontTraditional)},
-               {"two rows", line.files},
-               {"gap", broken.files},
-               {"inked space", inked.files}};
+  const NamedFont fonts[] = {{"real", testing_support::RenderedFontFiles(kFontTraditional)},
+                             {"two rows", line.files},
+                             {"gap", broken.files},
+                             {"inked space", inked.files}};
   const std::string fa = std::string("發"_b5);
   const std::string texts[] = {
       "      www.a.com              ",
@@ -595,13 +595,10 @@ TEST(FontTest, UnderlinesOverGlyphsInPlaceDrawWhatTheWholeTextDraws) {
   high.NormalAscii('_', 2, 5);
   TestFont inked = low;  // a space with a pixel
   inked.NormalAscii(' ', 3, 3);
-  const struct {
-    const char* name;
-    TFontFiles files;
-  } fonts[] = {{"real", testing_support::RenderedFontFiles(kFontTraditional)},
-               {"low", low.files},
-               {"high", high.files},
-               {"inked space", inked.files}};
+  const NamedFont fonts[] = {{"real", testing_support::RenderedFontFiles(kFontTraditional)},
+                             {"low", low.files},
+                             {"high", high.files},
+                             {"inked space", inked.files}};
   const std::string fa = std::string("發"_b5);
   const struct {
     std::string text, overlay;
