@@ -45,8 +45,6 @@ class TEquip {
   uint8_t Attr14 = 0;
   uint8_t SlotNo = 0;
   int32_t PicIndex = -1;  // picture-cache index of the icon
-
-  bool operator==(const TEquip&) const = default;
 };
 
 // The link of a ridden mount.

@@ -76,10 +76,6 @@ class TWorldPlayer {
   void SetAttr(uint8_t code, int32_t value);
   // Empties the seven equipment slots.
   void Destroy();
-
-  // Field by field: a window that dresses a figure from the record tells by it whether
-  // anything changed since.
-  bool operator==(const TWorldPlayer&) const = default;
 };
 
 // The join record of messages 4 and 3 (another player), read whole before anything is

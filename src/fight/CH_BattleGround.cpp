@@ -461,7 +461,6 @@ void CH_TBattleGround::Draw(const TDrawTarget& target, uint32_t fade) {
   }
   const bool drawn = DrawLayers(target, fade, true, middleX, middleY, frontX, frontY);
   if (drawn && composed.HasLastKey && composed.LastKey == key) {
-    composed.Valid = false;
     composed.Valid = Guarded("CH_TBattleGround.Draw", [&] {
       composed.Pixels.assign(static_cast<size_t>(key.Width) * key.Height, 0);
       kx_Clipper_Blt(PackedTarget(composed.Pixels.data(), key.Width, key.Height), target, 0, 0,

@@ -409,25 +409,12 @@ void TSe_TeamForm::RefreshTeamPage() {
     const int32_t id = TeamRowIds[i];
     if (id == 0 || id == p.Id) continue;
     if (!TeamFigures[i]) TeamFigures[i] = std::make_unique<THuman>(-2);
-    DressTeamFigure(i, id);
+    THuman& figure = *TeamFigures[i];
+    if (WHumManage) WHumManage->CopyToHuman(id, figure);
+    // A transformed member shows the look he wears in the scene.
+    const TBasePlayer* scene = TeamFigureById(id);
+    if (scene && scene->TransformNpcId != 0) figure.LookPattern = scene->LookPattern;
   }
-}
-
-void TSe_TeamForm::DressTeamFigure(size_t i, int32_t id) {
-  THuman& figure = *TeamFigures[i];
-  std::optional<TFigureSource>& source = figureSources_[i];
-  const TWorldPlayer* record = WorldRecord(id);
-  // A transformed member shows the look he wears in the scene.
-  const TBasePlayer* scene = TeamFigureById(id);
-  const uint16_t transform = scene ? scene->TransformNpcId : 0;
-  if (record && source && source->Id == id && source->Transform == transform &&
-      (transform == 0 || source->SceneLook == scene->LookPattern) && source->Record == *record)
-    return;
-  if (WHumManage) WHumManage->CopyToHuman(id, figure);
-  if (transform != 0) figure.LookPattern = scene->LookPattern;
-  source.reset();
-  // The copy settles the record's item looks: the record is kept as it stands after it.
-  if (record) source = TFigureSource{id, *record, transform, figure.LookPattern};
 }
 
 void TSe_TeamForm::DrawTeamPage() {

@@ -4,17 +4,14 @@
 // other players of the player's team, with the buttons to leave or break up the team, to ask
 // a member to leave and to hand the leadership over; its tabs switch to the organisation
 // pages and to the instance-mission window. Nothing of the team or the pets is kept here:
-// the rows are rebuilt on every frame from the player's team record and pets, and a member's
-// figure is dressed again whenever what it was dressed from changes.
+// the rows are rebuilt on every frame from the player's team record and pets.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "characters/DZ_WHumManage.h"
 #include "characters/MainStatusDraw.h"
 #include "guild/se_ArmyGroup.h"
 #include "support/seam.h"
@@ -251,8 +248,6 @@ class TSe_TeamForm : public TSe_FixedForm {
   void ShowPetRows();
   void DrawTeamPage();
   void DrawTeamRow(int row, int32_t id);
-  // Member figure i dressed as member `id` from his world record.
-  void DressTeamFigure(size_t i, int32_t id);
   // The state button of pet row `row` showing `picture`; set again only when the picture
   // changes or the cache did not hold it.
   void ShowPetState(int row, const char* picture);
@@ -287,16 +282,6 @@ class TSe_TeamForm : public TSe_FixedForm {
   std::array<int32_t, kPetRows + 1> petElementShown_{-1, -1, -1, -1, -1};
   // Whether the panel wears the team page's skin (the organisation pages wear their own).
   bool teamSkinShown_ = false;
-  // What member figure i was last dressed from: the member's world record and the look a
-  // transformed member wears in the scene (empty: not dressed). The figure is dressed again,
-  // a copy of the whole record, only when one of them differs.
-  struct TFigureSource {
-    int32_t Id = 0;
-    TWorldPlayer Record;
-    uint16_t Transform = 0;
-    std::array<uint8_t, kPatternDigits> SceneLook{};
-  };
-  std::array<std::optional<TFigureSource>, 4> figureSources_;
   TKeptPicture levelDigits_{main_status::kLevelDigits};
   TKeptPicture careerWord_{"Icon_Career"};
   TKeptPicture hpWord_{"Word_Hp_2"};
