@@ -33,6 +33,25 @@ constexpr int32_t kSeparatorRow = 11;
 constexpr TPoint kLabelShift{35, 1};
 constexpr TPoint kLevelLabelShift{30, 1};
 
+// The strips and bars that windows draw on every frame, each looked up by name once for each
+// set of pictures the cache hands out.
+TKeptPicture& MainInfoDigits() {
+  static TKeptPicture kept{"Num_MainInfo"};
+  return kept;
+}
+TKeptPicture& LevelDigits() {
+  static TKeptPicture kept{kLevelDigits};
+  return kept;
+}
+TKeptPicture& ExpFrame() {
+  static TKeptPicture kept{"Panel37"};
+  return kept;
+}
+TKeptPicture& ExpFill() {
+  static TKeptPicture kept{"Panel38"};
+  return kept;
+}
+
 // A digit strip: the picture, its cell height and the pitch of its digits.
 struct TStrip {
   int32_t Pic = -1;
@@ -44,7 +63,7 @@ struct TStrip {
 // "Num_MainInfo": eleven rows' height a cell, digits strip width - 3 apart.
 TStrip MainInfoStrip() {
   TStrip strip;
-  strip.Pic = CachePicIndex("Num_MainInfo");
+  strip.Pic = MainInfoDigits().Index();
   strip.Width = CachePictureWidth(strip.Pic, 0);
   strip.Cell = CachePictureHeight(strip.Pic, 0) / 11;
   strip.Pitch = strip.Width - 3;
@@ -114,7 +133,7 @@ int32_t GaugePercent(int64_t Current, int64_t Max) {
 
 void DrawLevelNumber(int32_t Level, TPoint Point, bool WithLabel) {
   Point = Labelled("Main_Word_Lv", Point, WithLabel, kLevelLabelShift);
-  DrawDigits(LevelStrip(CachePicIndex(kLevelDigits)), Level, Point.X, Point.Y);
+  DrawDigits(LevelStrip(LevelDigits().Index()), Level, Point.X, Point.Y);
 }
 
 void DrawLevelNumber(int32_t Level, TPoint Point, TKeptPicture& Digits) {
@@ -178,8 +197,8 @@ double ExpProgress(int32_t Level, int32_t Exp, int32_t Rebirth) {
 void DrawExpPercentFor(int32_t Level, int32_t Exp, int32_t Rebirth, TPoint Point, bool WithLabel) {
   Point = Labelled("Main_Word_Exp", Point, WithLabel);
   const double part = ExpProgress(Level, Exp, Rebirth);
-  const int32_t frame = CachePicIndex("Panel37");
-  const int32_t fill = CachePicIndex("Panel38");
+  const int32_t frame = ExpFrame().Index();
+  const int32_t fill = ExpFill().Index();
   DrawCachePicture(frame, Point.X - 2, Point.Y + 1);
   const int32_t width = static_cast<int32_t>(CachePictureWidth(fill, 0) * part);
   DrawPicPiece(fill, Bounds(0, 0, width, CachePictureHeight(fill, 0)), Point.X, Point.Y + 3);

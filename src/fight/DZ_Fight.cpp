@@ -356,11 +356,6 @@ TFightHum* TFightField::FighterAt(int row, int column) const {
   return Fighter(SlotAt(row, column));
 }
 
-TFightHum* TFightField::Fighter(int slot) const {
-  if (slot < 1 || slot > kFightSlots) return nullptr;
-  return Fighters[static_cast<size_t>(slot)].get();
-}
-
 int TFightField::FindFreeSlot() const {
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     const TFightHum* fighter = Fighter(slot);

@@ -465,7 +465,11 @@ class TFightField {
   int SlotAt(int row, int column) const;
   // The fighter standing on a cell, null when none.
   TFightHum* FighterAt(int row, int column) const;
-  TFightHum* Fighter(int slot) const;
+  // Inline: the frame's steps ask for fighters by slot many times over.
+  TFightHum* Fighter(int slot) const {
+    if (slot < 1 || slot > kFightSlots) return nullptr;
+    return Fighters[static_cast<size_t>(slot)].get();
+  }
   int FindFreeSlot() const;
   int FindSlotForNewFighter(int32_t id, uint8_t kind);
   // The first present slot with that id and kind; 0 when none or the player is out of a

@@ -620,9 +620,15 @@ void TRE_BattleMainForm::DrawMembers() {
     const int32_t px = Left + SlideX + PanelX(i);
     const int32_t py = Top + SlideY + kPanelY;
     if (StatusPic >= 0) CachePicDB->DrawPic(StatusPic, px - 1, py, true);
-    ElementIcons[static_cast<size_t>(i)]->SetElement(
-        f->Element, px - Left + kElementAt.X, py - Top + kElementAt.Y, 25, 25, "", -1, false);
-    ElementIcons[static_cast<size_t>(i)]->SetVisible(true);
+    TRe_ElementIconPanel& icon = *ElementIcons[static_cast<size_t>(i)];
+    const TShownElement element{f->Element, px - Left + kElementAt.X, py - Top + kElementAt.Y,
+                                CachePicDB->Generation()};
+    // A picture the cache did not hold is looked for again, as it may be registered later.
+    if (element != ShownElements[static_cast<size_t>(i)] || icon.PicIndex < 0) {
+      icon.SetElement(element.Element, element.X, element.Y, 25, 25, "", -1, false);
+      ShownElements[static_cast<size_t>(i)] = element;
+    }
+    icon.SetVisible(true);
     Portrait->Assign(*f);
     Portrait->Frame = PortraitFrame(*g_FightField, *f);
     Portrait->PosX = Portrait->ScreenX = px + kPortraitFoot.X;

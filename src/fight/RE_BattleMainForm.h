@@ -95,6 +95,16 @@ class TRE_BattleMainForm : public TSe_FixedForm {
   int32_t PetHpFramePic = -1;
   int32_t PetSpFramePic = -1;
   std::array<TRe_ElementIconPanel*, kMembers + 1> ElementIcons{};
+  // What each member's element icon was last set to: an icon that stays is not looked up by
+  // its picture's name again on every frame.
+  struct TShownElement {
+    int32_t Element = -1;
+    int32_t X = 0;
+    int32_t Y = 0;
+    uint64_t Generation = 0;
+    bool operator==(const TShownElement&) const = default;
+  };
+  std::array<TShownElement, kMembers + 1> ShownElements{};
   // The figure each member's portrait is drawn with.
   std::unique_ptr<THuman> Portrait;
 

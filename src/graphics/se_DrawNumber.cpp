@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "support/big5_chars.h"
 #include "support/numeric_helpers.h"
@@ -73,11 +75,70 @@ std::optional<TRect> CellInside(const TDrawTarget& target, int64_t left, int64_t
   return Bounds(int32_t(left), int32_t(top), width, height);
 }
 
+// A cell as the reduced draw lays it at one size, kept: a floating number draws the same
+// digits at the same sizes frame after frame, and scaling a cell anew cost several times its
+// keyed copy. The cell is reduced once into a block of key pixels, so that the kept copy,
+// drawn keyed, leaves exactly the pixels the reduced draw would; it is made again when the
+// picture's pixels change or the cache hands out another set of pictures.
+struct TScaledCellKey {
+  int32_t Pic;
+  int32_t SourceTop;
+  int32_t Width;
+  int32_t Height;
+  bool operator==(const TScaledCellKey&) const = default;
+};
+struct TScaledCellHash {
+  size_t operator()(const TScaledCellKey& k) const {
+    uint64_t h = uint32_t(k.Pic);
+    h = h * 1000003u ^ uint32_t(k.SourceTop);
+    h = h * 1000003u ^ uint32_t(k.Width);
+    h = h * 1000003u ^ uint32_t(k.Height);
+    return size_t(h);
+  }
+};
+struct TScaledCell {
+  uint64_t Generation = 0;
+  uint64_t Stamp = 0;
+  TRect Source{};
+  std::vector<uint16_t> Pixels;
+};
+// Words may be drawn at any scale; past this many sizes the kept cells start over.
+constexpr size_t kMaxScaledCells = 1024;
+std::unordered_map<TScaledCellKey, TScaledCell, TScaledCellHash> ScaledCells;
+
+const TScaledCell& ScaledCell(const TSpriteStrip& strip, const TRect& source, int32_t width,
+                              int32_t height) {
+  const TScaledCellKey key{strip.PicIndex, source.Top, width, height};
+  const uint64_t generation = CachePicDB->Generation();
+  auto found = ScaledCells.find(key);
+  if (found != ScaledCells.end() && found->second.Generation == generation &&
+      found->second.Stamp == CachePicDB->PicPixelsStamp(strip.PicIndex) &&
+      found->second.Source == source) {
+    return found->second;
+  }
+  if (found == ScaledCells.end() && ScaledCells.size() >= kMaxScaledCells) ScaledCells.clear();
+  TScaledCell& cell = ScaledCells[key];
+  cell.Pixels.assign(size_t(width) * size_t(height), 0);
+  CachePicDB->DrawPicRectReduced(strip.PicIndex, Bounds(0, 0, width, height), source,
+                                 PackedTarget(cell.Pixels.data(), width, height));
+  // Read after the draw, which may have loaded the pixels.
+  cell.Generation = generation;
+  cell.Stamp = CachePicDB->PicPixelsStamp(strip.PicIndex);
+  cell.Source = source;
+  return cell;
+}
+
 void DrawCell(const TDrawTarget& target, const TSpriteStrip& strip, int cell,
               const TRect& destination, bool reduced) {
   const TRect source = Bounds(0, cell * strip.CellHeight, strip.CellWidth, strip.CellHeight);
   if (reduced) {
-    CachePicDB->DrawPicRectReduced(strip.PicIndex, destination, source, target);
+    // The destination lies wholly inside the target (CellInside), so the reduced draw maps
+    // its pixels as it does into the kept block.
+    const int32_t width = destination.Right - destination.Left;
+    const int32_t height = destination.Bottom - destination.Top;
+    const TScaledCell& scaled = ScaledCell(strip, source, width, height);
+    kx_Clipper_ColorKey_Blt(target, PackedSource(scaled.Pixels.data(), width, height),
+                            destination.Left, destination.Top, Bounds(0, 0, width, height), 0);
   } else {
     CachePicDB->StretchDrawPicTo(strip.PicIndex, target, destination, 0, true, source);
   }

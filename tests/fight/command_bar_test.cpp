@@ -309,6 +309,47 @@ TEST_F(CommandBarLayoutTest, GaugeTipsNameAndLevelStandWhereThePanelPutsThem) {
   EXPECT_EQ(shown->HoverBar, 0);
 }
 
+// The element icon of a member's panel shows the member's element as it changes, a picture
+// registered after the panel first showed, and the pictures of a cache emptied and filled
+// again.
+TEST_F(CommandBarLayoutTest, TheElementIconFollowsTheMembersElementAndThePictures) {
+  const auto colour = [](int element, uint32_t set) { return set + 0x100000 * uint32_t(element); };
+  const auto addIcons = [&](uint32_t set, int last) {
+    for (int e = 0; e <= last; ++e)
+      h.AddSolidPicture("Icon_Element_" + std::to_string(e) + "_1", 25, 25, colour(e, set));
+  };
+  addIcons(0x10, 4);
+  Fighting();
+  shown->Show();
+  shown->SetSlide(3);
+  const TRect icon = Bounds(TRE_BattleMainForm::PanelX(1) + TRE_BattleMainForm::kElementAt.X,
+                            TRE_BattleMainForm::kPanelY + TRE_BattleMainForm::kElementAt.Y, 25, 25);
+  const auto shows = [&](int element, uint32_t set) {
+    return h.CountPixels(icon, UIHarness::PixelOf(colour(element, set)));
+  };
+  TFightHum& member = *g_FightField->Fighter(shown->Members[1]);
+  member.Element = 2;
+  h.Frame();
+  EXPECT_EQ(shows(2, 0x10), 25 * 25);
+  member.Element = 4;
+  h.Frame();
+  EXPECT_EQ(shows(4, 0x10), 25 * 25);
+  EXPECT_EQ(shows(2, 0x10), 0);
+  // An element without a picture shows none until its picture comes.
+  member.Element = 5;
+  h.Frame();
+  EXPECT_EQ(shows(4, 0x10), 0);
+  h.AddSolidPicture("Icon_Element_5_1", 25, 25, colour(5, 0x10));
+  h.Frame();
+  EXPECT_EQ(shows(5, 0x10), 25 * 25);
+  // The cache emptied and filled again, other pictures at the indices the icons had.
+  h.pictures.FreeAllPics();
+  h.AddSolidPicture("Other", 25, 25, 0x0000F8);
+  addIcons(0x08, 5);
+  h.Frame();
+  EXPECT_EQ(shows(5, 0x08), 25 * 25);
+}
+
 // The pet's gauges on a member's panel: the small pet panel's HP and SP frames (its frame
 // points relative to the panel, which stands at (96, 92) in the member's panel) carry the
 // pet's tips, whole rectangles, only while the pet panel shows.

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sprite_fixture.h"
 
@@ -229,6 +232,94 @@ TEST_F(NumberSpriteTest, LettersOffTheTargetAndInsideDoubleByteCharactersAreLeft
     DrawWord(back_, 100, 50, "C", 2, scale, 10, 0, false, false);
     EXPECT_EQ(Letter(2, 'C').Count, 0) << scale;
   }
+}
+
+// Reduced digits of a strip whose cells have a pattern and holes of the key colour, so that
+// a cell drawn at the wrong scale, offset or with its holes filled shows.
+class ReducedCellTest : public SpriteTest {
+ protected:
+  static constexpr int kCellWidth = 16, kCellHeight = 17;  // style 3's size
+
+  ReducedCellTest() {
+    WriteStrip(0);
+    cache_.LoadBmpFile("pic\\", "Num_White3_1", false, 0);
+    LoadNumberStrips();
+  }
+  ~ReducedCellTest() override {
+    CachePicDB = nullptr;
+    LoadNumberStrips();
+  }
+  // Black (the key) where the pattern says, a colour of the pixel's place elsewhere; `shade`
+  // gives another picture of the same size.
+  void WriteStrip(int shade) {
+    std::vector<uint32_t> rgb;
+    for (int y = 0; y < kCellHeight * 10; ++y) {
+      for (int x = 0; x < kCellWidth; ++x) {
+        const bool hole = (x * 37 + y * 11 + shade) % 7 == 0;
+        rgb.push_back(hole ? 0 : uint32_t(x * 15 << 16 | (y % 64) * 4 << 8 | (40 + shade * 50)));
+      }
+    }
+    folder_.Write("pic/Num_White3_1.bmp", picwriters::MakeBmp24(kCellWidth, kCellHeight * 10, rgb));
+  }
+  // The frame as the picture cache's reduced draw lays each digit of `number` from (x, y).
+  std::vector<uint16_t> Expected(int32_t x, int32_t y, int32_t number, int style) {
+    std::vector<uint16_t> expected(size_t{800} * 600, 0x1234);
+    const TNumberStyle& s = kNumberStyles[size_t(style)];
+    const std::string digits = std::to_string(number);
+    const int pic = cache_.GetPicIndex("Num_White3_1");
+    for (size_t k = 0; k < digits.size(); ++k) {
+      const int d = digits[k] - '0';
+      cache_.DrawPicRectReduced(pic, Bounds(x + int32_t(k) * s.Step, y, s.Width, s.Height),
+                                Bounds(0, d * kCellHeight, kCellWidth, kCellHeight),
+                                PackedTarget(expected.data(), 800, 600));
+    }
+    return expected;
+  }
+  void Draw(int32_t x, int32_t y, int32_t number, int style) {
+    std::fill(frame_.begin(), frame_.end(), uint16_t{0x1234});
+    DrawNumber(Frame(), x, y, number, 1, style, false, true);
+  }
+};
+
+TEST_F(ReducedCellTest, EveryStyleDrawsTheReducedPixelsFirstTimeAndAgain) {
+  // Style 3 is the cells' own size; the others shrink or enlarge, evenly or not.
+  for (int style = 0; style < kNumberStyleCount; ++style) {
+    const std::vector<uint16_t> expected = Expected(100, 200, 1234567890, style);
+    for (const char* when : {"first", "again"}) {
+      Draw(100, 200, 1234567890, style);
+      EXPECT_TRUE(frame_ == expected) << "style " << style << ", " << when;
+    }
+  }
+}
+
+TEST_F(ReducedCellTest, NewPixelsOfTheStripAreDrawnAtOnce) {
+  Draw(300, 300, 406, 5);
+  WriteStrip(1);
+  ASSERT_TRUE(cache_.RefillBmpFile("pic\\", "Num_White3_1", 0));
+  const std::vector<uint16_t> expected = Expected(300, 300, 406, 5);
+  Draw(300, 300, 406, 5);
+  EXPECT_TRUE(frame_ == expected);
+}
+
+TEST_F(ReducedCellTest, AnotherCacheAtTheSameIndexIsDrawnFromItsOwnPixels) {
+  Draw(300, 300, 406, 5);
+  // A cache of its own, its strip at the same index with other pixels.
+  TSe_CachePicDB other;
+  other.SetDXDraw(&display_);
+  WriteStrip(2);
+  other.LoadBmpFile("pic\\", "Num_White3_1", false, 0);
+  ASSERT_EQ(other.GetPicIndex("Num_White3_1"), cache_.GetPicIndex("Num_White3_1"));
+  CachePicDB = &other;
+  std::vector<uint16_t> expected(size_t{800} * 600, 0x1234);
+  const int pic = other.GetPicIndex("Num_White3_1");
+  for (const auto& [k, d] : {std::pair{0, 4}, std::pair{1, 0}, std::pair{2, 6}}) {
+    other.DrawPicRectReduced(pic, Bounds(300 + k * 26, 300, 26, 35),
+                             Bounds(0, d * kCellHeight, kCellWidth, kCellHeight),
+                             PackedTarget(expected.data(), 800, 600));
+  }
+  Draw(300, 300, 406, 5);
+  CachePicDB = &cache_;
+  EXPECT_TRUE(frame_ == expected);
 }
 
 }  // namespace

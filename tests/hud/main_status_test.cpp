@@ -132,6 +132,34 @@ TEST(MainStatusServices, TheGaugePercentIsRoundedUpAndNeverEmptyForAValue) {
   }
 }
 
+TEST(MainStatusServices, TheDigitsAndTheExperienceBarAreTheCurrentCachesPictures) {
+  // What a window's frame of figures shows: its levels, HP line and experience bar.
+  const auto draw = [] {
+    main_status::DrawLevelNumber(7, TPoint{100, 100});
+    main_status::DrawHpNumbersFor(12, 34, TPoint{100, 150});
+    main_status::DrawExpPercentFor(10, 0, 0, TPoint{100, 200});
+  };
+  const TRect screen{0, 0, 800, 600};
+  const char* names[] = {"Num_White3_1", "Num_MainInfo", "Panel37", "Panel38"};
+  int64_t drawn = 0;
+  {
+    UIHarness h;
+    draw();  // nothing to draw yet: the pictures come later in the same cache
+    EXPECT_EQ(h.CountPixels(screen, 0), 800 * 600);
+    for (const char* name : names) h.AddSolidPicture(name, 9, 132, 0x00C000);
+    draw();
+    drawn = h.CountPixels(screen, UIHarness::PixelOf(0x00C000));
+    EXPECT_GT(drawn, 0);
+  }
+  // Another cache, where other pictures hold the indices those had.
+  UIHarness h;
+  for (const char* name : names) h.AddSolidPicture(std::string("Other") + name, 9, 132, 0xC00000);
+  for (const char* name : names) h.AddSolidPicture(name, 9, 132, 0x0000C0);
+  draw();
+  EXPECT_EQ(h.CountPixels(screen, UIHarness::PixelOf(0x0000C0)), drawn);
+  EXPECT_EQ(h.CountPixels(screen, UIHarness::PixelOf(0xC00000)), 0);
+}
+
 TEST_F(MainStatusTest, TheGaugeTipsNeedAColouredPixelAndAPetForThePetFrames) {
   h.AddPicture("Main_Hp", 4, 2,
                {UIHarness::kTransparent, 0xFF0000, 0xFF0000, 0xFF0000,  //
