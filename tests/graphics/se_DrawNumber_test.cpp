@@ -322,6 +322,28 @@ TEST_F(ReducedCellTest, AnotherCacheAtTheSameIndexIsDrawnFromItsOwnPixels) {
   EXPECT_TRUE(frame_ == expected);
 }
 
+TEST_F(ReducedCellTest, AStripGoneAndRegisteredAgainIsDrawnOnceItIsBack) {
+  // Registered again without its pixels, at the index the strip table still names: the
+  // picture was not at hand while it was gone, and is loaded again at its next draw.
+  const std::vector<uint16_t> expected = Expected(300, 300, 406, 5);
+  const std::vector<uint16_t> blank(size_t{800} * 600, 0x1234);
+  for (const bool emptied : {false, true}) {
+    Draw(300, 300, 406, 5);
+    ASSERT_TRUE(frame_ == expected) << "emptied " << emptied;
+    if (emptied) {
+      cache_.FreeAllPics();
+    } else {
+      cache_.ReleasePic(cache_.GetPicIndex("Num_White3_1"));
+    }
+    Draw(300, 300, 406, 5);
+    EXPECT_TRUE(frame_ == blank) << "emptied " << emptied;
+    cache_.LoadBmpFile("pic\\", "Num_White3_1", false, 0);
+    ASSERT_EQ(cache_.GetPicIndex("Num_White3_1"), NumberStrip(1).PicIndex);
+    Draw(300, 300, 406, 5);
+    EXPECT_TRUE(frame_ == expected) << "emptied " << emptied;
+  }
+}
+
 }  // namespace
 
 }  // namespace se_DrawNumber_test
