@@ -4,9 +4,13 @@
 
 int32_t TKeptPicture::Index() {
   if (CachePicDB == nullptr) return -1;
-  if (index_ < 0 || generation_ != CachePicDB->Generation()) {
+  // A picture released from the cache keeps its index but is no longer held under its name;
+  // its pixels' stamp changes as it goes, so a changed stamp has the name looked up again.
+  if (index_ < 0 || generation_ != CachePicDB->Generation() ||
+      stamp_ != CachePicDB->PicPixelsStamp(index_)) {
     generation_ = CachePicDB->Generation();
     index_ = CachePicDB->GetPicIndex(name_);
+    stamp_ = CachePicDB->PicPixelsStamp(index_);
   }
   return index_;
 }

@@ -8,8 +8,8 @@
 class TSe_CachePicDB;
 
 // The index is looked up again while the cache does not hold the picture, when the cache is
-// another one or was emptied (its indices then go to other pictures) and when the name
-// changes.
+// another one or was emptied (its indices then go to other pictures), when the picture's
+// pixels changed (it may have been released) and when the name changes.
 class TKeptPicture {
  public:
   explicit TKeptPicture(std::string_view name = {}) : name_(name) {}
@@ -23,5 +23,6 @@ class TKeptPicture {
  private:
   std::string name_;
   uint64_t generation_ = 0;  // the cache's when the index was looked up
+  uint64_t stamp_ = 0;       // the picture's pixels' stamp then
   int32_t index_ = -1;
 };

@@ -160,6 +160,42 @@ TEST(MainStatusServices, TheDigitsAndTheExperienceBarAreTheCurrentCachesPictures
   EXPECT_EQ(h.CountPixels(screen, UIHarness::PixelOf(0xC00000)), 0);
 }
 
+TEST(MainStatusServices, PicturesReleasedFromTheCacheAreLaidOutAsPicturesItDoesNotHold) {
+  // Released between two frames, the experience bar's frame leaves its percent where it
+  // stands without a frame, and the money's digits leave the money's end where a number
+  // without digits ends, as in a cache that never held them.
+  const auto percent = [] { main_status::DrawExpPercentFor(10, 0, 0, TPoint{100, 200}); };
+  const auto moneyEnd = [] { return main_status::DrawNumber(1234, TPoint{100, 300}).X; };
+  const auto screen = [](const UIHarness& h) {
+    std::vector<uint16_t> pixels;
+    for (int32_t y = 0; y < UIHarness::kHeight; ++y)
+      for (int32_t x = 0; x < UIHarness::kWidth; ++x) pixels.push_back(h.Pixel(x, y));
+    return pixels;
+  };
+  std::vector<uint16_t> expected;
+  int32_t expectedEnd = 0;
+  {
+    UIHarness h;
+    expectedEnd = moneyEnd();
+    h.AddSolidPicture("Panel38", 50, 6, 0x00C000);
+    h.AddSolidPicture("Num_MainInfo", 9, 132, 0xC0C000);
+    percent();
+    expected = screen(h);
+  }
+  UIHarness h;
+  const int32_t frame = h.AddSolidPicture("Panel37", 40, 10, 0x0000C0);
+  h.AddSolidPicture("Panel38", 50, 6, 0x00C000);
+  const int32_t digits = h.AddSolidPicture("Num_MainInfo", 9, 132, 0xC0C000);
+  percent();
+  EXPECT_NE(moneyEnd(), expectedEnd);
+  h.ClearScreen();
+  h.pictures.ReleasePic(frame);
+  percent();
+  EXPECT_TRUE(screen(h) == expected);
+  h.pictures.ReleasePic(digits);
+  EXPECT_EQ(moneyEnd(), expectedEnd);
+}
+
 TEST_F(MainStatusTest, TheGaugeTipsNeedAColouredPixelAndAPetForThePetFrames) {
   h.AddPicture("Main_Hp", 4, 2,
                {UIHarness::kTransparent, 0xFF0000, 0xFF0000, 0xFF0000,  //
