@@ -11,6 +11,7 @@
 #include "common/ui_harness.h"
 #include "fight/DZ_FightForm1.h"
 #include "fight/Se_NPCSkillForm.h"
+#include "ui/se_ImgListBox.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Skill.h"
@@ -348,6 +349,30 @@ TEST_F(CommandBarLayoutTest, TheElementIconFollowsTheMembersElementAndThePicture
   addIcons(0x08, 5);
   h.Frame();
   EXPECT_EQ(shows(5, 0x08), 25 * 25);
+}
+
+// An element icon whose picture is released from the cache between two frames shows nothing
+// and is not under the mouse, as one without a picture; registered again at its index, with
+// other pixels, it shows them.
+TEST_F(CommandBarLayoutTest, AnElementIconWhosePictureWasReleasedShowsItOnlyWhenItIsBack) {
+  const int32_t picture = h.AddSolidPicture("Icon_Element_2_1", 25, 25, 0x10);
+  Fighting();
+  shown->Show();
+  shown->SetSlide(3);
+  const TRect icon = Bounds(TRE_BattleMainForm::PanelX(1) + TRE_BattleMainForm::kElementAt.X,
+                            TRE_BattleMainForm::kPanelY + TRE_BattleMainForm::kElementAt.Y, 25, 25);
+  g_FightField->Fighter(shown->Members[1])->Element = 2;
+  h.Frame();
+  ASSERT_EQ(h.CountPixels(icon, UIHarness::PixelOf(0x10)), 25 * 25);
+  h.pictures.ReleasePic(picture);
+  h.ClearScreen();
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(icon, UIHarness::PixelOf(0x10)), 0);
+  EXPECT_FALSE(shown->ElementIcons[1]->HitTest(icon.Left + 12, icon.Top + 12));
+  ASSERT_EQ(h.AddSolidPicture("Icon_Element_2_1", 25, 25, 0x08), picture);
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(icon, UIHarness::PixelOf(0x08)), 25 * 25);
+  EXPECT_TRUE(shown->ElementIcons[1]->HitTest(icon.Left + 12, icon.Top + 12));
 }
 
 // The pet's gauges on a member's panel: the small pet panel's HP and SP frames (its frame
