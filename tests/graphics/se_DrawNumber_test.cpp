@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sprite_fixture.h"
+#include "support/numeric_helpers.h"
 
 namespace se_DrawNumber_test {
 
@@ -341,6 +342,62 @@ TEST_F(ReducedCellTest, AStripGoneAndRegisteredAgainIsDrawnOnceItIsBack) {
     ASSERT_EQ(cache_.GetPicIndex("Num_White3_1"), NumberStrip(1).PicIndex);
     Draw(300, 300, 406, 5);
     EXPECT_TRUE(frame_ == expected) << "emptied " << emptied;
+  }
+}
+
+// Letters at many scales and places, on and past the edges, drawn from two caches in turn
+// that hold other pixels at the same index, and past the number of sizes that are kept: each
+// frame shows what the reduced draw of that cache lays there.
+TEST_F(SpriteTest, ReducedLettersOfTwoCachesAtManySizesAreTheReducedDraw) {
+  const auto strip = [](int shade) {
+    std::vector<uint32_t> rgb;
+    for (int y = 0; y < 9 * 26; ++y) {
+      for (int x = 0; x < 7; ++x) {
+        const bool hole = (x * 5 + y * 3 + shade) % 4 == 0;
+        rgb.push_back(hole ? 0 : uint32_t((x * 30) << 16 | (y % 200) << 8 | (50 + shade)));
+      }
+    }
+    return picwriters::MakeBmp24(7, 9 * 26, rgb);
+  };
+  // The strip table is left without this test's pictures, however it ends.
+  struct TStripsReset {
+    ~TStripsReset() {
+      CachePicDB = nullptr;
+      LoadWordStrips();
+    }
+  } reset;
+  cache_.RegisterBmpStream(strip(0), "Word_Red_64L", true, 0);
+  TSe_CachePicDB other;
+  other.SetDXDraw(&display_);
+  other.RegisterBmpStream(strip(9), "Word_Red_64L", true, 0);
+  const int pic = cache_.GetPicIndex("Word_Red_64L");
+  ASSERT_EQ(other.GetPicIndex("Word_Red_64L"), pic);
+  LoadWordStrips();
+  constexpr int32_t kSide = 300;
+  std::vector<uint16_t> shown(size_t{kSide} * kSide), expected(shown.size());
+  uint32_t seed = 12345;
+  const auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  // 3000 draws of 26 letters at over 100 sizes: past the number of sizes that are kept.
+  for (int n = 0; n < 3000; ++n) {
+    TSe_CachePicDB& db = n % 2 == 0 ? cache_ : other;
+    CachePicDB = &db;
+    const double scale = 0.05 + next(1200) / 100.0;
+    const int32_t x = int32_t(next(kSide + 40)) - 20, y = int32_t(next(kSide + 40)) - 20;
+    const int letter = int(next(26));
+    std::fill(shown.begin(), shown.end(), uint16_t{0x1234});
+    std::fill(expected.begin(), expected.end(), uint16_t{0x1234});
+    DrawWord(PackedTarget(shown.data(), kSide, kSide), x, y, std::string(1, char('a' + letter)), 1,
+             scale, 0, 0, false, true);
+    const int32_t w = TruncToInt(scale * 7), h = TruncToInt(scale * 9);
+    if (w > 0 && h > 0 && x >= 0 && y >= 0 && x + w <= kSide && y + h <= kSide) {
+      db.DrawPicRectReduced(pic, Bounds(x, y, w, h), Bounds(0, letter * 9, 7, 9),
+                            PackedTarget(expected.data(), kSide, kSide));
+    }
+    ASSERT_TRUE(shown == expected)
+        << "draw " << n << ", scale " << scale << " at " << x << ", " << y;
   }
 }
 
