@@ -397,6 +397,14 @@ TEST_F(BattleGroundTest, AKeptGroundIsTheGroundDrawnAfresh) {
   frames("panned by one pixel");
   ground_.SetCamera(ground_.CameraX, ground_.CameraY - 1);
   frames("panned up by one pixel");
+  // The middle picture released, then registered again from its file without its pixels
+  // read: its stamp is still the one it had while gone, and the draw reads its pixels.
+  const int32_t middleIndex = ground_.MiddlePic;
+  cachePics_.ReleasePic(middleIndex);
+  frames("the middle picture released");
+  cachePics_.LoadBmpFile("pic\\", "730", false, 0);
+  ASSERT_EQ(cachePics_.GetPicIndex("730"), middleIndex);
+  frames("the middle picture registered again without its pixels");
   // The front picture released in the fight, then registered again in its place with other
   // pixels: the ground holds the same index throughout.
   const int32_t frontIndex = ground_.FrontPic;
