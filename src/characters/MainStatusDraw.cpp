@@ -35,22 +35,10 @@ constexpr TPoint kLevelLabelShift{30, 1};
 
 // The strips and bars that windows draw on every frame, each looked up by name once for each
 // set of pictures the cache hands out.
-TKeptPicture& MainInfoDigits() {
-  static TKeptPicture kept{"Num_MainInfo"};
-  return kept;
-}
-TKeptPicture& LevelDigits() {
-  static TKeptPicture kept{kLevelDigits};
-  return kept;
-}
-TKeptPicture& ExpFrame() {
-  static TKeptPicture kept{"Panel37"};
-  return kept;
-}
-TKeptPicture& ExpFill() {
-  static TKeptPicture kept{"Panel38"};
-  return kept;
-}
+TKeptPicture MainInfoDigits{"Num_MainInfo"};
+TKeptPicture LevelDigits{kLevelDigits};
+TKeptPicture ExpFrame{"Panel37"};
+TKeptPicture ExpFill{"Panel38"};
 
 // A digit strip: the picture, its cell height and the pitch of its digits.
 struct TStrip {
@@ -63,7 +51,7 @@ struct TStrip {
 // "Num_MainInfo": eleven rows' height a cell, digits strip width - 3 apart.
 TStrip MainInfoStrip() {
   TStrip strip;
-  strip.Pic = MainInfoDigits().Index();
+  strip.Pic = MainInfoDigits.Index();
   strip.Width = CachePictureWidth(strip.Pic, 0);
   strip.Cell = CachePictureHeight(strip.Pic, 0) / 11;
   strip.Pitch = strip.Width - 3;
@@ -133,7 +121,7 @@ int32_t GaugePercent(int64_t Current, int64_t Max) {
 
 void DrawLevelNumber(int32_t Level, TPoint Point, bool WithLabel) {
   Point = Labelled("Main_Word_Lv", Point, WithLabel, kLevelLabelShift);
-  DrawDigits(LevelStrip(LevelDigits().Index()), Level, Point.X, Point.Y);
+  DrawDigits(LevelStrip(LevelDigits.Index()), Level, Point.X, Point.Y);
 }
 
 void DrawLevelNumber(int32_t Level, TPoint Point, TKeptPicture& Digits) {
@@ -197,8 +185,8 @@ double ExpProgress(int32_t Level, int32_t Exp, int32_t Rebirth) {
 void DrawExpPercentFor(int32_t Level, int32_t Exp, int32_t Rebirth, TPoint Point, bool WithLabel) {
   Point = Labelled("Main_Word_Exp", Point, WithLabel);
   const double part = ExpProgress(Level, Exp, Rebirth);
-  const int32_t frame = ExpFrame().Index();
-  const int32_t fill = ExpFill().Index();
+  const int32_t frame = ExpFrame.Index();
+  const int32_t fill = ExpFill.Index();
   DrawCachePicture(frame, Point.X - 2, Point.Y + 1);
   const int32_t width = static_cast<int32_t>(CachePictureWidth(fill, 0) * part);
   DrawPicPiece(fill, Bounds(0, 0, width, CachePictureHeight(fill, 0)), Point.X, Point.Y + 3);

@@ -404,13 +404,6 @@ CH_TBattleGround::TGroundKey CH_TBattleGround::GroundKey(const TDrawTarget& targ
   return key;
 }
 
-bool CH_TBattleGround::LayersAtHand() const {
-  // A layer picture registered again without its pixels keeps the stamp it had while gone;
-  // only its draw reads the pixels, so nothing is kept or copied while a layer has none.
-  return (!MiddlePresent || CachePicDB->HasPixels(MiddlePic)) &&
-         (!FrontPresent || CachePicDB->HasPixels(FrontPic));
-}
-
 bool CH_TBattleGround::DrawLayers(const TDrawTarget& target, uint32_t fade, bool fused,
                                   int32_t middleX, int32_t middleY, int32_t frontX,
                                   int32_t frontY) {
@@ -461,13 +454,13 @@ void CH_TBattleGround::Draw(const TDrawTarget& target, uint32_t fade) {
   // one drawn there, so a kept ground of the same key is the same pixels.
   const TGroundKey key = GroundKey(target, fade, middleX, middleY, frontX, frontY);
   const TRect whole{0, 0, key.Width, key.Height};
-  if (composed.Valid && composed.Key == key && LayersAtHand()) {
+  if (composed.Valid && composed.Key == key) {
     kx_Clipper_Blt(target, PackedSource(composed.Pixels.data(), key.Width, key.Height), 0, 0,
                    whole);
     return;
   }
   const bool drawn = DrawLayers(target, fade, true, middleX, middleY, frontX, frontY);
-  if (drawn && LayersAtHand() && composed.HasLastKey && composed.LastKey == key) {
+  if (drawn && composed.HasLastKey && composed.LastKey == key) {
     composed.Valid = Guarded("CH_TBattleGround.Draw", [&] {
       composed.Pixels.assign(static_cast<size_t>(key.Width) * key.Height, 0);
       kx_Clipper_Blt(PackedTarget(composed.Pixels.data(), key.Width, key.Height), target, 0, 0,

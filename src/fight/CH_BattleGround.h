@@ -184,8 +184,6 @@ class CH_TBattleGround {
   TComposedGround Composed;
   TGroundKey GroundKey(const TDrawTarget& target, uint32_t fade, int32_t middleX, int32_t middleY,
                        int32_t frontX, int32_t frontY) const;
-  // Every present layer picture has its pixels: a kept ground stands only then.
-  bool LayersAtHand() const;
   // The ground drawn layer by layer; false when the backdrop could not be drawn.
   bool DrawLayers(const TDrawTarget& target, uint32_t fade, bool fused, int32_t middleX,
                   int32_t middleY, int32_t frontX, int32_t frontY);

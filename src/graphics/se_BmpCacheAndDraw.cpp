@@ -259,6 +259,9 @@ void TSe_CachePicDB::Register(std::string_view name, std::string_view folder, bo
     record.Registered = true;
     record.Folder = std::string(folder);
     record.Tint = tint;
+    // Registered again, the picture draws anew from here: what was kept of it while it was
+    // gone is stale even before its pixels are read.
+    PixelsChanged(record);
     if (!resident) return;
   }
 
@@ -307,10 +310,12 @@ void TSe_CachePicDB::Register(std::string_view name, std::string_view folder, bo
   record.Registered = true;
   record.Width = info.width;
   record.Height = info.height;
+  // Every registered picture has a stamp of its own, so that one registered after the cache
+  // was emptied is not taken for what was kept while its index held nothing.
+  PixelsChanged(record);
   if (resident) {
     record.Pixels = NewPixels(int64_t{info.width} * info.height);
     DecodeBmp565(*bytes, tint, record.Pixels.get(), info.width, info.height);
-    PixelsChanged(record);
     record.CountedBytes = PixelBytesOf(info.width, info.height) + 16;
     AdjustPicCacheBytes(0, record.CountedBytes);
   }

@@ -200,10 +200,10 @@ class TSe_CachePicDB {
   int SlotAge(int slot) const;
   int PicSlot(int index) const;
   bool HasPixels(int index) const;
-  // A number that changes whenever the picture's pixel copy is written, dropped or read
-  // again, so that a caller that keeps something made from the pixels knows when it is
-  // stale; 0 for an index the cache does not have. Together with Generation it names one
-  // state of one picture's pixels.
+  // A number that changes whenever the picture is registered or its pixel copy is
+  // written, dropped or read again, so that a caller that keeps something made from the
+  // pixels knows when it is stale; 0 for an index the cache does not have. Together with
+  // Generation it names one state of one picture's pixels.
   uint64_t PicPixelsStamp(int index) const;
   bool HasSurface(int index) const;
   // Picture indexes of the recent-use list, least recent first.

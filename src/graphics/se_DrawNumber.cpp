@@ -111,10 +111,7 @@ const TScaledCell& ScaledCell(const TSpriteStrip& strip, const TRect& source, in
   const TScaledCellKey key{strip.PicIndex, source.Top, width, height};
   const uint64_t generation = CachePicDB->Generation();
   auto found = ScaledCells.find(key);
-  // A picture without its pixels at hand is drawn afresh: the draw loads them if it can, and
-  // a picture registered again without loading them keeps the stamp it had while gone.
-  if (found != ScaledCells.end() && CachePicDB->HasPixels(strip.PicIndex) &&
-      found->second.Generation == generation &&
+  if (found != ScaledCells.end() && found->second.Generation == generation &&
       found->second.Stamp == CachePicDB->PicPixelsStamp(strip.PicIndex) &&
       found->second.Source == source) {
     return found->second;
