@@ -106,12 +106,19 @@ void TFightHum::DrawBody(const TDrawTarget& target) {
 }
 
 void TFightField::DrawFighters(const TDrawTarget& frame) {
-  std::stable_sort(FighterList.begin(), FighterList.end(),
-                   [](const TFightHum* a, const TFightHum* b) {
-                     if (a->ScreenY != b->ScreenY) return a->ScreenY < b->ScreenY;
-                     if (a->ScreenX != b->ScreenX) return a->ScreenX < b->ScreenX;
-                     return a->Slot < b->Slot;
-                   });
+  const auto before = [](const TFightHum* a, const TFightHum* b) {
+    if (a->ScreenY != b->ScreenY) return a->ScreenY < b->ScreenY;
+    if (a->ScreenX != b->ScreenX) return a->ScreenX < b->ScreenX;
+    return a->Slot < b->Slot;
+  };
+  // The list is nearly in order from the frame before: a stable insertion sort puts it in
+  // order in one pass, without the buffer a merge sort takes on every frame.
+  for (size_t i = 1; i < FighterList.size(); ++i) {
+    TFightHum* const fighter = FighterList[i];
+    size_t j = i;
+    for (; j > 0 && before(fighter, FighterList[j - 1]); --j) FighterList[j] = FighterList[j - 1];
+    FighterList[j] = fighter;
+  }
   for (TFightHum* fighter : FighterList) {
     if (fighter->Present != 0 && fighter->Drawn != 0) fighter->DrawAfterImages(frame);
     fighter->DrawBody(frame);

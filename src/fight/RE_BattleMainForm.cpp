@@ -621,10 +621,11 @@ void TRE_BattleMainForm::DrawMembers() {
     const int32_t py = Top + SlideY + kPanelY;
     if (StatusPic >= 0) CachePicDB->DrawPic(StatusPic, px - 1, py, true);
     TRe_ElementIconPanel& icon = *ElementIcons[static_cast<size_t>(i)];
+    // The icon's picture is looked up again once the cache registered or released any, so a
+    // picture registered later shows and a released one no longer does.
     const TShownElement element{f->Element, px - Left + kElementAt.X, py - Top + kElementAt.Y,
-                                CachePicDB->Generation()};
-    // A picture the cache did not hold is looked for again, as it may be registered later.
-    if (element != ShownElements[static_cast<size_t>(i)] || icon.PicIndex < 0) {
+                                CachePicDB->Generation(), CachePicDB->Registrations()};
+    if (element != ShownElements[static_cast<size_t>(i)]) {
       icon.SetElement(element.Element, element.X, element.Y, 25, 25, "", -1, false);
       ShownElements[static_cast<size_t>(i)] = element;
     }

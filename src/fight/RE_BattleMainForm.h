@@ -102,6 +102,7 @@ class TRE_BattleMainForm : public TSe_FixedForm {
     int32_t X = 0;
     int32_t Y = 0;
     uint64_t Generation = 0;
+    uint64_t Registrations = 0;
     bool operator==(const TShownElement&) const = default;
   };
   std::array<TShownElement, kMembers + 1> ShownElements{};

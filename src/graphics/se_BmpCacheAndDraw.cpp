@@ -130,6 +130,7 @@ void TSe_CachePicDB::SetMemoryBudget(int64_t bytes) {
 void TSe_CachePicDB::SetMemoryMode(int mode) {
   Lock lock(mutex_);
   mode_ = mode;
+  ++registrations_;  // the half and short modes load some names on their first look-up
 }
 
 void TSe_CachePicDB::SetSurfaceBudget(const TPicDisplay* display, int64_t requested) {
@@ -168,7 +169,10 @@ void TSe_CachePicDB::LoadArchive(std::string_view path) {
     return;
   }
   // A name missing so far may be in the new archive.
-  if (archives_[kind].AddArchive(path)) archiveMisses_[kind].clear();
+  if (archives_[kind].AddArchive(path)) {
+    archiveMisses_[kind].clear();
+    ++registrations_;
+  }
 }
 
 bool TSe_CachePicDB::FindInArchives(int kind, std::string_view name, std::string& member) {
@@ -262,6 +266,7 @@ void TSe_CachePicDB::Register(std::string_view name, std::string_view folder, bo
     // Registered again, the picture draws anew from here: what was kept of it while it was
     // gone is stale even before its pixels are read.
     PixelsChanged(record);
+    ++registrations_;
     if (!resident) return;
   }
 
@@ -322,6 +327,7 @@ void TSe_CachePicDB::Register(std::string_view name, std::string_view folder, bo
   index = static_cast<int>(records_.size());
   records_.push_back(std::move(record));
   index_.emplace(std::string(name), index);
+  ++registrations_;
 }
 
 namespace {
@@ -873,6 +879,7 @@ void TSe_CachePicDB::ReleasePic(int index) {
   record.Registered = false;
   record.Slot = -1;
   FreePixels(record);
+  ++registrations_;
 }
 
 void TSe_CachePicDB::FreeAllPics() {
@@ -885,6 +892,7 @@ void TSe_CachePicDB::FreeAllPics() {
   recentNames_.fill(RecentName{});
   pixelBytes_ = 0;
   generation_ = NewGeneration();
+  ++registrations_;
 }
 
 void TSe_CachePicDB::FreeAllTga() {

@@ -186,6 +186,10 @@ class TSe_CachePicDB {
   // and no earlier emptying of this one has had, so that an index kept by a caller can be
   // known to belong to another picture.
   uint64_t Generation() const { return generation_; }
+  // A number that moves whenever a name may come to be found or to be lost: a picture
+  // registered (or registered again), released, the cache emptied, an archive added or the
+  // memory mode changed. A caller that found a name missing looks again only once it moved.
+  uint64_t Registrations() const { return registrations_; }
   void FreeAllTga();
   void FreeAllJpgs();
   void FreeJpg(int jpg);
@@ -302,6 +306,7 @@ class TSe_CachePicDB {
   int64_t pixelBytes_ = 0;
   uint64_t generation_ = 0;
   uint64_t pixelsStamp_ = 0;  // the last stamp handed to a picture's pixels
+  uint64_t registrations_ = 0;
   int64_t pixelBudget_ = 15728640;
   TDbLinkList recent_;
   TPicDisplay* display_ = nullptr;

@@ -4,14 +4,19 @@
 
 int32_t TKeptPicture::Index() {
   if (CachePicDB == nullptr) return -1;
-  // A picture released from the cache keeps its index but is no longer held under its name;
-  // its pixels' stamp changes as it goes, so a changed stamp has the name looked up again.
-  if (index_ < 0 || generation_ != CachePicDB->Generation() ||
-      stamp_ != CachePicDB->PicPixelsStamp(index_)) {
-    generation_ = CachePicDB->Generation();
-    index_ = CachePicDB->GetPicIndex(name_);
-    stamp_ = CachePicDB->PicPixelsStamp(index_);
+  const uint64_t generation = CachePicDB->Generation();
+  if (generation_ == generation) {
+    // A name the cache did not hold can only be found once something was registered since.
+    if (index_ < 0 && registrations_ == CachePicDB->Registrations()) return -1;
+    // A picture released from the cache keeps its index but is no longer held under its
+    // name; its pixels' stamp changes as it goes, so a changed stamp has the name looked up
+    // again.
+    if (index_ >= 0 && stamp_ == CachePicDB->PicPixelsStamp(index_)) return index_;
   }
+  generation_ = generation;
+  registrations_ = CachePicDB->Registrations();
+  index_ = CachePicDB->GetPicIndex(name_);
+  stamp_ = CachePicDB->PicPixelsStamp(index_);
   return index_;
 }
 
@@ -19,6 +24,7 @@ int32_t TKeptPicture::Index(std::string_view name) {
   if (name != name_) {
     name_ = name;
     index_ = -1;
+    generation_ = 0;  // looked up at once
   }
   return Index();
 }

@@ -7,9 +7,10 @@
 
 class TSe_CachePicDB;
 
-// The index is looked up again while the cache does not hold the picture, when the cache is
-// another one or was emptied (its indices then go to other pictures), when the picture's
-// pixels changed (it may have been released) and when the name changes.
+// The index is looked up again when the cache is another one or was emptied (its indices then
+// go to other pictures), when the picture's pixels changed (it may have been released), when
+// the name changes and, for a name the cache did not hold, once the cache registered or
+// released a picture since (a name missing from the cache costs a look-up only then).
 class TKeptPicture {
  public:
   explicit TKeptPicture(std::string_view name = {}) : name_(name) {}
@@ -22,7 +23,8 @@ class TKeptPicture {
 
  private:
   std::string name_;
-  uint64_t generation_ = 0;  // the cache's when the index was looked up
-  uint64_t stamp_ = 0;       // the picture's pixels' stamp then
+  uint64_t generation_ = 0;     // the cache's when the index was looked up
+  uint64_t stamp_ = 0;          // the picture's pixels' stamp then
+  uint64_t registrations_ = 0;  // the cache's registrations then
   int32_t index_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -789,6 +790,42 @@ TEST_F(CacheTest, APicturesPixelStampFollowsItsPixels) {
   stamp = cache_.PicPixelsStamp(a);
   cache_.ReleasePic(a);
   EXPECT_TRUE(changed(a));
+}
+
+// Callers that found a name missing look again only when this number moved, so it moves
+// with everything that can make a name found or lost, and not with draws or look-ups.
+TEST_F(CacheTest, TheRegistrationsNumberMovesWhenANameMayBeFoundOrLost) {
+  folder_.Write("pic/a.bmp", Bmp(2, 2));
+  folder_.Write("pic/t.Bmg", picwriters::MakeArchive({{"1001.bmp", Bmp(2, 2)}}));
+  struct TCase {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  };
+  const TCase cases[] = {
+      {"a missing name looked up", [&] { cache_.GetPicIndex("a"); }, false},
+      {"a missing file loaded", [&] { cache_.LoadBmpFile("pic\\", "none", true, 0); }, false},
+      {"a picture registered", [&] { cache_.LoadBmpFile("pic\\", "a", true, 0); }, true},
+      {"the same name registered again", [&] { cache_.LoadBmpFile("pic\\", "a", true, 0); }, false},
+      {"the picture drawn", [&] { cache_.DrawPic(cache_.GetPicIndex("a"), 0, 0, true); }, false},
+      {"the picture released", [&] { cache_.ReleasePic(cache_.GetPicIndex("a")); }, true},
+      {"an index the cache does not have released", [&] { cache_.ReleasePic(-1); }, false},
+      {"the picture registered at its index again",
+       [&] { cache_.LoadBmpFile("pic\\", "a", true, 0); }, true},
+      {"an archive added", [&] { cache_.LoadArchive("pic\\t.Bmg"); }, true},
+      {"an archive's picture looked up in the full mode",
+       [&] { EXPECT_EQ(cache_.GetPicIndex("1001"), -1); }, false},
+      {"an archive that is not there", [&] { cache_.LoadArchive("pic\\none.Bmg"); }, false},
+      {"the memory mode changed", [&] { cache_.SetMemoryMode(kMemoryHalf); }, true},
+      {"an archive's picture loaded by its first look-up in the half mode",
+       [&] { EXPECT_GE(cache_.GetPicIndex("1001"), 0); }, true},
+      {"the cache emptied", [&] { cache_.FreeAllPics(); }, true},
+  };
+  for (const TCase& c : cases) {
+    const uint64_t before = cache_.Registrations();
+    c.act();
+    EXPECT_EQ(cache_.Registrations() != before, c.moves) << c.what;
+  }
 }
 
 TEST_F(CacheTest, TwoThreadsLoadAtOnce) {

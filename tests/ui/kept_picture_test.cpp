@@ -1,10 +1,12 @@
-// A picture kept by its cache index: looked up by name once, again while the cache lacks it,
-// for another cache and for another name, and drawn as the picture of that name.
+// A picture kept by its cache index: looked up by name once, again once a picture the cache
+// lacked may have come, for another cache and for another name, and drawn as the picture of
+// that name.
 #include "ui/kept_picture.h"
 
 #include <gtest/gtest.h>
 
 #include "common/scoped_global.h"
+#include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "picwriters/pic_writers.h"
@@ -14,6 +16,7 @@ namespace kept_picture_test {
 namespace {
 
 using testing_support::ScopedGlobal;
+using testing_support::TempFolder;
 using testing_support::UIHarness;
 
 TEST(KeptPicture, FollowsTheCacheTheNameAndAPictureThatComesLater) {
@@ -50,6 +53,30 @@ TEST(KeptPicture, DrawsThePictureWholeAndNothingWhileTheCacheLacksIt) {
   EXPECT_EQ(h.CountPixels({10, 20, 16, 25}, UIHarness::PixelOf(0xFF0000)), 30);
   EXPECT_EQ(h.CountPixels({0, 0, UIHarness::kWidth, UIHarness::kHeight}, 0),
             int64_t{UIHarness::kWidth} * UIHarness::kHeight - 30);
+}
+
+// A name the cache lacks is not looked up on every use, yet whatever can bring it is seen:
+// a picture registered, or an archive added that the half mode loads it from on its look-up.
+TEST(KeptPicture, AMissingNameIsFoundOnceTheCacheCanHoldIt) {
+  TempFolder folder(true);
+  folder.Write("pic/t.Bmg",
+               picwriters::MakeArchive({{"1001.bmp", picwriters::MakeBmp24(2, 2, {0, 0, 0, 0})}}));
+  UIHarness h;
+  h.pictures.SetMemoryMode(kMemoryHalf);
+  TKeptPicture number("1001");
+  TKeptPicture named("icon");
+  EXPECT_EQ(number.Index(), -1);
+  EXPECT_EQ(named.Index(), -1);
+  const int32_t icon = h.AddSolidPicture("icon", 4, 4, 0xFF0000);
+  EXPECT_EQ(named.Index(), icon);
+  EXPECT_EQ(number.Index(), -1) << "in no archive yet";
+  h.pictures.LoadArchive("pic\\t.Bmg");
+  EXPECT_EQ(number.Index(), h.pictures.FindPicIndex("1001"));
+  EXPECT_GE(number.Index(), 0);
+  h.pictures.ReleasePic(icon);
+  EXPECT_EQ(named.Index(), -1) << "released";
+  EXPECT_EQ(h.AddSolidPicture("icon", 4, 4, 0x00FF00), icon);
+  EXPECT_EQ(named.Index(), icon) << "registered again";
 }
 
 // Emptying the cache hands its indices to whatever is loaded next; so does a new cache made
