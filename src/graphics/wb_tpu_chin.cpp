@@ -326,8 +326,6 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
       return {x + kept->EndDx, y + kept->EndDy};
     }
     kept->Rendered = -1;
-    kept->Text.assign(text);
-    kept->Style = style;
     kept->Steps.clear();
   }
   const int64_t renderedBefore = rendered_;
@@ -521,6 +519,8 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
   if (kept != nullptr && withinReach && rendered_ == renderedBefore &&
       std::abs(int64_t{end.X} - x) <= kKeptTextMaxReach &&
       std::abs(int64_t{end.Y} - y) <= kKeptTextMaxReach) {
+    kept->Text.assign(text);
+    kept->Style = style;
     kept->EndDx = end.X - x;
     kept->EndDy = end.Y - y;
     kept->Rendered = rendered_;
