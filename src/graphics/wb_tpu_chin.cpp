@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "graphics/kx_draw.h"
@@ -279,9 +280,23 @@ void Twb_Chinese::SetColors(int foreground, int background) {
 }
 
 size_t Twb_Chinese::KeptIndexOf(std::string_view text, const TTextStyle& style) {
-  const uint64_t colours = uint64_t{style.Foreground} << 16 | style.Background;
-  const uint64_t h = std::hash<std::string_view>{}(text) ^ (colours * 0x9E3779B97F4A7C15ull);
-  return static_cast<size_t>((h ^ (h >> 29)) % kKeptTexts);
+  // Eight bytes a step, here where it inlines: the texts are short and asked for every draw.
+  uint64_t h = (uint64_t{style.Foreground} << 16 | style.Background) ^ text.size();
+  const char* p = text.data();
+  size_t n = text.size();
+  const auto mix = [&h](uint64_t word) {
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  };
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    mix(word);
+  }
+  uint64_t tail = 0;
+  for (size_t i = 0; i < n; ++i) tail |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * i);
+  mix(tail);
+  return static_cast<size_t>(h % kKeptTexts);
 }
 
 bool Twb_Chinese::SameText(const KeptText& kept, std::string_view text, const TTextStyle& style) {
