@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "graphics/kx_draw.h"
@@ -278,15 +279,101 @@ void Twb_Chinese::SetColors(int foreground, int background) {
   outline_ = OutlineFor(foreground_);
 }
 
+size_t Twb_Chinese::KeptIndexOf(std::string_view text, const TTextStyle& style) {
+  // Eight bytes a step, here where it inlines: the texts are short and asked for every draw.
+  uint64_t h = (uint64_t{style.Foreground} << 16 | style.Background) ^ text.size();
+  const char* p = text.data();
+  size_t n = text.size();
+  const auto mix = [&h](uint64_t word) {
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  };
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    mix(word);
+  }
+  uint64_t tail = 0;
+  for (size_t i = 0; i < n; ++i) tail |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * i);
+  mix(tail);
+  return static_cast<size_t>(h % kKeptTexts);
+}
+
+bool Twb_Chinese::SameText(const KeptText& kept, std::string_view text, const TTextStyle& style) {
+  const TTextStyle& k = kept.Style;
+  return k.Size == style.Size && k.Foreground == style.Foreground &&
+         k.Background == style.Background && k.Effect == style.Effect && k.Bold == style.Bold &&
+         k.Underline == style.Underline && k.WrapWidth == style.WrapWidth &&
+         k.LineHeight == style.LineHeight && k.Transparent == style.Transparent &&
+         k.GlyphsInPlace == style.GlyphsInPlace && kept.Text == text;
+}
+
+void Twb_Chinese::DrawKept(const TDrawTarget& target, int x, int y, const KeptText& kept,
+                           const TDrawSource& asciiPage, const TDrawSource& big5Page) {
+  const bool keyed = kept.Style.Transparent;
+  for (const KeptText::Step& step : kept.Steps) {
+    const int sx = x + step.Dx;
+    const int sy = y + step.Dy;
+    if (step.What == KeptText::Step::Run) {
+      DrawRun(target, sx, sy, step.Length, step.Colour);
+      continue;
+    }
+    const TDrawSource& page = step.What == KeptText::Step::Big5Glyph ? big5Page : asciiPage;
+    if (keyed) {
+      kx_Clipper_ColorKey_Blt(target, page, sx, sy, step.Drawn);
+    } else {
+      kx_Clipper_Blt(target, page, sx, sy, step.Drawn);
+    }
+  }
+}
+
 TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::string_view text,
                              const TTextStyle& style) {
+  const SizeSets& sets = SetsOf(style.Size);
+  // A text drawn before in the same style, with no glyph rendered since, draws what it drew
+  // then, moved to where it is drawn now.
+  KeptText* kept = nullptr;
+  if (text.size() <= kKeptTextMaxBytes && std::abs(int64_t{x}) <= kKeptTextMaxPosition &&
+      std::abs(int64_t{y}) <= kKeptTextMaxPosition) {
+    kept = &kept_[KeptIndexOf(text, style)];
+    if (kept->Rendered == rendered_ && SameText(*kept, text, style)) {
+      DrawKept(target, x, y, *kept, *pages_[sets.ascii], *pages_[sets.big5]);
+      return {x + kept->EndDx, y + kept->EndDy};
+    }
+    kept->Rendered = -1;
+    kept->Steps.clear();
+  }
+  const int64_t renderedBefore = rendered_;
+  // Whether every step so far lies close enough to (x, y) to be kept.
+  bool withinReach = true;
+  const auto keep = [&](int sx, int sy, KeptText::Step step) {
+    if (kept == nullptr) return;
+    // A glyph rendered on the way may have taken the slot of one before it: nothing is kept.
+    if (rendered_ != renderedBefore) {
+      kept = nullptr;
+      return;
+    }
+    const int64_t dx = int64_t{sx} - x;
+    const int64_t dy = int64_t{sy} - y;
+    if (std::abs(dx) > kKeptTextMaxReach || std::abs(dy) > kKeptTextMaxReach) {
+      withinReach = false;
+      return;
+    }
+    step.Dx = static_cast<int32_t>(dx);
+    step.Dy = static_cast<int32_t>(dy);
+    kept->Steps.push_back(step);
+  };
+  const auto run = [&](int rx, int ry, int length, uint16_t colour) {
+    keep(rx, ry, KeptText::Step{0, 0, {}, length, colour, KeptText::Step::Run});
+    DrawRun(target, rx, ry, length, colour);
+  };
+
   const uint16_t savedForeground = foreground_;
   const uint16_t savedBackground = background_;
   const int savedStyle = style_;
   SetColors(style.Foreground, style.Background);
   style_ = static_cast<uint8_t>(style.Effect);
 
-  const SizeSets& sets = SetsOf(style.Size);
   const bool decorated = style.Size == TTextSize::Normal;
 
   // An underline is copies of '_' under each character (two under a single-byte one, three
@@ -303,8 +390,8 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
   const auto drawWaiting = [&] {
     for (int r = 0; r < shape.Rows; ++r) {
       auto& [from, to] = waiting[r];
-      const UnderlineShape::Run& run = shape.Runs[r];
-      if (from < to) DrawRun(target, from, waitingY + run.Row, to - from, run.Colour);
+      const UnderlineShape::Run& shapeRun = shape.Runs[r];
+      if (from < to) run(from, waitingY + shapeRun.Row, to - from, shapeRun.Colour);
       from = to = 0;
     }
     anyWaiting = false;
@@ -358,7 +445,11 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
     }
     // Every glyph is of the text's size, the underline's '_' too (only the normal size has
     // one).
-    const TDrawSource& page = set == sets.big5 ? big5Page : asciiPage;
+    const bool big5 = set == sets.big5;
+    const TDrawSource& page = big5 ? big5Page : asciiPage;
+    keep(gx, gy,
+         KeptText::Step{0, 0, slot.Drawn, 0, 0,
+                        big5 ? KeptText::Step::Big5Glyph : KeptText::Step::AsciiGlyph});
     if (style.Transparent) {
       kx_Clipper_ColorKey_Blt(target, page, gx, gy, slot.Drawn);
     } else {
@@ -388,20 +479,19 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
         to = std::max(to, right);
         return;
       }
-      if (from < to)
-        DrawRun(target, from, waitingY + shape.Runs[r].Row, to - from, shape.Runs[r].Colour);
+      if (from < to) run(from, waitingY + shape.Runs[r].Row, to - from, shape.Runs[r].Colour);
       from = left;
       to = right;
     };
     for (int r = 0; r < shape.Rows; ++r) {
-      const UnderlineShape::Run& run = shape.Runs[r];
+      const UnderlineShape::Run& shapeRun = shape.Runs[r];
       // Copies whose gaps the run's width closes make one run.
-      const int widest = run.To - run.From;
+      const int widest = shapeRun.To - shapeRun.From;
       const bool joined = doubleByte ? widest >= 5 : widest >= 1;
       if (joined) {
-        add(r, cx + run.From, cx + offsets.back() + run.To);
+        add(r, cx + shapeRun.From, cx + offsets.back() + shapeRun.To);
       } else {
-        for (const int dx : offsets) add(r, cx + dx + run.From, cx + dx + run.To);
+        for (const int dx : offsets) add(r, cx + dx + shapeRun.From, cx + dx + shapeRun.To);
       }
     }
     anyWaiting = true;
@@ -439,6 +529,17 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
     }
   });
   if (anyWaiting) drawWaiting();
+
+  // Kept only when every glyph it names was in its slot throughout, and the end is as near.
+  if (kept != nullptr && withinReach && rendered_ == renderedBefore &&
+      std::abs(int64_t{end.X} - x) <= kKeptTextMaxReach &&
+      std::abs(int64_t{end.Y} - y) <= kKeptTextMaxReach) {
+    kept->Text.assign(text);
+    kept->Style = style;
+    kept->EndDx = end.X - x;
+    kept->EndDy = end.Y - y;
+    kept->Rendered = rendered_;
+  }
 
   foreground_ = savedForeground;
   background_ = savedBackground;

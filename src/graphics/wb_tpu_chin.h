@@ -3,7 +3,9 @@
 // files, in three sizes (normal, medium, large) and three styles (plain, outlined,
 // shadowed). Each distinct glyph is rendered once per combination of style, colours and
 // variant into a slot of its set's glyph page, and drawn from the page afterwards; the
-// slots of a set are reused in a fixed circular order.
+// slots of a set are reused in a fixed circular order. A text drawn again in the same style,
+// with no glyph rendered meanwhile, repeats what it drew before instead of being laid out
+// and looked up again.
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -166,6 +168,37 @@ class Twb_Chinese {
 
   static uint64_t Key(const Slot& slot);
 
+  // What drawing a text made, kept so that the same text drawn again in the same style (as
+  // every frame draws its windows' texts) makes the same blits without being laid out and
+  // looked up glyph by glyph. Valid while no glyph has been rendered since it was kept: a
+  // rendering may take a slot whose page part it names.
+  struct KeptText {
+    // One thing the text drew, where it drew it from the text's (x, y).
+    struct Step {
+      enum Kind : uint8_t { AsciiGlyph, Big5Glyph, Run };
+      int32_t Dx, Dy;
+      TRect Drawn;     // a glyph's part of its page
+      int32_t Length;  // a run's
+      uint16_t Colour;
+      Kind What;
+    };
+    int64_t Rendered = -1;  // GlyphsRendered when kept; -1: nothing kept
+    std::string Text;
+    TTextStyle Style;
+    int32_t EndDx = 0, EndDy = 0;  // the end, from the text's (x, y)
+    std::vector<Step> Steps;
+  };
+  static constexpr size_t kKeptTexts = 1'024;
+  // Texts longer than this, or drawn or reaching farther out, are not kept, so that no
+  // position of what they draw was ever held back from wrapping round.
+  static constexpr size_t kKeptTextMaxBytes = 256;
+  static constexpr int kKeptTextMaxPosition = 1 << 20;
+  static constexpr int kKeptTextMaxReach = 1 << 24;
+  static size_t KeptIndexOf(std::string_view text, const TTextStyle& style);
+  static bool SameText(const KeptText& kept, std::string_view text, const TTextStyle& style);
+  static void DrawKept(const TDrawTarget& target, int x, int y, const KeptText& kept,
+                       const TDrawSource& asciiPage, const TDrawSource& big5Page);
+
   // A set's occupied slots by their key, so that a lookup need not walk the slots: open
   // addressing in a table at least twice the slots, as every glyph drawn asks it once (a
   // node-based map cost as much as drawing the glyph's cell).
@@ -214,6 +247,7 @@ class Twb_Chinese {
   std::array<int, kGlyphSetCount> counter_{};
   std::array<std::unique_ptr<Twb_PlainPic>, kGlyphSetCount> pages_;
   Twb_PlainPic cell_;  // where a glyph is rendered before it is copied to its page
+  std::vector<KeptText> kept_ = std::vector<KeptText>(kKeptTexts);
   // The last underline shape found and the key of its '_'.
   uint64_t lastUnderlineKey_ = ~uint64_t{0};
   UnderlineShape lastUnderline_;

@@ -712,6 +712,90 @@ TEST(FontTest, UnderlinesStopAtTheEdgesOfAView) {
   }
 }
 
+// A frame of a pattern with a 40 by 28 view at 30,20, for drawing across a view's edges.
+struct ViewFrame : Surface {
+  ViewFrame() {
+    for (int i = 0; i < Width * Height; ++i) Pixels[i] = static_cast<uint16_t>(i * 37);
+  }
+  TDrawTarget View() { return TDrawTarget{Pixels + 20 * Width + 30, 40, 28, Pitch}; }
+  bool operator==(const ViewFrame& other) const {
+    return std::equal(Pixels, Pixels + Width * Height, other.Pixels);
+  }
+};
+
+// A text drawn again, anywhere, draws what an engine that never drew it draws there: in
+// every style, across each edge of a view and far off it. One engine draws every case (each
+// text twice elsewhere first), so that the cases' glyphs take each other's slots as they go.
+TEST(FontTest, TextsDrawnAgainDrawWhatAFreshEngineDraws) {
+  const TFontFiles files = testing_support::RenderedFontFiles(kFontTraditional);
+  const std::string mixed = "ab" + std::string("發發"_b5) + "  c d\xFF\x5E" + "\xA4";
+  const struct {
+    const char* name;
+    std::string text;
+    TTextStyle style;
+  } cases[] = {
+      {"plain", mixed, {}},
+      {"outlined bold", mixed, {.Effect = kFontOutlined, .Bold = true}},
+      {"shadowed red", mixed, {.Foreground = 0xF800, .Effect = kFontShadowed}},
+      {"underlined", mixed, {.Underline = kUnderlineAll}},
+      {"underlined single bytes", mixed, {.Bold = true, .Underline = kUnderlineSingleByte}},
+      {"opaque", mixed, {.Background = kBack, .Transparent = false}},
+      {"medium", mixed, {.Size = TTextSize::Medium, .LineHeight = 20}},
+      {"large outlined", mixed, {.Size = TTextSize::Large, .Effect = kFontOutlined}},
+      {"wrapped",
+       mixed + " " + mixed,
+       {.Underline = kUnderlineAll, .WrapWidth = 30, .LineHeight = 9}},
+      {"spaces", "x" + std::string(70, ' ') + "y", {.Underline = kUnderlineAll, .WrapWidth = 200}},
+      {"empty", "", {}},
+  };
+  const TPoint places[] = {{0, 0},    {-20, 5}, {30, 10}, {0, -13},        {10, 24},
+                           {-70, 27}, {41, 0},  {3, 30},  {-2'000'000, 5}, {5, 1 << 21}};
+  Twb_Chinese again(files, 0, false, kFontTraditional);
+  for (const auto& c : cases) {
+    for (const TPoint& at : places) {
+      Surface elsewhere(200, 200);
+      again.DrawText(elsewhere, 7, 3, c.text, c.style);
+      again.DrawText(elsewhere, 1, 9, c.text, c.style);
+      ViewFrame drawn;
+      const TPoint end = again.DrawText(drawn.View(), at.X, at.Y, c.text, c.style);
+
+      Twb_Chinese fresh(files, 0, false, kFontTraditional);
+      ViewFrame expected;
+      EXPECT_EQ(end, fresh.DrawText(expected.View(), at.X, at.Y, c.text, c.style))
+          << c.name << " at " << at.X << "," << at.Y;
+      EXPECT_TRUE(drawn == expected) << c.name << " at " << at.X << "," << at.Y;
+    }
+  }
+}
+
+// A glyph's slot taken by another glyph, or its colours' by other colours, does not bring
+// the other's pixels into a text that was drawn before.
+TEST(FontTest, TextsDrawnAgainAfterTheirSlotsWereTakenDrawTheirOwnGlyphs) {
+  const TFontFiles files = testing_support::RenderedFontFiles(kFontTraditional);
+  Twb_Chinese engine(files, 0, false, kFontTraditional);
+  const TTextStyle white{};
+  const TTextStyle red{.Foreground = 0xF800};
+  ViewFrame scratch;
+  for (int n = 0; n < 2; ++n) {
+    engine.DrawText(scratch.View(), 0, 0, "ab", white);
+    engine.DrawText(scratch.View(), 0, 0, "ab", red);
+  }
+  // Every single-byte slot (100 in this tier) taken by other glyphs.
+  std::string others;
+  for (int ch = 1; others.size() < 100; ++ch) {
+    if (ch != ' ' && ch != 'a' && ch != 'b') others += static_cast<char>(ch);
+  }
+  engine.DrawText(scratch.View(), 0, 0, others, {.Foreground = 0x07E0});
+  for (const TTextStyle& style : {white, red, white}) {
+    ViewFrame drawn;
+    engine.DrawText(drawn.View(), 2, 2, "ab", style);
+    Twb_Chinese fresh(files, 0, false, kFontTraditional);
+    ViewFrame expected;
+    fresh.DrawText(expected.View(), 2, 2, "ab", style);
+    EXPECT_TRUE(drawn == expected) << std::hex << style.Foreground;
+  }
+}
+
 TEST(FontTest, MediumScalesTheNormalBitmaps) {
   TestFont font;
   font.NormalAscii('A', 7, 14);  // last column and row
