@@ -747,9 +747,12 @@ TEST(FontTest, TextsDrawnAgainDrawWhatAFreshEngineDraws) {
        {.Underline = kUnderlineAll, .WrapWidth = 30, .LineHeight = 9}},
       {"spaces", "x" + std::string(70, ' ') + "y", {.Underline = kUnderlineAll, .WrapWidth = 200}},
       {"empty", "", {}},
+      {"lines far apart", mixed, {.WrapWidth = 20, .LineHeight = INT_MAX}},
+      {"lines far back", mixed, {.WrapWidth = 20, .LineHeight = INT_MIN}},
   };
-  const TPoint places[] = {{0, 0},    {-20, 5}, {30, 10}, {0, -13},        {10, 24},
-                           {-70, 27}, {41, 0},  {3, 30},  {-2'000'000, 5}, {5, 1 << 21}};
+  const TPoint places[] = {{0, 0},          {-20, 5},     {30, 10},         {0, -13},
+                           {10, 24},        {-70, 27},    {41, 0},          {3, 30},
+                           {-2'000'000, 5}, {5, 1 << 21}, {INT_MAX - 9, 5}, {5, INT_MIN + 3}};
   Twb_Chinese again(files, 0, false, kFontTraditional);
   for (const auto& c : cases) {
     for (const TPoint& at : places) {
@@ -793,6 +796,82 @@ TEST(FontTest, TextsDrawnAgainAfterTheirSlotsWereTakenDrawTheirOwnGlyphs) {
     ViewFrame expected;
     fresh.DrawText(expected.View(), 2, 2, "ab", style);
     EXPECT_TRUE(drawn == expected) << std::hex << style.Foreground;
+  }
+}
+
+// The same text in two styles that differ in one field only draws each as its style does,
+// however often the two take turns.
+TEST(FontTest, ATextInStylesThatDifferInOneFieldDrawsEachStyle) {
+  const TFontFiles files = testing_support::RenderedFontFiles(kFontTraditional);
+  const std::string text = "ab " + std::string("發"_b5) + "_c  d";
+  const struct {
+    const char* field;
+    void (*change)(TTextStyle&);
+    int wrapWidth = INT_MAX;  // of both styles
+  } changes[] = {
+      {"size", [](TTextStyle& s) { s.Size = TTextSize::Medium; }},
+      {"foreground", [](TTextStyle& s) { s.Foreground = 0xF800; }},
+      {"background", [](TTextStyle& s) { s.Background = kBack; }},
+      {"effect", [](TTextStyle& s) { s.Effect = kFontOutlined; }},
+      {"bold", [](TTextStyle& s) { s.Bold = true; }},
+      {"underline", [](TTextStyle& s) { s.Underline = kUnderlineSingleByte; }},
+      {"wrap width", [](TTextStyle& s) { s.WrapWidth = 30; }},
+      {"line height", [](TTextStyle& s) { s.LineHeight = 40; }, 30},
+      {"transparent", [](TTextStyle& s) { s.Transparent = false; }},
+      {"glyphs in place", [](TTextStyle& s) { s.GlyphsInPlace = true; }},
+  };
+  for (const auto& c : changes) {
+    const TTextStyle base{.Underline = kUnderlineAll, .WrapWidth = c.wrapWidth};
+    TTextStyle changed = base;
+    c.change(changed);
+    Twb_Chinese engine(files, 0, false, kFontTraditional);
+    for (int round = 0; round < 3; ++round) {
+      for (const TTextStyle& style : {base, changed}) {
+        ViewFrame drawn;
+        const TPoint end = engine.DrawText(drawn.View(), 2 + round, 3, text, style);
+        Twb_Chinese fresh(files, 0, false, kFontTraditional);
+        ViewFrame expected;
+        EXPECT_EQ(end, fresh.DrawText(expected.View(), 2 + round, 3, text, style)) << c.field;
+        EXPECT_TRUE(drawn == expected) << c.field << ", round " << round;
+      }
+    }
+    // Each change is one the picture shows.
+    Twb_Chinese fresh(files, 0, false, kFontTraditional);
+    ViewFrame asBase, asChanged;
+    fresh.DrawText(asBase.View(), 2, 3, text, base);
+    fresh.DrawText(asChanged.View(), 2, 3, text, changed);
+    EXPECT_FALSE(asBase == asChanged) << c.field;
+  }
+}
+
+// Thousands of texts, more than the font keeps, that differ only past a NUL byte: each drawn
+// again, elsewhere, draws itself and never another that was kept where it would be.
+TEST(FontTest, ThousandsOfTextsDrawnAgainDrawThemselves) {
+  const TFontFiles files = testing_support::RenderedFontFiles(kFontTraditional);
+  Twb_Chinese engine(files, 0, false, kFontTraditional);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3'000; ++i)
+    texts.push_back(std::string("t\0", 2) + std::to_string(1'000 + i));
+  struct Drawn {
+    std::vector<uint16_t> pixels;
+    TPoint end;
+  };
+  const auto draw = [&](const std::string& text, int x) {
+    Surface surface(64, 16);
+    const TPoint end = engine.DrawText(surface, x, 0, text, {});
+    return Drawn{std::vector<uint16_t>(surface.Pixels, surface.Pixels + 64 * 16),
+                 {end.X - x, end.Y}};
+  };
+  std::vector<Drawn> first;
+  for (const std::string& text : texts) first.push_back(draw(text, 0));
+  for (const int x : {1, 0}) {
+    for (size_t i = texts.size(); i-- > 0;) {
+      Drawn again = draw(texts[i], x);
+      if (x == 1) again.pixels.erase(again.pixels.begin());  // moved one pixel right
+      EXPECT_EQ(again.end, first[i].end) << texts[i].substr(2);
+      EXPECT_TRUE(std::equal(again.pixels.begin(), again.pixels.end(), first[i].pixels.begin()))
+          << texts[i].substr(2) << " at " << x;
+    }
   }
 }
 
