@@ -410,8 +410,6 @@ class TSe_panel : public TSe_Component {
   // The skin row drawn: the panel's `StateRow`; buttons draw their `ButtonState`.
   virtual uint8_t SkinRow() const { return StateRow; }
   TNineSlice Slices(TPoint Origin) const;
-  // One piece of the skin at (X, Y) of the screen.
-  void DrawSkin(const TRect& Source, int32_t X, int32_t Y) const;
   // The icon rectangle centred on the panel.
   void DrawIconRect(TPoint Origin, const TRect& Source) const;
 };
