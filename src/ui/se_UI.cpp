@@ -631,68 +631,41 @@ void TSe_panel::Draw() {
   const TPoint origin = GetParentOrigin();
   // Without a skin the corners and edges have nothing to draw; the centre may still have
   // (a button's caption), and the icon has a picture of its own.
-  if (PicIndex != -1) {
-    DrawCorners(origin);
-    DrawTopEdge(origin);
-    DrawBottomEdge(origin);
-    DrawLeftEdge(origin);
-    DrawRightEdge(origin);
-  }
+  if (PicIndex != -1) DrawFrame(Slices(origin));
   DrawCentre(origin);
   DrawIcon(origin);
-}
-
-void TSe_panel::DrawCorners(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
-  const int32_t right = s.SX + s.SW - s.R;
-  const int32_t bottom = s.RY + s.SH - s.B;
-  TPicPieces skin(PicIndex);
-  skin.Piece({s.SX, s.RY, s.SX + s.L, s.RY + s.T}, s.PX, s.PY);
-  skin.Piece({right, s.RY, s.SX + s.SW, s.RY + s.T}, s.PX + s.W - s.R, s.PY);
-  skin.Piece({right, bottom, s.SX + s.SW, s.RY + s.SH}, s.PX + s.W - s.R, s.PY + s.H - s.B);
-  skin.Piece({s.SX, bottom, s.SX + s.L, s.RY + s.SH}, s.PX, s.PY + s.H - s.B);
 }
 
 namespace {
 
 // One tiled edge: the whole tiles, then the tile cut to the remainder.
-void DrawEdge(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count, int32_t Step,
-              int32_t Remainder, bool Downwards) {
-  TPicPieces skin(Pic);
-  skin.Run(Tile, X, Y, Count, Downwards);
+void DrawEdge(TPicPieces& Skin, const TRect& Tile, int32_t X, int32_t Y, int32_t Count,
+              int32_t Step, int32_t Remainder, bool Downwards) {
+  Skin.Run(Tile, X, Y, Count, Downwards);
   if (Remainder <= 0) return;
   const int32_t at = Count * Step;
-  skin.Piece(CutTile(Tile, Remainder, Downwards), Downwards ? X : X + at, Downwards ? Y + at : Y);
+  Skin.Piece(CutTile(Tile, Remainder, Downwards), Downwards ? X : X + at, Downwards ? Y + at : Y);
 }
 
 }  // namespace
 
-void TSe_panel::DrawTopEdge(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
+void TSe_panel::DrawFrame(const TNineSlice& s) const {
+  TPicPieces skin(PicIndex);
+  const int32_t right = s.SX + s.SW - s.R;
+  const int32_t bottom = s.RY + s.SH - s.B;
+  skin.Piece({s.SX, s.RY, s.SX + s.L, s.RY + s.T}, s.PX, s.PY);
+  skin.Piece({right, s.RY, s.SX + s.SW, s.RY + s.T}, s.PX + s.W - s.R, s.PY);
+  skin.Piece({right, bottom, s.SX + s.SW, s.RY + s.SH}, s.PX + s.W - s.R, s.PY + s.H - s.B);
+  skin.Piece({s.SX, bottom, s.SX + s.L, s.RY + s.SH}, s.PX, s.PY + s.H - s.B);
   if (!s.Tiles()) return;
-  DrawEdge(PicIndex, {s.SX + s.L, s.RY, s.SX + s.SW - s.R, s.RY + s.T}, s.PX + s.L, s.PY, s.NX,
-           s.TW, s.RemW, false);
-}
-
-void TSe_panel::DrawBottomEdge(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
-  if (!s.Tiles()) return;
-  DrawEdge(PicIndex, {s.SX + s.L, s.RY + s.SH - s.B, s.SX + s.SW - s.R, s.RY + s.SH}, s.PX + s.L,
+  DrawEdge(skin, {s.SX + s.L, s.RY, s.SX + s.SW - s.R, s.RY + s.T}, s.PX + s.L, s.PY, s.NX, s.TW,
+           s.RemW, false);
+  DrawEdge(skin, {s.SX + s.L, s.RY + s.SH - s.B, s.SX + s.SW - s.R, s.RY + s.SH}, s.PX + s.L,
            s.PY + s.H - s.B, s.NX, s.TW, s.RemW, false);
-}
-
-void TSe_panel::DrawLeftEdge(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
-  if (!s.Tiles()) return;
-  DrawEdge(PicIndex, {s.SX, s.RY + s.T, s.SX + s.L, s.RY + s.SH - s.B}, s.PX, s.PY + s.T, s.NY,
-           s.TH, s.RemH, true);
-}
-
-void TSe_panel::DrawRightEdge(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
-  if (!s.Tiles()) return;
-  DrawEdge(PicIndex, {s.SX + s.SW - s.R, s.RY + s.T, s.SX + s.SW, s.RY + s.SH - s.B},
-           s.PX + s.W - s.R, s.PY + s.T, s.NY, s.TH, s.RemH, true);
+  DrawEdge(skin, {s.SX, s.RY + s.T, s.SX + s.L, s.RY + s.SH - s.B}, s.PX, s.PY + s.T, s.NY, s.TH,
+           s.RemH, true);
+  DrawEdge(skin, {s.SX + s.SW - s.R, s.RY + s.T, s.SX + s.SW, s.RY + s.SH - s.B}, s.PX + s.W - s.R,
+           s.PY + s.T, s.NY, s.TH, s.RemH, true);
 }
 
 void TSe_panel::DrawCentre(TPoint Origin) {
