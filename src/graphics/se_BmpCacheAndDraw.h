@@ -83,6 +83,14 @@ constexpr TGridPicIndex EmptyGridPicIndex() {
   return table;
 }
 
+// A caller's source rectangle cut to a picture of width x height (its corner stays where
+// the caller put it).
+inline TRect InsidePicture(const TRect& r, int width, int height) {
+  if (r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height) return r;
+  return {std::clamp(r.Left, 0, width), std::clamp(r.Top, 0, height), std::clamp(r.Right, 0, width),
+          std::clamp(r.Bottom, 0, height)};
+}
+
 class TSe_CachePicDB {
  public:
   static constexpr int kSlotCount = 2500;
@@ -154,6 +162,50 @@ class TSe_CachePicDB {
   // Count keyed copies of source, the i-th at (x + i * stepX, y + i * stepY): the pixels
   // and the slot's age of as many DrawPicRect calls.
   void DrawPicRects(int index, int x, int y, int stepX, int stepY, int count, const TRect& source);
+  // Keyed pieces of one picture onto the back surface, the picture, its surface and the
+  // target resolved once: a skinned widget lays a dozen or more pieces of one picture, and
+  // the look-up of each was much of what a piece cost beyond its blit. Each Draw gives the
+  // pixels of a DrawKeyedPiece, and the slot has the age of as many draws once the object
+  // is gone. It holds the picture's surface while it lives: nothing may load or free
+  // pictures meanwhile (it lives through one widget's drawing).
+  class KeyedPieces {
+   public:
+    KeyedPieces(TSe_CachePicDB& cache, int index);
+    ~KeyedPieces();
+    KeyedPieces(const KeyedPieces&) = delete;
+    KeyedPieces& operator=(const KeyedPieces&) = delete;
+    void Draw(int x, int y, const TRect& source) {
+      if (age_ == nullptr) {
+        cache_.DrawPicRect(index_, x, y, source, true);
+        return;
+      }
+      ++draws_;
+      kx_Clipper_ColorKey_Blt(target_, pixels_, x, y,
+                              InsidePicture(source, pixels_.Width, pixels_.Height), key_);
+    }
+    // Count copies of source, the i-th at (x + i * stepX, y + i * stepY), as DrawPicRects.
+    void Run(int x, int y, int stepX, int stepY, int count, const TRect& source) {
+      if (count <= 0) return;
+      if (age_ == nullptr) {
+        cache_.DrawPicRects(index_, x, y, stepX, stepY, count, source);
+        return;
+      }
+      draws_ += count;
+      const TRect cut = InsidePicture(source, pixels_.Width, pixels_.Height);
+      for (int i = 0; i < count; ++i) {
+        kx_Clipper_ColorKey_Blt(target_, pixels_, x + i * stepX, y + i * stepY, cut, key_);
+      }
+    }
+
+   private:
+    TSe_CachePicDB& cache_;
+    int index_;
+    int32_t* age_ = nullptr;  // the slot's age; null where each piece goes the full way
+    int draws_ = 0;
+    uint16_t key_ = 0;
+    TDrawTarget target_{};
+    TDrawSource pixels_{};
+  };
   void StretchDrawPic(int index, const TRect& destination, uint16_t key, bool transparent,
                       const TRect& source);
   void StretchDrawPicTo(int index, const TDrawTarget& target, const TRect& destination,
@@ -319,14 +371,6 @@ class TSe_CachePicDB {
   std::vector<uint16_t> scratch_;  // region of tiles being decoded
 };
 
-// A caller's source rectangle cut to a picture of width x height (its corner stays where
-// the caller put it).
-inline TRect InsidePicture(const TRect& r, int width, int height) {
-  if (r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height) return r;
-  return {std::clamp(r.Left, 0, width), std::clamp(r.Top, 0, height), std::clamp(r.Right, 0, width),
-          std::clamp(r.Bottom, 0, height)};
-}
-
 inline Twb_MemSur* TSe_CachePicDB::ResidentSurface(int index, int draws) {
   if (!ValidIndex(index)) return nullptr;
   const Tse_BmpMem& record = records_[index];
@@ -336,6 +380,26 @@ inline Twb_MemSur* TSe_CachePicDB::ResidentSurface(int index, int draws) {
   // What as many single draws stamp: the first makes a spent age 2, each one adds 1.
   entry.Age = (entry.Age > 0 ? entry.Age : 1) + draws;
   return entry.Surface.get();
+}
+
+inline TSe_CachePicDB::KeyedPieces::KeyedPieces(TSe_CachePicDB& cache, int index)
+    : cache_(cache), index_(index) {
+  const Twb_MemSur* back = cache.display_ != nullptr ? cache.display_->BackSurface : nullptr;
+  if (back == nullptr || !cache.ValidIndex(index)) return;
+  const Tse_BmpMem& record = cache.records_[index];
+  if (!record.Resident || !record.Registered || !record.Pixels || record.Slot < 0) return;
+  Slot& entry = cache.slots_[record.Slot];
+  if (entry.Pic != index || !entry.Surface) return;
+  const Twb_MemSur& surface = *entry.Surface;
+  age_ = &entry.Age;
+  key_ = surface.TransColor;
+  target_ = TDrawTarget{back->Pixels, back->Width, back->Height, back->Pitch};
+  pixels_ = TDrawSource{surface.Pixels, surface.Width, surface.Height, surface.Pitch};
+}
+
+inline TSe_CachePicDB::KeyedPieces::~KeyedPieces() {
+  // What as many single draws stamp: the first makes a spent age 2, each one adds 1.
+  if (draws_ > 0) *age_ = (*age_ > 0 ? *age_ : 1) + draws_;
 }
 
 inline void TSe_CachePicDB::DrawKeyedPiece(int index, int x, int y, const TRect& source) {

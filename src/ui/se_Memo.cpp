@@ -466,6 +466,30 @@ int32_t TSe_Memo::EmoticonPicture(int32_t Code) {
   return picture;
 }
 
+const TSe_Memo::TShownRow& TSe_Memo::ShownRow(size_t Row, const std::string& Line) {
+  if (Row >= shownRows_.size()) shownRows_.resize(Row + 1);
+  TShownRow& row = shownRows_[Row];
+  // Matching the codes byte by byte was much of a memo's frame; the lines seldom change.
+  if (row.Known && row.Source == Line) return row;
+  row.Source = Line;
+  row.Text = Line;
+  row.Emoticons.clear();
+  row.Known = true;
+  std::string& text = row.Text;
+  for (size_t i = 0; i < text.size();) {
+    const int32_t code = MatchEmoticonCode(text, static_cast<int32_t>(i) + 1);
+    if (code != 0) {
+      row.Emoticons.emplace_back(static_cast<int32_t>(i), code);
+      text[i] = ' ';
+      text[i + 1] = ' ';
+      i += 2;
+    } else {
+      i += Big5CharLength(text, i);
+    }
+  }
+  return row;
+}
+
 void TSe_Memo::Draw() {
   if (++EmoTick >= kEmoticonDraws) {
     EmoTick = 0;
@@ -485,29 +509,17 @@ void TSe_Memo::Draw() {
     style.Effect = kFontPlain;
   }
   const TRect frame = Bounds(0, kEmoticonSize * EmoFrame, kEmoticonSize, kEmoticonSize);
-  // The line as drawn (its emoticon codes blanked), in a block kept from line to line and
-  // frame to frame rather than a new string a line.
-  thread_local std::string line;
   for (int32_t r = 0; r < VisibleLines; ++r) {
     const int64_t index = int64_t{TopLine} + r;
     if (index < 0 || static_cast<size_t>(index) >= Lines.size()) break;
-    line.assign(Lines[static_cast<size_t>(index)]);
+    const TShownRow& row = ShownRow(static_cast<size_t>(r), Lines[static_cast<size_t>(index)]);
     const int64_t y = pos.Y + r * pitch;
-    for (size_t i = 0; i < line.size();) {
-      const int32_t code = MatchEmoticonCode(line, static_cast<int32_t>(i) + 1);
-      if (code != 0) {
-        DrawPicPiece(EmoticonPicture(code), frame,
-                     ClampToInt32(pos.X + int64_t{kEmoticonStep} * static_cast<int64_t>(i)),
-                     ClampToInt32(y));
-        line[i] = ' ';
-        line[i + 1] = ' ';
-        i += 2;
-      } else {
-        i += Big5CharLength(line, i);
-      }
+    for (const auto& [at, code] : row.Emoticons) {
+      DrawPicPiece(EmoticonPicture(code), frame, ClampToInt32(pos.X + int64_t{kEmoticonStep} * at),
+                   ClampToInt32(y));
     }
     if (UIDisplay.BackSurface != nullptr) {
-      DrawText(*UIDisplay.BackSurface, pos.X, ClampToInt32(y), line, style);
+      DrawText(*UIDisplay.BackSurface, pos.X, ClampToInt32(y), row.Text, style);
     }
   }
   if (!Focused) return;

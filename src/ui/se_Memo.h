@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/se_ScrollButton.h"
@@ -117,7 +118,19 @@ class TSe_Memo : public TSe_Component {
   // The picture of emoticon code Code (1..31), resolved once it is known.
   int32_t EmoticonPicture(int32_t Code);
 
+  // What one row of the view shows, kept while its line's text stays the same: the line
+  // with its emoticon codes blanked, and each emoticon's byte offset and code.
+  struct TShownRow {
+    std::string Source;
+    std::string Text;
+    std::vector<std::pair<int32_t, int32_t>> Emoticons;
+    bool Known = false;
+  };
+  // The row for Line, worked out again when the text differs from the one it was made of.
+  const TShownRow& ShownRow(size_t Row, const std::string& Line);
+
   std::vector<TLineSpan> spans_{TLineSpan{}};
+  std::vector<TShownRow> shownRows_;
   std::array<int32_t, kEmoticonCodes.size()> emoticonPictures_ = MissingPictures();
 
   static std::array<int32_t, kEmoticonCodes.size()> MissingPictures() {

@@ -622,10 +622,6 @@ TNineSlice TSe_panel::Slices(TPoint Origin) const {
   return s;
 }
 
-void TSe_panel::DrawSkin(const TRect& Source, int32_t X, int32_t Y) const {
-  DrawPicPiece(PicIndex, Source, X, Y);
-}
-
 void TSe_panel::DrawIconRect(TPoint Origin, const TRect& Source) const {
   if (IconIndex == -1) return;
   DrawCentredIcon(*this, Origin, IconIndex, Source);
@@ -635,67 +631,41 @@ void TSe_panel::Draw() {
   const TPoint origin = GetParentOrigin();
   // Without a skin the corners and edges have nothing to draw; the centre may still have
   // (a button's caption), and the icon has a picture of its own.
-  if (PicIndex != -1) {
-    DrawCorners(origin);
-    DrawTopEdge(origin);
-    DrawBottomEdge(origin);
-    DrawLeftEdge(origin);
-    DrawRightEdge(origin);
-  }
+  if (PicIndex != -1) DrawFrame(Slices(origin));
   DrawCentre(origin);
   DrawIcon(origin);
-}
-
-void TSe_panel::DrawCorners(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
-  const int32_t right = s.SX + s.SW - s.R;
-  const int32_t bottom = s.RY + s.SH - s.B;
-  DrawSkin({s.SX, s.RY, s.SX + s.L, s.RY + s.T}, s.PX, s.PY);
-  DrawSkin({right, s.RY, s.SX + s.SW, s.RY + s.T}, s.PX + s.W - s.R, s.PY);
-  DrawSkin({right, bottom, s.SX + s.SW, s.RY + s.SH}, s.PX + s.W - s.R, s.PY + s.H - s.B);
-  DrawSkin({s.SX, bottom, s.SX + s.L, s.RY + s.SH}, s.PX, s.PY + s.H - s.B);
 }
 
 namespace {
 
 // One tiled edge: the whole tiles, then the tile cut to the remainder.
-void DrawEdge(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count, int32_t Step,
-              int32_t Remainder, bool Downwards) {
-  DrawPicRun(Pic, Tile, X, Y, Count, Downwards);
+void DrawEdge(TPicPieces& Skin, const TRect& Tile, int32_t X, int32_t Y, int32_t Count,
+              int32_t Step, int32_t Remainder, bool Downwards) {
+  Skin.Run(Tile, X, Y, Count, Downwards);
   if (Remainder <= 0) return;
   const int32_t at = Count * Step;
-  DrawPicPiece(Pic, CutTile(Tile, Remainder, Downwards), Downwards ? X : X + at,
-               Downwards ? Y + at : Y);
+  Skin.Piece(CutTile(Tile, Remainder, Downwards), Downwards ? X : X + at, Downwards ? Y + at : Y);
 }
 
 }  // namespace
 
-void TSe_panel::DrawTopEdge(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
+void TSe_panel::DrawFrame(const TNineSlice& s) const {
+  TPicPieces skin(PicIndex);
+  const int32_t right = s.SX + s.SW - s.R;
+  const int32_t bottom = s.RY + s.SH - s.B;
+  skin.Piece({s.SX, s.RY, s.SX + s.L, s.RY + s.T}, s.PX, s.PY);
+  skin.Piece({right, s.RY, s.SX + s.SW, s.RY + s.T}, s.PX + s.W - s.R, s.PY);
+  skin.Piece({right, bottom, s.SX + s.SW, s.RY + s.SH}, s.PX + s.W - s.R, s.PY + s.H - s.B);
+  skin.Piece({s.SX, bottom, s.SX + s.L, s.RY + s.SH}, s.PX, s.PY + s.H - s.B);
   if (!s.Tiles()) return;
-  DrawEdge(PicIndex, {s.SX + s.L, s.RY, s.SX + s.SW - s.R, s.RY + s.T}, s.PX + s.L, s.PY, s.NX,
-           s.TW, s.RemW, false);
-}
-
-void TSe_panel::DrawBottomEdge(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
-  if (!s.Tiles()) return;
-  DrawEdge(PicIndex, {s.SX + s.L, s.RY + s.SH - s.B, s.SX + s.SW - s.R, s.RY + s.SH}, s.PX + s.L,
+  DrawEdge(skin, {s.SX + s.L, s.RY, s.SX + s.SW - s.R, s.RY + s.T}, s.PX + s.L, s.PY, s.NX, s.TW,
+           s.RemW, false);
+  DrawEdge(skin, {s.SX + s.L, s.RY + s.SH - s.B, s.SX + s.SW - s.R, s.RY + s.SH}, s.PX + s.L,
            s.PY + s.H - s.B, s.NX, s.TW, s.RemW, false);
-}
-
-void TSe_panel::DrawLeftEdge(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
-  if (!s.Tiles()) return;
-  DrawEdge(PicIndex, {s.SX, s.RY + s.T, s.SX + s.L, s.RY + s.SH - s.B}, s.PX, s.PY + s.T, s.NY,
-           s.TH, s.RemH, true);
-}
-
-void TSe_panel::DrawRightEdge(TPoint Origin) {
-  const TNineSlice s = Slices(Origin);
-  if (!s.Tiles()) return;
-  DrawEdge(PicIndex, {s.SX + s.SW - s.R, s.RY + s.T, s.SX + s.SW, s.RY + s.SH - s.B},
-           s.PX + s.W - s.R, s.PY + s.T, s.NY, s.TH, s.RemH, true);
+  DrawEdge(skin, {s.SX, s.RY + s.T, s.SX + s.L, s.RY + s.SH - s.B}, s.PX, s.PY + s.T, s.NY, s.TH,
+           s.RemH, true);
+  DrawEdge(skin, {s.SX + s.SW - s.R, s.RY + s.T, s.SX + s.SW, s.RY + s.SH - s.B}, s.PX + s.W - s.R,
+           s.PY + s.T, s.NY, s.TH, s.RemH, true);
 }
 
 void TSe_panel::DrawCentre(TPoint Origin) {
@@ -706,16 +676,17 @@ void TSe_panel::DrawCentre(TPoint Origin) {
   const int32_t x0 = s.PX + s.L;
   const int32_t y0 = s.PY + s.T;
   const TPoint limit = ScreenLimit();
+  TPicPieces skin(PicIndex);
   // Whole tiles column by column, each column a downward run.
   const auto [first, end] = VisibleTiles(x0, s.TW, s.NX, limit.X);
-  for (int32_t i = first; i < end; ++i) DrawPicRun(PicIndex, tile, x0 + i * s.TW, y0, s.NY, true);
+  for (int32_t i = first; i < end; ++i) skin.Run(tile, x0 + i * s.TW, y0, s.NY, true);
   // The column of the remainder width, the row of the remainder height, and their corner.
   const TRect column = CutTile(tile, s.RemW, false);
-  if (s.RemW > 0) DrawPicRun(PicIndex, column, x0 + s.NX * s.TW, y0, s.NY, true);
+  if (s.RemW > 0) skin.Run(column, x0 + s.NX * s.TW, y0, s.NY, true);
   if (s.RemH > 0) {
-    DrawPicRun(PicIndex, CutTile(tile, s.RemH, true), x0, y0 + s.NY * s.TH, s.NX, false);
+    skin.Run(CutTile(tile, s.RemH, true), x0, y0 + s.NY * s.TH, s.NX, false);
     if (s.RemW > 0) {
-      DrawPicPiece(PicIndex, CutTile(column, s.RemH, true), x0 + s.NX * s.TW, y0 + s.NY * s.TH);
+      skin.Piece(CutTile(column, s.RemH, true), x0 + s.NX * s.TW, y0 + s.NY * s.TH);
     }
   }
 }

@@ -376,11 +376,6 @@ class TSe_panel : public TSe_Component {
   // Origin is the screen position of the panel's parent.
   virtual void DrawIcon(TPoint Origin);
   virtual void DrawCentre(TPoint Origin);
-  virtual void DrawCorners(TPoint Origin);
-  virtual void DrawTopEdge(TPoint Origin);
-  virtual void DrawBottomEdge(TPoint Origin);
-  virtual void DrawLeftEdge(TPoint Origin);
-  virtual void DrawRightEdge(TPoint Origin);
 
   void Draw() override;
   // The component's render, then the hover row: 1 under the mouse (a pressed 2 stays), 0
@@ -410,8 +405,9 @@ class TSe_panel : public TSe_Component {
   // The skin row drawn: the panel's `StateRow`; buttons draw their `ButtonState`.
   virtual uint8_t SkinRow() const { return StateRow; }
   TNineSlice Slices(TPoint Origin) const;
-  // One piece of the skin at (X, Y) of the screen.
-  void DrawSkin(const TRect& Source, int32_t X, int32_t Y) const;
+  // The skin's four corners, then its top, bottom, left and right edges, all with the one
+  // look-up of the picture.
+  void DrawFrame(const TNineSlice& S) const;
   // The icon rectangle centred on the panel.
   void DrawIconRect(TPoint Origin, const TRect& Source) const;
 };

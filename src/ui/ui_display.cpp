@@ -123,28 +123,28 @@ void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Co
                            Downwards ? step : 0, end - first, Tile);
 }
 
-void TBarAxis::Draw(int32_t Pic, const TRect& Source, int32_t Along, int32_t Across) const {
+void TBarAxis::Draw(TPicPieces& Pieces, const TRect& Source, int32_t Along, int32_t Across) const {
   const TPoint p = At(Along, Across);
-  DrawPicPiece(Pic, Source, p.X, p.Y);
+  Pieces.Piece(Source, p.X, p.Y);
 }
 
-void TBarAxis::Tiled(int32_t Pic, int32_t SrcAlong, int32_t SrcAcross, int32_t Tile,
+void TBarAxis::Tiled(TPicPieces& Pieces, int32_t SrcAlong, int32_t SrcAcross, int32_t Tile,
                      int32_t AcrossSize, int32_t Start, int32_t Span, int32_t Across) const {
   if (Tile <= 0 || Span <= 0) return;
   const TPoint first = At(Start, Across);
-  DrawPicRun(Pic, Piece(SrcAlong, SrcAcross, Tile, AcrossSize), first.X, first.Y, Span / Tile,
-             Down);
+  Pieces.Run(Piece(SrcAlong, SrcAcross, Tile, AcrossSize), first.X, first.Y, Span / Tile, Down);
   const int32_t rest = Span % Tile;
   if (rest > 0)
-    Draw(Pic, Piece(SrcAlong, SrcAcross, rest, AcrossSize), Start + Span - rest, Across);
+    Draw(Pieces, Piece(SrcAlong, SrcAcross, rest, AcrossSize), Start + Span - rest, Across);
 }
 
 void TBarAxis::Rail(int32_t Pic, const TRect& Source, int32_t Length, int32_t End) const {
   const int32_t alongSize = Down ? Source.Bottom - Source.Top : Source.Right - Source.Left;
   const int32_t acrossSize = Down ? Source.Right - Source.Left : Source.Bottom - Source.Top;
-  Draw(Pic, Piece(0, 0, End, acrossSize), 0, 0);
-  Draw(Pic, Piece(alongSize - End, 0, End, acrossSize), Length - End, 0);
-  Tiled(Pic, (Down ? Source.Top : Source.Left) + End, Down ? Source.Left : Source.Top,
+  TPicPieces pieces(Pic);
+  Draw(pieces, Piece(0, 0, End, acrossSize), 0, 0);
+  Draw(pieces, Piece(alongSize - End, 0, End, acrossSize), Length - End, 0);
+  Tiled(pieces, (Down ? Source.Top : Source.Left) + End, Down ? Source.Left : Source.Top,
         alongSize - 2 * End, acrossSize, End, Length - 2 * End, 0);
 }
 
@@ -154,11 +154,12 @@ void TBarAxis::Capped(int32_t Pic, const TRect& Source, int32_t Cap, int32_t Sta
   const int32_t across = Down ? Source.Left : Source.Top;
   const int32_t alongSize = Down ? Source.Bottom - Source.Top : Source.Right - Source.Left;
   const int32_t acrossSize = Down ? Source.Right - Source.Left : Source.Bottom - Source.Top;
-  Draw(Pic, Piece(along, across, Cap, acrossSize), Start + Inset, Across);
-  Tiled(Pic, along + Cap, across, alongSize - 2 * Cap, acrossSize, Start + Cap, Length - 2 * Cap,
+  TPicPieces pieces(Pic);
+  Draw(pieces, Piece(along, across, Cap, acrossSize), Start + Inset, Across);
+  Tiled(pieces, along + Cap, across, alongSize - 2 * Cap, acrossSize, Start + Cap, Length - 2 * Cap,
         Across);
-  Draw(Pic, Piece(along + alongSize - Cap, across, Cap, acrossSize), Start + Length - Cap - Inset,
-       Across);
+  Draw(pieces, Piece(along + alongSize - Cap, across, Cap, acrossSize),
+       Start + Length - Cap - Inset, Across);
 }
 
 void CanvasEllipse(const TDrawTarget& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "graphics/kx_draw.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_texmgr.h"
 
 struct TSe_UIDisplay {
@@ -68,6 +69,36 @@ void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y);
 void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count,
                 bool Downwards);
 
+// The pieces of one cache picture drawn in turn, as DrawPicPiece and DrawPicRun draw them
+// (the same blits in the same order), the picture, its surface and the screen's reach
+// resolved once: for a widget that lays many pieces of one skin. It lives through one
+// widget's drawing: nothing may load or free pictures meanwhile.
+class TPicPieces {
+ public:
+  explicit TPicPieces(int32_t Pic) : limit_(ScreenLimit()) {
+    if (Pic != -1 && CachePicDB != nullptr) keyed_.emplace(*CachePicDB, Pic);
+  }
+  void Piece(const TRect& Source, int32_t X, int32_t Y) {
+    if (!keyed_ || Source.Right <= Source.Left || Source.Bottom <= Source.Top) return;
+    keyed_->Draw(X, Y, Source);
+  }
+  void Run(const TRect& Tile, int32_t X, int32_t Y, int32_t Count, bool Downwards) {
+    const int32_t step = Downwards ? Tile.Bottom - Tile.Top : Tile.Right - Tile.Left;
+    const auto [first, end] =
+        VisibleTiles(Downwards ? Y : X, step, Count, Downwards ? limit_.Y : limit_.X);
+    if (first >= end || !keyed_) return;
+    if (Tile.Right <= Tile.Left || Tile.Bottom <= Tile.Top) return;
+    // In 64 bits, as DrawPicRun: the first copy in view of a run from far off the screen.
+    const auto at = static_cast<int32_t>(int64_t{Downwards ? Y : X} + int64_t{first} * step);
+    keyed_->Run(Downwards ? X : at, Downwards ? at : Y, Downwards ? 0 : step, Downwards ? step : 0,
+                end - first, Tile);
+  }
+
+ private:
+  std::optional<TSe_CachePicDB::KeyedPieces> keyed_;
+  TPoint limit_;
+};
+
 // Far beyond any screen: lengths and places held to it stay within 32 bits when added up.
 inline constexpr int32_t kFarOffScreen = 1 << 20;
 
@@ -86,12 +117,12 @@ struct TBarAxis {
     return Down ? TPoint{Origin.X + Across, Origin.Y + Along}
                 : TPoint{Origin.X + Along, Origin.Y + Across};
   }
-  void Draw(int32_t Pic, const TRect& Source, int32_t Along, int32_t Across) const;
+  void Draw(TPicPieces& Pieces, const TRect& Source, int32_t Along, int32_t Across) const;
   // A piece Tile long (from SrcAlong, SrcAcross of the picture, AcrossSize wide) repeated
   // along Span from Start, then its first rows (or columns) up to where the span ends.
   // Nothing for a tile or a span that is not above 0.
-  void Tiled(int32_t Pic, int32_t SrcAlong, int32_t SrcAcross, int32_t Tile, int32_t AcrossSize,
-             int32_t Start, int32_t Span, int32_t Across) const;
+  void Tiled(TPicPieces& Pieces, int32_t SrcAlong, int32_t SrcAcross, int32_t Tile,
+             int32_t AcrossSize, int32_t Start, int32_t Span, int32_t Across) const;
   // A rail or track Length long: its end pieces of End from the picture's own corner (the
   // source's full size across), the source's middle tiled between them.
   void Rail(int32_t Pic, const TRect& Source, int32_t Length, int32_t End) const;

@@ -613,6 +613,62 @@ TEST_F(CacheTest, ARunOfCopiesDrawsAndAgesAsItsSingleDraws) {
   }
 }
 
+// The pieces of one picture laid with one look-up draw and age as their single draws do,
+// before the picture has its surface and after; a picture released and registered again
+// between two sets of pieces is drawn as it is then.
+TEST_F(CacheTest, KeyedPiecesDrawAndAgeAsTheirSingleDraws) {
+  folder_.Write("pic/p.bmp", HoledBmp(9, 7));
+  Twb_PlainPic otherBack;
+  otherBack.SetSize(800, 600);
+  std::fill(otherBack.Pixels, otherBack.Pixels + 800 * 600, 0x1234);
+  TPicDisplay otherDisplay;
+  otherDisplay.BackSurface = &otherBack;
+  TSe_CachePicDB singles;
+  singles.SetDXDraw(&otherDisplay);
+  for (TSe_CachePicDB* cache : {&cache_, &singles}) cache->LoadBmpFile("pic\\", "p", true, 0);
+  const int p = cache_.GetPicIndex("p");
+  ASSERT_EQ(singles.GetPicIndex("p"), p);
+  const auto same = [&] {
+    EXPECT_TRUE(std::equal(back_.Pixels, back_.Pixels + 800 * 600, otherBack.Pixels));
+    EXPECT_EQ(cache_.SlotAge(cache_.PicSlot(p)), singles.SlotAge(singles.PicSlot(p)));
+  };
+  for (const char* what : {"the first pieces make the surface", "the surface is there"}) {
+    SCOPED_TRACE(what);
+    {
+      TSe_CachePicDB::KeyedPieces pieces(cache_, p);
+      pieces.Draw(5, 5, {0, 0, 9, 7});
+      pieces.Run(-20, 50, 5, 0, 8, {2, 1, 7, 6});
+      pieces.Draw(795, 596, {-2, -2, 20, 20});
+      pieces.Run(30, 560, 0, 7, 9, {0, 0, 9, 7});
+      pieces.Draw(40, 40, {5, 5, 3, 3});
+    }
+    singles.DrawPicRect(p, 5, 5, {0, 0, 9, 7}, true);
+    for (int i = 0; i < 8; ++i) singles.DrawPicRect(p, -20 + 5 * i, 50, {2, 1, 7, 6}, true);
+    singles.DrawPicRect(p, 795, 596, {-2, -2, 20, 20}, true);
+    for (int i = 0; i < 9; ++i) singles.DrawPicRect(p, 30, 560 + 7 * i, {0, 0, 9, 7}, true);
+    singles.DrawPicRect(p, 40, 40, {5, 5, 3, 3}, true);
+    same();
+  }
+  // Pieces that draw nothing leave the age as it is, even one run out.
+  for (int frame = 0; frame < 12; ++frame) {
+    cache_.AgeSlots();
+    singles.AgeSlots();
+  }
+  { TSe_CachePicDB::KeyedPieces pieces(cache_, p); }
+  same();
+
+  cache_.ReleasePic(p);
+  TSe_CachePicDB::KeyedPieces(cache_, p).Draw(100, 100, {0, 0, 9, 7});
+  EXPECT_EQ(back_.Pixels[101 * 800 + 101], 0x1234);
+  folder_.Write("pic/p.bmp", Bmp(9, 7, 0x0000FF));
+  cache_.LoadBmpFile("pic\\", "p", true, 0);
+  ASSERT_EQ(cache_.GetPicIndex("p"), p);
+  for (const int y : {100, 120}) {
+    TSe_CachePicDB::KeyedPieces(cache_, p).Draw(100, y, {0, 0, 9, 7});
+    EXPECT_EQ(back_.Pixels[(y + 1) * 800 + 101], 0x001F) << y;
+  }
+}
+
 TEST_F(CacheTest, APictureFreedRefilledOrDroppedBetweenDrawsIsDrawnAsItIsNow) {
   folder_.Write("pic/a.bmp", Bmp(2, 2, 0xFF0000));
   cache_.LoadBmpFile("pic\\", "a", true, 0);

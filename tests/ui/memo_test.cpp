@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,42 @@ TEST(MemoPixels, EmoticonPicturesAndTheirFrames) {
     frames += second ? '1' : '0';
   }
   EXPECT_EQ(frames, "000000111111100");
+}
+
+// What a row shows is kept between frames only while its line's text is the same: a line
+// changed through the text, in place or by scrolling shows its own emoticons next frame.
+TEST(MemoPixels, ARowFollowsItsLinesText) {
+  MemoScreen s;
+  constexpr uint32_t kIcon = 0xC04020;
+  s.h.AddSolidPicture("icon_expre_13", 16, 32, kIcon);
+  s.h.input.SetFocusObject(nullptr);
+  ChineseFont = nullptr;
+  // Each step's change, then where ":)" pictures show on rows 0 and 1 (x of the first
+  // byte; -1 for none).
+  struct Step {
+    const char* what;
+    std::function<void(TSe_Memo&)> change;
+    int first, second;
+  };
+  const std::vector<Step> steps = {
+      {"set", [](TSe_Memo& m) { m.SetTextEx("ab:)\r:)", 0); }, 116, 100},
+      {"same text again", [](TSe_Memo&) {}, 116, 100},
+      {"line changed in place", [](TSe_Memo& m) { m.Lines[0] = ":)ab"; }, 100, 100},
+      {"same length, no code", [](TSe_Memo& m) { m.Lines[0] = "abcd"; }, -1, 100},
+      {"scrolled a line", [](TSe_Memo& m) { m.TopLine = 1; }, 100, -1},
+      {"new text", [](TSe_Memo& m) { m.SetTextEx("x:)", 0); }, 108, -1},
+  };
+  for (const Step& step : steps) {
+    step.change(*s.memo);
+    s.Draw();
+    Painting want({100, 100, 140, 140}, kBackground);
+    if (step.first >= 0)
+      want.Fill({step.first, 100, step.first + 16, 116}, UIHarness::PixelOf(kIcon));
+    if (step.second >= 0) {
+      want.Fill({step.second, 120, step.second + 16, 136}, UIHarness::PixelOf(kIcon));
+    }
+    EXPECT_EQ(s.h.Differences(want), "") << step.what;
+  }
 }
 
 TEST(MemoPixels, CaretAndTheStallStyle) {
