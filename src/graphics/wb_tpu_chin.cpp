@@ -300,12 +300,7 @@ size_t Twb_Chinese::KeptIndexOf(std::string_view text, const TTextStyle& style) 
 }
 
 bool Twb_Chinese::SameText(const KeptText& kept, std::string_view text, const TTextStyle& style) {
-  const TTextStyle& k = kept.Style;
-  return k.Size == style.Size && k.Foreground == style.Foreground &&
-         k.Background == style.Background && k.Effect == style.Effect && k.Bold == style.Bold &&
-         k.Underline == style.Underline && k.WrapWidth == style.WrapWidth &&
-         k.LineHeight == style.LineHeight && k.Transparent == style.Transparent &&
-         k.GlyphsInPlace == style.GlyphsInPlace && kept.Text == text;
+  return kept.Style == style && kept.Text == text;
 }
 
 void Twb_Chinese::DrawKept(const TDrawTarget& target, int x, int y, const KeptText& kept,

@@ -58,6 +58,8 @@ struct TTextStyle {
   // is runs below the glyph rows, no bold, transparent, a blank space, no wrapping). Where
   // it would, the whole text is drawn.
   bool GlyphsInPlace = false;
+
+  bool operator==(const TTextStyle&) const = default;
 };
 
 // One text rule for drawing, measuring and wrapping: a byte and the one after it form a
