@@ -572,18 +572,32 @@ TEST_F(CacheTest, DrawsOfAResidentPictureMatchTheDrawFromItsPixelCopy) {
   }
 }
 
+// A second cache drawing onto a back surface of its own, so that a way of drawing several
+// pieces at once can be compared with the same pieces drawn one by one, pixel for pixel and
+// in the slots' ages: the holed picture "p" is loaded into it and into the test's cache.
+struct SingleDraws {
+  Twb_PlainPic Back;
+  TPicDisplay Display;
+  TSe_CachePicDB Cache;
+  SingleDraws(TempFolder& folder, TSe_CachePicDB& first) {
+    Back.SetSize(800, 600);
+    std::fill(Back.Pixels, Back.Pixels + 800 * 600, 0x1234);
+    Display.BackSurface = &Back;
+    Cache.SetDXDraw(&Display);
+    folder.Write("pic/p.bmp", HoledBmp(9, 7));
+    for (TSe_CachePicDB* cache : {&first, &Cache}) cache->LoadBmpFile("pic\\", "p", true, 0);
+  }
+  // The other back surface and the picture's slot age are what the single draws left.
+  void ExpectSame(const Twb_PlainPic& back, TSe_CachePicDB& cache, int index) {
+    EXPECT_TRUE(std::equal(back.Pixels, back.Pixels + 800 * 600, Back.Pixels));
+    EXPECT_EQ(cache.SlotAge(cache.PicSlot(index)), Cache.SlotAge(Cache.PicSlot(index)));
+  }
+};
+
 TEST_F(CacheTest, ARunOfCopiesDrawsAndAgesAsItsSingleDraws) {
-  folder_.Write("pic/p.bmp", HoledBmp(9, 7));
-  Twb_PlainPic otherBack;
-  otherBack.SetSize(800, 600);
-  std::fill(otherBack.Pixels, otherBack.Pixels + 800 * 600, 0x1234);
-  TPicDisplay otherDisplay;
-  otherDisplay.BackSurface = &otherBack;
-  TSe_CachePicDB singles;
-  singles.SetDXDraw(&otherDisplay);
-  for (TSe_CachePicDB* cache : {&cache_, &singles}) cache->LoadBmpFile("pic\\", "p", true, 0);
+  SingleDraws singles(folder_, cache_);
   const int p = cache_.GetPicIndex("p");
-  ASSERT_EQ(singles.GetPicIndex("p"), p);
+  ASSERT_EQ(singles.Cache.GetPicIndex("p"), p);
   struct Case {
     const char* what;
     int x, y, stepX, stepY, count;
@@ -601,14 +615,13 @@ TEST_F(CacheTest, ARunOfCopiesDrawsAndAgesAsItsSingleDraws) {
     SCOPED_TRACE(c.what);
     cache_.DrawPicRects(p, c.x, c.y, c.stepX, c.stepY, c.count, c.source);
     for (int i = 0; i < c.count; ++i) {
-      singles.DrawPicRect(p, c.x + i * c.stepX, c.y + i * c.stepY, c.source, true);
+      singles.Cache.DrawPicRect(p, c.x + i * c.stepX, c.y + i * c.stepY, c.source, true);
     }
-    EXPECT_TRUE(std::equal(back_.Pixels, back_.Pixels + 800 * 600, otherBack.Pixels));
-    EXPECT_EQ(cache_.SlotAge(cache_.PicSlot(p)), singles.SlotAge(singles.PicSlot(p)));
+    singles.ExpectSame(back_, cache_, p);
     // Frames without a draw: the next case starts from an age that ran out.
     for (int frame = 0; frame < 12; ++frame) {
       cache_.AgeSlots();
-      singles.AgeSlots();
+      singles.Cache.AgeSlots();
     }
   }
 }
@@ -617,21 +630,10 @@ TEST_F(CacheTest, ARunOfCopiesDrawsAndAgesAsItsSingleDraws) {
 // before the picture has its surface and after; a picture released and registered again
 // between two sets of pieces is drawn as it is then.
 TEST_F(CacheTest, KeyedPiecesDrawAndAgeAsTheirSingleDraws) {
-  folder_.Write("pic/p.bmp", HoledBmp(9, 7));
-  Twb_PlainPic otherBack;
-  otherBack.SetSize(800, 600);
-  std::fill(otherBack.Pixels, otherBack.Pixels + 800 * 600, 0x1234);
-  TPicDisplay otherDisplay;
-  otherDisplay.BackSurface = &otherBack;
-  TSe_CachePicDB singles;
-  singles.SetDXDraw(&otherDisplay);
-  for (TSe_CachePicDB* cache : {&cache_, &singles}) cache->LoadBmpFile("pic\\", "p", true, 0);
+  SingleDraws singles(folder_, cache_);
   const int p = cache_.GetPicIndex("p");
-  ASSERT_EQ(singles.GetPicIndex("p"), p);
-  const auto same = [&] {
-    EXPECT_TRUE(std::equal(back_.Pixels, back_.Pixels + 800 * 600, otherBack.Pixels));
-    EXPECT_EQ(cache_.SlotAge(cache_.PicSlot(p)), singles.SlotAge(singles.PicSlot(p)));
-  };
+  ASSERT_EQ(singles.Cache.GetPicIndex("p"), p);
+  const auto same = [&] { singles.ExpectSame(back_, cache_, p); };
   for (const char* what : {"the first pieces make the surface", "the surface is there"}) {
     SCOPED_TRACE(what);
     {
@@ -642,17 +644,17 @@ TEST_F(CacheTest, KeyedPiecesDrawAndAgeAsTheirSingleDraws) {
       pieces.Run(30, 560, 0, 7, 9, {0, 0, 9, 7});
       pieces.Draw(40, 40, {5, 5, 3, 3});
     }
-    singles.DrawPicRect(p, 5, 5, {0, 0, 9, 7}, true);
-    for (int i = 0; i < 8; ++i) singles.DrawPicRect(p, -20 + 5 * i, 50, {2, 1, 7, 6}, true);
-    singles.DrawPicRect(p, 795, 596, {-2, -2, 20, 20}, true);
-    for (int i = 0; i < 9; ++i) singles.DrawPicRect(p, 30, 560 + 7 * i, {0, 0, 9, 7}, true);
-    singles.DrawPicRect(p, 40, 40, {5, 5, 3, 3}, true);
+    singles.Cache.DrawPicRect(p, 5, 5, {0, 0, 9, 7}, true);
+    for (int i = 0; i < 8; ++i) singles.Cache.DrawPicRect(p, -20 + 5 * i, 50, {2, 1, 7, 6}, true);
+    singles.Cache.DrawPicRect(p, 795, 596, {-2, -2, 20, 20}, true);
+    for (int i = 0; i < 9; ++i) singles.Cache.DrawPicRect(p, 30, 560 + 7 * i, {0, 0, 9, 7}, true);
+    singles.Cache.DrawPicRect(p, 40, 40, {5, 5, 3, 3}, true);
     same();
   }
   // Pieces that draw nothing leave the age as it is, even one run out.
   for (int frame = 0; frame < 12; ++frame) {
     cache_.AgeSlots();
-    singles.AgeSlots();
+    singles.Cache.AgeSlots();
   }
   { TSe_CachePicDB::KeyedPieces pieces(cache_, p); }
   same();
