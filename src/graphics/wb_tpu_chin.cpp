@@ -1,6 +1,7 @@
 #include "graphics/wb_tpu_chin.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -280,6 +281,7 @@ void Twb_Chinese::SetColors(int foreground, int background) {
 }
 
 size_t Twb_Chinese::KeptIndexOf(std::string_view text, const TTextStyle& style) {
+  static_assert(std::has_single_bit(kKeptTexts));
   // Eight bytes a step, here where it inlines: the texts are short and asked for every draw.
   uint64_t h = (uint64_t{style.Foreground} << 16 | style.Background) ^ text.size();
   const char* p = text.data();
@@ -296,7 +298,18 @@ size_t Twb_Chinese::KeptIndexOf(std::string_view text, const TTextStyle& style) 
   uint64_t tail = 0;
   for (size_t i = 0; i < n; ++i) tail |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * i);
   mix(tail);
-  return static_cast<size_t>(h % kKeptTexts);
+  // The rest of the style, so that one text drawn in two styles takes two entries.
+  mix(uint64_t{static_cast<uint8_t>(style.Size)} |
+      uint64_t{static_cast<uint8_t>(style.Effect)} << 8 |
+      uint64_t{static_cast<uint8_t>(style.Underline)} << 16 | uint64_t{style.Bold} << 24 |
+      uint64_t{style.Transparent} << 25 | uint64_t{style.GlyphsInPlace} << 26 |
+      uint64_t{static_cast<uint32_t>(style.LineHeight)} << 32);
+  mix(static_cast<uint32_t>(style.WrapWidth));
+  // The entry from the top bits of a product, which every bit of the text moves: the low
+  // bits of a product never see the high bytes of the last word (texts that differ only in
+  // their last character would share an entry and put each other out on every frame).
+  constexpr int kBits = std::countr_zero(kKeptTexts);
+  return static_cast<size_t>((h * 0x94D049BB133111EBull) >> (64 - kBits));
 }
 
 bool Twb_Chinese::SameText(const KeptText& kept, std::string_view text, const TTextStyle& style) {
@@ -333,6 +346,7 @@ TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::strin
     kept = &kept_[KeptIndexOf(text, style)];
     if (kept->Rendered == rendered_ && SameText(*kept, text, style)) {
       DrawKept(target, x, y, *kept, *pages_[sets.ascii], *pages_[sets.big5]);
+      ++drawnAgain_;
       return {x + kept->EndDx, y + kept->EndDy};
     }
     kept->Rendered = -1;

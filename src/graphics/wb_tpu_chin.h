@@ -140,6 +140,8 @@ class Twb_Chinese {
   int Style() const { return style_; }
   // How many glyph cells have been rendered so far (each page hit renders none).
   int64_t GlyphsRendered() const { return rendered_; }
+  // How many texts were drawn by repeating what they drew before.
+  int64_t TextsDrawnAgain() const { return drawnAgain_; }
 
  private:
   struct Slot {
@@ -249,6 +251,7 @@ class Twb_Chinese {
   std::array<int, kGlyphSetCount> counter_{};
   std::array<std::unique_ptr<Twb_PlainPic>, kGlyphSetCount> pages_;
   Twb_PlainPic cell_;  // where a glyph is rendered before it is copied to its page
+  int64_t drawnAgain_ = 0;
   std::vector<KeptText> kept_ = std::vector<KeptText>(kKeptTexts);
   // The last underline shape found and the key of its '_'.
   uint64_t lastUnderlineKey_ = ~uint64_t{0};

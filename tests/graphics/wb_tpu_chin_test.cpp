@@ -875,6 +875,34 @@ TEST(FontTest, ThousandsOfTextsDrawnAgainDrawThemselves) {
   }
 }
 
+// A frame's texts drawn frame after frame are drawn again from what they drew, each keeping
+// its own entry: names that differ only in their last character, and one text in two styles
+// of the same colours, as the battle's name plates and the command bar draw them.
+TEST(FontTest, AFramesTextsAreEachDrawnAgain) {
+  const TFontFiles files = testing_support::RenderedFontFiles(kFontTraditional);
+  Twb_Chinese engine(files, 0, false, kFontTraditional);
+  struct Text {
+    std::string text;
+    TTextStyle style;
+  };
+  std::vector<Text> frame;
+  for (char last = '2'; last <= '8'; ++last) frame.push_back({std::string("P60000") + last, {}});
+  frame.push_back({"P600002", {.Effect = kFontOutlined}});
+  frame.push_back({"P600002", {.Underline = kUnderlineAll}});
+  frame.push_back({"hp 120/300", {.Size = TTextSize::Medium}});
+  frame.push_back({"hp 120/300", {.Size = TTextSize::Medium, .Bold = true}});
+  Surface surface(200, 100);
+  // The first frame renders the glyphs, the second keeps what each text drew.
+  for (int warm = 0; warm < 2; ++warm) {
+    for (const Text& t : frame) engine.DrawText(surface, 3, 4, t.text, t.style);
+  }
+  const int64_t before = engine.TextsDrawnAgain();
+  for (int round = 1; round <= 3; ++round) {
+    for (const Text& t : frame) engine.DrawText(surface, 3 + round, 4, t.text, t.style);
+    EXPECT_EQ(engine.TextsDrawnAgain() - before, round * static_cast<int64_t>(frame.size()));
+  }
+}
+
 TEST(FontTest, MediumScalesTheNormalBitmaps) {
   TestFont font;
   font.NormalAscii('A', 7, 14);  // last column and row
