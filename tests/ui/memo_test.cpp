@@ -367,6 +367,77 @@ TEST(MemoPixels, ARowFollowsItsLinesText) {
   }
 }
 
+// A memo drawn frame after frame while its lines change shows what a memo made afresh with
+// the same lines shows: lines changed in place to the same length, scrolled, wrapped anew
+// after a resize, codes cut at a row's end or eaten by a double-byte lead, lines cleared and
+// the same texts back at other rows, fewer and more rows than shown before, hostile bytes.
+TEST(MemoPixels, AMemoDrawnAfterChangesShowsWhatAFreshMemoShows) {
+  MemoScreen s;
+  for (size_t n = 1; n <= kEmoticonCodes.size(); ++n) {
+    s.h.AddSolidPicture("icon_expre_" + std::to_string(n), 16, 32,
+                        0x400000u + static_cast<uint32_t>(n) * 0x050709u);
+  }
+  s.h.input.SetFocusObject(nullptr);
+  const std::string big5 = "發"_b5;
+  // 24 bytes a row at 200 wide: ":)" from byte 23 is cut between two rows.
+  const std::string cut = Repeat('a', 23) + ":)b";
+  struct Step {
+    const char* what;
+    std::function<void(TSe_Memo&)> change;
+  };
+  const std::vector<Step> steps = {
+      {"set", [&](TSe_Memo& m) { m.SetTextEx("ab:)" + big5 + "XD\r:(:)\rzZ@#-P", 0); }},
+      {"unchanged", [](TSe_Memo&) {}},
+      {"a line changed in place", [](TSe_Memo& m) { m.Lines[1] = "a:(:"; }},
+      {"the same length, codes moved",
+       [](TSe_Memo& m) { m.Lines[0] = ":)ab" + m.Lines[0].substr(4); }},
+      {"scrolled down", [](TSe_Memo& m) { m.TopLine = 1; }},
+      {"scrolled back", [](TSe_Memo& m) { m.TopLine = 0; }},
+      {"a code cut at a row's end", [&](TSe_Memo& m) { m.SetTextEx(cut + "\r" + cut, 0); }},
+      {"narrower, wrapped anew",
+       [&](TSe_Memo& m) {
+         m.SetBounds(100, 100, 130, 100);
+         m.SetTextEx(cut + "\r" + cut, 0);
+       }},
+      {"cleared", [](TSe_Memo& m) { m.SetTextEx("", 0); }},
+      {"the same lines back one row lower",
+       [&](TSe_Memo& m) { m.SetTextEx("\r" + cut + "\r" + cut, 0); }},
+      {"codes after double-byte leads and at the end",
+       [](TSe_Memo& m) {
+         m.Lines = {"\xA4:)\xFF:):", std::string("\0:)\x80", 4), ":", "\xA4", ":):):):):):):):):)"};
+       }},
+      {"fewer lines than rows shown", [](TSe_Memo& m) { m.Lines.resize(1); }},
+      {"more lines than rows ever shown",
+       [](TSe_Memo& m) {
+         m.Lines.assign(40, "x:)");
+         m.VisibleLines = 40;
+       }},
+      {"one row again", [](TSe_Memo& m) { m.VisibleLines = 1; }},
+  };
+  std::vector<TSe_Memo*> fresh;
+  for (const Step& step : steps) {
+    step.change(*s.memo);
+    const int32_t tick = s.memo->EmoTick, frame = s.memo->EmoFrame;
+    s.Draw();
+    const std::vector<uint16_t> shown(s.h.back.Pixels, s.h.back.Pixels + 800 * 600);
+
+    s.memo->SetVisible(false);
+    for (TSe_Memo* earlier : fresh) earlier->SetVisible(false);
+    TSe_Memo* again = TSe_GrBasic::Create<TSe_Memo>(*s.window);
+    fresh.push_back(again);
+    again->SetBounds(s.memo->Left, s.memo->Top, s.memo->Width, s.memo->Height);
+    again->Lines = s.memo->Lines;
+    again->TopLine = s.memo->TopLine;
+    again->VisibleLines = s.memo->VisibleLines;
+    again->EmoTick = tick;
+    again->EmoFrame = frame;
+    s.Draw();
+    s.memo->SetVisible(true);
+    again->SetVisible(false);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), s.h.back.Pixels)) << step.what;
+  }
+}
+
 TEST(MemoPixels, CaretAndTheStallStyle) {
   constexpr uint16_t kInk = 0xF800;
   MemoScreen s;

@@ -244,6 +244,48 @@ TEST(PanelDraw, BordersLeavingNoTileDrawTheCornersOnly) {
   EXPECT_EQ(h.Pixel(100, 80), kBackground);
 }
 
+// Panels across every edge of the screen, larger than it, far off it, of one pixel, of none
+// and smaller than their own borders draw on screen just the part of their layout's table
+// that lies there; twice, for the skin's first frame and a frame with its surface made.
+struct EdgeCase {
+  const char* what;
+  int32_t x, y, width, height;
+  SkinShape shape;
+};
+
+TEST(PanelDraw, PanelsAcrossTheScreensEdgesDrawTheirPartOfTheTable) {
+  SkinShape uneven = BordersOf(3, 8, 9, 2);
+  uneven.width = 25;
+  uneven.height = 17;
+  const EdgeCase cases[] = {
+      {"over the left and top edges", -13, -7, 100, 40, SkinShape{}},
+      {"over the right and bottom edges", 750, 580, 100, 40, SkinShape{}},
+      {"over every edge", -700, -500, 2000, 1500, uneven},
+      {"from far left into view", -60'000, 200, 60'050, 45, uneven},
+      {"wholly off to the right", 800, 100, 90, 40, SkinShape{}},
+      {"one pixel", 400, 300, 1, 1, SkinShape{}},
+      {"no pixels", 400, 300, 0, 0, uneven},
+      {"smaller than its borders", 400, 300, 5, 9, uneven},
+  };
+  for (const EdgeCase& c : cases) {
+    UIHarness h;
+    Log log;
+    ASSERT_GE(ui_test::AddSkin(h, "skin", c.shape), 0);
+    auto& window = Window(h, log);
+    window.PicIndex = -1;
+    TSe_panel* panel = SkinnedPanel(window, c.shape, c.x, c.y, c.width, c.height);
+    panel->HoverStates = false;
+    h.Move(799, 599);
+    Painting expected({0, 0, 800, 600}, kBackground);
+    ui_test::PaintNineSlice(expected, c.shape, 0, c.x, c.y, c.width, c.height);
+    for (const char* frame : {"first frame", "second frame"}) {
+      h.ClearScreen(kBackground);
+      h.Frame();
+      EXPECT_EQ(h.Differences(expected), "") << c.what << ", " << frame;
+    }
+  }
+}
+
 TEST(PanelRows, HoverRowFollowsTheMouseAndAPressedRowStays) {
   UIHarness h;
   Log log;
