@@ -107,20 +107,25 @@ void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y) {
   CachePicDB->DrawKeyedPiece(Pic, X, Y, Source);
 }
 
+TVisibleRun VisibleRun(const TRect& Tile, int32_t X, int32_t Y, int32_t Count, bool Downwards,
+                       TPoint Limit) {
+  if (Tile.Right <= Tile.Left || Tile.Bottom <= Tile.Top) return {};
+  const int32_t step = Downwards ? Tile.Bottom - Tile.Top : Tile.Right - Tile.Left;
+  const auto [first, end] =
+      VisibleTiles(Downwards ? Y : X, step, Count, Downwards ? Limit.Y : Limit.X);
+  if (first >= end) return {};
+  const auto at = static_cast<int32_t>(int64_t{Downwards ? Y : X} + int64_t{first} * step);
+  return {Downwards ? X : at, Downwards ? at : Y, Downwards ? 0 : step, Downwards ? step : 0,
+          end - first};
+}
+
 void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count,
                 bool Downwards) {
-  const int32_t step = Downwards ? Tile.Bottom - Tile.Top : Tile.Right - Tile.Left;
-  const TPoint limit = ScreenLimit();
-  const auto [first, end] =
-      VisibleTiles(Downwards ? Y : X, step, Count, Downwards ? limit.Y : limit.X);
-  if (first >= end || Pic == -1 || CachePicDB == nullptr) return;
-  if (Tile.Right <= Tile.Left || Tile.Bottom <= Tile.Top) return;
+  if (Pic == -1 || CachePicDB == nullptr) return;
   // The copies in one call: the picture is looked up once for the whole run.
-  // In 64 bits: a run from far off the screen reaches it only after more than 2^31 pixels of
-  // copies; its first copy in view starts less than a step before the edge.
-  const auto at = static_cast<int32_t>(int64_t{Downwards ? Y : X} + int64_t{first} * step);
-  CachePicDB->DrawPicRects(Pic, Downwards ? X : at, Downwards ? at : Y, Downwards ? 0 : step,
-                           Downwards ? step : 0, end - first, Tile);
+  const TVisibleRun run = VisibleRun(Tile, X, Y, Count, Downwards, ScreenLimit());
+  if (run.Count > 0)
+    CachePicDB->DrawPicRects(Pic, run.X, run.Y, run.StepX, run.StepY, run.Count, Tile);
 }
 
 void TBarAxis::Draw(TPicPieces& Pieces, const TRect& Source, int32_t Along, int32_t Across) const {

@@ -48,6 +48,15 @@ TPoint ScreenLimit();
 // Of the tiles i = 0 .. Count - 1 that start at Start + i * Step, the first and the one after
 // the last that reach into 0 .. Limit - 1; (0, 0) when Step or Count is not above 0.
 std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Count, int32_t Limit);
+// The copies of a run of Count tiles from (X, Y) that reach the screen up to Limit: the first
+// one's place (in 64 bits, as a run from far off reaches the screen only after more than 2^31
+// pixels of copies, its first copy in view less than a step before the edge), the step and
+// how many; Count 0 for none or an empty tile.
+struct TVisibleRun {
+  int32_t X = 0, Y = 0, StepX = 0, StepY = 0, Count = 0;
+};
+TVisibleRun VisibleRun(const TRect& Tile, int32_t X, int32_t Y, int32_t Count, bool Downwards,
+                       TPoint Limit);
 
 // The picture-cache index of a picture name; -1 without a cache or for a name it does not
 // hold.
@@ -83,15 +92,8 @@ class TPicPieces {
     keyed_->Draw(X, Y, Source);
   }
   void Run(const TRect& Tile, int32_t X, int32_t Y, int32_t Count, bool Downwards) {
-    const int32_t step = Downwards ? Tile.Bottom - Tile.Top : Tile.Right - Tile.Left;
-    const auto [first, end] =
-        VisibleTiles(Downwards ? Y : X, step, Count, Downwards ? limit_.Y : limit_.X);
-    if (first >= end || !keyed_) return;
-    if (Tile.Right <= Tile.Left || Tile.Bottom <= Tile.Top) return;
-    // In 64 bits, as DrawPicRun: the first copy in view of a run from far off the screen.
-    const auto at = static_cast<int32_t>(int64_t{Downwards ? Y : X} + int64_t{first} * step);
-    keyed_->Run(Downwards ? X : at, Downwards ? at : Y, Downwards ? 0 : step, Downwards ? step : 0,
-                end - first, Tile);
+    const TVisibleRun run = VisibleRun(Tile, X, Y, Count, Downwards, limit_);
+    if (run.Count > 0 && keyed_) keyed_->Run(run.X, run.Y, run.StepX, run.StepY, run.Count, Tile);
   }
 
  private:
