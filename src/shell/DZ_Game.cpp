@@ -604,7 +604,9 @@ bool TForm1::ProcessMessage(std::chrono::milliseconds wait) {
   if (closed_) return true;
   switch (*message) {
     case kMsgFrame:
-      WMFrame();
+      // The clock may have posted a frame between the last counted frame and its close:
+      // a run asked for n frames draws n.
+      if (!closePosted_) WMFrame();
       break;
     case kMsgCloseGame:
       WMCloseGame();
