@@ -606,9 +606,11 @@ bool TForm1::ProcessMessage(std::chrono::milliseconds wait) {
     case kMsgFrame:
       // The clock may have posted a frame between the last counted frame and its close:
       // a run asked for n frames draws n.
-      if (!closePosted_) WMFrame();
+      if (!runCloseWaiting_) WMFrame();
       break;
     case kMsgCloseGame:
+      // A refused close leaves the game running, with its frames.
+      runCloseWaiting_ = false;
       WMCloseGame();
       break;
     default:
@@ -685,6 +687,7 @@ void TForm1::WMFrame() {
   ++FramesDone;
   if (CloseAfterFrames > 0 && FramesDone.load() >= CloseAfterFrames && !closePosted_) {
     closePosted_ = true;
+    runCloseWaiting_ = true;
     PostMessage(kMsgCloseGame);
   }
 }

@@ -86,6 +86,16 @@ TEST_F(ClosingTest, CancelChangesNothingAndSendsNothing) {
   EXPECT_TRUE(destroyed.empty());
 }
 
+TEST_F(ClosingTest, ARunOfFramesWhoseCloseIsRefusedGoesOnDrawing) {
+  Answers cancel(platform::FormReply::kLastButton);
+  form.CloseAfterFrames = 2;
+  for (int i = 0; i < 2; ++i) Frame();
+  EXPECT_EQ(cancel.asked, 1);
+  EXPECT_FALSE(form.Closed());
+  Frame();
+  EXPECT_EQ(FramesDone, 3);
+}
+
 TEST_F(ClosingTest, OkInTheGameSendsTheLeaveRequestThenResetsThenDestroys) {
   Answers ok(platform::FormReply::kDefaultButton);
   FCtrl->InGame = 1;
