@@ -623,6 +623,7 @@ void TForm1::HandleBehindModal(uint32_t message) {
   if (message == kMsgFrame) {
     WMFrame();
   } else if (message == kMsgCloseGame) {
+    runCloseWaiting_ = false;
     closeDeferred_ = true;
   }
 }

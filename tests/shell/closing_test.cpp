@@ -96,6 +96,23 @@ TEST_F(ClosingTest, ARunOfFramesWhoseCloseIsRefusedGoesOnDrawing) {
   EXPECT_EQ(FramesDone, 3);
 }
 
+TEST_F(ClosingTest, ARunOfFramesWhoseCloseIsRefusedBehindADialogGoesOnDrawing) {
+  Answers cancel(platform::FormReply::kLastButton);
+  form.CloseAfterFrames = 2;
+  Frame();
+  form.FrameTimerProc();
+  ASSERT_TRUE(form.ProcessMessage());
+  // A dialog open as the run's close arrives: the close waits for it, then is refused.
+  form.ModalIdle();
+  EXPECT_EQ(cancel.asked, 0);
+  while (form.ProcessMessage()) {
+  }
+  EXPECT_EQ(cancel.asked, 1);
+  EXPECT_FALSE(form.Closed());
+  Frame();
+  EXPECT_EQ(FramesDone, 3);
+}
+
 TEST_F(ClosingTest, OkInTheGameSendsTheLeaveRequestThenResetsThenDestroys) {
   Answers ok(platform::FormReply::kDefaultButton);
   FCtrl->InGame = 1;
