@@ -1,6 +1,7 @@
 #include "characters/DZ_Calculate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -61,11 +62,35 @@ int32_t ExpAddend(const TFormula* formula) {
 }
 
 int64_t ExpForLevelOf(const TFormula* formula, uint8_t level, bool reborn) {
+  // The experience bar asks for the same level on every frame, and these powers are among
+  // the dearest sums of a frame: the last answer is kept with everything it was made of.
+  struct TLastNeed {
+    bool Filled = false;
+    bool Reborn = false;
+    uint8_t Level = 0;
+    uint64_t PowerBits = 0;
+    int32_t Addend = 0;
+    int64_t Need = 0;
+  };
+  thread_local TLastNeed last;
+  const double power = reborn ? 0.0 : ExpPower(formula);
+  const int32_t addend = reborn ? 0 : ExpAddend(formula);
+  const auto powerBits = std::bit_cast<uint64_t>(power);
+  if (last.Filled && last.Reborn == reborn && last.Level == level && last.PowerBits == powerBits &&
+      last.Addend == addend) {
+    return last.Need;
+  }
   const long double l = level;
-  if (!reborn)
-    return Rounded64(std::pow(l, static_cast<long double>(ExpPower(formula))) + ExpAddend(formula));
-  if (level <= 150) return Rounded64(std::pow(l, 3.3L) + 50);
-  return Rounded64(std::pow(l, 3.3L) + std::pow(l - 150, 4.9L));
+  int64_t need = 0;
+  if (!reborn) {
+    need = Rounded64(std::pow(l, static_cast<long double>(power)) + addend);
+  } else if (level <= 150) {
+    need = Rounded64(std::pow(l, 3.3L) + 50);
+  } else {
+    need = Rounded64(std::pow(l, 3.3L) + std::pow(l - 150, 4.9L));
+  }
+  last = {true, reborn, level, powerBits, addend, need};
+  return need;
 }
 
 int64_t WorkExp64(uint16_t level) {

@@ -17,6 +17,7 @@
 
 struct TDrawTarget;
 class THuman;
+class TFollowNpc;
 class TLayerSink;
 struct TEquipFields;
 struct TEquipSnapshot;
@@ -650,6 +651,11 @@ class THuman {
   uint8_t ArenaValueB = 0;
   uint8_t TrainState = 0;
   uint16_t TrainLookNpc = 0;
+
+ protected:
+  // The figure as a pet, set once by the pet's own constructor: the pace rules read a pet's
+  // fields on every frame of every figure, and its class never changes.
+  const TFollowNpc* asPet_ = nullptr;
 
  private:
   int32_t DerivedStat(uint8_t code) const;

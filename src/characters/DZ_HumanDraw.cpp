@@ -260,6 +260,8 @@ std::optional<int32_t> MeasuredHeadHeight(uint16_t npcId, uint8_t frame) {
 
 void CentredText(const TDrawTarget& target, int32_t x, int32_t y, std::string_view text,
                  uint16_t colour) {
+  // Most figures have no organ and no title: an empty line is neither measured nor drawn.
+  if (text.empty()) return;
   TTextStyle style;
   style.Foreground = colour;
   DrawText(target, x - TextWidth(text, style) / 2, y, text, style);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -273,13 +274,20 @@ int32_t NpcBodyPicture(const THuman& figure) {
 
 }  // namespace
 
-std::string BodySet(uint8_t bodyType, std::string_view suffix) {
-  // Every layer of every figure names its set: made in place for the one-digit bodies.
-  if (bodyType > 8) return "00" + std::to_string(bodyType + 1) + std::string(suffix);
-  std::string name(3 + suffix.size(), '0');
-  name[2] = static_cast<char>('1' + bodyType);
-  std::copy(suffix.begin(), suffix.end(), name.begin() + 3);
-  return name;
+TSetName::TSetName(std::string_view prefix, std::string_view suffix) {
+  if (prefix.size() + suffix.size() > kCapacity) return;
+  std::copy(prefix.begin(), prefix.end(), text_.begin());
+  std::copy(suffix.begin(), suffix.end(),
+            text_.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+  size_ = prefix.size() + suffix.size();
+}
+
+TSetName BodySet(uint8_t bodyType, std::string_view suffix) {
+  std::array<char, 5> number{'0', '0'};
+  const auto [end, error] =
+      std::to_chars(number.data() + 2, number.data() + number.size(), int{bodyType} + 1);
+  return TSetName(std::string_view(number.data(), static_cast<size_t>(end - number.data())),
+                  suffix);
 }
 
 std::string_view SpecialSet(uint8_t newerFrom) {

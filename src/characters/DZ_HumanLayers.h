@@ -2,6 +2,8 @@
 // The layers of a figure drawn through the role sprite sets: a set found by name, the part
 // of a split set that holds the picture (with the part's frame shift added), drawn at the
 // figure's frame code with the scene's drawing options.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +12,22 @@
 
 class Trole_show;
 
+// A set's name made in place: every layer of every figure names its set, and the names are
+// short. A suffix too long for any set's name gives the empty name, which names no set.
+class TSetName {
+ public:
+  static constexpr size_t kCapacity = 31;
+  explicit TSetName(std::string_view prefix, std::string_view suffix);
+  operator std::string_view() const { return {text_.data(), size_}; }
+  bool operator==(std::string_view other) const { return std::string_view(*this) == other; }
+
+ private:
+  std::array<char, kCapacity> text_{};
+  size_t size_ = 0;
+};
+
 // The set of a body type 1..4 with a suffix ("002h" for body 1's hair).
-std::string BodySet(uint8_t bodyType, std::string_view suffix);
+TSetName BodySet(uint8_t bodyType, std::string_view suffix);
 // The set of a special picture held twice: the older one below pack level `newerFrom`.
 std::string_view SpecialSet(uint8_t newerFrom);
 // The one picture of a figure in the arena (standing) or in a siege (60 pixels higher, from

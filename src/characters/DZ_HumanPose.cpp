@@ -145,7 +145,7 @@ uint32_t THuman::AnimInterval() const {
     if (set && set->GetFrameCount(picture, Frame) > 2) interval = kActionFrameMs;
   }
   // A ridden pet keeps its rider's pace while the rider walks.
-  if (const auto* pet = dynamic_cast<const TFollowNpc*>(this); pet && pet->Ridden != 0) {
+  if (const TFollowNpc* pet = asPet_; pet && pet->Ridden != 0) {
     const THuman* owner = nullptr;
     if (g_Player && OwnerId == g_Player->Id) {
       owner = g_Player;

@@ -198,6 +198,7 @@ void TMapNpc::WalkToByServer(int32_t x, int32_t y, uint8_t speed) {
 
 TFollowNpc::TFollowNpc(int32_t objectNo, int32_t ownerNo) : TBaseNpc(objectNo), OwnerNo(ownerNo) {
   Kind = kKindPet;
+  asPet_ = this;
 }
 
 TBasePlayer::TBasePlayer(int32_t objectNo) : THuman(objectNo) {

@@ -922,8 +922,8 @@ void Trole_show::MarkGroup(const THuman& figure) {
 
 void Trole_show::TakeGroupFlag(const THuman& figure) {
   if (const std::optional<uint8_t> kind = NpcLookKind(figure, *this)) {
-    const Trole_show* common = RoleShow("001");
-    if (common && Holds(NpcLookGroup(*kind), this)) GroupPointed = common->GroupPointed;
+    if (!Holds(NpcLookGroup(*kind), this)) return;
+    if (const Trole_show* common = RoleShow("001")) GroupPointed = common->GroupPointed;
     return;
   }
   if (GroupFirst) GroupPointed = GroupFirst->GroupPointed;

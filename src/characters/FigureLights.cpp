@@ -213,10 +213,6 @@ void THuman::ShowHandELight(const TDrawTarget& target, THuman& figure) {
 void THuman::DrawHandLight(const TDrawTarget& target) {
   if (Kind != kKindPlayer && Kind != kKindOtherPlayer && Kind != kKindPet) return;
   if (LightHidden != 0 || InCutScene() || UseUtensil != 0) return;
-  // Resting, or held in a couple's pose: the hands are busy.
-  if (const auto* player = dynamic_cast<const TBasePlayer*>(this);
-      player && (player->RestFlag != 0 || player->CoupleState != 0))
-    return;
   if (OwnerId != 0) {
     const THuman* owner = FigureOfId(OwnerId);
     if (owner && owner->UseUtensil != 0) return;
@@ -225,7 +221,8 @@ void THuman::DrawHandLight(const TDrawTarget& target) {
 }
 
 void TBasePlayer::DrawHandLight(const TDrawTarget& target) {
-  THuman::DrawHandLight(target);
+  // Resting, or held in a couple's pose: the hands are busy.
+  if (RestFlag == 0 && CoupleState == 0) THuman::DrawHandLight(target);
   if (RidingPet == 0 || RiddenPetSlot == 0) return;
   if (TFollowNpc* pet = Pet(CurPetSlot); pet && pet->Ridden != 0) {
     pet->ScreenX = ScreenX;

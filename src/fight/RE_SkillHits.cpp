@@ -52,7 +52,7 @@ TSkillRecord SkillRecord(uint32_t id) {
 }
 
 uint8_t EffectKind(uint32_t id) {
-  return SkillRecord(id).EffectKind;
+  return FSkill && id <= 0xFFFF ? FSkill->GetEffectKind(static_cast<uint16_t>(id)) : 0;
 }
 
 int32_t SkillHitsCameraX() {

@@ -192,7 +192,7 @@ void TRE_Skill::StepCaster() {
   const bool leads = fighter->Leads != 0;
   const TFightHum* struck = Target();
   if (leads && struck && FSkill && SkillIndex != 0 &&
-      FSkill->Record(SkillIndex).FightWord == kZoomOnTarget &&
+      FSkill->FightWordAt(SkillIndex) == kZoomOnTarget &&
       ZoomFactor(motion.PosX, struck->ScreenX + (g_BattleGround ? g_BattleGround->CameraX : 0))) {
     ApplyZoom();
   }

@@ -16,6 +16,7 @@ constexpr size_t kSkillName = 0;
 constexpr size_t kType = 21;
 constexpr size_t kSkillId = 22;
 constexpr size_t kSpCost = 24;
+constexpr size_t kFightWord = 27;
 constexpr size_t kEffectKind = 29;
 constexpr size_t kSkillKey = 97;
 constexpr size_t kTargetRule = 99;
@@ -103,6 +104,10 @@ std::string TFSkill::GetRecord(uint16_t skillId) const {
   std::string record(RecordBytes(IndexOfId(skillId)));
   record.resize(kSkillFormat.RecordSize, '\0');
   return record;
+}
+
+uint16_t TFSkill::FightWordAt(int index) const {
+  return RecordU16(RecordBytes(index), kFightWord);
 }
 
 uint16_t TFSkill::GetSpCost(uint16_t skillId) const {

@@ -61,6 +61,8 @@ class TFSkill {
   std::string GetRecord(uint16_t skillId) const;
   std::string_view RecordBytes(int index) const { return records_.Record(index); }
   TSkillRecord Record(int index) const { return DecodeSkillRecord(RecordBytes(index)); }
+  // One field of the record at `index`, as Record(index) holds it, without decoding the rest.
+  uint16_t FightWordAt(int index) const;
 
   // Accessors by skill id; an unknown skill gives the value in brackets.
   uint16_t GetSpCost(uint16_t skillId) const;       // 65,535

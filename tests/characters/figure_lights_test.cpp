@@ -138,6 +138,7 @@ TEST_F(FigureEffectTest, HandLightSuppressions) {
       {"cut-scene 2", [](TPlayer&, TPlayers&, TFCtrl& c) { c.MovieMode = 2; }, true},
       {"seated", [](TPlayer& p, TPlayers&, TFCtrl&) { p.UseUtensil = 5; }, false},
       {"resting", [](TPlayer& p, TPlayers&, TFCtrl&) { p.RestFlag = 1; }, false},
+      {"in a couple's pose", [](TPlayer& p, TPlayers&, TFCtrl&) { p.CoupleState = 1; }, false},
       {"owner seated",
        [](TPlayer& p, TPlayers& o, TFCtrl&) {
          p.OwnerId = 77;

@@ -165,6 +165,27 @@ TEST_F(CalculatorTest, ExperienceOfALevelAndOfLevelsTogether) {
   EXPECT_EQ(calculator_.ExpForLevel(10, false), 0);
 }
 
+// The same level asked again after the coefficients changed, or the table went, is worked
+// out from the coefficients of the moment.
+TEST_F(CalculatorTest, ALevelAskedAgainFollowsTheCoefficientsOfTheMoment) {
+  coefficients_.ExpPower = 2;
+  coefficients_.ExpAddend = 5;
+  Use(coefficients_);
+  EXPECT_EQ(calculator_.ExpForLevel(10, false), 105);
+  EXPECT_EQ(calculator_.ExpForLevel(10, false), 105);
+  coefficients_.ExpPower = 3;
+  Use(coefficients_);
+  EXPECT_EQ(calculator_.ExpForLevel(10, false), 1005);
+  coefficients_.ExpAddend = -5;
+  Use(coefficients_);
+  EXPECT_EQ(calculator_.ExpForLevel(10, false), 995);
+  EXPECT_EQ(calculator_.ExpForLevel(10, true),
+            static_cast<int64_t>(std::nearbyint(std::pow(10.0L, 3.3L) + 50)));
+  EXPECT_EQ(calculator_.ExpForLevel(11, false), 1326);
+  g_Formula = nullptr;
+  EXPECT_EQ(calculator_.ExpForLevel(11, false), 1);
+}
+
 // The level an amount of experience reaches, by the running sums, against the sums taken
 // level by level as the walk would.
 TEST_F(CalculatorTest, TheLevelOfAnAmountOfExperience) {

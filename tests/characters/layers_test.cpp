@@ -134,8 +134,15 @@ TEST(BodySetTest, TheSetOfABodyAndASuffix) {
     uint8_t Body;
     std::string_view Suffix;
     std::string_view Set;
-  } cases[] = {{0, "", "001"},   {1, "", "002"},  {1, "h", "002h"},    {4, "w1_b01", "005w1_b01"},
-               {8, "e", "009e"}, {9, "", "0010"}, {255, "c", "00256c"}};
+  } cases[] = {{0, "", "001"},
+               {1, "", "002"},
+               {1, "h", "002h"},
+               {4, "w1_b01", "005w1_b01"},
+               {8, "e", "009e"},
+               {9, "", "0010"},
+               {255, "c", "00256c"},
+               // A suffix longer than any set's name names no set.
+               {1, "w1_b01w1_b01w1_b01w1_b01w1_b01", ""}};
   for (const auto& c : cases) EXPECT_EQ(BodySet(c.Body, c.Suffix), c.Set) << int(c.Body);
 }
 

@@ -97,6 +97,20 @@ TEST_F(SkillTest, UnknownSkillsGiveTheirUnknownValues) {
   EXPECT_EQ(header[21], 0);  // the version, cleared after loading
 }
 
+// The fight word read alone is the whole record's, for each record.
+TEST_F(SkillTest, TheFightWordReadAloneIsTheRecords) {
+  TSkillRecord zooming = Skill(12060);
+  zooming.FightWord = 1;
+  TSkillRecord wide = Skill(12061);
+  wide.FightWord = 0xBEEF;
+  Read({Skill(12059), zooming, wide});
+  for (int index = 1; index <= table_.Count(); ++index)
+    EXPECT_EQ(table_.FightWordAt(index), table_.Record(index).FightWord) << index;
+  EXPECT_EQ(table_.FightWordAt(table_.IndexOfId(12059)), 0);
+  EXPECT_EQ(table_.FightWordAt(table_.IndexOfId(12060)), 1);
+  EXPECT_EQ(table_.FightWordAt(table_.IndexOfId(12061)), 0xBEEF);
+}
+
 TEST_F(SkillTest, KeysAndKeyedBattleSkills) {
   Read({Skill(11001, 7, 12), Skill(11002, 8, 13), Skill(11003, 1, 0), Skill(11004, 1, 500)});
   struct Case {
