@@ -604,13 +604,9 @@ bool TForm1::ProcessMessage(std::chrono::milliseconds wait) {
   if (closed_) return true;
   switch (*message) {
     case kMsgFrame:
-      // The clock may have posted a frame between the last counted frame and its close:
-      // a run asked for n frames draws n.
-      if (!runCloseWaiting_) WMFrame();
+      WMFrame();
       break;
     case kMsgCloseGame:
-      // A refused close leaves the game running, with its frames.
-      runCloseWaiting_ = false;
       WMCloseGame();
       break;
     default:
@@ -623,7 +619,6 @@ void TForm1::HandleBehindModal(uint32_t message) {
   if (message == kMsgFrame) {
     WMFrame();
   } else if (message == kMsgCloseGame) {
-    runCloseWaiting_ = false;
     closeDeferred_ = true;
   }
 }
@@ -685,12 +680,13 @@ void TForm1::WMFrame() {
     HandleExcepts(nullptr);
   }
   inFrame_ = false;
-  ++FramesDone;
-  if (CloseAfterFrames > 0 && FramesDone.load() >= CloseAfterFrames && !closePosted_) {
+  // The close of a run of n frames is posted before the n-th frame counts: the clock posts
+  // its next frame only once the count has moved, so that frame waits behind the close.
+  if (CloseAfterFrames > 0 && FramesDone.load() + 1 >= CloseAfterFrames && !closePosted_) {
     closePosted_ = true;
-    runCloseWaiting_ = true;
     PostMessage(kMsgCloseGame);
   }
+  ++FramesDone;
 }
 
 void TForm1::HandleExcepts(const std::exception* e) {

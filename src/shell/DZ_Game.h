@@ -412,8 +412,6 @@ class TForm1 {
   bool created_ = false;
   bool closed_ = false;
   bool closePosted_ = false;
-  // The close of a run of CloseAfterFrames frames is posted and not yet handled.
-  bool runCloseWaiting_ = false;
   bool inFrame_ = false;
   bool closeDeferred_ = false;
   bool inCloseQuery_ = false;

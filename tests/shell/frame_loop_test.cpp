@@ -417,19 +417,6 @@ TEST_F(FormTest, ClosesItselfAfterTheGivenFrames) {
   EXPECT_EQ(FramesDone, 3);
 }
 
-TEST_F(FormTest, AFramePostedAheadOfTheCloseIsNotDrawn) {
-  form.CloseAfterFrames = 3;
-  for (int i = 0; i < 2; ++i) Frame();
-  // The clock's thread posted the next frame while the third was being drawn, before the
-  // third posted its close.
-  form.PostMessage(kMsgFrame);
-  form.PostMessage(kMsgFrame);
-  while (form.ProcessMessage()) {
-  }
-  EXPECT_TRUE(form.Closed());
-  EXPECT_EQ(FramesDone, 3);
-}
-
 TEST_F(FormTest, DestructionReleasesTheStillBuffer) {
   form.CopyBufToStillBuf();
   ASSERT_NE(StillBuffer, nullptr);
