@@ -30,7 +30,7 @@ namespace {
 class MallRoadTest : public road_test::TDemoRoad {
  protected:
   void OpenTheMall() {
-    ASSERT_TRUE(RunUntil([] { return HL_ShoppingManager->PointsListLoaded != 0; }));
+    ASSERT_TRUE(RunUntil(road_test::MallListsIn));
     Click(RE_FuncBtnForm->MallButton);
     ASSERT_TRUE(RunUntil([] { return ShoppingForm->Visible; }));
   }

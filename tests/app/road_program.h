@@ -49,6 +49,7 @@
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
+#include "trade/HL_ShoppingManager.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/Notices.h"
 #include "world/CY_Map.h"
@@ -173,6 +174,15 @@ inline bool OthersOnLoopPoints(int step) {
     if (other.PosX / 20 != to.X / 20 || other.PosY / 20 != to.Y / 20) return false;
   }
   return true;
+}
+
+// Whether the item mall's lists of the scene entry are both in: the points list, then the
+// bonus list. A new list empties the cart, so a cart filled before the bonus list has come
+// would be emptied under the player's payment; the two may come in different frames.
+inline bool MallListsIn() {
+  if (!HL_ShoppingManager || HL_ShoppingManager->PointsListLoaded == 0) return false;
+  const auto& bonus = HL_ShoppingManager->Lists(THL_ShoppingManager::kBonusSide);
+  return std::any_of(bonus.begin(), bonus.end(), [](const auto& list) { return !list.empty(); });
 }
 
 // The demo's roads as a new user takes them: the whole program headless on a copy of the

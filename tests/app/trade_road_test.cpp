@@ -951,7 +951,7 @@ TEST_F(TradeRoadTest, APotionBoughtInTheMall) {
   folder.Write("Data/Item.Dat", datwriters::MakeItemDat(datwriters::SampleItems()));
   Start(1);
   ToTheTown();
-  ASSERT_TRUE(RunUntil([] { return HL_ShoppingManager->PointsListLoaded != 0; }));
+  ASSERT_TRUE(RunUntil(road_test::MallListsIn));
   const auto potions = [] {
     int count = 0;
     for (int slot = 1; slot <= kBagSlots; ++slot)
@@ -990,7 +990,7 @@ TEST_F(TradeRoadTest, APotionBoughtInTheMallWithThePointsShopOpen) {
   folder.Write("Data/Item.Dat", datwriters::MakeItemDat(datwriters::SampleItems()));
   Start(1);
   ToTheTown();
-  ASSERT_TRUE(RunUntil([] { return HL_ShoppingManager->PointsListLoaded != 0; }));
+  ASSERT_TRUE(RunUntil(road_test::MallListsIn));
   const int before = Potions();
   ASSERT_NE(EightTwelveForm, nullptr);
   EightTwelveForm->Show();
